@@ -1,0 +1,43 @@
+#pragma once
+// One key as the line editor sees it: either a character code (code page 866,
+// control codes included: Enter is 13, Esc 27, Tab 9, Backspace 8, Ctrl-C 3), or a
+// key that has no character of its own.
+
+#include <cstdint>
+
+namespace rectifier {
+
+enum class KeyName : std::uint8_t {
+    Character,  // `code` holds the byte
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Insert,
+    Delete,
+    CtrlLeft,
+    CtrlRight,
+    CtrlHome,
+    CtrlEnd,
+    CtrlEnter,
+    CtrlBreak,
+    ShiftTab,
+    Function,   // `code` holds the number, 1 to 12
+    Other,      // recognised, but without a meaning here (Alt with a letter, ...)
+};
+
+struct Key {
+    KeyName name = KeyName::Character;
+    std::uint8_t code = 0;
+
+    static constexpr Key character(std::uint8_t code) { return {KeyName::Character, code}; }
+    static constexpr Key named(KeyName name) { return {name, 0}; }
+    static constexpr Key function(std::uint8_t number) { return {KeyName::Function, number}; }
+    friend constexpr bool operator==(const Key&, const Key&) = default;
+};
+
+}  // namespace rectifier

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "console/code_page_866.hpp"
+#include "console/program_end.hpp"
+#include "console/text_console.hpp"
+
+namespace rectifier {
+namespace {
+
+class NoKeys : public KeySource {
+public:
+    std::optional<Key> readKey() override { return std::nullopt; }
+    void discardWaitingKeys() override {}
+};
+
+class CapturedOutput : public ByteOutput {
+public:
+    void write(std::string_view bytes) override { bytes_ += bytes; }
+    void flush() override {}
+    std::string bytes_;
+};
+
+class ScrollCounter : public Display {
+public:
+    void scrolled(int, int lastRow) override { scrolls_.push_back(lastRow); }
+    void refresh(const ScreenGrid&, const CursorView&) override {}
+    void bell() override { ++bells_; }
+    std::vector<int> scrolls_;
+    int bells_ = 0;
+};
+
+// A console whose grid is the screen.
+struct ScreenConsole : ::testing::Test {
+    NoKeys keys;
+    ScrollCounter display;
+    TextConsole console{ConsoleDevices{keys, &display, nullptr, false, true}};
+
+    void at(int row, int column) { console.setScreenPosition({row, column}); }
+    std::string row(int r) const {
+        std::string text = console.grid().rowText(r);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+};
+
+// A console whose standard output is redirected.
+struct RedirectedConsole : ::testing::Test {
+    NoKeys keys;
+    CapturedOutput output;
+    TextConsole console{ConsoleDevices{keys, nullptr, &output, false, false}};
+};
+
+struct ControlCase {
+    PrintPosition from;
+    std::uint8_t code;
+    PrintPosition to;
+};
+
+TEST_F(ScreenConsole, ControlCodesMoveThePrintPosition) {
+    const ControlCase cases[] = {
+        {{5, 1}, 9, {5, 9}},     {{5, 9}, 9, {5, 17}},    {{5, 80}, 9, {5, 81}},
+        {{5, 81}, 9, {6, 9}},    {{5, 30}, 10, {6, 1}},   {{5, 30}, 13, {6, 1}},
+        {{5, 30}, 11, {1, 1}},   {{5, 30}, 28, {5, 31}},  {{5, 80}, 28, {6, 1}},
+        {{5, 81}, 28, {6, 1}},   {{24, 80}, 28, {24, 80}}, {{5, 1}, 29, {4, 80}},
+        {{1, 1}, 29, {1, 1}},    {{5, 81}, 29, {5, 80}},  {{5, 7}, 30, {4, 7}},
+        {{1, 7}, 30, {1, 7}},    {{5, 7}, 31, {6, 7}},    {{24, 7}, 31, {24, 7}},
+        {{5, 7}, 7, {5, 7}},     {{5, 7}, 25, {5, 8}},    {{5, 7}, 8, {5, 8}},
+        {{5, 81}, 'x', {6, 2}},
+    };
+    for (const auto& c : cases) {
+        at(c.from.row, c.from.column);
+        console.writeChar(c.code);
+        EXPECT_EQ(console.screenPosition(), c.to) << "code " << int{c.code} << " from column " << c.from.column;
+    }
+    EXPECT_EQ(display.bells_, 1);
+}
+
+TEST_F(ScreenConsole, NonControlCodesAreWrittenAsCells) {
+    for (const std::uint8_t code : {8, 25, 27, 127, 0}) {
+        at(3, 10);
+        console.writeChar(code);
+        EXPECT_EQ(console.grid().at(3, 10).code, code);
+    }
+}
+
+TEST_F(ScreenConsole, FormFeedClearsTheScreen) {
+    at(7, 7);
+    console.printText("abc", PrintSeparator::Semicolon);
+    console.writeChar(12);
+    EXPECT_EQ(row(7), "");
+    EXPECT_EQ(console.screenPosition(), (PrintPosition{1, 1}));
+}
+
+struct FitCase {
+    int column;
+    int length;
+    PrintPosition end;  // where the item's last character leaves the position
+};
+
+TEST_F(ScreenConsole, AnItemThatDoesNotFitStartsANewRow) {
+    const FitCase cases[] = {
+        {70, 20, {6, 21}},  // 11 columns left: moves down
+        {1, 20, {5, 21}},   {61, 20, {5, 81}},  // exactly the columns left fits
+        {76, 7, {6, 8}},    // a number item with its trailing blank
+        {1, 90, {6, 11}},   // longer than a row: wraps from column 1
+        {81, 1, {6, 2}},    {81, 0, {5, 81}},  // the empty text always fits
+    };
+    for (const auto& c : cases) {
+        at(5, c.column);
+        console.printText(std::string(c.length, 'x'), PrintSeparator::Semicolon);
+        EXPECT_EQ(console.screenPosition(), c.end) << c.length << " at column " << c.column;
+    }
+}
+
+TEST_F(ScreenConsole, EndLineAfterAFullRowLeavesNoEmptyRow) {
+    at(5, 1);
+    console.printText(std::string(80, 'x'), PrintSeparator::EndLine);
+    EXPECT_EQ(console.screenPosition(), (PrintPosition{6, 1}));
+}
+
+TEST_F(ScreenConsole, CommaMovesToTheNextPrintZone) {
+    const std::pair<int, int> cases[] = {
+        {1, 15}, {14, 15}, {15, 29}, {28, 29}, {29, 43}, {43, 57}, {56, 57},
+    };
+    for (const auto& [from, to] : cases) {
+        at(5, from);
+        console.printText("", PrintSeparator::Comma);
+        EXPECT_EQ(console.screenPosition(), (PrintPosition{5, to})) << "from " << from;
+    }
+    for (const int from : {57, 70, 80, 81}) {
+        at(5, from);
+        console.printText("", PrintSeparator::Comma);
+        EXPECT_EQ(console.screenPosition(), (PrintPosition{6, 1})) << "from " << from;
+    }
+}
+
+TEST_F(ScreenConsole, AReportLabelMovesToTheFourthZone) {
+    at(5, 1);
+    console.printText("", PrintSeparator::Comma);
+    console.printText(std::string(18, 'x'), PrintSeparator::Comma);
+    EXPECT_EQ(console.screenPosition(), (PrintPosition{5, 43}));
+}
+
+TEST_F(ScreenConsole, TabToMovesToTheColumn) {
+    struct { int from; std::int16_t target; PrintPosition to; } cases[] = {
+        {1, 17, {5, 17}}, {19, 19, {5, 19}}, {20, 17, {6, 17}}, {81, 39, {6, 39}},
+        {10, 0, {6, 1}},  {1, -5, {5, 1}},   {1, 85, {5, 5}},   {1, 80, {5, 80}},
+    };
+    for (const auto& c : cases) {
+        at(5, c.from);
+        console.tabTo(c.target);
+        EXPECT_EQ(console.screenPosition(), c.to) << "tabTo(" << c.target << ") from " << c.from;
+    }
+}
+
+TEST_F(ScreenConsole, NewLineOnTheLastTextRowScrollsAndKeepsTheBottomRow) {
+    console.grid().at(25, 1).code = 'B';
+    at(1, 1);
+    console.printText("first", PrintSeparator::Semicolon);
+    at(24, 1);
+    console.printText("last", PrintSeparator::EndLine);
+    EXPECT_EQ(console.screenPosition(), (PrintPosition{24, 1}));
+    EXPECT_EQ(row(23), "last");
+    EXPECT_EQ(row(24), "");
+    EXPECT_EQ(row(1), "");
+    EXPECT_EQ(row(25), "B");
+    EXPECT_EQ(display.scrolls_, std::vector<int>{24});
+}
+
+TEST_F(ScreenConsole, CharTextGivesOneByteAndRefusesOtherCodes) {
+    EXPECT_EQ(TextConsole::charText(25), "\x19");
+    EXPECT_EQ(TextConsole::charText(255), "\xFF");
+    for (const std::int16_t code : {-1, 256}) {
+        try {
+            TextConsole::charText(code);
+            ADD_FAILURE() << "charText(" << code << ") did not fail";
+        } catch (const RuntimeError& fault) {
+            EXPECT_EQ(fault.number(), ErrorNumber::IllegalFunctionCall);
+        }
+    }
+    at(5, 1);
+    console.printText(TextConsole::charText(25), PrintSeparator::Semicolon);
+    EXPECT_EQ(console.grid().at(5, 1).code, 25);
+    EXPECT_EQ(console.screenPosition(), (PrintPosition{5, 2}));
+}
+
+TEST_F(ScreenConsole, ClearScreenBlanksEveryRowAndHomes) {
+    at(10, 10);
+    console.printText("text", PrintSeparator::Semicolon);
+    console.grid().at(25, 5).code = 'x';
+    console.clearScreen();
+    EXPECT_EQ(console.grid(), ScreenGrid{});
+    EXPECT_EQ(console.screenPosition(), (PrintPosition{1, 1}));
+}
+
+TEST_F(ScreenConsole, FunctionKeyLineShowsTheKeyNumbersOnTheBottomRow) {
+    console.toggleFunctionKeyLine();
+    EXPECT_EQ(row(25), "1       2       3       4       5       6       7       8       9       10");
+    console.clearScreen();
+    EXPECT_EQ(row(25).substr(0, 1), "1");
+    console.toggleFunctionKeyLine();
+    EXPECT_EQ(row(25), "");
+}
+
+TEST_F(ScreenConsole, StopReportScrollsTheWholeScreen) {
+    console.grid().at(25, 1).code = 'B';
+    at(24, 1);
+    EXPECT_THROW(console.stopProgram(), ProgramEnd);
+    // The report's own line ends scroll the bottom row up with everything else.
+    EXPECT_EQ(row(23), "B");
+    EXPECT_EQ(row(24).substr(0, 35), "STOP in module KELTA    at address ");
+    EXPECT_EQ(row(25), "");
+}
+
+TEST_F(RedirectedConsole, LineEndsAreCrLfAndTheColumnFollowsTheBytes) {
+    console.printText("ab", PrintSeparator::Comma);
+    EXPECT_EQ(console.printColumn(), 15);
+    console.printText("x\ty", PrintSeparator::Semicolon);
+    EXPECT_EQ(console.printColumn(), 18);
+    console.writeChar('\r');
+    EXPECT_EQ(console.printColumn(), 1);
+    console.tabTo(17);
+    console.printText("z", PrintSeparator::EndLine);
+    EXPECT_EQ(output.bytes_, "ab" + std::string(12, ' ') + "x\ty\r\n" + std::string(16, ' ') + "z\r\n");
+}
+
+TEST_F(RedirectedConsole, NoWrapAtTheScreenWidthButItemsStillFit) {
+    console.printText(std::string(100, 'x'), PrintSeparator::Semicolon);
+    EXPECT_EQ(console.printColumn(), 101);
+    console.printText("", PrintSeparator::Semicolon);
+    console.printText("y", PrintSeparator::Semicolon);
+    EXPECT_EQ(output.bytes_, std::string(100, 'x') + "\r\ny");
+}
+
+TEST_F(RedirectedConsole, ControlCodesAreWrittenUnchanged) {
+    console.printText("\x07\x0B\x19", PrintSeparator::Semicolon);
+    EXPECT_EQ(output.bytes_, "\x07\x0B\x19");
+    EXPECT_EQ(console.printColumn(), 2);
+}
+
+TEST_F(RedirectedConsole, ClearScreenWritesNothing) {
+    console.printText("ab", PrintSeparator::Semicolon);
+    console.clearScreen();
+    EXPECT_EQ(output.bytes_, "ab");
+}
+
+TEST_F(RedirectedConsole, StopReportFollowsTheClosingLines) {
+    console.printText("end", PrintSeparator::EndLine);
+    EXPECT_THROW(console.stopProgram(), ProgramEnd);
+    const std::string expected = "end\r\n\r\n\r\nSTOP in module KELTA    at address ";
+    ASSERT_EQ(output.bytes_.substr(0, expected.size()), expected);
+    EXPECT_EQ(output.bytes_.size(), expected.size() + 9 + 2);
+    EXPECT_EQ(output.bytes_.substr(output.bytes_.size() - 2), "\r\n");
+}
+
+TEST_F(RedirectedConsole, FaultReportNamesTheMessageAndTheLocation) {
+    const auto where = std::source_location::current();
+    try {
+        raiseRuntimeError(ErrorNumber::DivisionByZero, where);
+    } catch (const RuntimeError& fault) {
+        EXPECT_THROW(console.reportFault(fault), ProgramEnd);
+    }
+    EXPECT_EQ(output.bytes_, "\r\nDivision by zero in module KELTA    at address " +
+                                 FaultLocation::of(where).text() + "\r\n");
+}
+
+TEST(FaultLocationTest, IsStableForACallSiteAndDiffersBetweenSites) {
+    const auto first = [] { return FaultLocation::of(std::source_location::current()); };
+    const auto second = FaultLocation::of(std::source_location::current());
+    EXPECT_EQ(first(), first());
+    EXPECT_NE(first(), second);
+    const std::string text = second.text();
+    ASSERT_EQ(text.size(), 9u);
+    EXPECT_EQ(text[4], ':');
+    EXPECT_EQ(text.find_first_not_of("0123456789ABCDEF:"), std::string::npos);
+}
+
+TEST(Cp866Literal, EncodesCyrillicAndKeepsAscii) {
+    EXPECT_EQ("ПЛ"_cp866, "\x8F\x8B");
+    EXPECT_EQ("ШЛ, ОЛ"_cp866, "\x98\x8B, \x8E\x8B");
+    EXPECT_EQ(" мкФ."_cp866, " \xAC\xAA\x94.");
+    EXPECT_EQ("ёЁ"_cp866, "\xF1\xF0");
+}
+
+}  // namespace
+}  // namespace rectifier
