@@ -1,0 +1,93 @@
+#include "console/number_text.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace rectifier {
+
+namespace {
+
+constexpr int shownDigits = 7;
+
+// A magnitude rounded to the shown digits: digits D (no trailing zeros) and the
+// count p of digits before the decimal point.
+struct RoundedDigits {
+    std::string digits;
+    int pointPosition = 0;
+};
+
+// The first eight significant digits of `magnitude` (positive, finite) cut from its
+// exact decimal value, and the power of ten of the first one.
+void exactLeadingDigits(Single magnitude, std::string& leading, int& firstPower) {
+    // A float's exact decimal expansion has at most 112 significant digits, and the
+    // C library prints every one of them exactly, so no rounding happens here.
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "%.120e", static_cast<double>(magnitude));
+    leading.assign(1, buffer[0]);
+    leading.append(buffer + 2, shownDigits);  // skip the point
+    firstPower = std::atoi(std::strchr(buffer, 'e') + 1);
+}
+
+// Rounds eight digits to seven, halves away from zero, carrying through nines;
+// a carry out of the first digit leaves "1" one decade higher.
+void roundToShownDigits(std::string& digits, int& firstPower) {
+    const bool roundUp = digits.back() >= '5';
+    digits.pop_back();
+    if (!roundUp) return;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return;
+        }
+        *it = '0';
+    }
+    digits = "1";
+    ++firstPower;
+}
+
+// The digits of `magnitude` rounded to seven significant ones, trailing zeros removed.
+RoundedDigits roundedDigits(Single magnitude) {
+    std::string digits;
+    int firstPower = 0;
+    exactLeadingDigits(magnitude, digits, firstPower);
+    roundToShownDigits(digits, firstPower);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return {digits, firstPower + 1};
+}
+
+// Fixed-point body: no leading "0" before the point, no trailing point.
+std::string fixedBody(const RoundedDigits& number) {
+    const int count = static_cast<int>(number.digits.size());
+    const int p = number.pointPosition;
+    if (p <= 0) return "." + std::string(static_cast<std::size_t>(-p), '0') + number.digits;
+    if (p >= count) return number.digits + std::string(static_cast<std::size_t>(p - count), '0');
+    return number.digits.substr(0, static_cast<std::size_t>(p)) + "." +
+           number.digits.substr(static_cast<std::size_t>(p));
+}
+
+// Exponent body: d[.ddd]E±xx with a two-digit exponent.
+std::string exponentBody(const RoundedDigits& number) {
+    std::string body = number.digits.substr(0, 1);
+    if (number.digits.size() > 1) body += "." + number.digits.substr(1);
+    const int exponent = number.pointPosition - 1;
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return body + tail;
+}
+
+}  // namespace
+
+std::string formatSingle(Single value) {
+    if (value == 0) return " 0";
+    const RoundedDigits number = roundedDigits(std::fabs(value));
+    const int count = static_cast<int>(number.digits.size());
+    const int lastPower = number.pointPosition - count;
+    const bool exponentForm = lastPower < -shownDigits || number.pointPosition > shownDigits;
+    const std::string sign = std::signbit(value) ? "-" : " ";
+    return sign + (exponentForm ? exponentBody(number) : fixedBody(number));
+}
+
+}  // namespace rectifier
