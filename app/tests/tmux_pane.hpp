@@ -1,0 +1,65 @@
+#pragma once
+// Runs the program in a real pseudo-terminal under tmux, so that end-to-end tests
+// can type keys and read the screen as a user sees it.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rectifier::testing {
+
+struct PaneOptions {
+    int width = 80;
+    int height = 25;
+    std::string locale = "C.UTF-8";
+    std::string standardInput;  // a file for the program's standard input; empty: the terminal
+    std::string standardOutput; // a file for its standard output; empty: the terminal
+};
+
+class TmuxPane {
+public:
+    // Starts the program in a fresh tmux server of its own.
+    explicit TmuxPane(const PaneOptions& options = {});
+    ~TmuxPane();
+    TmuxPane(const TmuxPane&) = delete;
+    TmuxPane& operator=(const TmuxPane&) = delete;
+
+    // Types literal text (UTF-8), or tmux key names such as "Enter", "Left", "C-c".
+    void type(const std::string& text);
+    void press(const std::string& keyName);
+
+    // The visible rows, trailing blanks removed.
+    std::vector<std::string> screen() const;
+    std::string screenText() const;
+    // Polls the screen until `ready` holds; false after the deadline.
+    bool waitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
+                 std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
+    bool waitForText(const std::string& text,
+                     std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
+
+    // Once the program has ended: its exit status as the shell saw it.
+    bool waitForExit(std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
+    int exitStatus() const;
+    // The terminal settings (stty -a) before the program started and after it ended.
+    std::string settingsBefore() const;
+    std::string settingsAfter() const;
+    int programPid() const;
+    void resize(int width, int height);
+    // The cursor as tmux reports it: visible flag and position (0-based).
+    std::string cursorState() const;
+
+private:
+    std::string tmux(const std::string& arguments) const;
+
+    std::filesystem::path directory_;
+    std::string socket_;
+};
+
+// The path of the program under test (RECTIFIER_BINARY).
+std::string programPath();
+// A file under the source tree (RECTIFIER_SOURCE_DIR).
+std::string sourcePath(const std::string& relative);
+
+}  // namespace rectifier::testing
