@@ -5,6 +5,7 @@
 // out, so it needs no terminal to test.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -32,9 +33,50 @@ public:
     void clear();
 
 private:
-    // Filled in by the implementation.
-    std::string pending_;
-    std::optional<Clock::time_point> pendingSince_;
+    // The longest escape sequence kept; a longer one is dropped as one unknown key.
+    static constexpr std::size_t maxSequenceLength = 32;
+
+    enum class State : std::uint8_t {
+        Ground,          // between keys
+        Utf8,            // inside a multi-byte UTF-8 character
+        Escape,          // after ESC
+        Csi,             // after ESC [
+        LinuxFunction,   // after ESC [ [ (the Linux console's F1 to F5)
+        Ss3,             // after ESC O
+        ControlString,   // inside ESC ] ... or ESC P ... (a terminal's answer)
+        StringEscape,    // after an ESC inside a control string
+        Discarding,      // the rest of a sequence past maxSequenceLength
+    };
+
+    // The part of a UTF-8 character read so far and the range its next byte must lie in.
+    struct Utf8Progress {
+        char32_t value = 0;
+        int missing = 0;
+        std::uint8_t low = 0x80;
+        std::uint8_t high = 0xBF;
+    };
+
+    void dispatch(std::uint8_t byte);
+    void feedGround(std::uint8_t byte);
+    void startUtf8(std::uint8_t lead);
+    void feedUtf8(std::uint8_t byte);
+    void feedEscape(std::uint8_t byte);
+    void feedCsi(std::uint8_t byte);
+    void feedLinuxFunction(std::uint8_t byte);
+    void feedSs3(std::uint8_t byte);
+    void feedControlString(std::uint8_t byte);
+    void feedStringEscape(std::uint8_t byte);
+    void feedDiscarding(std::uint8_t byte);
+    void collectParameter(std::uint8_t byte);
+    void finishSequence(std::optional<Key> key);
+    void abandon(std::uint8_t byte);
+    void skipContinuations();
+
+    State state_ = State::Ground;
+    std::string parameters_;  // parameter and intermediate bytes of ESC [ or ESC O
+    Utf8Progress utf8_;
+    bool skippingContinuations_ = false;
+    Clock::time_point lastByteAt_{};
     std::deque<Key> keys_;
 };
 

@@ -1,0 +1,33 @@
+#pragma once
+// The keys of a redirected standard input: every byte is the key that gives that
+// character, and each line end, CR, LF or CR LF, is one Enter.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "console/devices.hpp"
+
+namespace rectifier::platform {
+
+class StreamKeySource final : public KeySource {
+public:
+    // Reads from `fd`, which stays open and owned by the caller.
+    explicit StreamKeySource(int fd);
+
+    std::optional<Key> readKey() override;
+    void discardWaitingKeys() override;
+
+private:
+    bool refill();
+
+    int fd_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t position_ = 0;
+    std::size_t length_ = 0;
+    bool ended_ = false;
+    bool afterCarriageReturn_ = false;
+};
+
+}  // namespace rectifier::platform

@@ -1,0 +1,139 @@
+#include "platform/stream_key_source.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace rectifier::platform {
+namespace {
+
+constexpr Key enter = Key::character(13);
+
+// A pipe whose write end is filled and closed, as a redirected standard input.
+class InputPipe {
+public:
+    explicit InputPipe(std::string_view bytes) {
+        EXPECT_EQ(pipe(ends_), 0);
+        EXPECT_EQ(write(ends_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(ends_[1]);
+    }
+    ~InputPipe() { close(ends_[0]); }
+    InputPipe(const InputPipe&) = delete;
+    InputPipe& operator=(const InputPipe&) = delete;
+    int fd() const { return ends_[0]; }
+
+private:
+    int ends_[2] = {-1, -1};
+};
+
+// Every key up to the end of the input.
+std::vector<Key> readAll(StreamKeySource& source) {
+    std::vector<Key> keys;
+    while (const auto key = source.readKey()) keys.push_back(*key);
+    return keys;
+}
+
+std::vector<Key> keysOf(std::string_view bytes) {
+    InputPipe input(bytes);
+    StreamKeySource source(input.fd());
+    return readAll(source);
+}
+
+std::vector<Key> characters(std::string_view bytes) {
+    std::vector<Key> keys;
+    for (const char byte : bytes) keys.push_back(Key::character(static_cast<std::uint8_t>(byte)));
+    return keys;
+}
+
+TEST(StreamKeySource, CrLfAndLfFilesGiveTheSameKeys) {
+    const auto expected = characters("12\r3.5\r\r");
+    EXPECT_EQ(keysOf("12\r\n3.5\r\n\r\n"), expected);
+    EXPECT_EQ(keysOf("12\n3.5\n\n"), expected);
+    EXPECT_EQ(keysOf("12\r3.5\r\r"), expected);
+}
+
+struct LineEndCase {
+    const char* what;
+    std::string bytes;
+    std::vector<Key> keys;
+};
+
+class LineEnds : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEnds, EachLineEndIsOneEnter) {
+    EXPECT_EQ(keysOf(GetParam().bytes), GetParam().keys) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineEnds,
+    ::testing::Values(LineEndCase{"cr_cr", "\r\r", {enter, enter}}, LineEndCase{"lone_lf", "\n", {enter}},
+                      LineEndCase{"lf_lf", "\n\n", {enter, enter}},
+                      LineEndCase{"cr_lf_lf", "\r\n\n", {enter, enter}},
+                      LineEndCase{"lf_cr", "\n\r", {enter, enter}},
+                      LineEndCase{"lf_after_other_byte", "a\n", {Key::character('a'), enter}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Backspace, Esc, Ctrl-C, Tab and the rest reach the line editor as the keys they are.
+TEST(StreamKeySource, EveryOtherByteIsItsCharacter) {
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
+    auto expected = characters(all);
+    expected['\n'] = enter;
+    EXPECT_EQ(keysOf(all), expected);
+}
+
+TEST(StreamKeySource, EndOfInputIsNothingForGood) {
+    InputPipe input("7");
+    StreamKeySource source(input.fd());
+    EXPECT_EQ(source.readKey(), Key::character('7'));
+    source.discardWaitingKeys();  // a file's replies are not typed-ahead keys
+    EXPECT_EQ(source.readKey(), std::nullopt);
+    EXPECT_EQ(source.readKey(), std::nullopt);
+}
+
+TEST(StreamKeySource, ReadErrorEndsTheInput) {
+    StreamKeySource source(-1);
+    EXPECT_EQ(source.readKey(), std::nullopt);
+}
+
+// A CR at the end of one block and its LF at the start of the next are one line end.
+TEST(StreamKeySource, LineEndSplitAcrossBlocks) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const std::string bytes = std::string(64 * 1024 - 1, 'a') + "\r\nb";
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    ASSERT_EQ(std::fflush(file), 0);
+    ASSERT_EQ(lseek(fileno(file), 0, SEEK_SET), 0);
+    StreamKeySource source(fileno(file));
+    auto expected = characters(bytes);
+    expected.erase(expected.end() - 2);  // the LF
+    EXPECT_EQ(readAll(source), expected);
+    std::fclose(file);
+}
+
+// A descriptor shared in non-blocking mode waits for its bytes instead of ending.
+TEST(StreamKeySource, NonBlockingInputWaitsForBytes) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+    std::thread writer([writeEnd = ends[1]] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the reader find it empty
+        EXPECT_EQ(write(writeEnd, "5\n", 2), 2);
+        close(writeEnd);
+    });
+    StreamKeySource source(ends[0]);
+    const auto keys = readAll(source);
+    writer.join();
+    close(ends[0]);
+    EXPECT_EQ(keys, characters("5\r"));
+}
+
+}  // namespace
+}  // namespace rectifier::platform
