@@ -21,9 +21,9 @@ std::uint16_t fileSegment(std::string_view path) {
 
 }  // namespace
 
-FaultLocation FaultLocation::of(const std::source_location& where) {
+FaultLocation FaultLocation::of(const SourceLocation& where) {
     return {fileSegment(where.file_name()),
-            static_cast<std::uint16_t>((where.line() << 4) | (where.column() & 0xF))};
+            static_cast<std::uint16_t>(where.line())};
 }
 
 std::string FaultLocation::text() const {
@@ -32,7 +32,7 @@ std::string FaultLocation::text() const {
     return buffer;
 }
 
-void raiseRuntimeError(ErrorNumber number, std::source_location where) {
+void raiseRuntimeError(ErrorNumber number, SourceLocation where) {
     throw RuntimeError(number, FaultLocation::of(where));
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
+#include "arith/source_location.hpp"
 #include <string>
 
 namespace rectifier {
@@ -24,7 +24,7 @@ struct FaultLocation {
     std::uint16_t segment = 0;
     std::uint16_t offset = 0;
 
-    static FaultLocation of(const std::source_location& where);
+    static FaultLocation of(const SourceLocation& where);
     std::string text() const;  // "1A2B:03C4"
     friend bool operator==(const FaultLocation&, const FaultLocation&) = default;
 };
@@ -44,6 +44,6 @@ private:
 
 // Throws the RuntimeError for `number`, located at the caller.
 [[noreturn]] void raiseRuntimeError(ErrorNumber number,
-                                    std::source_location where = std::source_location::current());
+                                    SourceLocation where = SourceLocation::current());
 
 }  // namespace rectifier

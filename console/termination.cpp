@@ -16,7 +16,7 @@ constexpr std::string_view lineEnd = "\r\n";
 
 }  // namespace
 
-void TextConsole::stopProgram(std::source_location where) {
+void TextConsole::stopProgram(SourceLocation where) {
     writeReport(lineEnd);
     writeReportLine(messageText(message::stop), FaultLocation::of(where));
     endProgram();

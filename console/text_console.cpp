@@ -75,7 +75,7 @@ void TextConsole::tabTo(std::int16_t column) {
     for (int i = 0; i < blanks; ++i) writeChar(blank);
 }
 
-std::string TextConsole::charText(std::int16_t code, std::source_location where) {
+std::string TextConsole::charText(std::int16_t code, SourceLocation where) {
     if (code < 0 || code > 255) {
         raiseRuntimeError(ErrorNumber::IllegalFunctionCall, where);
     }

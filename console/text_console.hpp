@@ -5,7 +5,7 @@
 // that end the program. It reaches the outside only through ConsoleDevices.
 
 #include <cstdint>
-#include <source_location>
+#include "arith/source_location.hpp"
 #include <string>
 #include <string_view>
 
@@ -38,21 +38,21 @@ public:
     void tabTo(std::int16_t column);
     // The one-character text of `code`; Illegal function call outside 0 to 255.
     static std::string charText(std::int16_t code,
-                                std::source_location where = std::source_location::current());
+                                SourceLocation where = SourceLocation::current());
     void writeChar(std::uint8_t code);
     void newLine();
 
     // --- Line input ------------------------------------------------------------
     // Shows the prompt and "? ", reads replies until one is a valid field.
     Single inputNumber(std::string_view prompt,
-                       std::source_location where = std::source_location::current());
+                       SourceLocation where = SourceLocation::current());
     std::string inputText(std::string_view prompt,
-                          std::source_location where = std::source_location::current());
+                          SourceLocation where = SourceLocation::current());
     static bool textEquals(std::string_view a, std::string_view b) { return a == b; }
 
     // --- Faults and the end of the program ----------------------------------------
     // The regular end: stop report, key wait at the console, exit.
-    [[noreturn]] void stopProgram(std::source_location where = std::source_location::current());
+    [[noreturn]] void stopProgram(SourceLocation where = SourceLocation::current());
     // The fault report for a run-time error that reached the entry, then the end.
     [[noreturn]] void reportFault(const RuntimeError& fault);
     // Ctrl-C or Ctrl-Break while a reply is read: "*Break*" at the cursor, then the end.
@@ -71,6 +71,8 @@ public:
     KeySource& keys() { return devices_.keys; }
     // A line end on the screen grid only, whatever standard output is.
     void newLineOnScreen();
+    // Scrolls the text area up one row, as a line end on its last row does.
+    void scrollTextAreaUp();
     // Bytes to a redirected standard output (nothing when it is the console).
     void writeRedirected(std::string_view bytes);
     bool functionKeyLineShown() const { return functionKeyLine_; }

@@ -256,7 +256,7 @@ TEST_F(RedirectedConsole, StopReportFollowsTheClosingLines) {
 }
 
 TEST_F(RedirectedConsole, FaultReportNamesTheMessageAndTheLocation) {
-    const auto where = std::source_location::current();
+    const auto where = SourceLocation::current();
     try {
         raiseRuntimeError(ErrorNumber::DivisionByZero, where);
     } catch (const RuntimeError& fault) {
@@ -267,8 +267,8 @@ TEST_F(RedirectedConsole, FaultReportNamesTheMessageAndTheLocation) {
 }
 
 TEST(FaultLocationTest, IsStableForACallSiteAndDiffersBetweenSites) {
-    const auto first = [] { return FaultLocation::of(std::source_location::current()); };
-    const auto second = FaultLocation::of(std::source_location::current());
+    const auto first = [] { return FaultLocation::of(SourceLocation::current()); };
+    const auto second = FaultLocation::of(SourceLocation::current());
     EXPECT_EQ(first(), first());
     EXPECT_NE(first(), second);
     const std::string text = second.text();
