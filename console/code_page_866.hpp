@@ -63,7 +63,7 @@ struct Utf8Literal {
 
 // Decodes the UTF-8 character at `i`, advancing `i`; literals are trusted, and a
 // malformed one fails the compilation.
-consteval char32_t decodeUtf8(const char* bytes, std::size_t& i) {
+constexpr char32_t decodeUtf8(const char* bytes, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(bytes[i++]);
     if (lead < 0x80) return lead;
     const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : throw "bad UTF-8 literal";

@@ -1,0 +1,69 @@
+#pragma once
+// Stand-ins for the console's devices in tests: keys from a queue, a display that
+// records what it was asked to show, and a redirected output kept in a string.
+
+#include <deque>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/devices.hpp"
+
+namespace rectifier::testing_fakes {
+
+// Hands out the queued keys in order, then reports the end of input.
+class FakeKeySource : public KeySource {
+public:
+    FakeKeySource() = default;
+    FakeKeySource(std::initializer_list<Key> keys) : keys_(keys) {}
+
+    void add(Key key) { keys_.push_back(key); }
+    void queue(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }
+    // Queues each byte as the character key that gives it.
+    void type(std::string_view bytes) {
+        for (const char byte : bytes) add(Key::character(static_cast<std::uint8_t>(byte)));
+    }
+
+    std::optional<Key> readKey() override {
+        if (keys_.empty()) return std::nullopt;
+        const Key key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+    void discardWaitingKeys() override {
+        keys_.clear();
+        ++discards;
+    }
+
+    std::size_t waiting() const { return keys_.size(); }
+    int discards = 0;
+
+private:
+    std::deque<Key> keys_;
+};
+
+// Records every refresh's cursor, every scroll hint and the bells.
+class FakeDisplay : public Display {
+public:
+    void scrolled(int, int) override { ++scrolls; }
+    void refresh(const ScreenGrid&, const CursorView& cursor) override { cursors.push_back(cursor); }
+    void bell() override { ++bells; }
+
+    std::vector<CursorView> cursors;
+    int scrolls = 0;
+    int bells = 0;
+};
+
+// A redirected standard output kept as its bytes.
+class StringOutput : public ByteOutput {
+public:
+    void write(std::string_view data) override { bytes += data; }
+    void flush() override { ++flushes; }
+
+    std::string bytes;
+    int flushes = 0;
+};
+
+}  // namespace rectifier::testing_fakes
