@@ -193,10 +193,8 @@ namespace {
 // last column and scrolling the text area when it grows past row 24.
 class ReplyView {
 public:
-    explicit ReplyView(TextConsole& console) : console_(console) {
-        if (console_.screenPosition().column > screenWidth) console_.newLineOnScreen();
-        start_ = console_.screenPosition();
-    }
+    // Starts at the print position; at column 81 the first cell is column 1 of the next row.
+    explicit ReplyView(TextConsole& console) : console_(console), start_(console.screenPosition()) {}
 
     // Draws the reply into the grid and blanks the cells it no longer covers.
     void draw(const ReplyEdit& edit) {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "console/code_page_866.hpp"
-#include "console/program_end.hpp"
 #include "console/tests/fakes.hpp"
 #include "console/text_console.hpp"
 
@@ -47,6 +46,7 @@ class EditorKey : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(EditorKey, ActsByTheKeyTable) {
     const KeyCase& c = GetParam();
+    SCOPED_TRACE(c.behaviour);
     ReplyEdit edit = editOf(c.before, c.insertBefore);
     EXPECT_EQ(applyKey(edit, c.key), c.effect);
     EXPECT_EQ(patternOf(edit), c.after);
@@ -200,6 +200,10 @@ TEST_F(EditorScreen, TypingBeginsOnTheNextRowWhenTheRowIsFull) {
     EXPECT_EQ(readFrom({5, 81}), "x");
     EXPECT_EQ(row(6), "x");
     EXPECT_EQ(display.cursors.front(), cursorAt(6, 1));
+
+    keys.type("\r");
+    EXPECT_EQ(readFrom({7, 81}), "");
+    EXPECT_EQ(console.screenPosition(), (PrintPosition{7, 81})) << "an empty reply leaves no empty row";
 }
 
 TEST_F(EditorScreen, BlanksTheCellsAReplyNoLongerCovers) {
@@ -252,14 +256,6 @@ TEST_F(EditorScreen, EndOfInputLeavesThePrintPositionAfterThePartialReply) {
     EXPECT_EQ(row(5), "ab");
     EXPECT_EQ(console.screenPosition(), (PrintPosition{5, 3}));
     EXPECT_EQ(display.cursors.back(), CursorView{});
-}
-
-TEST_F(EditorScreen, BreakDiscardsTheWaitingKeys) {
-    keys.queue({character('a'), Key::character(3), character('z'), character('z')});
-    EXPECT_THROW(readFrom({5, 1}), ProgramEnd);
-    EXPECT_EQ(keys.waiting(), 0u);
-    EXPECT_GE(keys.discards, 1);
-    EXPECT_EQ(row(5).substr(0, 8), "a*Break*");
 }
 
 // Neither standard stream is the console: nothing is drawn, the keys act the same.

@@ -115,9 +115,10 @@ TEST_F(RedirectedStatement, TheFinishedReplyIsWrittenOnceThenTheLineEnd) {
 
 TEST_F(RedirectedStatement, CtrlCWritesTheReplyThenBreak) {
     keys.type("ab");
-    keys.queue({Key::named(KeyName::Left), Key::named(KeyName::CtrlBreak)});
+    keys.queue({Key::named(KeyName::Left), Key::named(KeyName::CtrlBreak), Key::character('z')});
     EXPECT_THROW(console.inputNumber(""), ProgramEnd);
     EXPECT_EQ(output.bytes, "? ab*Break*");
+    EXPECT_EQ(keys.waiting(), 0u) << "the keys typed after the break are discarded";
 }
 
 // Both standard streams redirected: the replies come as bytes and nothing is drawn.
