@@ -1,0 +1,34 @@
+#pragma once
+// The load characteristic: the user types load currents, and each permitted one
+// gets a row with the rectified voltage at that current, until 999 is typed.
+
+#include <optional>
+
+#include "console/text_console.hpp"
+#include "design/design_types.hpp"
+
+namespace rectifier {
+
+// The point of the characteristic being worked on.
+struct LoadPoint {
+    Single current = 0;
+    Single paramA = 0;
+    Single cutoffAngle = 0;
+    Single voltage = 0;
+};
+
+// The opening text and header, then one row per permitted current; returns when
+// 999 is typed. Reads the design and changes none of it.
+void runLoadCharacteristic(TextConsole& console, const DesignInput& input,
+                           const CircuitCoefficients& coefficients, const DesignResult& result);
+
+// Whether a typed current is tabulated: no load, or 0.1 to 1.5 times the rated
+// current, both bounds inclusive and compared unrounded.
+bool isPermittedCurrent(Single current, Single ratedCurrent);
+
+// The point at a permitted current: no solver call at no load; empty when the
+// solver finds no cut-off angle.
+std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
+                                     const CircuitCoefficients& coefficients, const DesignResult& result);
+
+}  // namespace rectifier
