@@ -1,0 +1,117 @@
+// Whole runs of the built program with standard input and standard output both
+// redirected: the replies come from <case>.in, and standard output must hold the
+// bytes of <case>.out exactly, the fault location masked as XXXX:XXXX.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    std::string output;
+    int exitStatus = -1;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_TRUE(file) << "cannot read " << path;
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string goldenPath(const std::string& name) {
+    const char* source = std::getenv("RECTIFIER_SOURCE_DIR");
+    return std::string(source != nullptr ? source : ".") + "/app/tests/golden/" + name;
+}
+
+// Runs the program with standard input from `inputPath` and standard output into a
+// pipe, and collects everything it writes there.
+RunResult runProgram(const std::string& inputPath) {
+    const char* binary = std::getenv("RECTIFIER_BINARY");
+    if (binary == nullptr) {
+        ADD_FAILURE() << "RECTIFIER_BINARY is not set";
+        return {};
+    }
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    char* arguments[] = {const_cast<char*>(binary), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, binary, &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    RunResult result;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);
+    close(pipeEnds[0]);
+    if (spawned != 0) return result;
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+// Replaces the location after every " at address " by XXXX:XXXX, once it has been
+// checked to be four hex digits, a colon and four hex digits.
+std::string maskLocations(std::string text) {
+    const std::string marker = " at address ";
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+        const std::size_t start = at + marker.size();
+        std::string location = text.substr(start, 9);
+        bool wellFormed = location.size() == 9 && location[4] == ':';
+        for (std::size_t i = 0; i < location.size(); ++i) {
+            const char c = location[i];
+            if (i != 4) wellFormed = wellFormed && (std::isdigit(c) || (c >= 'A' && c <= 'F'));
+        }
+        EXPECT_TRUE(wellFormed) << "location \"" << location << "\"";
+        if (wellFormed) text.replace(start, 9, "XXXX:XXXX");
+    }
+    return text;
+}
+
+// Where two transcripts first differ, with the lines around it, for the message.
+std::string firstDifference(const std::string& expected, const std::string& actual) {
+    std::size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+    const std::size_t from = at < 120 ? 0 : at - 120;
+    return "first difference at byte " + std::to_string(at) + "\n--- expected:\n" +
+           expected.substr(from, 240) + "\n--- actual:\n" + actual.substr(from, 240);
+}
+
+class BatchTranscript : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BatchTranscript, StandardOutputHoldsTheExpectedBytes) {
+    const std::string name = GetParam();
+    const std::string expected = readFile(goldenPath(name + ".out"));
+    const RunResult run = runProgram(goldenPath(name + ".in"));
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::string actual = maskLocations(run.output);
+    EXPECT_TRUE(actual == expected) << firstDifference(expected, actual);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchTranscript,
+    ::testing::Values("bridge", "half_wave", "full_wave_centre_tap", "doubler", "bridge_core_pl",
+                      "design_rejections", "load_rejections", "lower_bound_2_accepts_0_2",
+                      "lower_bound_5_refuses_0_5", "lower_bound_10_refuses_1",
+                      "upper_bound_0_1_refuses_0_15", "redo_and_overflow", "first_load_999",
+                      "no_cutoff_angle", "load_without_angle", "input_ends_mid_dialogue"),
+    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
