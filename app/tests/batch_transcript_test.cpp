@@ -77,7 +77,7 @@ std::string maskLocations(std::string text) {
         bool wellFormed = location.size() == 9 && location[4] == ':';
         for (std::size_t i = 0; i < location.size(); ++i) {
             const char c = location[i];
-            if (i != 4) wellFormed = wellFormed && (std::isdigit(c) || (c >= 'A' && c <= 'F'));
+            if (i != 4) wellFormed = wellFormed && (std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'));
         }
         EXPECT_TRUE(wellFormed) << "location \"" << location << "\"";
         if (wellFormed) text.replace(start, 9, "XXXX:XXXX");
