@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -67,6 +66,8 @@ RunResult runProgram(const std::string& inputPath) {
     return result;
 }
 
+bool isUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
 // Replaces the location after every " at address " by XXXX:XXXX, once it has been
 // checked to be four hex digits, a colon and four hex digits.
 std::string maskLocations(std::string text) {
@@ -76,8 +77,7 @@ std::string maskLocations(std::string text) {
         std::string location = text.substr(start, 9);
         bool wellFormed = location.size() == 9 && location[4] == ':';
         for (std::size_t i = 0; i < location.size(); ++i) {
-            const char c = location[i];
-            if (i != 4) wellFormed = wellFormed && (std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'));
+            if (i != 4) wellFormed = wellFormed && isUpperHexDigit(location[i]);
         }
         EXPECT_TRUE(wellFormed) << "location \"" << location << "\"";
         if (wellFormed) text.replace(start, 9, "XXXX:XXXX");
