@@ -1,0 +1,42 @@
+#pragma once
+// The bytes of a redirected standard output: buffered, written out whole, and a
+// failed write kept so that the end of the program can report it.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/devices.hpp"
+
+namespace rectifier::platform {
+
+// Writes all of `bytes` to `fd`, through interruptions and short writes; returns
+// 0, or the errno of the write that failed.
+int writeAll(int fd, std::string_view bytes) noexcept;
+
+class FdOutput final : public ByteOutput {
+public:
+    static constexpr std::size_t defaultCapacity = 64 * 1024;
+
+    // Writes to `fd`, which stays open and owned by the caller.
+    explicit FdOutput(int fd, std::size_t capacity = defaultCapacity);
+
+    // Buffers the bytes. Once a write has failed nothing more is written.
+    void write(std::string_view bytes) override;
+    void flush() override;
+    // Writes out what is buffered and never throws: for the end of the program.
+    void flushAtEnd() noexcept;
+    // The exit status the output asks for, naming a failed write on standard error.
+    int exitStatus() const;
+
+private:
+    int sendBuffer() noexcept;
+    void endIfReaderLeft() const;
+
+    int fd_;
+    std::size_t capacity_;
+    std::string buffer_;
+    int failure_ = 0;  // errno of the first failed write
+};
+
+}  // namespace rectifier::platform

@@ -1,0 +1,340 @@
+// Escape sequences sent to the terminal (CSI is ESC [):
+//   CSI row ; column H        move the cursor
+//   CSI H CSI 2 J             home and erase the screen (first frame, repaint, notice)
+//   CSI 0 m                   default colours, the one attribute of the grid
+//   CSI ? 25 l, CSI ? 25 h    hide, show the cursor
+//   CSI 4 q, CSI 2 q, CSI 0 q underline, block, the terminal's default cursor shape
+//   CSI top ; bottom r, CSI r set, reset the scrolling region
+// Control bytes: LF (scrolls the region; starts the row after the last frame),
+// CR LF after the notice, BEL. Every other byte is part of a UTF-8 glyph from the
+// code page 866 table, so no byte of a cell ever reaches the terminal raw.
+
+#include "platform/renderer.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "console/code_page_866.hpp"
+
+namespace rectifier::platform {
+
+namespace {
+
+constexpr std::string_view hideCursorBytes = "\x1b[?25l";
+constexpr std::string_view showCursorBytes = "\x1b[?25h";
+constexpr std::string_view defaultColours = "\x1b[0m";
+constexpr std::string_view eraseScreen = "\x1b[H\x1b[2J";
+constexpr std::string_view resetRegion = "\x1b[r";
+constexpr std::string_view underlineShape = "\x1b[4 q";
+constexpr std::string_view blockShape = "\x1b[2 q";
+constexpr std::string_view defaultShape = "\x1b[0 q";
+
+// The names under which the renderer's changes are undone.
+constexpr std::string_view cursorVisibilityChange = "cursor visibility";
+constexpr std::string_view cursorShapeChange = "cursor shape";
+constexpr std::string_view scrollingRegionChange = "scrolling region";
+
+std::string utf8(char32_t c) {
+    std::string bytes;
+    if (c < 0x80) {
+        bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+        bytes += static_cast<char>(0xC0 | (c >> 6));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xE0 | (c >> 12));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return bytes;
+}
+
+const std::array<std::string, 256>& glyphTable() {
+    static const std::array<std::string, 256> table = [] {
+        std::array<std::string, 256> glyphs;
+        for (std::size_t code = 0; code < glyphs.size(); ++code) {
+            glyphs[code] = utf8(cp866Glyphs[code]);
+        }
+        return glyphs;
+    }();
+    return table;
+}
+
+std::string cursorPosition(int row, int column) {
+    return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+}
+
+bool looksAlike(const Cell& a, const Cell& b) {
+    return cp866Glyphs[a.code] == cp866Glyphs[b.code];
+}
+
+// The lowest grid row showing anything but blanks; 0 when the grid is blank.
+int lastRowWithText(const ScreenGrid& grid) {
+    for (int row = screenHeight; row >= 1; --row) {
+        for (int column = 1; column <= screenWidth; ++column) {
+            if (cp866Glyphs[grid.at(row, column).code] != U' ') {
+                return row;
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string_view glyphBytes(std::uint8_t code) { return glyphTable()[code]; }
+
+Renderer::Renderer(ByteSink sink, TerminalSize size, UndoLog& undo)
+    : sink_(std::move(sink)), size_(size), undo_(undo) {}
+
+void Renderer::scrolled(int firstRow, int lastRow) {
+    if (firstRow < 1 || lastRow > screenHeight || firstRow >= lastRow) {
+        return;
+    }
+    if (!scrolls_.empty() && scrolls_.back().firstRow == firstRow &&
+        scrolls_.back().lastRow == lastRow) {
+        scrolls_.back().count = std::min(scrolls_.back().count + 1, screenHeight);
+    } else {
+        scrolls_.push_back({firstRow, lastRow, 1});
+    }
+}
+
+void Renderer::refresh(const ScreenGrid& grid, const CursorView& cursor) {
+    grid_ = grid;
+    cursor_ = cursor;
+    framed_ = true;
+    drawFrame();
+}
+
+void Renderer::bell() { emit("\a"); }
+
+void Renderer::redraw(TerminalSize size) {
+    size_ = size;
+    shownValid_ = false;
+    noticeShownFor_.reset();
+    terminalCursor_.reset();
+    cursorShown_ = true;
+    cursorShape_.reset();
+    scrolls_.clear();
+    if (framed_) {
+        drawFrame();
+    }
+}
+
+void Renderer::leave() {
+    if (!framed_) {
+        return;
+    }
+    if (tooSmall()) {
+        emit("\r\n");
+        return;
+    }
+    const int lastRow = lastRowWithText(grid_);
+    cursor_ = CursorView{false, cursor_.shape, std::max(lastRow, 1), 1};
+    drawFrame();
+    // Resetting the region homes the cursor, so it comes first, and nothing is
+    // left for the undo to reset after the cursor has been placed.
+    std::string out(resetRegion);
+    undo_.forget(scrollingRegionChange);
+    out += lastRow == 0 ? cursorPosition(1, 1) : cursorPosition(lastRow - viewTop_, 1) + '\n';
+    out += defaultColours;
+    emit(out);
+}
+
+// Sends, in one write, what takes the terminal from what it shows to the last
+// frame asked for; nothing when they already match.
+void Renderer::drawFrame() {
+    std::string body;
+    movedWhileDrawing_ = false;
+    const bool notice = tooSmall();
+    if (notice) {
+        drawNotice(body);
+    } else {
+        drawGrid(body);
+    }
+    std::string out;
+    if (movedWhileDrawing_ && cursorShown_) {
+        hideCursor(out);
+    }
+    out += body;
+    if (!notice) {
+        placeCursor(out);
+    }
+    emit(out);
+}
+
+void Renderer::drawGrid(std::string& body) {
+    if (!shownValid_) {
+        startAfresh(body);
+    }
+    applyScrolls(body);
+    keepRowInView(cursor_.row);
+    for (int row = 1; row <= visibleRows(); ++row) {
+        drawRowChanges(body, row);
+    }
+}
+
+// Replaces whatever the terminal shows by the request to enlarge the window.
+void Renderer::drawNotice(std::string& body) {
+    scrolls_.clear();
+    if (noticeShownFor_ == size_) {
+        return;
+    }
+    body += defaultColours;
+    body += eraseScreen;
+    body += "Please enlarge the window to 80 x 25 (now " + std::to_string(size_.columns) +
+            " x " + std::to_string(size_.rows) + ")";
+    noticeShownFor_ = size_;
+    shownValid_ = false;
+    terminalCursor_.reset();
+    movedWhileDrawing_ = true;
+}
+
+bool Renderer::tooSmall() const {
+    return size_.columns < screenWidth || size_.rows < screenHeight - 1;
+}
+
+int Renderer::visibleRows() const { return std::min(size_.rows, screenHeight); }
+
+// Erases the terminal; from here on it is known to show blanks.
+void Renderer::startAfresh(std::string& body) {
+    body += defaultColours;
+    body += eraseScreen;
+    for (Row& row : shown_) {
+        row.fill(Cell{});
+    }
+    shownValid_ = true;
+    noticeShownFor_.reset();
+    scrolls_.clear();
+    terminalCursor_ = Position{1, 1};
+    movedWhileDrawing_ = true;
+}
+
+// Repeats the grid's scrolls on the terminal where the band is on it; what they
+// cannot do (a band scrolled out entirely) is left to the row comparison.
+void Renderer::applyScrolls(std::string& body) {
+    for (const Scroll& scroll : scrolls_) {
+        const int top = std::max(1, scroll.firstRow - viewTop_);
+        const int bottom = std::min(visibleRows(), scroll.lastRow - viewTop_);
+        const int height = bottom - top + 1;
+        if (height >= 2 && scroll.count < height) {
+            scrollBand(body, top, bottom, scroll.count);
+        }
+    }
+    scrolls_.clear();
+}
+
+// Scrolls terminal rows top..bottom up by `count` rows inside a scrolling region.
+void Renderer::scrollBand(std::string& body, int top, int bottom, int count) {
+    body += "\x1b[" + std::to_string(top) + ';' + std::to_string(bottom) + 'r';
+    undo_.record(scrollingRegionChange, [sink = sink_] { sink(resetRegion); });
+    body += cursorPosition(bottom, 1);
+    body.append(static_cast<std::size_t>(count), '\n');
+    body += resetRegion;
+    const auto first = shown_.begin() + (top - 1);
+    const auto end = shown_.begin() + bottom;
+    std::fill(std::shift_left(first, end, count), end, Row{});
+    terminalCursor_.reset();
+    movedWhileDrawing_ = true;
+}
+
+// Moves the rows shown on a short terminal as little as keeps `gridRow` on it.
+void Renderer::keepRowInView(int gridRow) {
+    const int row = std::clamp(gridRow, 1, screenHeight);
+    const int rows = visibleRows();
+    if (row <= viewTop_) {
+        viewTop_ = row - 1;
+    } else if (row > viewTop_ + rows) {
+        viewTop_ = row - rows;
+    }
+    viewTop_ = std::clamp(viewTop_, 0, screenHeight - rows);
+}
+
+void Renderer::drawRowChanges(std::string& body, int terminalRow) {
+    Row& shown = shown_[static_cast<std::size_t>(terminalRow - 1)];
+    for (int column = 1; column <= screenWidth; ++column) {
+        const Cell& cell = grid_.at(terminalRow + viewTop_, column);
+        Cell& old = shown[static_cast<std::size_t>(column - 1)];
+        if (looksAlike(cell, old)) {
+            continue;
+        }
+        moveTo(body, {terminalRow, column});
+        body += glyphBytes(cell.code);
+        old = cell;
+        // After the last column the terminal waits to wrap: its position is unsure.
+        terminalCursor_ = column < screenWidth
+                              ? std::optional<Position>(Position{terminalRow, column + 1})
+                              : std::nullopt;
+    }
+}
+
+void Renderer::moveTo(std::string& body, Position target) {
+    if (terminalCursor_ == target) {
+        return;
+    }
+    if (!rewriteUpTo(body, target)) {
+        body += cursorPosition(target.row, target.column);
+        movedWhileDrawing_ = true;
+    }
+    terminalCursor_ = target;
+}
+
+// Reaches `target`, a few columns on along the cursor's row, by writing again
+// the glyphs the terminal already shows there, when that is shorter than a move.
+bool Renderer::rewriteUpTo(std::string& body, Position target) {
+    constexpr int shortestMove = 6;  // ESC [ r ; c H
+    if (!terminalCursor_ || terminalCursor_->row != target.row ||
+        target.column <= terminalCursor_->column ||
+        target.column - terminalCursor_->column >= shortestMove) {
+        return false;
+    }
+    const Row& row = shown_[static_cast<std::size_t>(target.row - 1)];
+    std::string glyphs;
+    for (int column = terminalCursor_->column; column < target.column; ++column) {
+        glyphs += glyphBytes(row[static_cast<std::size_t>(column - 1)].code);
+    }
+    if (glyphs.size() >= cursorPosition(target.row, target.column).size()) {
+        return false;
+    }
+    body += glyphs;
+    return true;
+}
+
+// Ends a frame with the cursor where the console has it, in its shape, or hidden.
+void Renderer::placeCursor(std::string& out) {
+    if (!cursor_.visible) {
+        if (cursorShown_) {
+            hideCursor(out);
+        }
+        return;
+    }
+    const int row = std::clamp(cursor_.row, 1, screenHeight) - viewTop_;
+    moveTo(out, {row, std::clamp(cursor_.column, 1, screenWidth)});
+    showCursor(out, cursor_.shape);
+}
+
+void Renderer::hideCursor(std::string& out) {
+    out += hideCursorBytes;
+    cursorShown_ = false;
+    undo_.record(cursorVisibilityChange, [sink = sink_] { sink(showCursorBytes); });
+}
+
+void Renderer::showCursor(std::string& out, CursorShape shape) {
+    if (cursorShape_ != shape) {
+        out += shape == CursorShape::Underline ? underlineShape : blockShape;
+        cursorShape_ = shape;
+        undo_.record(cursorShapeChange, [sink = sink_] { sink(defaultShape); });
+    }
+    if (!cursorShown_) {
+        out += showCursorBytes;
+        cursorShown_ = true;
+    }
+}
+
+void Renderer::emit(std::string_view bytes) {
+    if (!bytes.empty()) {
+        sink_(bytes);
+    }
+}
+
+}  // namespace rectifier::platform

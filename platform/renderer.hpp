@@ -1,0 +1,105 @@
+#pragma once
+// Draws the console's 80 x 25 grid on a terminal at its top left, sending only
+// what changed since the last frame. It writes to an injected byte sink and is
+// told the terminal's size by its caller, so it needs no terminal to test. The
+// escape sequences it emits are listed at the top of renderer.cpp.
+//
+// A terminal of 24 rows shows 24 rows of the grid: those that hold the row of the
+// CursorView (the cursor's row, or the print position while the cursor is
+// hidden). A terminal narrower than 80 columns or shorter than 24 rows shows a
+// notice asking for a larger window instead.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/devices.hpp"
+#include "console/screen_grid.hpp"
+#include "platform/undo_log.hpp"
+
+namespace rectifier::platform {
+
+struct TerminalSize {
+    int rows = screenHeight;
+    int columns = screenWidth;
+    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+// Where the renderer's bytes go; each call is one write to the terminal.
+using ByteSink = std::function<void(std::string_view)>;
+
+// The UTF-8 bytes of the glyph that shows code page 866 byte `code`; never a
+// control character.
+std::string_view glyphBytes(std::uint8_t code);
+
+class Renderer final : public Display {
+public:
+    // `undo` receives the undo of every terminal setting the renderer changes
+    // (cursor visibility and shape, scrolling region).
+    Renderer(ByteSink sink, TerminalSize size, UndoLog& undo);
+
+    void scrolled(int firstRow, int lastRow) override;
+    void refresh(const ScreenGrid& grid, const CursorView& cursor) override;
+    void bell() override;
+
+    // The terminal changed size or was handed back after a stop: forgets what it
+    // shows and draws the last frame again in full.
+    void redraw(TerminalSize size);
+    // Leaves the last frame on the terminal, its cursor at the start of the row
+    // below the last row that holds text, in the default colours.
+    void leave();
+
+private:
+    struct Position {
+        int row;     // terminal coordinates
+        int column;
+        friend bool operator==(const Position&, const Position&) = default;
+    };
+    struct Scroll {
+        int firstRow;  // grid rows, as the hint gave them
+        int lastRow;
+        int count;
+    };
+    using Row = std::array<Cell, screenWidth>;
+
+    void drawFrame();
+    void drawGrid(std::string& body);
+    void drawNotice(std::string& body);
+    bool tooSmall() const;
+    int visibleRows() const;
+    void startAfresh(std::string& body);
+    void applyScrolls(std::string& body);
+    void scrollBand(std::string& body, int top, int bottom, int count);
+    void keepRowInView(int gridRow);
+    void drawRowChanges(std::string& body, int terminalRow);
+    void moveTo(std::string& body, Position target);
+    bool rewriteUpTo(std::string& body, Position target);
+    void placeCursor(std::string& out);
+    void hideCursor(std::string& out);
+    void showCursor(std::string& out, CursorShape shape);
+    void emit(std::string_view bytes);
+
+    ByteSink sink_;
+    TerminalSize size_;
+    UndoLog& undo_;
+
+    ScreenGrid grid_;            // the last frame asked for
+    CursorView cursor_;
+    bool framed_ = false;        // a frame has been asked for
+
+    std::array<Row, screenHeight> shown_{};  // what each terminal row shows
+    bool shownValid_ = false;    // false: the terminal's content is unknown
+    std::optional<TerminalSize> noticeShownFor_;
+    int viewTop_ = 0;            // terminal row t shows grid row t + viewTop_
+    std::optional<Position> terminalCursor_;  // unknown after a wrap or a scroll
+    bool cursorShown_ = true;    // as the terminal was found
+    std::optional<CursorShape> cursorShape_;
+    bool movedWhileDrawing_ = false;
+    std::vector<Scroll> scrolls_;
+};
+
+}  // namespace rectifier::platform

@@ -1,0 +1,58 @@
+#pragma once
+// The signals the terminal session acts on. Their handlers only note the signal
+// and write a byte to a pipe; the main line takes them from there (while it waits
+// for a key, and before each frame) and does the work: restoring the terminal,
+// stopping, repainting, ending the program.
+
+#include <array>
+#include <csignal>
+#include <cstdint>
+
+namespace rectifier::platform {
+
+// A set of caught signals.
+class PendingSignals {
+public:
+    void add(int signal);
+    void add(const PendingSignals& other) { bits_ |= other.bits_; }
+    bool has(int signal) const;
+    bool empty() const { return bits_ == 0; }
+    // The first caught signal that ends the program (SIGTERM, SIGHUP, SIGINT,
+    // SIGQUIT), or 0.
+    int terminating() const;
+
+private:
+    std::uint32_t bits_ = 0;
+};
+
+class SignalWatch {
+public:
+    // Catches SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT and SIGWINCH; a
+    // signal found ignored is left ignored (nohup, background jobs). One watch at
+    // a time.
+    SignalWatch();
+    // Puts the earlier handlers back.
+    ~SignalWatch();
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+    // Readable while a caught signal waits to be taken.
+    int wakeFd() const { return wakeRead_; }
+    // The signals caught since the last call.
+    PendingSignals take();
+    // Stops the process as SIGTSTP does by default; returns once it is continued.
+    void stopProcess();
+    // Ends the process by `signal` with its default action, as if never caught.
+    [[noreturn]] static void dieBy(int signal);
+
+private:
+    static constexpr std::size_t watchedCount = 7;
+    int wakeRead_ = -1;
+    std::array<struct sigaction, watchedCount> earlier_{};
+    std::array<bool, watchedCount> installed_{};
+};
+
+// A write to a closed pipe fails with EPIPE instead of killing the program.
+void ignoreBrokenPipe();
+
+}  // namespace rectifier::platform

@@ -1,0 +1,76 @@
+#include "platform/terminal.hpp"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "platform/output.hpp"
+
+namespace rectifier::platform {
+
+Terminal::Terminal(int fd, bool owned) : fd_(fd), owned_(owned) {}
+
+Terminal::~Terminal() {
+    undo_.undoAll();
+    if (owned_) {
+        ::close(fd_);
+    }
+}
+
+std::unique_ptr<Terminal> Terminal::openControlling(int fallbackFd) {
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        fd = ::fcntl(fallbackFd, F_DUPFD_CLOEXEC, 3);
+    }
+    if (fd < 0) {
+        return nullptr;
+    }
+    return std::make_unique<Terminal>(fd, true);
+}
+
+termios rawSettings(const termios& found, bool keysFromTerminal) {
+    termios raw = found;
+    raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_oflag &= ~tcflag_t(OPOST);
+    raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | IEXTEN);
+    if (keysFromTerminal) {
+        raw.c_lflag &= ~tcflag_t(ISIG);
+    }
+    raw.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+bool Terminal::enterRawMode(bool keysFromTerminal) {
+    if (!raw_) {
+        if (::tcgetattr(fd_, &found_) != 0) {
+            return false;
+        }
+        raw_ = true;
+        undo_.record("terminal settings", [this] {
+            ::tcsetattr(fd_, TCSADRAIN, &found_);
+            raw_ = false;
+        });
+    }
+    const termios raw = rawSettings(found_, keysFromTerminal);
+    return ::tcsetattr(fd_, TCSADRAIN, &raw) == 0;
+}
+
+TerminalSize Terminal::size() const {
+    winsize window{};
+    if (::ioctl(fd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) {
+        return {};
+    }
+    return {window.ws_row, window.ws_col};
+}
+
+bool Terminal::write(std::string_view bytes) {
+    if (!gone_ && writeAll(fd_, bytes) != 0) {
+        gone_ = true;
+    }
+    return !gone_;
+}
+
+}  // namespace rectifier::platform

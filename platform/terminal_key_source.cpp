@@ -1,0 +1,99 @@
+#include "platform/terminal_key_source.hpp"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+#include "console/program_end.hpp"
+
+namespace rectifier::platform {
+
+namespace {
+
+using Clock = KeyDecoder::Clock;
+
+// Milliseconds for poll() until `deadline`, rounded up; -1 (no limit) without one.
+int millisecondsUntil(std::optional<Clock::time_point> deadline) {
+    if (!deadline) {
+        return -1;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
+
+[[noreturn]] void terminalGone() { throw ProgramEnd{0, SIGHUP}; }
+
+}  // namespace
+
+TerminalKeySource::TerminalKeySource(int fd, int wakeFd, std::function<void()> actOnSignals)
+    : fd_(fd), wakeFd_(wakeFd), actOnSignals_(std::move(actOnSignals)) {}
+
+std::optional<Key> TerminalKeySource::readKey() {
+    for (;;) {
+        actOnSignals_();
+        if (const auto key = decoder_.nextKey()) {
+            return key;
+        }
+        waitForBytes();
+    }
+}
+
+// Sleeps until the terminal has bytes, a signal comes or a pending Esc is due;
+// reads the bytes or ends the pending sequence.
+void TerminalKeySource::waitForBytes() {
+    std::array<pollfd, 2> watched{{{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
+    const int ready = ::poll(watched.data(), watched.size(), millisecondsUntil(decoder_.deadline()));
+    if (ready < 0) {
+        if (errno != EINTR) terminalGone();
+        return;
+    }
+    if (ready == 0) {
+        decoder_.timeout(Clock::now());
+        return;
+    }
+    if (watched[0].revents != 0) {
+        readAvailableBytes();
+    }
+}
+
+void TerminalKeySource::readAvailableBytes() {
+    std::array<std::uint8_t, 256> bytes;
+    const ssize_t count = ::read(fd_, bytes.data(), bytes.size());
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+        return;
+    }
+    if (count <= 0) {
+        terminalGone();  // end of input or EIO: never retried
+    }
+    const auto now = Clock::now();
+    for (ssize_t i = 0; i < count; ++i) {
+        decoder_.feed(bytes[static_cast<std::size_t>(i)], now);
+    }
+}
+
+void TerminalKeySource::discardWaitingKeys() {
+    pollfd wake{wakeFd_, POLLIN, 0};
+    ::poll(&wake, 1, static_cast<int>(pauseBeforeDiscard.count()));
+    decoder_.clear();
+    ::tcflush(fd_, TCIFLUSH);
+    drainTerminal();
+}
+
+// Reads away what reached the terminal after the flush, without waiting; a closed
+// terminal is left for the next read to find.
+void TerminalKeySource::drainTerminal() {
+    std::array<char, 256> bytes;
+    for (int reads = 0; reads < 64; ++reads) {
+        pollfd input{fd_, POLLIN, 0};
+        if (::poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0 ||
+            ::read(fd_, bytes.data(), bytes.size()) <= 0) {
+            return;
+        }
+    }
+}
+
+}  // namespace rectifier::platform

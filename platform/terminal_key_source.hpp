@@ -1,0 +1,42 @@
+#pragma once
+// The keys typed on the terminal: bytes read as they come, decoded with the
+// steady clock (a lone Esc after a short wait), handed out one at a time. Keys
+// typed while the program computes stay queued for the next reply.
+
+#include <functional>
+#include <optional>
+
+#include "console/devices.hpp"
+#include "platform/key_decoder.hpp"
+
+namespace rectifier::platform {
+
+class TerminalKeySource final : public KeySource {
+public:
+    // How long the end of the program pauses before it discards the waiting keys.
+    static constexpr std::chrono::milliseconds pauseBeforeDiscard{100};
+
+    // Reads terminal `fd` (raw mode, owned by the caller). `wakeFd` becomes
+    // readable when a signal waits; `actOnSignals` is then called, and before
+    // every key: it may throw ProgramEnd.
+    TerminalKeySource(int fd, int wakeFd, std::function<void()> actOnSignals);
+
+    // The next key. The end of the terminal's input (its window closed) ends the
+    // program as a hangup does: throws ProgramEnd for SIGHUP.
+    std::optional<Key> readKey() override;
+    // After a short pause, forgets every key typed but not yet read, including
+    // what the terminal still holds.
+    void discardWaitingKeys() override;
+
+private:
+    void waitForBytes();
+    void readAvailableBytes();
+    void drainTerminal();
+
+    int fd_;
+    int wakeFd_;
+    std::function<void()> actOnSignals_;
+    KeyDecoder decoder_;
+};
+
+}  // namespace rectifier::platform

@@ -1,0 +1,161 @@
+// The session wires the devices for the standard streams: the controlling
+// terminal (raw mode, renderer, keys, signals) when either stream is one, the
+// stream key source and the buffered standard output for what is redirected.
+
+#include "platform/terminal_session.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <optional>
+
+#include "platform/output.hpp"
+#include "platform/renderer.hpp"
+#include "platform/signals.hpp"
+#include "platform/stream_key_source.hpp"
+#include "platform/terminal.hpp"
+#include "platform/terminal_key_source.hpp"
+
+namespace rectifier::platform {
+
+namespace {
+
+bool isTerminal(int fd) { return ::isatty(fd) == 1; }
+
+class Session final : public TerminalSession, private Display {
+public:
+    Session();
+    ~Session() override { restoreTerminal(); }
+
+    ConsoleDevices devices() override;
+    int finish(const ProgramEnd& end) override;
+
+private:
+    void scrolled(int firstRow, int lastRow) override { renderer_->scrolled(firstRow, lastRow); }
+    void refresh(const ScreenGrid& grid, const CursorView& cursor) override;
+    void bell() override { renderer_->bell(); }
+
+    void takeOverTerminal();
+    void actOnSignals();
+    void suspend();
+    void restoreTerminal() noexcept;
+
+    const bool inputIsConsole_ = isTerminal(STDIN_FILENO);
+    const bool outputIsConsole_ = isTerminal(STDOUT_FILENO);
+    std::unique_ptr<FdOutput> output_;
+    std::unique_ptr<Terminal> terminal_;
+    std::optional<SignalWatch> signals_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<KeySource> keys_;
+    bool restored_ = false;
+};
+
+Session::Session() {
+    ignoreBrokenPipe();
+    if (!outputIsConsole_) {
+        output_ = std::make_unique<FdOutput>(STDOUT_FILENO);
+    }
+    if (inputIsConsole_ || outputIsConsole_) {
+        takeOverTerminal();
+    }
+    if (!keys_) {
+        keys_ = std::make_unique<StreamKeySource>(STDIN_FILENO);
+    }
+}
+
+// Raw mode, the renderer and, when the keys come from it, the terminal's keys.
+// A write that fails on the terminal ends the program as its hangup would.
+void Session::takeOverTerminal() {
+    terminal_ = Terminal::openControlling(inputIsConsole_ ? STDIN_FILENO : STDOUT_FILENO);
+    if (!terminal_) {
+        return;
+    }
+    signals_.emplace();
+    terminal_->enterRawMode(inputIsConsole_);
+    Terminal* const terminal = terminal_.get();
+    const ByteSink sink = [terminal](std::string_view bytes) {
+        if (!terminal->write(bytes)) throw ProgramEnd{0, SIGHUP};
+    };
+    renderer_ = std::make_unique<Renderer>(sink, terminal_->size(), terminal_->undo());
+    if (inputIsConsole_) {
+        keys_ = std::make_unique<TerminalKeySource>(terminal_->fd(), signals_->wakeFd(),
+                                                    [this] { actOnSignals(); });
+    }
+}
+
+ConsoleDevices Session::devices() {
+    Display* const display = renderer_ ? static_cast<Display*>(this) : nullptr;
+    return ConsoleDevices{*keys_, display, output_.get(), inputIsConsole_, outputIsConsole_};
+}
+
+void Session::refresh(const ScreenGrid& grid, const CursorView& cursor) {
+    actOnSignals();
+    renderer_->refresh(grid, cursor);
+}
+
+// Does what the signals caught since the last look ask for: end the program,
+// stop and come back, or repaint for a new size.
+void Session::actOnSignals() {
+    PendingSignals pending = signals_->take();
+    if (const int signal = pending.terminating()) throw ProgramEnd{0, signal};
+    if (pending.has(SIGTSTP)) {
+        suspend();
+        pending = signals_->take();
+        if (const int signal = pending.terminating()) throw ProgramEnd{0, signal};
+        pending.add(SIGCONT);
+    }
+    if (pending.has(SIGCONT)) {
+        terminal_->enterRawMode(inputIsConsole_);
+        renderer_->redraw(terminal_->size());
+    } else if (pending.has(SIGWINCH)) {
+        renderer_->redraw(terminal_->size());
+    }
+}
+
+// Gives the terminal back as it was found and stops until continued.
+void Session::suspend() {
+    if (output_) {
+        output_->flushAtEnd();
+    }
+    renderer_->leave();
+    terminal_->undo().undoAll();
+    signals_->stopProcess();
+}
+
+int Session::finish(const ProgramEnd& end) {
+    if (output_) {
+        output_->flushAtEnd();
+    }
+    restoreTerminal();
+    int signal = end.signal;
+    if (signals_) {
+        if (signal == 0) signal = signals_->take().terminating();
+        signals_.reset();
+    }
+    if (signal != 0) {
+        SignalWatch::dieBy(signal);
+    }
+    return std::max(end.exitStatus, output_ ? output_->exitStatus() : 0);
+}
+
+// Leaves the last screen in place with the shell's line below it and undoes every
+// change made to the terminal, once.
+void Session::restoreTerminal() noexcept {
+    if (restored_ || !terminal_) {
+        return;
+    }
+    restored_ = true;
+    try {
+        renderer_->leave();
+    } catch (...) {
+        // The terminal is gone: there is nothing left to show.
+    }
+    terminal_->undo().undoAll();
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalSession> TerminalSession::start() { return std::make_unique<Session>(); }
+
+}  // namespace rectifier::platform

@@ -1,0 +1,364 @@
+#include "platform/renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/code_page_866.hpp"
+#include "platform/tests/test_terminal.hpp"
+
+namespace rectifier::platform {
+namespace {
+
+using testing::TestTerminal;
+
+constexpr TerminalSize fullSize{25, 80};
+
+// Row `row` of the grid as the terminal should show it.
+std::string shown(const ScreenGrid& grid, int row) {
+    std::string text;
+    for (int column = 1; column <= screenWidth; ++column) text += glyphBytes(grid.at(row, column).code);
+    return text;
+}
+
+// Whether terminal rows 1..rows show grid rows viewTop + 1 .. viewTop + rows.
+bool showsGrid(const TestTerminal& terminal, const ScreenGrid& grid, int viewTop, int rows) {
+    for (int row = 1; row <= rows; ++row) {
+        const std::string expected = shown(grid, row + viewTop);
+        if (terminal.rowText(row).substr(0, expected.size()) != expected) return false;
+    }
+    return true;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    // A renderer for a terminal of `size`; what it writes is kept write by write.
+    Renderer& start(TerminalSize size = fullSize) {
+        renderer.emplace([this](std::string_view bytes) { writes.emplace_back(bytes); }, size, undo);
+        return *renderer;
+    }
+    void put(int row, int column, std::string_view text) {
+        for (const char c : text) {
+            if (column > screenWidth) break;
+            grid.at(row, column++).code = static_cast<std::uint8_t>(c);
+        }
+    }
+    // Refreshes and returns what that one frame wrote.
+    std::string frame(const CursorView& cursor = {}) {
+        writes.clear();
+        renderer->refresh(grid, cursor);
+        return allWrites();
+    }
+    std::string allWrites() const {
+        std::string bytes;
+        for (const auto& write : writes) bytes += write;
+        return bytes;
+    }
+
+    std::vector<std::string> writes;
+    UndoLog undo;
+    std::optional<Renderer> renderer;
+    ScreenGrid grid;
+};
+
+TEST_F(RendererTest, FirstFrameErasesTheScreenAndDrawsOnlyTheTextInOneWrite) {
+    start();
+    put(1, 1, "AB");
+    put(3, 5, "\x9F");  // Я
+    EXPECT_EQ(frame(), "\x1b[?25l\x1b[0m\x1b[H\x1b[2JAB\x1b[3;5H\xD0\xAF");
+    EXPECT_EQ(writes.size(), 1u);
+}
+
+TEST_F(RendererTest, OneChangedCellCostsAMoveAndItsGlyph) {
+    start();
+    put(1, 1, "text");
+    frame();
+    put(10, 20, "X");
+    EXPECT_EQ(frame(), "\x1b[10;20HX");
+}
+
+TEST_F(RendererTest, TypingAtTheCursorCostsOnlyTheGlyph) {
+    start();
+    put(5, 1, "? ");
+    EXPECT_EQ(frame({true, CursorShape::Underline, 5, 3}),
+              "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[5;1H? \x1b[4 q\x1b[?25h");
+    put(5, 3, "1");
+    EXPECT_EQ(frame({true, CursorShape::Underline, 5, 4}), "1");
+    put(5, 4, "2");
+    EXPECT_EQ(frame({true, CursorShape::Underline, 5, 5}), "2");
+}
+
+TEST_F(RendererTest, AnUnchangedFrameWritesNothing) {
+    start();
+    put(2, 2, "same");
+    const CursorView cursor{true, CursorShape::Block, 2, 6};
+    frame(cursor);
+    EXPECT_EQ(frame(cursor), "");
+    EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(RendererTest, MovingTheVisibleCursorOnlyMovesIt) {
+    start();
+    frame({true, CursorShape::Underline, 5, 9});
+    EXPECT_EQ(frame({true, CursorShape::Underline, 5, 8}), "\x1b[5;8H");
+    EXPECT_EQ(frame({true, CursorShape::Block, 5, 8}), "\x1b[2 q");
+    EXPECT_EQ(frame({false, CursorShape::Block, 5, 8}), "\x1b[?25l");
+}
+
+TEST_F(RendererTest, ChangesAwayFromTheCursorAreDrawnWithTheCursorHidden) {
+    start();
+    frame({true, CursorShape::Underline, 5, 1});
+    put(7, 1, "Z");
+    EXPECT_EQ(frame({true, CursorShape::Underline, 5, 1}), "\x1b[?25l\x1b[7;1HZ\x1b[5;1H\x1b[?25h");
+}
+
+TEST_F(RendererTest, AfterTheLastColumnTheCursorIsPlacedExplicitly) {
+    start();
+    frame({true, CursorShape::Underline, 5, 1});
+    put(5, 80, "x");
+    EXPECT_EQ(frame({true, CursorShape::Underline, 5, 1}), "\x1b[?25l\x1b[5;80Hx\x1b[5;1H\x1b[?25h");
+}
+
+TEST(GlyphBytesTest, EveryCodeIsOnePrintableCharacterOfTheTable) {
+    for (int code = 0; code < 256; ++code) {
+        const std::string_view bytes = glyphBytes(static_cast<std::uint8_t>(code));
+        ASSERT_FALSE(bytes.empty());
+        const auto lead = static_cast<unsigned char>(bytes[0]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+        ASSERT_EQ(bytes.size(), length) << code;
+        char32_t value = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(bytes[i]);
+            ASSERT_EQ(next & 0xC0, 0x80) << code;
+            value = (value << 6) | (next & 0x3F);
+        }
+        EXPECT_EQ(value, cp866Glyphs[static_cast<std::size_t>(code)]) << code;
+        EXPECT_FALSE(value < 0x20 || (value >= 0x7F && value < 0xA0)) << code;
+    }
+}
+
+TEST_F(RendererTest, ACellHoldingEscapeShowsTheArrowNotTheByte) {
+    start();
+    put(2, 1, "y");
+    frame();
+    grid.at(1, 1).code = 0x1B;
+    EXPECT_EQ(frame(), "\x1b[1;1H\xE2\x86\x90");  // ←
+}
+
+TEST_F(RendererTest, EveryByteOfTheGridReachesTheScreenAsItsGlyph) {
+    start();
+    for (int code = 0; code < 256; ++code) {
+        grid.at(1 + code / 80, 1 + code % 80).code = static_cast<std::uint8_t>(code);
+    }
+    TestTerminal terminal(25, 80);
+    terminal.feed(frame());
+    EXPECT_TRUE(showsGrid(terminal, grid, 0, 25));
+}
+
+struct ScrollCase {
+    int lastRow;
+    int count;
+    std::string expected;
+};
+
+class RendererScrollTest : public RendererTest, public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(RendererScrollTest, AScrollUsesTheScrollingRegion) {
+    const ScrollCase& scroll = GetParam();
+    start();
+    for (int row = 1; row <= scroll.lastRow; ++row) put(row, 1, "row " + std::to_string(row));
+    TestTerminal terminal(25, 80);
+    terminal.feed(frame());
+    for (int i = 0; i < scroll.count; ++i) {
+        grid.scrollUp(1, scroll.lastRow);
+        renderer->scrolled(1, scroll.lastRow);
+    }
+    const std::string bytes = frame();
+    EXPECT_EQ(bytes, scroll.expected);
+    terminal.feed(bytes);
+    EXPECT_TRUE(showsGrid(terminal, grid, 0, 25));
+    EXPECT_FALSE(terminal.regionSet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, RendererScrollTest,
+    ::testing::Values(ScrollCase{24, 1, "\x1b[1;24r\x1b[24;1H\n\x1b[r"},
+                      ScrollCase{24, 3, "\x1b[1;24r\x1b[24;1H\n\n\n\x1b[r"},
+                      ScrollCase{25, 1, "\x1b[1;25r\x1b[25;1H\n\x1b[r"}));
+
+TEST_F(RendererTest, NewTextAfterAScrollIsDrawnBelowIt) {
+    start();
+    put(24, 1, "old");
+    frame();
+    grid.scrollUp(1, 24);
+    renderer->scrolled(1, 24);
+    put(24, 1, "new");
+    EXPECT_EQ(frame(), "\x1b[1;24r\x1b[24;1H\n\x1b[r\x1b[24;1Hnew");
+}
+
+TEST_F(RendererTest, ARowOfTwentyFiveOnATerminalOfTwentyFourComesIntoView) {
+    start({24, 80});
+    for (int row = 1; row <= 25; ++row) put(row, 1, "row " + std::to_string(row));
+    TestTerminal terminal(24, 80);
+    terminal.feed(frame({true, CursorShape::Underline, 25, 3}));
+    EXPECT_EQ(terminal.rowText(1).substr(0, 6), "row 2 ");
+    EXPECT_EQ(terminal.rowText(24).substr(0, 6), "row 25");
+    EXPECT_EQ(terminal.cursorRow, 24);
+    EXPECT_EQ(terminal.cursorColumn, 3);
+
+    terminal.feed(frame({true, CursorShape::Underline, 10, 1}));  // still in view: no shift
+    EXPECT_EQ(terminal.rowText(1).substr(0, 6), "row 2 ");
+    EXPECT_EQ(terminal.cursorRow, 9);
+
+    terminal.feed(frame({false, CursorShape::Underline, 1, 1}));  // the print position
+    EXPECT_EQ(terminal.rowText(1).substr(0, 6), "row 1 ");
+    EXPECT_EQ(terminal.rowText(24).substr(0, 6), "row 24");
+}
+
+TEST_F(RendererTest, ATooSmallTerminalShowsANoticeUntilItGrows) {
+    start({20, 60});
+    put(1, 1, "grid text");
+    TestTerminal terminal(20, 60);
+    terminal.feed(frame());
+    const std::string notice = "Please enlarge the window to 80 x 25 (now 60 x 20)";
+    EXPECT_EQ(terminal.rowText(1).substr(0, notice.size()), notice);
+    EXPECT_EQ(frame(), "");
+
+    writes.clear();
+    renderer->redraw({25, 80});
+    terminal.resize(25, 80);
+    terminal.feed(allWrites());
+    EXPECT_EQ(terminal.rowText(1).substr(0, 10), "grid text ");
+    EXPECT_EQ(terminal.rowText(2), std::string(80, ' '));
+}
+
+TEST_F(RendererTest, OnlyTheWidthAndTwentyFourRowsAreNeeded) {
+    for (const TerminalSize size : {TerminalSize{23, 80}, TerminalSize{30, 79}}) {
+        start(size);
+        EXPECT_NE(frame().find("Please enlarge"), std::string::npos);
+    }
+    start({24, 80});
+    EXPECT_EQ(frame().find("Please enlarge"), std::string::npos);
+}
+
+TEST_F(RendererTest, ARedrawRepaintsEverything) {
+    start();
+    put(3, 3, "kept");
+    TestTerminal terminal(25, 80);
+    terminal.feed(frame({true, CursorShape::Block, 3, 7}));
+    writes.clear();
+    renderer->redraw({30, 100});
+    terminal.resize(30, 100);
+    terminal.feed(allWrites());
+    EXPECT_EQ(terminal.rowText(3).substr(0, 8), "  kept  ");
+    EXPECT_EQ(terminal.rowText(1), std::string(100, ' '));
+    EXPECT_EQ(terminal.cursorRow, 3);
+    EXPECT_EQ(terminal.cursorColumn, 7);
+    EXPECT_TRUE(terminal.cursorVisible);
+    EXPECT_EQ(terminal.cursorShape, 2);
+}
+
+TEST_F(RendererTest, TheUndoShowsTheCursorAndResetsShapeAndRegionOnce) {
+    start();
+    put(24, 1, "x");
+    TestTerminal terminal(25, 80);
+    terminal.feed(frame({true, CursorShape::Block, 1, 1}));
+    grid.scrollUp(1, 24);
+    renderer->scrolled(1, 24);
+    terminal.feed(frame());
+    EXPECT_FALSE(terminal.cursorVisible);
+
+    writes.clear();
+    undo.undoAll();
+    EXPECT_EQ(writes, (std::vector<std::string>{"\x1b[r", "\x1b[0 q", "\x1b[?25h"}));
+    terminal.feed(allWrites());
+    EXPECT_TRUE(terminal.cursorVisible);
+    EXPECT_EQ(terminal.cursorShape, 0);
+    writes.clear();
+    undo.undoAll();
+    EXPECT_TRUE(writes.empty());
+}
+
+struct LeaveCase {
+    int textRow;  // 0: none but the first row
+    bool scrolled;
+    int cursorRow;
+    int cursorColumn;
+    std::size_t rowsScrolledOff;
+};
+
+class RendererLeaveTest : public RendererTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(RendererLeaveTest, LeavesTheCursorAtTheStartOfTheRowBelowTheText) {
+    const LeaveCase& leave = GetParam();
+    start();
+    if (leave.textRow > 0) put(leave.textRow, 10, "last");
+    put(1, 1, "first");
+    TestTerminal terminal(25, 80);
+    terminal.feed(frame({true, CursorShape::Underline, 2, 2}));
+    if (leave.scrolled) {
+        grid.scrollUp(1, 24);
+        renderer->scrolled(1, 24);
+        terminal.feed(frame({true, CursorShape::Underline, 2, 2}));
+    }
+    writes.clear();
+    renderer->leave();
+    undo.undoAll();
+    terminal.feed(allWrites());
+    EXPECT_EQ(terminal.cursorRow, leave.cursorRow);
+    EXPECT_EQ(terminal.cursorColumn, leave.cursorColumn);
+    EXPECT_EQ(terminal.scrolledOff.size(), leave.rowsScrolledOff);
+    EXPECT_TRUE(terminal.cursorVisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RendererLeaveTest,
+                         ::testing::Values(LeaveCase{0, false, 2, 1, 0}, LeaveCase{3, false, 4, 1, 0},
+                                           LeaveCase{3, true, 3, 1, 0}, LeaveCase{25, false, 25, 1, 1}));
+
+// Random frames, scrolls, viewports and sizes: the terminal always ends up
+// showing the grid (through the viewport that holds the cursor row) and the cursor.
+TEST_F(RendererTest, TheTerminalAlwaysShowsTheLastFrame) {
+    std::mt19937 random(20240611);
+    auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const std::array<TerminalSize, 3> sizes{fullSize, TerminalSize{24, 80}, TerminalSize{30, 90}};
+    TerminalSize size = fullSize;
+    start(size);
+    TestTerminal terminal(size.rows, size.columns);
+    for (int step = 0; step < 400; ++step) {
+        const int action = pick(0, 9);
+        if (action <= 4) {
+            put(pick(1, 25), pick(1, 80), std::string(static_cast<std::size_t>(pick(1, 12)), static_cast<char>(pick(0, 255))));
+        } else if (action <= 6) {
+            const int lastRow = pick(0, 3) == 0 ? 25 : 24;
+            for (int i = pick(1, 3); i > 0; --i) {
+                grid.scrollUp(1, lastRow);
+                renderer->scrolled(1, lastRow);
+            }
+        } else if (action == 7 && pick(0, 3) == 0) {
+            size = sizes[static_cast<std::size_t>(pick(0, 2))];
+            writes.clear();
+            renderer->redraw(size);
+            terminal.resize(size.rows, size.columns);
+            terminal.feed(allWrites());
+        }
+        const CursorView cursor{pick(0, 1) == 1, pick(0, 1) == 1 ? CursorShape::Block : CursorShape::Underline,
+                                pick(1, 25), pick(1, 80)};
+        terminal.feed(frame(cursor));
+        const int rows = std::min(size.rows, 25);
+        int viewTop = std::max(0, cursor.row - rows);  // the views that hold the cursor row
+        while (viewTop < cursor.row && viewTop <= 25 - rows && !showsGrid(terminal, grid, viewTop, rows)) ++viewTop;
+        ASSERT_TRUE(viewTop < cursor.row && viewTop <= 25 - rows) << "step " << step;
+        ASSERT_EQ(terminal.cursorVisible, cursor.visible) << step;
+        if (cursor.visible) {
+            ASSERT_EQ(terminal.cursorRow, cursor.row - viewTop) << step;
+            ASSERT_EQ(terminal.cursorColumn, cursor.column) << step;
+            ASSERT_EQ(terminal.cursorShape, cursor.shape == CursorShape::Block ? 2 : 4) << step;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rectifier::platform

@@ -1,0 +1,101 @@
+#include "platform/terminal_key_source.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string_view>
+
+#include "console/program_end.hpp"
+#include "platform/terminal.hpp"
+
+namespace rectifier::platform {
+namespace {
+
+// Keys read from a pseudo-terminal in raw mode; `wake` stands in for the signal pipe.
+class TerminalKeySourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(::openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+        ASSERT_EQ(::pipe2(wake, O_NONBLOCK), 0);
+        tty.emplace(terminal, false);
+        ASSERT_TRUE(tty->enterRawMode(true));
+    }
+    void TearDown() override {
+        tty.reset();
+        for (const int fd : {master, terminal, wake[0], wake[1]}) {
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    void type(std::string_view bytes) const {
+        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    int master = -1;
+    int terminal = -1;
+    int wake[2] = {-1, -1};
+    std::optional<Terminal> tty;
+};
+
+TEST_F(TerminalKeySourceTest, TypedBytesComeOutAsKeysOneAtATime) {
+    TerminalKeySource source(terminal, wake[0], [] {});
+    type("a\x03\r");
+    EXPECT_EQ(source.readKey(), Key::character('a'));
+    EXPECT_EQ(source.readKey(), Key::character(3));   // Ctrl-C is a key, not a signal
+    EXPECT_EQ(source.readKey(), Key::character(13));  // Enter stays 13
+}
+
+TEST_F(TerminalKeySourceTest, ALoneEscapeBecomesTheEscKeyAfterItsWait) {
+    TerminalKeySource source(terminal, wake[0], [] {});
+    type("\x1b");
+    EXPECT_EQ(source.readKey(), Key::character(27));
+    type("\x1b[D");
+    EXPECT_EQ(source.readKey(), Key::named(KeyName::Left));
+}
+
+TEST_F(TerminalKeySourceTest, DiscardingForgetsEverythingTypedBefore) {
+    TerminalKeySource source(terminal, wake[0], [] {});
+    type("xy\x1b[");
+    source.discardWaitingKeys();
+    type("q");
+    EXPECT_EQ(source.readKey(), Key::character('q'));
+}
+
+TEST_F(TerminalKeySourceTest, ClosingTheTerminalEndsTheProgramAsAHangup) {
+    TerminalKeySource source(terminal, wake[0], [] {});
+    type("k");
+    ::close(master);
+    master = -1;
+    try {
+        source.readKey();
+        source.readKey();
+        FAIL() << "no end after the terminal closed";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.signal, SIGHUP);
+    }
+}
+
+TEST_F(TerminalKeySourceTest, ASignalWakesTheWaitAndIsActedOnBeforeAnyKey) {
+    int checks = 0;
+    TerminalKeySource source(terminal, wake[0], [&] {
+        char byte;
+        if (::read(wake[0], &byte, 1) == 1) throw ProgramEnd{0, SIGTERM};
+        ++checks;
+    });
+    type("a");
+    EXPECT_EQ(source.readKey(), Key::character('a'));
+    EXPECT_GE(checks, 1);
+    type("b");
+    ASSERT_EQ(::write(wake[1], "!", 1), 1);
+    try {
+        source.readKey();
+        FAIL() << "the signal was not acted on";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.signal, SIGTERM);
+    }
+}
+
+}  // namespace
+}  // namespace rectifier::platform
