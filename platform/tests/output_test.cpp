@@ -1,0 +1,96 @@
+#include "platform/output.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+#include "console/program_end.hpp"
+#include "platform/signals.hpp"
+
+namespace rectifier::platform {
+namespace {
+
+class OutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ignoreBrokenPipe();
+        ASSERT_EQ(::pipe2(ends, O_NONBLOCK), 0);
+    }
+    void TearDown() override {
+        for (const int fd : ends) {
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    std::string readAll() const {
+        std::string bytes;
+        char buffer[4096];
+        ssize_t count;
+        while ((count = ::read(ends[0], buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(count));
+        return bytes;
+    }
+
+    int ends[2] = {-1, -1};
+};
+
+TEST_F(OutputTest, BytesLeaveOnFlushOrWhenTheBufferIsFull) {
+    FdOutput output(ends[1], 8);
+    output.write("abc");
+    EXPECT_EQ(readAll(), "");
+    output.flush();
+    EXPECT_EQ(readAll(), "abc");
+    output.write("12345");
+    output.write("6789");
+    EXPECT_EQ(readAll(), "12345");
+    output.flushAtEnd();
+    EXPECT_EQ(readAll(), "6789");
+    EXPECT_EQ(output.exitStatus(), 0);
+}
+
+TEST_F(OutputTest, EverythingArrivesThroughShortAndRefusedWrites) {
+    const std::string text(1 << 20, 'x');  // far more than the pipe holds
+    std::string received;
+    std::thread reader([&] {
+        const int flags = ::fcntl(ends[0], F_GETFL);
+        ::fcntl(ends[0], F_SETFL, flags & ~O_NONBLOCK);
+        char buffer[4096];
+        ssize_t count;
+        while ((count = ::read(ends[0], buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<std::size_t>(count));
+    });
+    EXPECT_EQ(writeAll(ends[1], text), 0);
+    ::close(ends[1]);
+    ends[1] = -1;
+    reader.join();
+    EXPECT_EQ(received.size(), text.size());
+}
+
+TEST_F(OutputTest, AClosedPipeEndsTheProgramQuietly) {
+    ::close(ends[0]);
+    ends[0] = -1;
+    FdOutput output(ends[1]);
+    output.write("lost");
+    EXPECT_THROW(output.flush(), ProgramEnd);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(output.exitStatus(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(OutputTest, AnyOtherFailedWriteIsNamedAtTheEndWithStatusOne) {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    FdOutput output(full);
+    output.write("lost");
+    EXPECT_NO_THROW(output.flush());
+    output.write("more");
+    output.flushAtEnd();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(output.exitStatus(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "rectifier: cannot write to standard output: No space left on device\n");
+    ::close(full);
+}
+
+}  // namespace
+}  // namespace rectifier::platform
