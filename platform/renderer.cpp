@@ -34,6 +34,7 @@ constexpr std::string_view cursorVisibilityChange = "cursor visibility";
 constexpr std::string_view cursorShapeChange = "cursor shape";
 constexpr std::string_view scrollingRegionChange = "scrolling region";
 
+// The UTF-8 bytes of `c`, a character of the Basic Multilingual Plane.
 std::string utf8(char32_t c) {
     std::string bytes;
     if (c < 0x80) {
@@ -49,6 +50,7 @@ std::string utf8(char32_t c) {
     return bytes;
 }
 
+// The UTF-8 glyph of every code page 866 byte, made once.
 const std::array<std::string, 256>& glyphTable() {
     static const std::array<std::string, 256> table = [] {
         std::array<std::string, 256> glyphs;
@@ -60,12 +62,20 @@ const std::array<std::string, 256>& glyphTable() {
     return table;
 }
 
+// The sequence that moves the cursor to a terminal row and column.
 std::string cursorPosition(int row, int column) {
     return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
 }
 
+// Whether two cells show the same glyph (attribute 7 is all the grid uses).
 bool looksAlike(const Cell& a, const Cell& b) {
     return cp866Glyphs[a.code] == cp866Glyphs[b.code];
+}
+
+// What a terminal too small for the grid shows instead.
+std::string noticeText(TerminalSize size) {
+    return "Please enlarge the window to 80 x 25 (now " + std::to_string(size.columns) + " x " +
+           std::to_string(size.rows) + ")";
 }
 
 // The lowest grid row showing anything but blanks; 0 when the grid is blank.
@@ -125,20 +135,31 @@ void Renderer::leave() {
     if (!framed_) {
         return;
     }
-    if (tooSmall()) {
-        emit("\r\n");
-        return;
-    }
-    const int lastRow = lastRowWithText(grid_);
-    cursor_ = CursorView{false, cursor_.shape, std::max(lastRow, 1), 1};
-    drawFrame();
     // Resetting the region homes the cursor, so it comes first, and nothing is
-    // left for the undo to reset after the cursor has been placed.
+    // left for the undo to reset once the cursor has been placed.
     std::string out(resetRegion);
     undo_.forget(scrollingRegionChange);
-    out += lastRow == 0 ? cursorPosition(1, 1) : cursorPosition(lastRow - viewTop_, 1) + '\n';
+    if (tooSmall()) {
+        const auto length = static_cast<int>(noticeText(size_).size());
+        out.append(static_cast<std::size_t>((length + size_.columns - 1) / size_.columns), '\n');
+    } else {
+        const int lastRow = showLastRowWithText();
+        out += lastRow == 0 ? cursorPosition(1, 1) : cursorPosition(lastRow - viewTop_, 1) + '\n';
+    }
     out += defaultColours;
     emit(out);
+}
+
+// Draws the last frame with its last row that holds text in view and the cursor
+// hidden; returns that row, 0 when there is none. The cursor asked for is kept
+// for a later redraw.
+int Renderer::showLastRowWithText() {
+    const int lastRow = lastRowWithText(grid_);
+    const CursorView kept = cursor_;
+    cursor_ = CursorView{false, kept.shape, std::max(lastRow, 1), 1};
+    drawFrame();
+    cursor_ = kept;
+    return lastRow;
 }
 
 // Sends, in one write, what takes the terminal from what it shows to the last
@@ -163,6 +184,8 @@ void Renderer::drawFrame() {
     emit(out);
 }
 
+// The grid's frame: a fresh screen when the terminal's content is unknown,
+// then the scrolls, the rows in view and what changed in them.
 void Renderer::drawGrid(std::string& body) {
     if (!shownValid_) {
         startAfresh(body);
@@ -182,18 +205,19 @@ void Renderer::drawNotice(std::string& body) {
     }
     body += defaultColours;
     body += eraseScreen;
-    body += "Please enlarge the window to 80 x 25 (now " + std::to_string(size_.columns) +
-            " x " + std::to_string(size_.rows) + ")";
+    body += noticeText(size_);
     noticeShownFor_ = size_;
     shownValid_ = false;
     terminalCursor_.reset();
     movedWhileDrawing_ = true;
 }
 
+// Whether the terminal lacks the 80 columns or the 24 rows the grid needs.
 bool Renderer::tooSmall() const {
     return size_.columns < screenWidth || size_.rows < screenHeight - 1;
 }
 
+// How many rows of the grid the terminal shows.
 int Renderer::visibleRows() const { return std::min(size_.rows, screenHeight); }
 
 // Erases the terminal; from here on it is known to show blanks.
@@ -250,6 +274,7 @@ void Renderer::keepRowInView(int gridRow) {
     viewTop_ = std::clamp(viewTop_, 0, screenHeight - rows);
 }
 
+// Draws the cells of one terminal row that differ from what it shows.
 void Renderer::drawRowChanges(std::string& body, int terminalRow) {
     Row& shown = shown_[static_cast<std::size_t>(terminalRow - 1)];
     for (int column = 1; column <= screenWidth; ++column) {
@@ -268,6 +293,7 @@ void Renderer::drawRowChanges(std::string& body, int terminalRow) {
     }
 }
 
+// Brings the terminal's cursor to `target`, by the shortest means it knows.
 void Renderer::moveTo(std::string& body, Position target) {
     if (terminalCursor_ == target) {
         return;
@@ -313,12 +339,14 @@ void Renderer::placeCursor(std::string& out) {
     showCursor(out, cursor_.shape);
 }
 
+// Hides the cursor; its undo shows it again.
 void Renderer::hideCursor(std::string& out) {
     out += hideCursorBytes;
     cursorShown_ = false;
     undo_.record(cursorVisibilityChange, [sink = sink_] { sink(showCursorBytes); });
 }
 
+// Shows the cursor in `shape`; the undo of a shape is the terminal's default.
 void Renderer::showCursor(std::string& out, CursorShape shape) {
     if (cursorShape_ != shape) {
         out += shape == CursorShape::Underline ? underlineShape : blockShape;
@@ -331,6 +359,7 @@ void Renderer::showCursor(std::string& out, CursorShape shape) {
     }
 }
 
+// One write to the terminal, none for nothing.
 void Renderer::emit(std::string_view bytes) {
     if (!bytes.empty()) {
         sink_(bytes);

@@ -66,6 +66,7 @@ private:
     };
     using Row = std::array<Cell, screenWidth>;
 
+    int showLastRowWithText();
     void drawFrame();
     void drawGrid(std::string& body);
     void drawNotice(std::string& body);

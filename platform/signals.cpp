@@ -19,6 +19,7 @@ constexpr std::array<int, 4> terminatingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQ
 volatile std::sig_atomic_t caught[watchedSignals.size()] = {};
 volatile std::sig_atomic_t wakeWrite = -1;
 
+// The handler of every watched signal: notes it and wakes the main line.
 extern "C" void noteSignal(int signal) {
     const int savedErrno = errno;
     for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
@@ -32,6 +33,7 @@ extern "C" void noteSignal(int signal) {
     errno = savedErrno;
 }
 
+// Sets the action of `signal`; interrupted system calls resume.
 void setDisposition(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -40,6 +42,7 @@ void setDisposition(int signal, void (*handler)(int)) {
     ::sigaction(signal, &action, nullptr);
 }
 
+// Lets `signal` through to the process.
 void unblock(int signal) {
     sigset_t set;
     sigemptyset(&set);

@@ -60,6 +60,7 @@ void TerminalKeySource::waitForBytes() {
     }
 }
 
+// Feeds the decoder with the bytes the terminal has; its end ends the program.
 void TerminalKeySource::readAvailableBytes() {
     std::array<std::uint8_t, 256> bytes;
     const ssize_t count = ::read(fd_, bytes.data(), bytes.size());
@@ -76,8 +77,6 @@ void TerminalKeySource::readAvailableBytes() {
 }
 
 void TerminalKeySource::discardWaitingKeys() {
-    pollfd wake{wakeFd_, POLLIN, 0};
-    ::poll(&wake, 1, static_cast<int>(pauseBeforeDiscard.count()));
     decoder_.clear();
     ::tcflush(fd_, TCIFLUSH);
     drainTerminal();

@@ -13,9 +13,6 @@ namespace rectifier::platform {
 
 class TerminalKeySource final : public KeySource {
 public:
-    // How long the end of the program pauses before it discards the waiting keys.
-    static constexpr std::chrono::milliseconds pauseBeforeDiscard{100};
-
     // Reads terminal `fd` (raw mode, owned by the caller). `wakeFd` becomes
     // readable when a signal waits; `actOnSignals` is then called, and before
     // every key: it may throw ProgramEnd.
@@ -24,8 +21,8 @@ public:
     // The next key. The end of the terminal's input (its window closed) ends the
     // program as a hangup does: throws ProgramEnd for SIGHUP.
     std::optional<Key> readKey() override;
-    // After a short pause, forgets every key typed but not yet read, including
-    // what the terminal still holds.
+    // Forgets every key typed but not yet read, including what the terminal still
+    // holds. It does not wait: a key typed once this has returned is kept.
     void discardWaitingKeys() override;
 
 private:

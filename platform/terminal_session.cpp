@@ -51,6 +51,7 @@ private:
     bool restored_ = false;
 };
 
+// Classifies the standard streams and prepares their devices.
 Session::Session() {
     ignoreBrokenPipe();
     if (!outputIsConsole_) {
@@ -89,6 +90,7 @@ ConsoleDevices Session::devices() {
     return ConsoleDevices{*keys_, display, output_.get(), inputIsConsole_, outputIsConsole_};
 }
 
+// A frame, once the signals caught meanwhile have been acted on.
 void Session::refresh(const ScreenGrid& grid, const CursorView& cursor) {
     actOnSignals();
     renderer_->refresh(grid, cursor);

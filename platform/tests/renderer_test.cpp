@@ -318,6 +318,32 @@ INSTANTIATE_TEST_SUITE_P(Rows, RendererLeaveTest,
                          ::testing::Values(LeaveCase{0, false, 2, 1, 0}, LeaveCase{3, false, 4, 1, 0},
                                            LeaveCase{3, true, 3, 1, 0}, LeaveCase{25, false, 25, 1, 1}));
 
+TEST_F(RendererTest, AfterLeavingForAStopTheRedrawShowsTheCursorAgain) {
+    start();
+    put(3, 1, "? 12");
+    TestTerminal terminal(25, 80);
+    terminal.feed(frame({true, CursorShape::Underline, 3, 5}));
+    renderer->leave();
+    undo.undoAll();
+    writes.clear();
+    renderer->redraw(fullSize);
+    terminal.feed(allWrites());
+    EXPECT_TRUE(terminal.cursorVisible);
+    EXPECT_EQ(terminal.cursorRow, 3);
+    EXPECT_EQ(terminal.cursorColumn, 5);
+}
+
+TEST_F(RendererTest, LeavingTheNoticePutsTheCursorBelowIt) {
+    start({20, 40});
+    TestTerminal terminal(20, 40);
+    terminal.feed(frame());
+    writes.clear();
+    renderer->leave();
+    terminal.feed(allWrites());
+    EXPECT_EQ(terminal.cursorRow, 3);  // the notice takes two rows of 40 columns
+    EXPECT_EQ(terminal.cursorColumn, 1);
+}
+
 // Random frames, scrolls, viewports and sizes: the terminal always ends up
 // showing the grid (through the viewport that holds the cursor row) and the cursor.
 TEST_F(RendererTest, TheTerminalAlwaysShowsTheLastFrame) {

@@ -9,6 +9,7 @@ namespace rectifier::platform::testing {
 
 namespace {
 
+// The UTF-8 bytes of `c`, a character of the Basic Multilingual Plane.
 std::string utf8(char32_t c) {
     std::string bytes;
     if (c < 0x80) {
@@ -54,6 +55,7 @@ void TestTerminal::feed(std::string_view bytes) {
     }
 }
 
+// One byte, by the state of the sequence it belongs to.
 void TestTerminal::byte(unsigned char b) {
     switch (state_) {
         case State::Ground: ground(b); break;
@@ -74,22 +76,27 @@ void TestTerminal::byte(unsigned char b) {
                 control(sequence_, static_cast<char>(b));
             }
             break;
-        case State::Utf8:
-            if ((b & 0xC0) != 0x80) {
-                ADD_FAILURE() << "broken UTF-8 at byte " << int{b};
-                state_ = State::Ground;
-                return;
-            }
-            utf8Value_ = (utf8Value_ << 6) | (b & 0x3F);
-            if (--utf8Missing_ == 0) {
-                state_ = State::Ground;
-                if (utf8Value_ >= 0x80 && utf8Value_ < 0xA0) ADD_FAILURE() << "C1 control sent";
-                put(utf8Value_);
-            }
-            break;
+        case State::Utf8: continuation(b); break;
     }
 }
 
+// A byte after the first of a UTF-8 character; the last one puts the character.
+void TestTerminal::continuation(unsigned char b) {
+    state_ = State::Ground;
+    if ((b & 0xC0) != 0x80) {
+        ADD_FAILURE() << "broken UTF-8 at byte " << int{b};
+        return;
+    }
+    utf8Value_ = (utf8Value_ << 6) | (b & 0x3F);
+    if (--utf8Missing_ > 0) {
+        state_ = State::Utf8;
+        return;
+    }
+    if (utf8Value_ >= 0x80 && utf8Value_ < 0xA0) ADD_FAILURE() << "C1 control sent";
+    put(utf8Value_);
+}
+
+// A byte outside any sequence: a glyph, a known control byte or the start of a sequence.
 void TestTerminal::ground(unsigned char b) {
     if (b == 0x1B) {
         state_ = State::Escape;
@@ -141,6 +148,7 @@ void TestTerminal::control(const std::string& parameters, char final) {
     }
 }
 
+// Writes a character at the cursor, wrapping first if the last column was written.
 void TestTerminal::put(char32_t c) {
     if (pendingWrap_) {
         cursorColumn = 1;
@@ -154,6 +162,7 @@ void TestTerminal::put(char32_t c) {
     }
 }
 
+// One row down, or a scroll of the region at its bottom row.
 void TestTerminal::lineFeed() {
     pendingWrap_ = false;
     if (cursorRow == regionBottom_) {
@@ -163,6 +172,7 @@ void TestTerminal::lineFeed() {
     }
 }
 
+// Moves the region's rows up by one; a full-screen scroll keeps the top row.
 void TestTerminal::scrollRegionUp() {
     const auto top = cells_.begin() + (regionTop_ - 1);
     const auto end = cells_.begin() + regionBottom_;

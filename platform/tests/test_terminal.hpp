@@ -33,6 +33,7 @@ public:
 private:
     void byte(unsigned char b);
     void ground(unsigned char b);
+    void continuation(unsigned char b);
     void control(const std::string& parameters, char final);
     void put(char32_t c);
     void lineFeed();
