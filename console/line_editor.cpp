@@ -250,7 +250,7 @@ void finishReply(TextConsole& console, ReplyView* view, ReplyEdit& edit) {
     if (view == nullptr) return;
     view->draw(edit);
     console.setScreenPosition(view->endOf(edit));
-    console.refresh(CursorView{});
+    console.refresh();
 }
 
 // Ctrl-C or Ctrl-Break: the reply so far stays, then "*Break*" and the end.

@@ -205,6 +205,11 @@ void TextConsole::refresh(const CursorView& cursor) {
     }
 }
 
+void TextConsole::refresh() {
+    const PrintPosition at = screen_;
+    refresh(CursorView{false, CursorShape::Underline, at.row, std::min(at.column, screenWidth)});
+}
+
 void TextConsole::bell() {
     if (devices_.display != nullptr) {
         devices_.display->bell();

@@ -78,7 +78,10 @@ public:
     bool functionKeyLineShown() const { return functionKeyLine_; }
     void toggleFunctionKeyLine();
     // Shows the grid and the cursor on the display, if there is one.
-    void refresh(const CursorView& cursor = {});
+    void refresh(const CursorView& cursor);
+    // The same with the cursor hidden at the print position (which a display showing
+    // only part of the grid keeps in view).
+    void refresh();
     void bell();
 
 private:

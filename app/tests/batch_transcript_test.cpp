@@ -14,6 +14,8 @@
 #include <iterator>
 #include <string>
 
+#include "app/tests/test_paths.hpp"
+
 extern char** environ;
 
 namespace {
@@ -30,18 +32,14 @@ std::string readFile(const std::string& path) {
 }
 
 std::string goldenPath(const std::string& name) {
-    const char* source = std::getenv("RECTIFIER_SOURCE_DIR");
-    return std::string(source != nullptr ? source : ".") + "/app/tests/golden/" + name;
+    return rectifier::testing::sourcePath("app/tests/golden/" + name);
 }
 
 // Runs the program with standard input from `inputPath` and standard output into a
 // pipe, and collects everything it writes there.
 RunResult runProgram(const std::string& inputPath) {
-    const char* binary = std::getenv("RECTIFIER_BINARY");
-    if (binary == nullptr) {
-        ADD_FAILURE() << "RECTIFIER_BINARY is not set";
-        return {};
-    }
+    const std::string program = rectifier::testing::programPath();
+    const char* binary = program.c_str();
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -66,6 +64,7 @@ RunResult runProgram(const std::string& inputPath) {
     return result;
 }
 
+// The digits that a fault location is written with.
 bool isUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 // Replaces the location after every " at address " by XXXX:XXXX, once it has been

@@ -1,33 +1,86 @@
-// The whole program in a real pseudo-terminal: what the user sees, and that the
-// terminal is given back exactly as it was on every way the program ends.
+// The whole program in a real pseudo-terminal: what the user sees, the keys the
+// user types, and that the terminal is given back exactly as it was on every way
+// the program ends.
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+
+#include <fstream>
 
 #include "app/tests/tmux_pane.hpp"
 
 namespace rectifier::testing {
 namespace {
 
-const std::string title = std::string(17, ' ') + "ПРОГРАММА РАСЧЕТА ВЫПРЯМИТЕЛЯ.";
-const std::string subtitle = std::string(19, ' ') + "ВВЕДИТЕ ИСХОДНЫЕ ДАННЫЕ :";
 const std::string keyPrompt = "Hit any key to return to system";
+const std::string zone2(14, ' ');
+const std::string menuPrompt = "? ";
 
 void expectTerminalRestored(const TmuxPane& pane) {
     EXPECT_EQ(pane.settingsBefore(), pane.settingsAfter());
     EXPECT_EQ(pane.cursorState().substr(0, 1), "1") << "cursor hidden after the end";
 }
 
-TEST(TerminalEndToEnd, ShowsTheTitleAndEndsOnAKey) {
+// The last row that holds `text`, or -1.
+int rowWith(const std::vector<std::string>& rows, const std::string& text) {
+    for (int row = static_cast<int>(rows.size()) - 1; row >= 0; --row) {
+        if (rows[row].find(text) != std::string::npos) return row;
+    }
+    return -1;
+}
+
+// Answers a question once its prompt is the last thing on the screen.
+void answer(TmuxPane& pane, const std::string& waitFor, const std::string& reply) {
+    ASSERT_TRUE(pane.waitForText(waitFor)) << pane.screenText();
+    pane.type(reply);
+    pane.press("Enter");
+}
+
+void answerBridgeDesign(TmuxPane& pane) {
+    answer(pane, "-'4'", "3");
+    answer(pane, "НАПРЯЖЕНИЕ, V", "12");
+    answer(pane, "ТОК НАГРУЗКИ, A", "1");
+    answer(pane, "ШЛ, ОЛ ИЛИ ПЛ", "ШЛ");
+    answer(pane, "ПУЛЬСАЦИЙ", "5");
+    ASSERT_TRUE(pane.waitForText("НАПРЯЖЕНИЕ ,V :")) << pane.screenText();
+}
+
+TEST(TerminalEndToEnd, TheTitleStandsAtTheTopAtStart) {
     TmuxPane pane;
-    ASSERT_TRUE(pane.waitForText(keyPrompt)) << pane.screenText();
+    ASSERT_TRUE(pane.waitForText("-'4'")) << pane.screenText();
     const auto rows = pane.screen();
-    EXPECT_EQ(rows.at(0), title);
-    EXPECT_EQ(rows.at(1), subtitle);
-    EXPECT_NE(pane.screenText().find("STOP in module KELTA    at address "), std::string::npos);
-    pane.type("x");
-    ASSERT_TRUE(pane.waitForExit()) << pane.screenText();
+    EXPECT_EQ(rows.at(0), std::string(17, ' ') + "ПРОГРАММА РАСЧЕТА ВЫПРЯМИТЕЛЯ.");
+    EXPECT_EQ(rows.at(1), std::string(19, ' ') + "ВВЕДИТЕ ИСХОДНЫЕ ДАННЫЕ :");
+    EXPECT_EQ(rows.at(3), zone2 + "ТИП ВЫПРЯМИТЕЛЯ :");
+    EXPECT_EQ(rows.at(8), "?");
+    EXPECT_EQ(pane.cursorState(), "1 2 8\n") << "the cursor waits after the question mark";
+}
+
+TEST(TerminalEndToEnd, AFullSessionShowsResultsAndLoadRowsThenEndsOnAKey) {
+    TmuxPane pane;
+    answerBridgeDesign(pane);
+    answer(pane, "НАПРЯЖЕНИЕ ,V :", "0");
+    answer(pane, "17.43", "0.5");
+    ASSERT_TRUE(pane.waitForText("13.66")) << pane.screenText();
+    const auto rows = pane.screen();
+    const int header = rowWith(rows, "ТОК НАГРУЗКИ ,A :     НАПРЯЖЕНИЕ ,V :");
+    ASSERT_GE(header, 0) << pane.screenText();
+    EXPECT_EQ(rows.at(header + 1), std::string(17, ' ') + "? 0");
+    EXPECT_EQ(rows.at(header + 2), "↓" + std::string(18, ' ') + "0" + std::string(19, ' ') + "17.43");
+    EXPECT_EQ(rows.at(header + 3), std::string(17, ' ') + "? 0.5");
+    EXPECT_EQ(rows.at(header + 4), "↓" + std::string(18, ' ') + ".5" + std::string(18, ' ') + "13.66");
+    EXPECT_EQ(rows.at(rowWith(rows, "НАПРЯЖЕНИЕ ОБМОТКИ")), zone2 + "НАПРЯЖЕНИЕ ОБМОТКИ" +
+                                                                std::string(11, ' ') + " 12.3269  В.");
+    EXPECT_EQ(rows.at(rowWith(rows, "ФИЛЬТРА")), zone2 + "ФИЛЬТРА" + std::string(22, ' ') + "6319.4  мкФ.");
+    answer(pane, "13.66", "999");
+    ASSERT_TRUE(pane.waitForText(keyPrompt)) << pane.screenText();
+    const auto end = pane.screen();
+    const int closing = rowWith(end, "Р А Б О Т А   З А К О Н Ч Е Н А.");
+    ASSERT_GE(closing, 0);
+    EXPECT_EQ(end.at(closing + 3).substr(0, 35), "STOP in module KELTA    at address ");
+    EXPECT_EQ(end.at(closing + 5), keyPrompt);
+    ASSERT_TRUE(pane.hitKeyUntilExit()) << pane.screenText();
     EXPECT_EQ(pane.exitStatus(), 0);
     expectTerminalRestored(pane);
 }
@@ -35,7 +88,9 @@ TEST(TerminalEndToEnd, ShowsTheTitleAndEndsOnAKey) {
 TEST(TerminalEndToEnd, ASignalFromOutsideRestoresTheTerminalAndKillsTheProgram) {
     for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         TmuxPane pane;
-        ASSERT_TRUE(pane.waitForText(keyPrompt)) << pane.screenText();
+        ASSERT_TRUE(pane.waitForText("-'4'")) << pane.screenText();
+        pane.type("12");
+        ASSERT_TRUE(pane.waitForText("? 12"));
         ::kill(pane.programPid(), signal);
         ASSERT_TRUE(pane.waitForExit()) << pane.screenText();
         EXPECT_EQ(pane.exitStatus(), 128 + signal) << "signal " << signal;
@@ -43,23 +98,100 @@ TEST(TerminalEndToEnd, ASignalFromOutsideRestoresTheTerminalAndKillsTheProgram) 
     }
 }
 
-TEST(TerminalEndToEnd, KeepsTheKeyPromptVisibleOnA24RowTerminal) {
-    TmuxPane pane({.width = 80, .height = 24});
+TEST(TerminalEndToEnd, CtrlCBreaksOffTheReplyAndWaitsForAKey) {
+    TmuxPane pane;
+    ASSERT_TRUE(pane.waitForText("-'4'"));
+    pane.type("12");
+    pane.press("Home");
+    pane.press("C-c");
     ASSERT_TRUE(pane.waitForText(keyPrompt)) << pane.screenText();
-    pane.type("x");
-    ASSERT_TRUE(pane.waitForExit());
+    const auto rows = pane.screen();
+    const int prompt = rowWith(rows, keyPrompt);
+    EXPECT_EQ(rows.at(prompt - 1), "? 12*Break*");
+    ASSERT_TRUE(pane.hitKeyUntilExit()) << pane.screenText();
+    EXPECT_EQ(pane.exitStatus(), 0);
+    expectTerminalRestored(pane);
+}
+
+TEST(TerminalEndToEnd, EditingKeysActOnTheReply) {
+    TmuxPane pane;
+    ASSERT_TRUE(pane.waitForText("-'4'"));
+    // "1234", Home, Del -> "234"; End, Left, Backspace -> "24"; Right types nothing
+    // before the end; Esc clears; then "3".
+    pane.type("1234");
+    pane.press("Home");
+    pane.press("DC");
+    pane.press("End");
+    pane.press("Left");
+    pane.press("BSpace");
+    ASSERT_TRUE(pane.waitFor([](const auto& rows) { return rows.at(8) == "? 24"; })) << pane.screenText();
+    pane.press("Escape");
+    ASSERT_TRUE(pane.waitFor([](const auto& rows) { return rows.at(8) == "?"; })) << pane.screenText();
+    pane.type("3");
+    pane.press("Enter");
+    ASSERT_TRUE(pane.waitForText("НАПРЯЖЕНИЕ, V")) << pane.screenText();
+}
+
+TEST(TerminalEndToEnd, CyrillicTypedInUtf8ArrivesAsTheCoreType) {
+    TmuxPane pane;
+    answer(pane, "-'4'", "2");
+    answer(pane, "НАПРЯЖЕНИЕ, V", "12");
+    answer(pane, "ТОК НАГРУЗКИ, A", "1");
+    answer(pane, "ШЛ, ОЛ ИЛИ ПЛ", "ПЛ");
+    ASSERT_TRUE(pane.waitForText("ПЛ               ? ПЛ")) << pane.screenText();
+    answer(pane, "ПУЛЬСАЦИЙ", "5");
+    // The centre-tap winding voltage with core ПЛ differs from the one with ШЛ.
+    ASSERT_TRUE(pane.waitForText(" 2 ПO ")) << pane.screenText();
+    EXPECT_EQ(pane.screenText().find("НЕЛЬЗЯ"), std::string::npos);
+}
+
+TEST(TerminalEndToEnd, ControlCharactersAreShownAsGlyphsNeverSentToTheTerminal) {
+    TmuxPane pane;
+    ASSERT_TRUE(pane.waitForText("-'4'"));
+    pane.press("C-a");
+    pane.press("C-v");
+    pane.press("C-z");
+    ASSERT_TRUE(pane.waitFor([](const auto& rows) { return rows.at(8) == "? ☺▬→"; })) << pane.screenText();
+}
+
+TEST(TerminalEndToEnd, EscapeBytesInRedirectedInputAreEchoedAsText) {
+    const std::string input = ::testing::TempDir() + "escape_bytes.in";
+    std::ofstream(input, std::ios::binary) << "\x07[2J\x1b[2J1\r\n\x7f";
+    PaneOptions options;
+    options.standardInput = input;
+    TmuxPane pane(options);
+    ASSERT_TRUE(pane.waitForExit()) << pane.screenText();
+    const auto rows = pane.screen();
+    EXPECT_EQ(rows.at(0), std::string(17, ' ') + "ПРОГРАММА РАСЧЕТА ВЫПРЯМИТЕЛЯ.") << "the screen was cleared";
+    EXPECT_NE(pane.screenText().find("? [2J1"), std::string::npos) << pane.screenText();
+    EXPECT_NE(pane.screenText().find("Input past end of file"), std::string::npos);
     EXPECT_EQ(pane.exitStatus(), 0);
 }
 
-TEST(TerminalEndToEnd, PromptStartsOnAFreshLineBelowTheLastText) {
+TEST(TerminalEndToEnd, KeepsTheReplyAndTheKeyPromptVisibleOnA24RowTerminal) {
+    PaneOptions shortTerminal;
+    shortTerminal.height = 24;
+    TmuxPane pane(shortTerminal);
+    answerBridgeDesign(pane);
+    answer(pane, "НАПРЯЖЕНИЕ ,V :", "0");
+    ASSERT_TRUE(pane.waitForText("17.43")) << pane.screenText();
+    answer(pane, "17.43", "999");
+    ASSERT_TRUE(pane.waitForText(keyPrompt)) << pane.screenText();
+    ASSERT_TRUE(pane.hitKeyUntilExit()) << pane.screenText();
+    EXPECT_EQ(pane.exitStatus(), 0);
+    expectTerminalRestored(pane);
+}
+
+TEST(TerminalEndToEnd, TheShellPromptStartsOnAFreshLineBelowTheLastText) {
     TmuxPane pane;
+    ASSERT_TRUE(pane.waitForText("-'4'"));
+    pane.press("C-c");
     ASSERT_TRUE(pane.waitForText(keyPrompt));
-    pane.type("x");
-    ASSERT_TRUE(pane.waitForExit());
+    ASSERT_TRUE(pane.hitKeyUntilExit()) << pane.screenText();
     const auto rows = pane.screen();
-    std::size_t done = 0;
-    while (done < rows.size() && rows[done] != "[done]") ++done;
-    ASSERT_LT(done, rows.size()) << pane.screenText();
+    const int done = rowWith(rows, "[done]");
+    ASSERT_GT(done, 0) << pane.screenText();
+    EXPECT_EQ(rows.at(done), "[done]");
     EXPECT_EQ(rows.at(done - 1), keyPrompt);
 }
 

@@ -14,7 +14,7 @@ namespace rectifier::testing {
 
 namespace {
 
-std::string quoted(const std::string& text) {
+std::string shellQuoted(const std::string& text) {
     std::string result = "'";
     for (const char c : text) {
         result += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -41,18 +41,7 @@ std::string readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-std::string environmentOr(const char* name, const char* fallback) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : fallback;
-}
-
 }  // namespace
-
-std::string programPath() { return environmentOr("RECTIFIER_BINARY", "rectifier"); }
-
-std::string sourcePath(const std::string& relative) {
-    return environmentOr("RECTIFIER_SOURCE_DIR", ".") + "/" + relative;
-}
 
 TmuxPane::TmuxPane(const PaneOptions& options) {
     static int counter = 0;
@@ -61,15 +50,15 @@ TmuxPane::TmuxPane(const PaneOptions& options) {
     std::filesystem::create_directories(directory_);
     socket_ = name;
     const std::string dir = directory_.string();
-    std::string program = "echo $$ > " + dir + "/pid; exec " + quoted(programPath());
-    if (!options.standardInput.empty()) program += " < " + quoted(options.standardInput);
-    if (!options.standardOutput.empty()) program += " > " + quoted(options.standardOutput);
-    const std::string script = "stty -a > " + dir + "/before; sh -c " + quoted(program) +
+    std::string program = "echo $$ > " + dir + "/pid; exec " + shellQuoted(programPath());
+    if (!options.standardInput.empty()) program += " < " + shellQuoted(options.standardInput);
+    if (!options.standardOutput.empty()) program += " > " + shellQuoted(options.standardOutput);
+    const std::string script = "stty -a > " + dir + "/before; sh -c " + shellQuoted(program) +
                                "; echo $? > " + dir + "/status.tmp; mv " + dir + "/status.tmp " +
                                dir + "/status; stty -a > " + dir + "/after; printf '[done]'; sleep 600";
     tmux("-f /dev/null new-session -d -x " + std::to_string(options.width) + " -y " +
          std::to_string(options.height) + " -e LANG=" + options.locale + " -e LC_ALL=" +
-         options.locale + " " + quoted("sh -c " + quoted(script)));
+         options.locale + " " + shellQuoted("sh -c " + shellQuoted(script)));
 }
 
 TmuxPane::~TmuxPane() {
@@ -82,7 +71,7 @@ std::string TmuxPane::tmux(const std::string& arguments) const {
     return run("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
 }
 
-void TmuxPane::type(const std::string& text) { tmux("send-keys -l " + quoted(text)); }
+void TmuxPane::type(const std::string& text) { tmux("send-keys -l " + shellQuoted(text)); }
 
 void TmuxPane::press(const std::string& keyName) { tmux("send-keys " + keyName); }
 
@@ -123,6 +112,15 @@ bool TmuxPane::waitForExit(std::chrono::milliseconds deadline) const {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return waitForText("[done]", deadline);
+}
+
+bool TmuxPane::hitKeyUntilExit(std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!waitForExit(std::chrono::milliseconds(200))) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        type("x");
+    }
+    return true;
 }
 
 int TmuxPane::exitStatus() const { return std::stoi(readFile(directory_ / "status")); }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/test_paths.hpp"
+
 namespace rectifier::testing {
 
 struct PaneOptions {
@@ -39,6 +41,10 @@ public:
     bool waitForText(const std::string& text,
                      std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
 
+    // Answers the key prompt of the end of the program: keys typed during its short
+    // pause are discarded, so the key is typed again until the program has ended.
+    bool hitKeyUntilExit(std::chrono::milliseconds deadline = std::chrono::seconds(10));
+
     // Once the program has ended: its exit status as the shell saw it.
     bool waitForExit(std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
     int exitStatus() const;
@@ -56,10 +62,5 @@ private:
     std::filesystem::path directory_;
     std::string socket_;
 };
-
-// The path of the program under test (RECTIFIER_BINARY).
-std::string programPath();
-// A file under the source tree (RECTIFIER_SOURCE_DIR).
-std::string sourcePath(const std::string& relative);
 
 }  // namespace rectifier::testing

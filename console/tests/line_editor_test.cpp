@@ -169,7 +169,8 @@ TEST_F(EditorScreen, DrawsTheReplyAndPutsTheCursorAtTheEditingCursor) {
     EXPECT_EQ(row(5), "         ab");
     const std::vector<CursorView> expected = {
         cursorAt(5, 10), cursorAt(5, 11), cursorAt(5, 12), cursorAt(5, 11),
-        cursorAt(5, 11, CursorShape::Block), CursorView{}};
+        cursorAt(5, 11, CursorShape::Block),
+        CursorView{false, CursorShape::Underline, 5, 12}};
     EXPECT_EQ(display.cursors, expected);
     EXPECT_EQ(console.screenPosition(), (PrintPosition{5, 12})) << "Enter leaves the print position after the reply";
 }
@@ -255,7 +256,8 @@ TEST_F(EditorScreen, EndOfInputLeavesThePrintPositionAfterThePartialReply) {
     EXPECT_EQ(readFrom({5, 1}), std::nullopt);
     EXPECT_EQ(row(5), "ab");
     EXPECT_EQ(console.screenPosition(), (PrintPosition{5, 3}));
-    EXPECT_EQ(display.cursors.back(), CursorView{});
+    EXPECT_FALSE(display.cursors.back().visible);
+    EXPECT_EQ(display.cursors.back().row, 5) << "the hidden cursor keeps the print position in view";
 }
 
 // Neither standard stream is the console: nothing is drawn, the keys act the same.
