@@ -6,9 +6,10 @@
 // - ESC ESC: Esc, and the second ESC waits in turn (it may start a sequence).
 // - ESC followed by a control byte (Enter, Tab, Ctrl-C ...): Esc, then that key, so
 //   that a break or an Enter typed right after Esc is never lost.
-// - ESC followed by Backspace (8 or 127), a printable byte or a UTF-8 character: that
-//   key pressed with Alt, which means nothing here (Other). Alt-Backspace, a habit from
-//   other editors, must not erase the whole reply as Esc would.
+// - ESC followed by Backspace (8 or 127), a printable byte or a character (UTF-8, or
+//   one byte of a single-byte set): that key pressed with Alt, which means nothing
+//   here (Other). Alt-Backspace, a habit from other editors, must not erase the whole
+//   reply as Esc would.
 // - ESC [, ESC O, ESC ], ESC P: the start of a sequence; cut short by the timeout or by
 //   a byte that cannot continue it, it is Other and that byte is decoded afresh.
 
@@ -277,8 +278,10 @@ void KeyDecoder::feedGround(std::uint8_t byte) {
         state_ = State::Escape;
     } else if (byte == deleteByte) {
         keys_.push_back(Key::character(backspaceByte));
-    } else if (byte >= 0x80) {
+    } else if (byte >= 0x80 && characterSet_.typesUtf8()) {
         startUtf8(byte);
+    } else if (byte >= 0x80) {
+        typeSingleByte(byte);
     } else {
         keys_.push_back(Key::character(byte));
     }
@@ -321,6 +324,13 @@ void KeyDecoder::feedUtf8(std::uint8_t byte) {
     }
 }
 
+// A character of a single-byte terminal's set: typed as its code page 866 byte, or
+// Other without one.
+void KeyDecoder::typeSingleByte(std::uint8_t byte) {
+    const auto code = characterSet_.decode(byte);
+    keys_.push_back(code ? Key::character(*code) : otherKey);
+}
+
 // The byte after ESC, by the rules at the top of this file.
 void KeyDecoder::feedEscape(std::uint8_t byte) {
     parameters_.clear();
@@ -339,7 +349,7 @@ void KeyDecoder::feedEscape(std::uint8_t byte) {
         return;
     }
     keys_.push_back(otherKey);
-    if (byte >= 0x80) skipContinuations();
+    if (byte >= 0x80 && characterSet_.typesUtf8()) skipContinuations();
 }
 
 // A byte of ESC [ ...: parameters up to the final byte, which names the key. rxvt ends

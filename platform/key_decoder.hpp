@@ -1,8 +1,8 @@
 #pragma once
 // Turns the bytes a terminal sends for key presses into keys: printable bytes,
-// UTF-8 letters as their code page 866 byte, control keys, and the escape
-// sequences of the common terminals. Pure: bytes and the time they came in, keys
-// out, so it needs no terminal to test.
+// letters (UTF-8, or the terminal's single-byte set) as their code page 866 byte,
+// control keys, and the escape sequences of the common terminals. Pure: bytes and
+// the time they came in, keys out, so it needs no terminal to test.
 
 #include <chrono>
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/key.hpp"
+#include "platform/character_set.hpp"
 
 namespace rectifier::platform {
 
@@ -20,6 +21,10 @@ public:
     using Clock = std::chrono::steady_clock;
     // How long a lone Esc waits for the rest of a sequence.
     static constexpr std::chrono::milliseconds escapeTimeout{50};
+
+    // Reads the characters typed in `characterSet`, the terminal's.
+    explicit KeyDecoder(TerminalCharacterSet characterSet = TerminalCharacterSet::utf8())
+        : characterSet_(characterSet) {}
 
     // Takes one byte read from the terminal at `now`.
     void feed(std::uint8_t byte, Clock::time_point now);
@@ -60,6 +65,7 @@ private:
     void feedGround(std::uint8_t byte);
     void startUtf8(std::uint8_t lead);
     void feedUtf8(std::uint8_t byte);
+    void typeSingleByte(std::uint8_t byte);
     void feedEscape(std::uint8_t byte);
     void feedCsi(std::uint8_t byte);
     void feedLinuxFunction(std::uint8_t byte);
@@ -72,6 +78,7 @@ private:
     void abandon(std::uint8_t byte);
     void skipContinuations();
 
+    TerminalCharacterSet characterSet_;
     State state_ = State::Ground;
     std::string parameters_;  // parameter and intermediate bytes of ESC [ or ESC O
     Utf8Progress utf8_;

@@ -6,8 +6,8 @@
 //   CSI 4 q, CSI 2 q, CSI 0 q underline, block, the terminal's default cursor shape
 //   CSI top ; bottom r, CSI r set, reset the scrolling region
 // Control bytes: LF (scrolls the region; starts the row after the last frame),
-// CR LF after the notice, BEL. Every other byte is part of a UTF-8 glyph from the
-// code page 866 table, so no byte of a cell ever reaches the terminal raw.
+// CR LF after the notice, BEL. Every other byte is part of a glyph from the tables
+// of the terminal's character set, so no byte of a cell ever reaches it raw.
 
 #include "platform/renderer.hpp"
 
@@ -33,34 +33,6 @@ constexpr std::string_view defaultShape = "\x1b[0 q";
 constexpr std::string_view cursorVisibilityChange = "cursor visibility";
 constexpr std::string_view cursorShapeChange = "cursor shape";
 constexpr std::string_view scrollingRegionChange = "scrolling region";
-
-// The UTF-8 bytes of `c`, a character of the Basic Multilingual Plane.
-std::string utf8(char32_t c) {
-    std::string bytes;
-    if (c < 0x80) {
-        bytes += static_cast<char>(c);
-    } else if (c < 0x800) {
-        bytes += static_cast<char>(0xC0 | (c >> 6));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        bytes += static_cast<char>(0xE0 | (c >> 12));
-        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return bytes;
-}
-
-// The UTF-8 glyph of every code page 866 byte, made once.
-const std::array<std::string, 256>& glyphTable() {
-    static const std::array<std::string, 256> table = [] {
-        std::array<std::string, 256> glyphs;
-        for (std::size_t code = 0; code < glyphs.size(); ++code) {
-            glyphs[code] = utf8(cp866Glyphs[code]);
-        }
-        return glyphs;
-    }();
-    return table;
-}
 
 // The sequence that moves the cursor to a terminal row and column.
 std::string cursorPosition(int row, int column) {
@@ -92,10 +64,13 @@ int lastRowWithText(const ScreenGrid& grid) {
 
 }  // namespace
 
-std::string_view glyphBytes(std::uint8_t code) { return glyphTable()[code]; }
+std::string_view glyphBytes(std::uint8_t code) {
+    static const TerminalCharacterSet utf8 = TerminalCharacterSet::utf8();
+    return utf8.encode(code);
+}
 
-Renderer::Renderer(ByteSink sink, TerminalSize size, UndoLog& undo)
-    : sink_(std::move(sink)), size_(size), undo_(undo) {}
+Renderer::Renderer(ByteSink sink, TerminalSize size, UndoLog& undo, TerminalCharacterSet characterSet)
+    : sink_(std::move(sink)), size_(size), undo_(undo), characterSet_(std::move(characterSet)) {}
 
 void Renderer::scrolled(int firstRow, int lastRow) {
     if (firstRow < 1 || lastRow > screenHeight || firstRow >= lastRow) {
@@ -284,7 +259,7 @@ void Renderer::drawRowChanges(std::string& body, int terminalRow) {
             continue;
         }
         moveTo(body, {terminalRow, column});
-        body += glyphBytes(cell.code);
+        body += characterSet_.encode(cell.code);
         old = cell;
         // After the last column the terminal waits to wrap: its position is unsure.
         terminalCursor_ = column < screenWidth
@@ -317,7 +292,7 @@ bool Renderer::rewriteUpTo(std::string& body, Position target) {
     const Row& row = shown_[static_cast<std::size_t>(target.row - 1)];
     std::string glyphs;
     for (int column = terminalCursor_->column; column < target.column; ++column) {
-        glyphs += glyphBytes(row[static_cast<std::size_t>(column - 1)].code);
+        glyphs += characterSet_.encode(row[static_cast<std::size_t>(column - 1)].code);
     }
     if (glyphs.size() >= cursorPosition(target.row, target.column).size()) {
         return false;

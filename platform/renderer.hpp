@@ -19,6 +19,7 @@
 
 #include "console/devices.hpp"
 #include "console/screen_grid.hpp"
+#include "platform/character_set.hpp"
 #include "platform/undo_log.hpp"
 
 namespace rectifier::platform {
@@ -39,8 +40,10 @@ std::string_view glyphBytes(std::uint8_t code);
 class Renderer final : public Display {
 public:
     // `undo` receives the undo of every terminal setting the renderer changes
-    // (cursor visibility and shape, scrolling region).
-    Renderer(ByteSink sink, TerminalSize size, UndoLog& undo);
+    // (cursor visibility and shape, scrolling region); cells are shown in
+    // `characterSet`, the terminal's.
+    Renderer(ByteSink sink, TerminalSize size, UndoLog& undo,
+             TerminalCharacterSet characterSet = TerminalCharacterSet::utf8());
 
     void scrolled(int firstRow, int lastRow) override;
     void refresh(const ScreenGrid& grid, const CursorView& cursor) override;
@@ -87,6 +90,7 @@ private:
     ByteSink sink_;
     TerminalSize size_;
     UndoLog& undo_;
+    TerminalCharacterSet characterSet_;
 
     ScreenGrid grid_;            // the last frame asked for
     CursorView cursor_;

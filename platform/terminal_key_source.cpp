@@ -29,8 +29,9 @@ int millisecondsUntil(std::optional<Clock::time_point> deadline) {
 
 }  // namespace
 
-TerminalKeySource::TerminalKeySource(int fd, int wakeFd, std::function<void()> actOnSignals)
-    : fd_(fd), wakeFd_(wakeFd), actOnSignals_(std::move(actOnSignals)) {}
+TerminalKeySource::TerminalKeySource(int fd, int wakeFd, std::function<void()> actOnSignals,
+                                     TerminalCharacterSet characterSet)
+    : fd_(fd), wakeFd_(wakeFd), actOnSignals_(std::move(actOnSignals)), decoder_(characterSet) {}
 
 std::optional<Key> TerminalKeySource::readKey() {
     for (;;) {

@@ -13,10 +13,11 @@ namespace rectifier::platform {
 
 class TerminalKeySource final : public KeySource {
 public:
-    // Reads terminal `fd` (raw mode, owned by the caller). `wakeFd` becomes
-    // readable when a signal waits; `actOnSignals` is then called, and before
-    // every key: it may throw ProgramEnd.
-    TerminalKeySource(int fd, int wakeFd, std::function<void()> actOnSignals);
+    // Reads terminal `fd` (raw mode, owned by the caller), whose keys come in
+    // `characterSet`. `wakeFd` becomes readable when a signal waits;
+    // `actOnSignals` is then called, and before every key: it may throw ProgramEnd.
+    TerminalKeySource(int fd, int wakeFd, std::function<void()> actOnSignals,
+                      TerminalCharacterSet characterSet = TerminalCharacterSet::utf8());
 
     // The next key. The end of the terminal's input (its window closed) ends the
     // program as a hangup does: throws ProgramEnd for SIGHUP.

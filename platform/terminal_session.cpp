@@ -1,6 +1,8 @@
 // The session wires the devices for the standard streams: the controlling
 // terminal (raw mode, renderer, keys, signals) when either stream is one, the
 // stream key source and the buffered standard output for what is redirected.
+// Only the terminal's devices follow the locale; redirected streams carry code
+// page 866 bytes whatever it says.
 
 #include "platform/terminal_session.hpp"
 
@@ -10,6 +12,7 @@
 #include <csignal>
 #include <optional>
 
+#include "platform/character_set.hpp"
 #include "platform/output.hpp"
 #include "platform/renderer.hpp"
 #include "platform/signals.hpp"
@@ -65,8 +68,9 @@ Session::Session() {
     }
 }
 
-// Raw mode, the renderer and, when the keys come from it, the terminal's keys.
-// A write that fails on the terminal ends the program as its hangup would.
+// Raw mode, the renderer and, when the keys come from it, the terminal's keys,
+// both in the locale's character set. A write that fails on the terminal ends the
+// program as its hangup would.
 void Session::takeOverTerminal() {
     terminal_ = Terminal::openControlling(inputIsConsole_ ? STDIN_FILENO : STDOUT_FILENO);
     if (!terminal_) {
@@ -78,10 +82,11 @@ void Session::takeOverTerminal() {
     const ByteSink sink = [terminal](std::string_view bytes) {
         if (!terminal->write(bytes)) throw ProgramEnd{0, SIGHUP};
     };
-    renderer_ = std::make_unique<Renderer>(sink, terminal_->size(), terminal_->undo());
+    const TerminalCharacterSet characterSet = TerminalCharacterSet::fromEnvironment();
+    renderer_ = std::make_unique<Renderer>(sink, terminal_->size(), terminal_->undo(), characterSet);
     if (inputIsConsole_) {
         keys_ = std::make_unique<TerminalKeySource>(terminal_->fd(), signals_->wakeFd(),
-                                                    [this] { actOnSignals(); });
+                                                    [this] { actOnSignals(); }, characterSet);
     }
 }
 
