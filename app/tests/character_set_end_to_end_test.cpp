@@ -1,0 +1,149 @@
+// The whole program at a terminal whose locale is ru_RU.KOI8-R: the screen comes
+// out in KOI8-R and letters typed in KOI8-R are taken as the same letters.
+//
+// Not under tmux: tmux reads whatever a pane's program writes as UTF-8, whatever
+// the pane's locale, and drops KOI8-R bytes before they reach its screen
+// (capture-pane shows nothing where they were); a client started in a KOI8-R
+// locale gets "_" for every Cyrillic letter. Only its send-keys -H types raw
+// bytes. So this test runs the program on a pseudo-terminal of its own, types
+// KOI8-R bytes and reads the very bytes the program writes.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <locale.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <string_view>
+
+#include "app/tests/test_paths.hpp"
+
+namespace rectifier::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* koi8Locale = "ru_RU.KOI8-R";
+
+// Whether the C library can load the KOI8-R locale.
+bool koi8LocaleInstalled() {
+    const locale_t locale = ::newlocale(LC_CTYPE_MASK, koi8Locale, locale_t{});
+    if (locale == locale_t{}) return false;
+    ::freelocale(locale);
+    return true;
+}
+
+// The KOI8-R bytes of a UTF-8 text.
+std::string koi8(std::string_view utf8) {
+    const iconv_t conversion = ::iconv_open("KOI8-R", "UTF-8");
+    std::string input(utf8);
+    std::string output(input.size(), '\0');
+    char* in = input.data();
+    char* out = output.data();
+    std::size_t inLeft = input.size();
+    std::size_t outLeft = output.size();
+    ::iconv(conversion, &in, &inLeft, &out, &outLeft);
+    ::iconv_close(conversion);
+    output.resize(output.size() - outLeft);
+    return output;
+}
+
+// The program on a fresh 80 x 25 pseudo-terminal in the KOI8-R locale; what it
+// writes is kept, byte for byte.
+class Koi8Terminal {
+public:
+    Koi8Terminal() {
+        winsize window{25, 80, 0, 0};
+        const std::string program = programPath();
+        pid_ = ::forkpty(&master_, nullptr, nullptr, &window);
+        if (pid_ == 0) {
+            ::setenv("LANG", koi8Locale, 1);
+            ::setenv("LC_ALL", koi8Locale, 1);
+            ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::fcntl(master_, F_SETFL, O_NONBLOCK);
+    }
+    ~Koi8Terminal() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(master_);
+    }
+    Koi8Terminal(const Koi8Terminal&) = delete;
+    Koi8Terminal& operator=(const Koi8Terminal&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    void type(std::string_view bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    const std::string& output() const { return output_; }
+
+    // Reads until `bytes` appear at or after `from`; their position, or npos after the deadline.
+    std::size_t waitFor(const std::string& bytes, std::size_t from = 0) {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            const std::size_t found = output_.find(bytes, from);
+            if (found != std::string::npos || std::chrono::steady_clock::now() > end) return found;
+            readSome();
+        }
+    }
+
+private:
+    // Waits a little for output and keeps what came.
+    void readSome() {
+        pollfd ready{master_, POLLIN, 0};
+        if (::poll(&ready, 1, 50) <= 0) return;
+        char buffer[4096];
+        const ssize_t count = ::read(master_, buffer, sizeof buffer);
+        if (count > 0) output_.append(buffer, static_cast<std::size_t>(count));
+    }
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    std::string output_;
+};
+
+// Answers the question whose prompt holds `prompt` (UTF-8) with `reply` (KOI8-R
+// bytes); returns where the output after the prompt begins.
+std::size_t answer(Koi8Terminal& terminal, std::string_view prompt, std::string_view reply, std::size_t from) {
+    const std::size_t at = terminal.waitFor(koi8(prompt), from);
+    EXPECT_NE(at, std::string::npos) << "no prompt " << prompt;
+    terminal.type(reply);
+    terminal.type("\r");
+    return at == std::string::npos ? from : at;
+}
+
+TEST(CharacterSetEndToEnd, AKoi8RTerminalShowsTheTitleAndTakesPlTypedInKoi8R) {
+    if (!koi8LocaleInstalled()) {
+        GTEST_SKIP() << "locale " << koi8Locale << " is not installed; make it with: "
+                     << "localedef -i ru_RU -f KOI8-R ru_RU.KOI8-R";
+    }
+    Koi8Terminal terminal;
+    ASSERT_TRUE(terminal.started());
+    for (const std::string_view word : {"ПРОГРАММА", "РАСЧЕТА", "ВЫПРЯМИТЕЛЯ."}) {
+        EXPECT_NE(terminal.waitFor(koi8(word)), std::string::npos) << "title word " << word;
+    }
+    EXPECT_EQ(terminal.output().find("ПРОГРАММА"), std::string::npos) << "the title came out in UTF-8";
+
+    std::size_t at = answer(terminal, "-'4'", "3", 0);
+    at = answer(terminal, "ВЫПРЯМЛЕННОЕ", "12", at);
+    at = answer(terminal, "НАГРУЗКИ,", "1", at);
+    at = answer(terminal, "СЕРДЕЧНИКА", koi8("ПЛ"), at);
+    const std::size_t next = terminal.waitFor(koi8("ПУЛЬСАЦИЙ,"), at);
+    ASSERT_NE(next, std::string::npos) << "ПЛ was not taken";
+    const std::string afterCore = terminal.output().substr(at, next - at);
+    EXPECT_NE(afterCore.find(koi8("ИЛИ")), std::string::npos);
+    const std::size_t replyPrompt = afterCore.find("? ");
+    ASSERT_NE(replyPrompt, std::string::npos);
+    EXPECT_NE(afterCore.find(koi8("ПЛ"), replyPrompt), std::string::npos) << "the reply is not echoed in KOI8-R";
+    EXPECT_EQ(afterCore.find(koi8("НЕЛЬЗЯ")), std::string::npos) << "ПЛ was refused";
+}
+
+}  // namespace
+}  // namespace rectifier::testing
