@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "app/tests/terminal_restored.hpp"
 #include "app/tests/tmux_pane.hpp"
 
 namespace rectifier::testing {
@@ -16,11 +17,6 @@ namespace {
 const std::string keyPrompt = "Hit any key to return to system";
 const std::string zone2(14, ' ');
 const std::string menuPrompt = "? ";
-
-void expectTerminalRestored(const TmuxPane& pane) {
-    EXPECT_EQ(pane.settingsBefore(), pane.settingsAfter());
-    EXPECT_EQ(pane.cursorState().substr(0, 1), "1") << "cursor hidden after the end";
-}
 
 // The last row that holds `text`, or -1.
 int rowWith(const std::vector<std::string>& rows, const std::string& text) {

@@ -41,6 +41,48 @@ std::string readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+// The command that notes its process id and becomes the program, with its streams.
+std::string programCommand(const PaneOptions& options, const std::string& dir) {
+    std::string command = "echo $$ > " + dir + "/pid; ";
+    if (options.ignoreHangup) command += "trap '' HUP CONT; ";
+    command += "exec " + shellQuoted(programPath());
+    if (!options.standardInput.empty()) command += " < " + shellQuoted(options.standardInput);
+    if (!options.standardOutput.empty()) command += " > " + shellQuoted(options.standardOutput);
+    return command;
+}
+
+// While the job is stopped (status 128 + SIGTSTP): the settings the shell finds,
+// "[stopped]", and the job back in the foreground once the test asks.
+std::string whileStopped(const std::string& dir) {
+    return "while [ $s -eq 148 ]; do stty -a > " + dir + "/stopped.tmp; mv " + dir +
+           "/stopped.tmp " + dir + "/stopped; printf '[stopped]'; while [ ! -e " + dir +
+           "/resume ]; do sleep 0.01; done; rm " + dir + "/resume " + dir +
+           "/stopped; fg > /dev/null; s=$?; done; ";
+}
+
+// The pane's shell script: it waits until the terminal's output is recorded, notes the
+// settings, runs the program, notes its status and the settings again and writes
+// "[done]". With job control the shell's own job messages are silenced; the program
+// keeps the terminal as its standard error.
+std::string paneScript(const PaneOptions& options, const std::string& dir) {
+    std::string script = "while [ ! -e " + dir + "/go ]; do sleep 0.01; done; ";
+    if (options.jobControl) script += "set -m; exec 3>&2 2>/dev/null; ";
+    script += "stty -a > " + dir + "/before; sh -c " + shellQuoted(programCommand(options, dir));
+    script += options.jobControl ? " 2>&3 3>&-; s=$?; " + whileStopped(dir) : "; s=$?; ";
+    return script + "echo $s > " + dir + "/status.tmp; mv " + dir + "/status.tmp " + dir +
+           "/status; stty -a > " + dir + "/after; printf '[done]'; sleep 600";
+}
+
+// Polls until `path` exists and is not empty; false after the deadline.
+bool waitForFile(const std::filesystem::path& path, std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!std::filesystem::exists(path) || readFile(path).empty()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 }  // namespace
 
 TmuxPane::TmuxPane(const PaneOptions& options) {
@@ -50,15 +92,11 @@ TmuxPane::TmuxPane(const PaneOptions& options) {
     std::filesystem::create_directories(directory_);
     socket_ = name;
     const std::string dir = directory_.string();
-    std::string program = "echo $$ > " + dir + "/pid; exec " + shellQuoted(programPath());
-    if (!options.standardInput.empty()) program += " < " + shellQuoted(options.standardInput);
-    if (!options.standardOutput.empty()) program += " > " + shellQuoted(options.standardOutput);
-    const std::string script = "stty -a > " + dir + "/before; sh -c " + shellQuoted(program) +
-                               "; echo $? > " + dir + "/status.tmp; mv " + dir + "/status.tmp " +
-                               dir + "/status; stty -a > " + dir + "/after; printf '[done]'; sleep 600";
     tmux("-f /dev/null new-session -d -x " + std::to_string(options.width) + " -y " +
          std::to_string(options.height) + " -e LANG=" + options.locale + " -e LC_ALL=" +
-         options.locale + " " + shellQuoted("sh -c " + shellQuoted(script)));
+         options.locale + " " + shellQuoted("sh -c " + shellQuoted(paneScript(options, dir))));
+    tmux("pipe-pane -o " + shellQuoted("cat >> " + dir + "/sent"));
+    std::ofstream(directory_ / "go") << "go\n";
 }
 
 TmuxPane::~TmuxPane() {
@@ -122,6 +160,25 @@ bool TmuxPane::hitKeyUntilExit(std::chrono::milliseconds deadline) {
     }
     return true;
 }
+
+std::optional<std::string> TmuxPane::sentUpTo(const std::string& mark) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        const std::string sent = readFile(directory_ / "sent");
+        if (const auto at = sent.find(mark); at != std::string::npos) return sent.substr(0, at);
+        if (std::chrono::steady_clock::now() > end) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+std::string TmuxPane::settingsWhileStopped() const {
+    waitForFile(directory_ / "stopped", std::chrono::seconds(10));
+    return readFile(directory_ / "stopped");
+}
+
+void TmuxPane::continueStopped() { std::ofstream(directory_ / "resume") << "resume\n"; }
+
+void TmuxPane::closeTerminal(const std::string& tmuxCommand) { tmux(tmuxCommand); }
 
 int TmuxPane::exitStatus() const { return std::stoi(readFile(directory_ / "status")); }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct PaneOptions {
     std::string locale = "C.UTF-8";
     std::string standardInput;  // a file for the program's standard input; empty: the terminal
     std::string standardOutput; // a file for its standard output; empty: the terminal
+    bool jobControl = false;    // the program runs as a job of its own that can be stopped
+    bool ignoreHangup = false;  // the program starts with SIGHUP and SIGCONT ignored
 };
 
 class TmuxPane {
@@ -55,6 +58,16 @@ public:
     void resize(int width, int height);
     // The cursor as tmux reports it: visible flag and position (0-based).
     std::string cursorState() const;
+
+    // Everything written to the terminal from the start up to the first `mark` (the
+    // shell's "[done]" or "[stopped]"); nothing if `mark` is not written in time.
+    std::optional<std::string> sentUpTo(const std::string& mark) const;
+    // With jobControl, once the program has stopped: the terminal settings as the shell
+    // found them. continueStopped() brings the job back to the foreground.
+    std::string settingsWhileStopped() const;
+    void continueStopped();
+    // Closes the terminal under the program: tmux "kill-session" or "kill-pane".
+    void closeTerminal(const std::string& tmuxCommand);
 
 private:
     std::string tmux(const std::string& arguments) const;

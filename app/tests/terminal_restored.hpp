@@ -1,0 +1,17 @@
+#pragma once
+// The one check that the program gave the terminal back as it found it, used by
+// every end-to-end test of a way the program ends (or stops) at the terminal.
+
+#include "app/tests/tmux_pane.hpp"
+
+namespace rectifier::testing {
+
+enum class Handback { AtTheEnd, WhileStopped };
+
+// Expects, once the program has ended (or, with job control, stopped): the settings
+// of `stty -a` as before it started, the cursor shown, the last cursor shape sent the
+// default one, no scrolling region left set, and the shell's next output at the start
+// of the row below the program's last text.
+void expectTerminalRestored(const TmuxPane& pane, Handback moment = Handback::AtTheEnd);
+
+}  // namespace rectifier::testing
