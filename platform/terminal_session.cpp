@@ -6,9 +6,11 @@
 
 #include "platform/terminal_session.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <optional>
 
@@ -25,6 +27,18 @@ namespace rectifier::platform {
 namespace {
 
 bool isTerminal(int fd) { return ::isatty(fd) == 1; }
+
+// Keeps a standard stream that was closed at start unusable, and its number taken:
+// /dev/null opened the wrong way round fails every read or write as the closed stream
+// would (and the failure is reported), and nothing opened later, such as the
+// terminal, can take the number and receive the stream's bytes.
+void holdClosedStandardStreams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);  // the lowest free number
+        }
+    }
+}
 
 class Session final : public TerminalSession, private Display {
 public:
@@ -163,6 +177,9 @@ void Session::restoreTerminal() noexcept {
 
 }  // namespace
 
-std::unique_ptr<TerminalSession> TerminalSession::start() { return std::make_unique<Session>(); }
+std::unique_ptr<TerminalSession> TerminalSession::start() {
+    holdClosedStandardStreams();
+    return std::make_unique<Session>();
+}
 
 }  // namespace rectifier::platform
