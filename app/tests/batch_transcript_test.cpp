@@ -110,7 +110,29 @@ INSTANTIATE_TEST_SUITE_P(
                       "design_rejections", "load_rejections", "lower_bound_2_accepts_0_2",
                       "lower_bound_5_refuses_0_5", "lower_bound_10_refuses_1",
                       "upper_bound_0_1_refuses_0_15", "redo_and_overflow", "first_load_999",
-                      "no_cutoff_angle", "load_without_angle", "input_ends_mid_dialogue"),
+                      "no_cutoff_angle", "load_without_angle", "input_ends_mid_dialogue",
+                      "empty_input", "values_beyond_extended", "replies_of_10000_digits"),
     [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// Writes `bytes` to a file of the test's own; returns its path.
+std::string inputFile(const std::string& name, const std::string& bytes) {
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// A reply of a megabyte, far beyond what one read of standard input takes: the
+// editor keeps its first 255 bytes, so the run is the one of those 255 bytes.
+TEST(BatchInput, AReplyOfAMegabyteIsKeptToItsFirst255Bytes) {
+    const std::string reply = "0." + std::string((1 << 20) - 3, '0') + "1";
+    const std::string kept = reply.substr(0, 255);
+    for (const std::string end : {"\r\n12\r\n", ""}) {
+        const RunResult huge = runProgram(inputFile("huge_reply.in", "3\r\n" + reply + end));
+        const RunResult keptOnly = runProgram(inputFile("kept_reply.in", "3\r\n" + kept + end));
+        EXPECT_EQ(huge.exitStatus, 0);
+        EXPECT_TRUE(maskLocations(huge.output) == maskLocations(keptOnly.output))
+            << firstDifference(maskLocations(keptOnly.output), maskLocations(huge.output));
+    }
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The ends of the program at a real terminal that terminal_end_to_end_test does not
 // cover, and its stops: a fault report, the end of a redirected standard input, a
-// redirected standard output, the terminal closed under it, Ctrl-Z and SIGTSTP.
+// redirected standard output, the terminal closed under it, Ctrl-Z and SIGTSTP; and
+// bytes typed at it that are no characters.
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,17 @@ TEST(TerminalEnds, CtrlZTypesItsGlyphAndTheProgramGoesOn) {
     ASSERT_TRUE(process);
     EXPECT_NE(process->state, 'T') << "stopped";
     pane.press("BSpace");
+    pane.press("Enter");
+    ASSERT_TRUE(pane.waitForText("НАПРЯЖЕНИЕ, V")) << pane.screenText();
+}
+
+TEST(TerminalEnds, InvalidUtf8TypedAtTheTerminalTypesNothing) {
+    TmuxPane pane;
+    ASSERT_TRUE(pane.waitForText(firstQuestion)) << pane.screenText();
+    // Overlong, a surrogate, a byte never used, a lone continuation, a cut-off start.
+    pane.press("-H c0 af e0 80 af ed a0 80 ff 80 d0");
+    pane.type("3");
+    ASSERT_TRUE(replyRowReads(pane, "? 3")) << pane.screenText();
     pane.press("Enter");
     ASSERT_TRUE(pane.waitForText("НАПРЯЖЕНИЕ, V")) << pane.screenText();
 }

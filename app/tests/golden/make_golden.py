@@ -256,7 +256,7 @@ class Console:
         self.raw("? ")
         if not self.replies:
             raise EndOfInput()
-        r = self.replies.pop(0)
+        r = self.replies.pop(0)[:255]  # the line editor keeps 255 bytes of a reply
         self.out += r.encode("cp866")
         self.new_line()
         return r
@@ -461,6 +461,11 @@ CASES = {
     "no_cutoff_angle": (["3", "1.5", "1", "ШЛ", "5"], ""),
     "load_without_angle": (["3", "2", "1", "ШЛ", "5", "1.5", "1", "999"], ""),
     "input_ends_mid_dialogue": (["3", "12"], "1"),
+    "empty_input": ([], ""),
+    "values_beyond_extended": (["3", "1E+4932", "-1E+4932", "1E+4933", "1E308", "1E-4951",
+                                "1E-5000", "12", "1", "ШЛ", "5", "999"], ""),
+    "replies_of_10000_digits": (["3", "1" * 10000, "0." + "0" * 9998 + "1", "12", "1", "ШЛ",
+                                 "5", "999"], ""),
 }
 
 
