@@ -1,0 +1,59 @@
+// The whole program in batch mode on random standard input: it always ends, with
+// exit status 0, and its output is well formed: CR LF line ends only, closed by the
+// stop report, a fault report or "*Break*".
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app/entry.hpp"
+#include "platform/stream_key_source.hpp"
+
+using namespace rectifier;
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+class CapturedOutput : public ByteOutput {
+public:
+    void write(std::string_view bytes) override { bytes_ += bytes; }
+    void flush() override {}
+    std::string bytes_;
+};
+
+void requireWellFormed(const std::string& output) {
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        if (output[i] == '\r') require(i + 1 < output.size() && output[i + 1] == '\n');
+        if (output[i] == '\n') require(i > 0 && output[i - 1] == '\r');
+    }
+    const std::size_t reportTail = std::string_view(" at address XXXX:XXXX\r\n").size();
+    const bool report = output.size() > reportTail &&
+                        output.compare(output.size() - reportTail, 12, " at address ") == 0;
+    const bool brokenOff = output.size() >= 7 && output.compare(output.size() - 7, 7, "*Break*") == 0;
+    require(report || brokenOff);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const int input = memfd_create("standard-input", 0);
+    require(input >= 0);
+    require(write(input, data, size) == static_cast<ssize_t>(size));
+    require(lseek(input, 0, SEEK_SET) == 0);
+    platform::StreamKeySource keys(input);
+    CapturedOutput output;
+    TextConsole console(ConsoleDevices{keys, nullptr, &output, false, false});
+    const ProgramEnd end = runToEnd(console);
+    close(input);
+    require(end.exitStatus == 0 && end.signal == 0);
+    requireWellFormed(output.bytes_);
+    return 0;
+}
