@@ -5,10 +5,15 @@
 //
 // Faults are detected at the checked points below (assignment, checked partial
 // results, square root), from the value and the floating-point exception flags
-// that the evaluation since the last checked point has raised.
+// that the evaluation since the last checked point has raised. Underflow to a
+// denormal or zero is never a fault.
+//
+// A formula is evaluated in Extended only if its operations are: widen the first
+// Single operand of each (`Extended{a} * b`), since float * float is evaluated, and
+// rounded, in float.
 
 #include <limits>
-#include <source_location>
+#include "arith/source_location.hpp"
 
 namespace rectifier {
 
@@ -23,13 +28,16 @@ static_assert(std::numeric_limits<Extended>::digits == 64,
 // Rounds an Extended value to Single as an assignment does. Raises Division by zero
 // (11) or Overflow (6) for a fault of the evaluation, and Overflow for a value beyond
 // the Single range. Underflow to a denormal or zero is silent.
-Single assign(Extended value, std::source_location where = std::source_location::current());
+Single assign(Extended value, SourceLocation where = SourceLocation::current());
 
 // Checks an Extended partial result that is used without being assigned (a bound in
 // a comparison) for the faults of its evaluation; returns it unchanged.
-Extended checked(Extended value, std::source_location where = std::source_location::current());
+Extended checked(Extended value, SourceLocation where = SourceLocation::current());
 
-// Forgets exception flags raised by work that is not a formula (reply conversion).
+// Installs the floating-point environment of the model (round to nearest in the full
+// 64-bit significand of Extended, no trap enabled: faults are found from the flags) and
+// forgets every exception flag. Start-up calls it first; the reply conversion calls it
+// to forget the flags of its own work, which is not a formula.
 void resetArithmeticFaults();
 
 // Largest integer not greater than x, taken exactly from the Extended value.
@@ -38,10 +46,16 @@ Extended integerPart(Extended x);
 Extended signOf(Extended x);
 Extended absoluteValue(Extended x);
 // Raises Illegal function call (5) for a negative argument.
-Extended squareRoot(Extended x, std::source_location where = std::source_location::current());
+Extended squareRoot(Extended x, SourceLocation where = SourceLocation::current());
+// Within one unit in the last place of Extended (arith/trigonometry.cpp); the sine and
+// tangent of a zero are that zero, the cosine is 1. They raise no fault themselves.
 Extended sine(Extended radians);
 Extended cosine(Extended radians);
 Extended tangent(Extended radians);
-Extended power(Extended base, Extended exponent);
+// base to the power exponent (the C library's powl, within one ulp for the formulas'
+// positive bases and exponent 0.25). Raises Illegal function call (5) for a negative
+// base with a fractional exponent and for zero to a negative power.
+Extended power(Extended base, Extended exponent,
+               SourceLocation where = SourceLocation::current());
 
 }  // namespace rectifier

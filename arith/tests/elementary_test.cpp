@@ -1,0 +1,131 @@
+// The elementary functions against __float128 references (libquadmath, whose results
+// are good to about 2^-112, far below an ulp of Extended): each result must be within
+// one unit in the last place of Extended over the arguments the formulas use
+// (the formulas use): angles from 0 to 2.3 radians, and x to the power 0.25 for positive x
+// over a wide range of magnitudes.
+//
+// The same comparison showed that the C library's cosl (about 1.1 ulp near pi/2) and
+// tanl (up to 1.7 ulp above 1 radian) miss that bound; sine, cosine and tangent are
+// therefore our own (arith/trigonometry.cpp), power is the C library's powl.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "arith/numeric.hpp"
+
+// libquadmath's functions, declared here rather than through <quadmath.h>, which
+// only g++ finds.
+extern "C" {
+__float128 sinq(__float128);
+__float128 cosq(__float128);
+__float128 tanq(__float128);
+__float128 powq(__float128, __float128);
+}
+
+namespace rectifier {
+namespace {
+
+using Quad = __float128;
+
+// |got - reference| in units of the last place of an Extended of reference's binade.
+double ulpError(Extended got, Quad reference) {
+    const Quad magnitude = reference < 0 ? -reference : reference;
+    int exponent = std::ilogb(static_cast<Extended>(magnitude));
+    if (static_cast<Quad>(std::ldexp(1.0L, exponent)) > magnitude) {
+        --exponent;  // the magnitude rounded up to a power of two
+    }
+    const Quad difference = static_cast<Quad>(got) - reference;
+    const Quad ulp = static_cast<Quad>(std::ldexp(1.0L, exponent - 63));
+    return static_cast<double>((difference < 0 ? -difference : difference) / ulp);
+}
+
+// A random Extended in [2^exponent, 2^(exponent+1)) with all 64 significand bits random.
+Extended randomInBinade(std::mt19937_64& random, int exponent) {
+    const std::uint64_t significand = random() | (std::uint64_t{1} << 63);
+    return std::ldexp(static_cast<Extended>(significand), exponent - 63);
+}
+
+// The angles of the formulas: random Extended ones from 0 to 2.3 radians, the Single
+// angles the solver can produce (d × 3.14159 ÷ 180 on a fine grid of d) and their
+// doubles (cos 2θ, sin 2θ of the RMS-current coefficient), and small ones near the series' cut-over.
+std::vector<Extended> anglesOfTheFormulas() {
+    std::mt19937_64 random(20240601);
+    std::vector<Extended> angles;
+    for (int i = 0; i < 3000; ++i) {
+        angles.push_back(2.3L * std::ldexp(randomInBinade(random, 0), -1));
+    }
+    for (int k = 1; k <= 4096; k += 3) {
+        const Single degrees = assign(Extended{64} * k / 4096);
+        const Single radians = assign((Extended{degrees} * 3.14159f) / 180);
+        angles.push_back(radians);
+        angles.push_back(2 * Extended{radians});
+    }
+    for (int exponent = -40; exponent <= -20; ++exponent) {
+        for (int i = 0; i < 20; ++i) {
+            angles.push_back(randomInBinade(random, exponent));
+        }
+    }
+    angles.push_back(0x1.921fb54442d18469p0L);  // the Extended nearest to pi/2
+    return angles;
+}
+
+double worstError(const std::function<Extended(Extended)>& function,
+                  Quad (*reference)(Quad), const std::vector<Extended>& arguments) {
+    double worst = 0;
+    for (const Extended x : arguments) {
+        const double error = ulpError(function(x), reference(static_cast<Quad>(x)));
+        EXPECT_LT(error, 1.0) << "argument " << static_cast<double>(x);
+        worst = std::max(worst, error);
+    }
+    return worst;
+}
+
+TEST(ElementaryTest, SineIsWithinOneUlp) {
+    const double worst = worstError(sine, sinq, anglesOfTheFormulas());
+    RecordProperty("worst_ulp", std::to_string(worst));
+    EXPECT_LT(worst, 1.0);
+}
+
+TEST(ElementaryTest, CosineIsWithinOneUlp) {
+    const double worst = worstError(cosine, cosq, anglesOfTheFormulas());
+    RecordProperty("worst_ulp", std::to_string(worst));
+    EXPECT_LT(worst, 1.0);
+}
+
+TEST(ElementaryTest, TangentIsWithinOneUlp) {
+    const double worst = worstError(tangent, tanq, anglesOfTheFormulas());
+    RecordProperty("worst_ulp", std::to_string(worst));
+    EXPECT_LT(worst, 1.0);
+}
+
+TEST(ElementaryTest, TrigonometryOfNegativeAnglesIsSymmetric) {
+    for (const Extended x : anglesOfTheFormulas()) {
+        ASSERT_EQ(sine(-x), -sine(x));
+        ASSERT_EQ(cosine(-x), cosine(x));
+        ASSERT_EQ(tangent(-x), -tangent(x));
+    }
+}
+
+TEST(ElementaryTest, FourthRootIsWithinOneUlp) {
+    // The base of the winding resistance's fourth root lies between about 1E-76 and 1E92 for Single
+    // inputs; the test spans 2^-300 to 2^300, with exact powers of two among them.
+    std::mt19937_64 random(19890417);
+    double worst = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const int exponent = static_cast<int>(random() % 601) - 300;
+        const Extended x = i % 10 == 0 ? std::ldexp(1.0L, exponent) : randomInBinade(random, exponent);
+        const Quad reference = powq(static_cast<Quad>(x), static_cast<Quad>(0.25L));
+        const double error = ulpError(power(x, 0.25L), reference);
+        EXPECT_LT(error, 1.0) << "base " << static_cast<double>(x);
+        worst = std::max(worst, error);
+    }
+    RecordProperty("worst_ulp", std::to_string(worst));
+}
+
+}  // namespace
+}  // namespace rectifier

@@ -1,0 +1,75 @@
+#include "design/computation.hpp"
+
+#include "design/constants.hpp"
+#include "design/solver.hpp"
+
+namespace rectifier {
+
+namespace {
+
+// Steps 6 to 9: the coefficient functions of the cut-off angle θ.
+void computeAngleCoefficients(DesignResult& result) {
+    const Single theta = result.cutoffAngle;
+    result.denomX = assign(sine(theta) - (cosine(theta) * theta));
+    result.coeffF = assign(((1 - cosine(theta)) * piValue) / result.denomX);
+    result.coeffB = assign(1 / (cosine(theta) * squareRoot(2)));
+    const Extended t1 = ((cosine(2 * Extended{theta}) / 2) + 1) * theta;
+    const Extended t2 = (sine(2 * Extended{theta}) * 3) / 4;
+    result.coeffD = assign(squareRoot((t1 - t2) * piValue) / result.denomX);
+}
+
+// Steps 10 to 15: the transformer winding, the diode currents and the capacitor.
+void computeRatings(const DesignInput& input, const CircuitCoefficients& circuit,
+                    DesignResult& result) {
+    const Single u0 = input.outputVoltage;
+    const Single i0 = input.loadCurrent;
+    const Single m = circuit.pulseCount;
+    result.windingVoltage = assign((Extended{u0} * result.coeffB) * circuit.voltageCoeff);
+    result.diodePeakCurrent = assign((Extended{i0} * result.coeffF) / m);
+    result.diodeRmsCurrent = assign((Extended{i0} * result.coeffD) / m);
+    result.diodeAverageCurrent = assign(Extended{i0} / m);
+    result.windingCurrent = assign((Extended{i0} * result.coeffD) * circuit.currentCoeff);
+    result.filterCapacitance = assign(
+        (((1 / Extended{m}) + (result.cutoffAngle / Extended{piValue})) /
+         ((((Extended{u0} * supplyFrequency) * input.rippleFraction) * m) * 2)) *
+        i0);
+}
+
+}  // namespace
+
+ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit) {
+    const Single u0 = input.outputVoltage;
+    const Single i0 = input.loadCurrent;
+    const Single m = circuit.pulseCount;
+    ChargePath path;
+    const Extended p =
+        power(((input.coreFactor / (Extended{i0} * u0)) * supplyFrequency) * fluxDensity, 0.25L);
+    path.windingResistance =
+        assign(((p / ((Extended{fluxDensity} * supplyFrequency) * i0)) * circuit.resistanceCoeff) * u0);
+    path.diodeResistance = assign((Extended{diodeDrop} / (Extended{i0} * 3)) * m);
+    path.totalResistance = assign((Extended{circuit.diodesInPath} * path.diodeResistance) +
+                                  path.windingResistance);
+    path.paramABeforePi = assign((Extended{i0} / (Extended{u0} * m)) * path.totalResistance);
+    path.paramA = assign(Extended{path.paramABeforePi} * piValue);
+    return path;
+}
+
+std::optional<DesignResult> computeDesign(const DesignInput& input,
+                                          const CircuitCoefficients& circuit) {
+    const ChargePath path = computeChargePath(input, circuit);
+    const std::optional<Single> angle = solveCutoffAngle(path.paramA);
+    if (!angle) {
+        return std::nullopt;
+    }
+    DesignResult result;
+    result.windingResistance = path.windingResistance;
+    result.diodeResistance = path.diodeResistance;
+    result.totalResistance = path.totalResistance;
+    result.paramA = path.paramA;
+    result.cutoffAngle = *angle;
+    computeAngleCoefficients(result);
+    computeRatings(input, circuit, result);
+    return result;
+}
+
+}  // namespace rectifier

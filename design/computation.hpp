@@ -1,0 +1,29 @@
+#pragma once
+// The design computation: straight-line arithmetic on Single quantities
+// with one call of the cut-off angle solver. Asks nothing, prints nothing.
+
+#include <optional>
+
+#include "design/design_types.hpp"
+
+namespace rectifier {
+
+// Steps 1 to 4: the resistances of the charging path and the parameter A.
+struct ChargePath {
+    Single windingResistance = 0;  // r_tr
+    Single diodeResistance = 0;    // r_d
+    Single totalResistance = 0;    // r
+    Single paramABeforePi = 0;     // A after its first assignment, (I0 ÷ (U0 × m)) × r
+    Single paramA = 0;             // A, after the factor 3.14159
+};
+
+// The resistances and A, steps 1 to 4 of the design; a fault of the arithmetic raises.
+ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit);
+
+// The whole design, steps 1 to 15; nothing when the solver finds no cut-off angle
+// (A at or above about 0.9427), and then nothing after the solver is computed.
+// A fault of the arithmetic raises.
+std::optional<DesignResult> computeDesign(const DesignInput& input,
+                                          const CircuitCoefficients& circuit);
+
+}  // namespace rectifier

@@ -1,0 +1,14 @@
+#pragma once
+// The constants of the design formulas, each the Single nearest to its
+// decimal value (their exact values are in the numeric tests).
+
+#include "arith/numeric.hpp"
+
+namespace rectifier {
+
+inline constexpr Single supplyFrequency = 50;  // f, hertz
+inline constexpr Single fluxDensity = 1.4f;    // Bm, tesla (1.39999997615814208984375)
+inline constexpr Single diodeDrop = 0.7f;      // forward voltage, volt (0.699999988079071044921875)
+inline constexpr Single piValue = 3.14159f;    // π of every formula (3.141590118408203125)
+
+}  // namespace rectifier
