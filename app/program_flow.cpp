@@ -1,6 +1,10 @@
 #include "app/program_flow.hpp"
 
 #include "console/code_page_866.hpp"
+#include "design/computation.hpp"
+#include "design/dialogue.hpp"
+#include "design/load_characteristic.hpp"
+#include "design/report.hpp"
 
 namespace rectifier {
 
@@ -18,11 +22,25 @@ void printClosing(TextConsole& console) {
     console.printText("Р А Б О Т А   З А К О Н Ч Е Н А."_cp866, PrintSeparator::EndLine);
 }
 
+// The computation, its report and, when a cut-off angle exists, the load
+// characteristic; without an angle the report says so and nothing is tabulated.
+void designAndTabulate(TextConsole& console, const DesignAnswers& answers) {
+    const auto result = computeDesign(answers.input, answers.coefficients);
+    if (!result) {
+        printNoAngleReport(console);
+        return;
+    }
+    printDesignReport(console, answers.input, *result);
+    runLoadCharacteristic(console, answers.input, answers.coefficients, *result);
+}
+
 }  // namespace
 
 void runProgram(TextConsole& console) {
     console.clearScreen();
     printTitle(console);
+    const DesignAnswers answers = runDesignDialogue(console);
+    designAndTabulate(console, answers);
     printClosing(console);
     console.stopProgram();
 }
