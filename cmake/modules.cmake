@@ -1,15 +1,6 @@
 # One static library per layer, sources listed by each layer's CMakeLists.
 function(rectifier_module name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS")
-  # BOOTSTRAP: skip sources not written yet (removed once every layer exists).
-  list(FILTER arg_SOURCES INCLUDE REGEX ".")
-  set(present)
-  foreach(source IN LISTS arg_SOURCES)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
-      list(APPEND present ${source})
-    endif()
-  endforeach()
-  set(arg_SOURCES ${present} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   add_library(rectifier_${name} STATIC ${arg_SOURCES})
   target_include_directories(rectifier_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(rectifier_${name} PUBLIC ${arg_DEPENDS})
