@@ -44,7 +44,7 @@ void roundToShownDigits(std::string& digits, int& firstPower) {
         }
         *it = '0';
     }
-    digits = "1";
+    digits.assign(1, '1');
     ++firstPower;
 }
 
@@ -62,16 +62,23 @@ RoundedDigits roundedDigits(Single magnitude) {
 std::string fixedBody(const RoundedDigits& number) {
     const int count = static_cast<int>(number.digits.size());
     const int p = number.pointPosition;
-    if (p <= 0) return "." + std::string(static_cast<std::size_t>(-p), '0') + number.digits;
-    if (p >= count) return number.digits + std::string(static_cast<std::size_t>(p - count), '0');
-    return number.digits.substr(0, static_cast<std::size_t>(p)) + "." +
-           number.digits.substr(static_cast<std::size_t>(p));
+    std::string body;
+    if (p <= 0) {
+        body.append(1, '.').append(static_cast<std::size_t>(-p), '0').append(number.digits);
+    } else if (p >= count) {
+        body.append(number.digits).append(static_cast<std::size_t>(p - count), '0');
+    } else {
+        body.append(number.digits, 0, static_cast<std::size_t>(p))
+            .append(1, '.')
+            .append(number.digits, static_cast<std::size_t>(p));
+    }
+    return body;
 }
 
 // Exponent body: d[.ddd]E±xx with a two-digit exponent.
 std::string exponentBody(const RoundedDigits& number) {
     std::string body = number.digits.substr(0, 1);
-    if (number.digits.size() > 1) body += "." + number.digits.substr(1);
+    if (number.digits.size() > 1) body.append(1, '.').append(number.digits, 1);
     const int exponent = number.pointPosition - 1;
     char tail[16];
     std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
@@ -86,8 +93,8 @@ std::string formatSingle(Single value) {
     const int count = static_cast<int>(number.digits.size());
     const int lastPower = number.pointPosition - count;
     const bool exponentForm = lastPower < -shownDigits || number.pointPosition > shownDigits;
-    const std::string sign = std::signbit(value) ? "-" : " ";
-    return sign + (exponentForm ? exponentBody(number) : fixedBody(number));
+    std::string text(1, std::signbit(value) ? '-' : ' ');
+    return text.append(exponentForm ? exponentBody(number) : fixedBody(number));
 }
 
 }  // namespace rectifier
