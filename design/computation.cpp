@@ -23,16 +23,18 @@ void computeRatings(const DesignInput& input, const CircuitCoefficients& circuit
                     DesignResult& result) {
     const Single u0 = input.outputVoltage;
     const Single i0 = input.loadCurrent;
+    const Single kp = input.rippleFraction;
     const Single m = circuit.pulseCount;
+    const Single f = supplyFrequency;
+    const Single theta = result.cutoffAngle;
     result.windingVoltage = assign((Extended{u0} * result.coeffB) * circuit.voltageCoeff);
     result.diodePeakCurrent = assign((Extended{i0} * result.coeffF) / m);
     result.diodeRmsCurrent = assign((Extended{i0} * result.coeffD) / m);
     result.diodeAverageCurrent = assign(Extended{i0} / m);
     result.windingCurrent = assign((Extended{i0} * result.coeffD) * circuit.currentCoeff);
-    result.filterCapacitance = assign(
-        (((1 / Extended{m}) + (result.cutoffAngle / Extended{piValue})) /
-         ((((Extended{u0} * supplyFrequency) * input.rippleFraction) * m) * 2)) *
-        i0);
+    const Extended capacitanceDivisor = (((Extended{u0} * f) * kp) * m) * 2;
+    result.filterCapacitance =
+        assign((((1 / Extended{m}) + (theta / Extended{piValue})) / capacitanceDivisor) * i0);
 }
 
 }  // namespace
@@ -40,15 +42,17 @@ void computeRatings(const DesignInput& input, const CircuitCoefficients& circuit
 ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit) {
     const Single u0 = input.outputVoltage;
     const Single i0 = input.loadCurrent;
+    const Single s = input.coreFactor;
     const Single m = circuit.pulseCount;
+    const Single f = supplyFrequency;
+    const Single bm = fluxDensity;
+    const Single kr = circuit.resistanceCoeff;
     ChargePath path;
-    const Extended p =
-        power(((input.coreFactor / (Extended{i0} * u0)) * supplyFrequency) * fluxDensity, 0.25L);
-    path.windingResistance =
-        assign(((p / ((Extended{fluxDensity} * supplyFrequency) * i0)) * circuit.resistanceCoeff) * u0);
+    const Extended p = power(((Extended{s} / (Extended{i0} * u0)) * f) * bm, 0.25L);
+    path.windingResistance = assign(((p / ((Extended{bm} * f) * i0)) * kr) * u0);
     path.diodeResistance = assign((Extended{diodeDrop} / (Extended{i0} * 3)) * m);
-    path.totalResistance = assign((Extended{circuit.diodesInPath} * path.diodeResistance) +
-                                  path.windingResistance);
+    path.totalResistance =
+        assign((Extended{circuit.diodesInPath} * path.diodeResistance) + path.windingResistance);
     path.paramABeforePi = assign((Extended{i0} / (Extended{u0} * m)) * path.totalResistance);
     path.paramA = assign(Extended{path.paramABeforePi} * piValue);
     return path;

@@ -28,9 +28,10 @@ struct SolverTrace {
 };
 
 // The cut-off angle in radians for `paramA` (greater than 0), or nothing when no pass
-// meets the stop test: A at or above about 0.9427, or below about 1e-28. Keeps no
-// state between calls. Faults of the arithmetic raise as everywhere (an A of zero
-// divides by zero).
+// meets the stop test within maximumSolverPasses: A at or above about 0.9427, every A
+// below about 2.5e-29 and some below about 2e-26. Keeps no state between calls.
+// Faults of the arithmetic raise as everywhere: an A of zero divides by zero (11), and
+// below about 1.95e-40 the first relative error is beyond the Single range (6).
 std::optional<Single> solveCutoffAngle(Single paramA);
 
 // The same solve with each pass recorded, for the tests: the very algorithm of

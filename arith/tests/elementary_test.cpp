@@ -1,8 +1,8 @@
 // The elementary functions against __float128 references (libquadmath, whose results
 // are good to about 2^-112, far below an ulp of Extended): each result must be within
-// one unit in the last place of Extended over the arguments the formulas use
-// (the formulas use): angles from 0 to 2.3 radians, and x to the power 0.25 for positive x
-// over a wide range of magnitudes.
+// one unit in the last place of Extended over the arguments the formulas use: angles
+// from 0 to 2.3 radians, and x to the power 0.25 for positive x over a wide range of
+// magnitudes.
 //
 // The same comparison showed that the C library's cosl (about 1.1 ulp near pi/2) and
 // tanl (up to 1.7 ulp above 1 radian) miss that bound; sine, cosine and tangent are

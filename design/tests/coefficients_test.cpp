@@ -34,7 +34,7 @@ TEST_P(CoefficientTableTest, RowHasItsStoredValues) {
 
 // The stored values, nine digits where the decimal one differs.
 INSTANTIATE_TEST_SUITE_P(
-    PartOneThree, CoefficientTableTest,
+    TableRows, CoefficientTableTest,
     ::testing::Values(RowCase{RectifierKind::HalfWave, {1, 2.29999995f, 1, 1, 1}},
                       RowCase{RectifierKind::FullWaveCenterTap, {2, 4.69999981f, 1, 1, 0.5f}},
                       RowCase{RectifierKind::Bridge, {2, 3.5f, 2, 1, 0.707106769f}},

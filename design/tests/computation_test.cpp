@@ -122,7 +122,7 @@ TEST_P(OtherCircuitTest, AngleWindingVoltageAndCapacitance) {
 
 // The same 12 V, 1 A, 5 % design on the other circuits, and the bridge with core ПЛ.
 INSTANTIATE_TEST_SUITE_P(
-    PartOneFive, OtherCircuitTest,
+    OtherCircuits, OtherCircuitTest,
     ::testing::Values(
         CircuitCase{"HalfWave", RectifierKind::HalfWave, 1, 45.5f, 12.106098f, 0.02087963f},
         CircuitCase{"FullWave", RectifierKind::FullWaveCenterTap, 1, 45.5f, 12.106098f, 0.0062731481f},

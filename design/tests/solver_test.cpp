@@ -77,7 +77,7 @@ TEST_P(SolverStopTest, StopsAfterItsPasses) {
     EXPECT_EQ(solveCutoffAngle(c.paramA), trace.angle);
 }
 
-INSTANTIATE_TEST_SUITE_P(PartOneFour, SolverStopTest,
+INSTANTIATE_TEST_SUITE_P(SolverExamples, SolverStopTest,
                          ::testing::Values(StopCase{0.93f, 9, 63.875f},
                                            StopCase{0.9425f, 15, 63.998046875f},
                                            StopCase{1E-9f, 17, 0.08251953125f}));
@@ -99,7 +99,7 @@ TEST_P(LoadCharacteristicAngleTest, FindsTheWorkedExampleAngle) {
 }
 
 // The load characteristic's worked example: 0.1 A, 0.5 A and 1.5 A on the 12 V, 1 A bridge.
-INSTANTIATE_TEST_SUITE_P(PartOneSeven, LoadCharacteristicAngleTest,
+INSTANTIATE_TEST_SUITE_P(LoadCharacteristicExample, LoadCharacteristicAngleTest,
                          ::testing::Values(AngleCase{0.024423167f, 0.41015205f},
                                            AngleCase{0.12211583f, 0.66976959f},
                                            AngleCase{0.36634749f, 0.90320718f}));
@@ -124,7 +124,7 @@ TEST_P(SolverNoAngleTest, FindsNoAngleAboveTheUpperLimit) {
     EXPECT_EQ(bitsOf(trace.passes.back().difference), bitsOf(0.93328959f));
 }
 
-INSTANTIATE_TEST_SUITE_P(PartOneFour, SolverNoAngleTest, ::testing::Values(0.943f, 1.18f));
+INSTANTIATE_TEST_SUITE_P(SolverExamples, SolverNoAngleTest, ::testing::Values(0.943f, 1.18f));
 
 TEST_F(SolverTest, UpperLimitIsTheDifferenceAtSixtyFourDegreesOverPointNineNine) {
     // 0.93328959 ÷ 0.99 = 0.942716...: just below it the test is met at 64°.
