@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/code_page_866.hpp"
+#include "platform/utf8.hpp"
 
 namespace rectifier::platform {
 namespace {
@@ -53,22 +54,6 @@ char standIn(char32_t glyph) {
         case U'\u00A0': return ' ';
         default: return unknownGlyph;
     }
-}
-
-// The UTF-8 bytes of `c`, a character of the Basic Multilingual Plane.
-std::string utf8Bytes(char32_t c) {
-    std::string bytes;
-    if (c < 0x80) {
-        bytes += static_cast<char>(c);
-    } else if (c < 0x800) {
-        bytes += static_cast<char>(0xC0 | (c >> 6));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        bytes += static_cast<char>(0xE0 | (c >> 12));
-        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return bytes;
 }
 
 // The UTF-32LE bytes of `c`, the form the conversions below take and give.

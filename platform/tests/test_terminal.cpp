@@ -2,30 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/utf8.hpp"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace rectifier::platform::testing {
-
-namespace {
-
-// The UTF-8 bytes of `c`, a character of the Basic Multilingual Plane.
-std::string utf8(char32_t c) {
-    std::string bytes;
-    if (c < 0x80) {
-        bytes += static_cast<char>(c);
-    } else if (c < 0x800) {
-        bytes += static_cast<char>(0xC0 | (c >> 6));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        bytes += static_cast<char>(0xE0 | (c >> 12));
-        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return bytes;
-}
-
-}  // namespace
 
 TestTerminal::TestTerminal(int rows, int columns)
     : columns_(columns), regionBottom_(rows), cells_(static_cast<std::size_t>(rows),
@@ -44,7 +26,7 @@ void TestTerminal::resize(int rows, int columns) {
 std::string TestTerminal::rowText(int row) const {
     std::string text;
     for (const char32_t c : cells_.at(static_cast<std::size_t>(row - 1))) {
-        text += utf8(c);
+        text += utf8Bytes(c);
     }
     return text;
 }
@@ -104,6 +86,9 @@ void TestTerminal::ground(unsigned char b) {
         lineFeed();
     } else if (b == '\r') {
         cursorColumn = 1;
+        pendingWrap_ = false;
+    } else if (b == '\b') {
+        cursorColumn = std::max(1, cursorColumn - 1);
         pendingWrap_ = false;
     } else if (b == '\a') {
         ++bells;
