@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/devices.hpp"
+#include "console/screen_grid.hpp"
 
 namespace rectifier::testing_fakes {
 
@@ -65,5 +66,11 @@ public:
     std::string bytes;
     int flushes = 0;
 };
+
+// A row of the grid without its trailing blanks.
+inline std::string shownRow(const ScreenGrid& grid, int row) {
+    std::string text = grid.rowText(row);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
 
 }  // namespace rectifier::testing_fakes

@@ -150,10 +150,7 @@ struct EditorScreen : testing::Test {
     FakeDisplay display;
     TextConsole console{ConsoleDevices{keys, &display, nullptr, true, true}};
 
-    std::string row(int r) const {
-        std::string text = console.grid().rowText(r);
-        return text.substr(0, text.find_last_not_of(' ') + 1);
-    }
+    std::string row(int r) const { return testing_fakes::shownRow(console.grid(), r); }
     std::optional<std::string> readFrom(PrintPosition start) {
         console.setScreenPosition(start);
         return readReply(console);

@@ -22,10 +22,7 @@ struct ConsoleStatement : testing::Test {
     FakeDisplay display;
     TextConsole console{ConsoleDevices{keys, &display, nullptr, true, true}};
 
-    std::string row(int r) const {
-        std::string text = console.grid().rowText(r);
-        return text.substr(0, text.find_last_not_of(' ') + 1);
-    }
+    std::string row(int r) const { return testing_fakes::shownRow(console.grid(), r); }
 };
 
 TEST_F(ConsoleStatement, ARefusedReplyIsFollowedByRedoFromStartAndANewQuestionMark) {

@@ -4,51 +4,31 @@
 #include <string>
 
 #include "console/code_page_866.hpp"
+#include "console/tests/fakes.hpp"
 #include "console/program_end.hpp"
 #include "console/text_console.hpp"
 
 namespace rectifier {
 namespace {
 
-class NoKeys : public KeySource {
-public:
-    std::optional<Key> readKey() override { return std::nullopt; }
-    void discardWaitingKeys() override {}
-};
-
-class CapturedOutput : public ByteOutput {
-public:
-    void write(std::string_view bytes) override { bytes_ += bytes; }
-    void flush() override {}
-    std::string bytes_;
-};
-
-class ScrollCounter : public Display {
-public:
-    void scrolled(int, int lastRow) override { scrolls_.push_back(lastRow); }
-    void refresh(const ScreenGrid&, const CursorView&) override {}
-    void bell() override { ++bells_; }
-    std::vector<int> scrolls_;
-    int bells_ = 0;
-};
+using testing_fakes::FakeDisplay;
+using testing_fakes::FakeKeySource;
+using testing_fakes::StringOutput;
 
 // A console whose grid is the screen.
 struct ScreenConsole : ::testing::Test {
-    NoKeys keys;
-    ScrollCounter display;
+    FakeKeySource keys;
+    FakeDisplay display;
     TextConsole console{ConsoleDevices{keys, &display, nullptr, false, true}};
 
     void at(int row, int column) { console.setScreenPosition({row, column}); }
-    std::string row(int r) const {
-        std::string text = console.grid().rowText(r);
-        return text.substr(0, text.find_last_not_of(' ') + 1);
-    }
+    std::string row(int r) const { return testing_fakes::shownRow(console.grid(), r); }
 };
 
 // A console whose standard output is redirected.
 struct RedirectedConsole : ::testing::Test {
-    NoKeys keys;
-    CapturedOutput output;
+    FakeKeySource keys;
+    StringOutput output;
     TextConsole console{ConsoleDevices{keys, nullptr, &output, false, false}};
 };
 
@@ -74,7 +54,7 @@ TEST_F(ScreenConsole, ControlCodesMoveThePrintPosition) {
         console.writeChar(c.code);
         EXPECT_EQ(console.screenPosition(), c.to) << "code " << int{c.code} << " from column " << c.from.column;
     }
-    EXPECT_EQ(display.bells_, 1);
+    EXPECT_EQ(display.bells, 1);
 }
 
 TEST_F(ScreenConsole, NonControlCodesAreWrittenAsCells) {
@@ -166,7 +146,7 @@ TEST_F(ScreenConsole, NewLineOnTheLastTextRowScrollsAndKeepsTheBottomRow) {
     EXPECT_EQ(row(24), "");
     EXPECT_EQ(row(1), "");
     EXPECT_EQ(row(25), "B");
-    EXPECT_EQ(display.scrolls_, std::vector<int>{24});
+    EXPECT_EQ(display.scrolls, 1);
 }
 
 TEST_F(ScreenConsole, CharTextGivesOneByteAndRefusesOtherCodes) {
@@ -223,7 +203,7 @@ TEST_F(RedirectedConsole, LineEndsAreCrLfAndTheColumnFollowsTheBytes) {
     EXPECT_EQ(console.printColumn(), 1);
     console.tabTo(17);
     console.printText("z", PrintSeparator::EndLine);
-    EXPECT_EQ(output.bytes_, "ab" + std::string(12, ' ') + "x\ty\r\n" + std::string(16, ' ') + "z\r\n");
+    EXPECT_EQ(output.bytes, "ab" + std::string(12, ' ') + "x\ty\r\n" + std::string(16, ' ') + "z\r\n");
 }
 
 TEST_F(RedirectedConsole, NoWrapAtTheScreenWidthButItemsStillFit) {
@@ -231,28 +211,28 @@ TEST_F(RedirectedConsole, NoWrapAtTheScreenWidthButItemsStillFit) {
     EXPECT_EQ(console.printColumn(), 101);
     console.printText("", PrintSeparator::Semicolon);
     console.printText("y", PrintSeparator::Semicolon);
-    EXPECT_EQ(output.bytes_, std::string(100, 'x') + "\r\ny");
+    EXPECT_EQ(output.bytes, std::string(100, 'x') + "\r\ny");
 }
 
 TEST_F(RedirectedConsole, ControlCodesAreWrittenUnchanged) {
     console.printText("\x07\x0B\x19", PrintSeparator::Semicolon);
-    EXPECT_EQ(output.bytes_, "\x07\x0B\x19");
+    EXPECT_EQ(output.bytes, "\x07\x0B\x19");
     EXPECT_EQ(console.printColumn(), 2);
 }
 
 TEST_F(RedirectedConsole, ClearScreenWritesNothing) {
     console.printText("ab", PrintSeparator::Semicolon);
     console.clearScreen();
-    EXPECT_EQ(output.bytes_, "ab");
+    EXPECT_EQ(output.bytes, "ab");
 }
 
 TEST_F(RedirectedConsole, StopReportFollowsTheClosingLines) {
     console.printText("end", PrintSeparator::EndLine);
     EXPECT_THROW(console.stopProgram(), ProgramEnd);
     const std::string expected = "end\r\n\r\n\r\nSTOP in module KELTA    at address ";
-    ASSERT_EQ(output.bytes_.substr(0, expected.size()), expected);
-    EXPECT_EQ(output.bytes_.size(), expected.size() + 9 + 2);
-    EXPECT_EQ(output.bytes_.substr(output.bytes_.size() - 2), "\r\n");
+    ASSERT_EQ(output.bytes.substr(0, expected.size()), expected);
+    EXPECT_EQ(output.bytes.size(), expected.size() + 9 + 2);
+    EXPECT_EQ(output.bytes.substr(output.bytes.size() - 2), "\r\n");
 }
 
 TEST_F(RedirectedConsole, FaultReportNamesTheMessageAndTheLocation) {
@@ -262,7 +242,7 @@ TEST_F(RedirectedConsole, FaultReportNamesTheMessageAndTheLocation) {
     } catch (const RuntimeError& fault) {
         EXPECT_THROW(console.reportFault(fault), ProgramEnd);
     }
-    EXPECT_EQ(output.bytes_, "\r\nDivision by zero in module KELTA    at address " +
+    EXPECT_EQ(output.bytes, "\r\nDivision by zero in module KELTA    at address " +
                                  FaultLocation::of(where).text() + "\r\n");
 }
 

@@ -85,7 +85,7 @@ TEST(DialogueTranscript, ARefusedAnswerRepeatsOnlyItsOwnQuestion) {
     const std::string core = zone2 + cp("ТИП СЕРДЕЧНИКА :"_cp866) + "\r\n" + zone2 +
                              cp("ШЛ, ОЛ ИЛИ ПЛ               "_cp866) + "? ";
     const std::string ripple = zone2 + cp("КОЭФФИЦИЕНТ ПУЛЬСАЦИЙ, %   "_cp866) + "? ";
-    const std::string& out = redirected.output.bytes_;
+    const std::string& out = redirected.output.bytes;
     EXPECT_NE(out.find("? 3\r\n" + voltage + "-12\r\n" + refusal + voltage + "12\r\n"), std::string::npos);
     EXPECT_NE(out.find(core + "\r\n" + refusal + core + cp("ШЛ"_cp866) + "\r\n"), std::string::npos);
     EXPECT_NE(out.find(ripple + "0\r\n" + refusal + ripple + "5\r\n"), std::string::npos);

@@ -94,7 +94,7 @@ TEST(LoadCharacteristic, RowsRefusalsAndTheEnd) {
     const BridgeDesign design;
     RedirectedConsole redirected("0\r0.05\r1.5\r999\r0.5\r");
     runLoadCharacteristic(redirected.console, design.input, design.coefficients, design.result);
-    const std::string& out = redirected.output.bytes_;
+    const std::string& out = redirected.output.bytes;
     const std::string header = std::string(14, ' ') + cp("ТОК НАГРУЗКИ ,A :     НАПРЯЖЕНИЕ ,V :"_cp866);
     const std::string refusal = std::string(14, ' ') + cp("НЕЛЬЗЯ   !!!"_cp866) + "\r\n";
     const std::string expectedTable = header + "\r\n" + inputLine("0") + "\x19" + std::string(17, ' ') + " 0 " +
@@ -112,7 +112,7 @@ TEST(LoadCharacteristic, ACurrentWithoutAngleGetsANoteInsteadOfTheVoltage) {
     runLoadCharacteristic(redirected.console, design.input, design.coefficients, design.result);
     const std::string row = "\x19" + std::string(17, ' ') + " 1.5 " + std::string(15, ' ') +
                             cp("УГОЛ ОТСЕЧКИ НЕ НАЙДЕН"_cp866) + "\r\n";
-    EXPECT_NE(redirected.output.bytes_.find(inputLine("1.5") + row + inputLine("999")), std::string::npos);
+    EXPECT_NE(redirected.output.bytes.find(inputLine("1.5") + row + inputLine("999")), std::string::npos);
 }
 
 }  // namespace
