@@ -167,6 +167,16 @@ Wide evenSeries(const Wide (&coefficient)[SeriesCoefficients::count], Wide r) {
 Wide sineSeries(Wide r) { return r * evenSeries(seriesCoefficients().sine, r); }
 Wide cosineSeries(Wide r) { return evenSeries(seriesCoefficients().cosine, r); }
 
+// sin(quadrant × pi/2 + r), from the series of r.
+Wide quadrantSine(int quadrant, Wide r) {
+    switch (quadrant & 3) {
+        case 0: return sineSeries(r);
+        case 1: return cosineSeries(r);
+        case 2: return -sineSeries(r);
+        default: return -cosineSeries(r);
+    }
+}
+
 bool outsideKernel(Extended x) { return !(std::fabs(x) < reductionLimit); }
 
 }  // namespace
@@ -179,12 +189,7 @@ Extended sine(Extended radians) {
         return radians;  // keeps the sign of a zero
     }
     const Reduced reduced = reduce(radians);
-    switch (reduced.quadrant) {
-        case 0: return rounded(sineSeries(reduced.remainder));
-        case 1: return rounded(cosineSeries(reduced.remainder));
-        case 2: return rounded(-sineSeries(reduced.remainder));
-        default: return rounded(-cosineSeries(reduced.remainder));
-    }
+    return rounded(quadrantSine(reduced.quadrant, reduced.remainder));
 }
 
 Extended cosine(Extended radians) {
@@ -194,13 +199,9 @@ Extended cosine(Extended radians) {
     if (std::fabs(radians) < tinyLimit) {
         return 1;
     }
+    // cos x = sin(x + pi/2): one quadrant on.
     const Reduced reduced = reduce(radians);
-    switch (reduced.quadrant) {
-        case 0: return rounded(cosineSeries(reduced.remainder));
-        case 1: return rounded(-sineSeries(reduced.remainder));
-        case 2: return rounded(-cosineSeries(reduced.remainder));
-        default: return rounded(sineSeries(reduced.remainder));
-    }
+    return rounded(quadrantSine(reduced.quadrant + 1, reduced.remainder));
 }
 
 Extended tangent(Extended radians) {
