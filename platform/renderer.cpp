@@ -5,8 +5,8 @@
 //   CSI ? 25 l, CSI ? 25 h    hide, show the cursor
 //   CSI 4 q, CSI 2 q, CSI 0 q underline, block, the terminal's default cursor shape
 //   CSI top ; bottom r, CSI r set, reset the scrolling region
-// Control bytes: LF (scrolls the region; starts the row after the last frame),
-// CR LF after the notice, BEL. Every other byte is part of a glyph from the tables
+// Control bytes: BS (the cursor a few columns back along its row), LF (scrolls the
+// region; starts the row after the last frame), CR LF after the notice, BEL. Every other byte is part of a glyph from the tables
 // of the terminal's character set, so no byte of a cell ever reaches it raw.
 
 #include "platform/renderer.hpp"
@@ -273,7 +273,7 @@ void Renderer::moveTo(std::string& body, Position target) {
     if (terminalCursor_ == target) {
         return;
     }
-    if (!rewriteUpTo(body, target)) {
+    if (!rewriteUpTo(body, target) && !backUpTo(body, target)) {
         body += cursorPosition(target.row, target.column);
         movedWhileDrawing_ = true;
     }
@@ -298,6 +298,21 @@ bool Renderer::rewriteUpTo(std::string& body, Position target) {
         return false;
     }
     body += glyphs;
+    return true;
+}
+
+// Reaches `target`, a few columns back along the cursor's row, with backspaces when
+// they are shorter than a move: a Backspace or Left in a reply costs a byte or three.
+bool Renderer::backUpTo(std::string& body, Position target) {
+    if (!terminalCursor_ || terminalCursor_->row != target.row ||
+        target.column >= terminalCursor_->column) {
+        return false;
+    }
+    const auto steps = static_cast<std::size_t>(terminalCursor_->column - target.column);
+    if (steps >= cursorPosition(target.row, target.column).size()) {
+        return false;
+    }
+    body.append(steps, '\b');
     return true;
 }
 

@@ -82,6 +82,7 @@ private:
     void drawRowChanges(std::string& body, int terminalRow);
     void moveTo(std::string& body, Position target);
     bool rewriteUpTo(std::string& body, Position target);
+    bool backUpTo(std::string& body, Position target);
     void placeCursor(std::string& out);
     void hideCursor(std::string& out);
     void showCursor(std::string& out, CursorShape shape);

@@ -91,6 +91,14 @@ TEST_F(RendererTest, TypingAtTheCursorCostsOnlyTheGlyph) {
     EXPECT_EQ(frame({true, CursorShape::Underline, 5, 5}), "2");
 }
 
+TEST_F(RendererTest, ABackspaceAtTheEndCostsTwoStepsBackAndTheBlank) {
+    start();
+    put(5, 1, "? 12");
+    frame({true, CursorShape::Underline, 5, 5});
+    put(5, 4, " ");
+    EXPECT_EQ(frame({true, CursorShape::Underline, 5, 4}), "\b \b");
+}
+
 TEST_F(RendererTest, AnUnchangedFrameWritesNothing) {
     start();
     put(2, 2, "same");
@@ -103,6 +111,8 @@ TEST_F(RendererTest, AnUnchangedFrameWritesNothing) {
 TEST_F(RendererTest, MovingTheVisibleCursorOnlyMovesIt) {
     start();
     frame({true, CursorShape::Underline, 5, 9});
+    EXPECT_EQ(frame({true, CursorShape::Underline, 5, 8}), "\b") << "a backspace is shorter";
+    EXPECT_EQ(frame({true, CursorShape::Underline, 5, 1}), "\x1b[5;1H") << "a move is shorter";
     EXPECT_EQ(frame({true, CursorShape::Underline, 5, 8}), "\x1b[5;8H");
     EXPECT_EQ(frame({true, CursorShape::Block, 5, 8}), "\x1b[2 q");
     EXPECT_EQ(frame({false, CursorShape::Block, 5, 8}), "\x1b[?25l");
