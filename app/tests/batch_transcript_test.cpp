@@ -104,6 +104,22 @@ TEST_P(BatchTranscript, StandardOutputHoldsTheExpectedBytes) {
     EXPECT_TRUE(actual == expected) << firstDifference(expected, actual);
 }
 
+// Reply files with the Linux line end alone give the very same run.
+TEST_P(BatchTranscript, LineFeedsAloneEndRepliesLikeCrLf) {
+    const std::string name = GetParam();
+    std::string replies = readFile(goldenPath(name + ".in"));
+    for (auto at = replies.find("\r\n"); at != std::string::npos; at = replies.find("\r\n", at)) {
+        replies.erase(at, 1);
+    }
+    const std::string path = ::testing::TempDir() + name + ".lf.in";
+    std::ofstream(path, std::ios::binary) << replies;
+    const RunResult crlf = runProgram(goldenPath(name + ".in"));
+    const RunResult lf = runProgram(path);
+    EXPECT_EQ(lf.exitStatus, 0);
+    EXPECT_TRUE(maskLocations(lf.output) == maskLocations(crlf.output))
+        << firstDifference(maskLocations(crlf.output), maskLocations(lf.output));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BatchTranscript,
     ::testing::Values("bridge", "half_wave", "full_wave_centre_tap", "doubler", "bridge_core_pl",
