@@ -56,14 +56,14 @@ Single assign(Extended value, SourceLocation where) {
     if (std::fabs(value) >= singleOverflowBound) {
         raiseFault(ErrorNumber::Overflow, where);
     }
-    const auto rounded = static_cast<Single>(value);  // in range: no undefined conversion
-    std::feclearexcept(FE_ALL_EXCEPT);
-    return rounded;
+    // In range: no undefined conversion. What it may raise, inexact or underflow, is
+    // no fault; no fault flag is up, so there is nothing to clear (clearing on every
+    // assignment took a quarter of the time of a load row).
+    return static_cast<Single>(value);
 }
 
 Extended checked(Extended value, SourceLocation where) {
     raisePendingFault(value, where);
-    std::feclearexcept(FE_ALL_EXCEPT);
     return value;
 }
 
