@@ -158,36 +158,25 @@ double startUpOnATerminal(const std::string& program, const char* argument, cons
     return elapsed;
 }
 
-// The start-up to the title being drawn in full against echo's first byte on the
-// same kind of terminal: the floor of starting a program there.
-void startUpToTheTitleAgainstEcho(benchmark::State& state) {
-    std::vector<double> title;
+// The start-up until `awaited` has been drawn in full (the first byte sent to the
+// terminal, when empty), against echo's first byte on the same kind of terminal: the
+// floor of starting a program there.
+void startUpAgainstEcho(benchmark::State& state, const char* awaited, const char* unit) {
+    std::vector<double> program;
     std::vector<double> echo;
     startUpOnATerminal(programPath(), nullptr, "");  // warm, as above
     startUpOnATerminal("/bin/echo", "x", "");
     for (auto _ : state) {
-        title.push_back(startUpOnATerminal(programPath(), nullptr, "ПРОГРАММА РАСЧЕТА ВЫПРЯМИТЕЛЯ."));
+        program.push_back(startUpOnATerminal(programPath(), nullptr, awaited));
         echo.push_back(startUpOnATerminal("/bin/echo", "x", ""));
-        state.SetIterationTime(title.back() / 1000);
+        state.SetIterationTime(program.back() / 1000);
     }
-    reportRatio(state, median(title), median(echo), "ms: title / echo");
+    reportRatio(state, median(program), median(echo), unit);
 }
-BENCHMARK(startUpToTheTitleAgainstEcho)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The start-up to the first byte sent to the terminal, against echo's first byte.
-void startUpToTheFirstByteAgainstEcho(benchmark::State& state) {
-    std::vector<double> first;
-    std::vector<double> echo;
-    startUpOnATerminal(programPath(), nullptr, "");  // warm, as above
-    startUpOnATerminal("/bin/echo", "x", "");
-    for (auto _ : state) {
-        first.push_back(startUpOnATerminal(programPath(), nullptr, ""));
-        echo.push_back(startUpOnATerminal("/bin/echo", "x", ""));
-        state.SetIterationTime(first.back() / 1000);
-    }
-    reportRatio(state, median(first), median(echo), "ms: first byte / echo");
-}
-BENCHMARK(startUpToTheFirstByteAgainstEcho)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startUpAgainstEcho, toTheTitle, "ПРОГРАММА РАСЧЕТА ВЫПРЯМИТЕЛЯ.", "ms: title / echo")
+    ->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startUpAgainstEcho, toTheFirstByte, "", "ms: first byte / echo")
+    ->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rectifier
