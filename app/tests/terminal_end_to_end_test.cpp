@@ -18,21 +18,6 @@ const std::string keyPrompt = "Hit any key to return to system";
 const std::string zone2(14, ' ');
 const std::string menuPrompt = "? ";
 
-// The last row that holds `text`, or -1.
-int rowWith(const std::vector<std::string>& rows, const std::string& text) {
-    for (int row = static_cast<int>(rows.size()) - 1; row >= 0; --row) {
-        if (rows[row].find(text) != std::string::npos) return row;
-    }
-    return -1;
-}
-
-// Answers a question once its prompt is the last thing on the screen.
-void answer(TmuxPane& pane, const std::string& waitFor, const std::string& reply) {
-    ASSERT_TRUE(pane.waitForText(waitFor)) << pane.screenText();
-    pane.type(reply);
-    pane.press("Enter");
-}
-
 void answerBridgeDesign(TmuxPane& pane) {
     answer(pane, "-'4'", "3");
     answer(pane, "НАПРЯЖЕНИЕ, V", "12");

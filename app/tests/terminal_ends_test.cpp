@@ -62,21 +62,6 @@ std::optional<long> cpuTicksOnceEnded(int pid, std::chrono::milliseconds deadlin
     return std::nullopt;
 }
 
-// The last row that holds `text`, or -1.
-int rowWith(const std::vector<std::string>& rows, const std::string& text) {
-    for (int row = static_cast<int>(rows.size()) - 1; row >= 0; --row) {
-        if (rows[row].find(text) != std::string::npos) return row;
-    }
-    return -1;
-}
-
-// Waits for `prompt`, then types the reply and Enter.
-void answer(TmuxPane& pane, const std::string& prompt, const std::string& reply) {
-    ASSERT_TRUE(pane.waitForText(prompt)) << pane.screenText();
-    pane.type(reply);
-    pane.press("Enter");
-}
-
 // Waits until the reply row (row 9, below the circuit menu) reads `text`.
 bool replyRowReads(const TmuxPane& pane, const std::string& text) {
     return pane.waitFor([&](const auto& rows) { return rows.size() > 8 && rows[8] == text; });

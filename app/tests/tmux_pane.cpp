@@ -1,5 +1,7 @@
 #include "app/tests/tmux_pane.hpp"
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <array>
@@ -200,6 +202,19 @@ void TmuxPane::resize(int width, int height) {
 
 std::string TmuxPane::cursorState() const {
     return tmux("display-message -p '#{cursor_flag} #{cursor_x} #{cursor_y}'");
+}
+
+int rowWith(const std::vector<std::string>& rows, const std::string& text) {
+    for (int row = static_cast<int>(rows.size()) - 1; row >= 0; --row) {
+        if (rows[row].find(text) != std::string::npos) return row;
+    }
+    return -1;
+}
+
+void answer(TmuxPane& pane, const std::string& prompt, const std::string& reply) {
+    ASSERT_TRUE(pane.waitForText(prompt)) << pane.screenText();
+    pane.type(reply);
+    pane.press("Enter");
 }
 
 }  // namespace rectifier::testing

@@ -76,4 +76,11 @@ private:
     std::string socket_;
 };
 
+// The last of `rows` that holds `text`, or -1.
+int rowWith(const std::vector<std::string>& rows, const std::string& text);
+
+// Waits for `prompt` on the screen, then types `reply` and Enter; a prompt that
+// never comes fails the test.
+void answer(TmuxPane& pane, const std::string& prompt, const std::string& reply);
+
 }  // namespace rectifier::testing
