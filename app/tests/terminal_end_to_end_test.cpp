@@ -61,9 +61,7 @@ TEST(TerminalEndToEnd, AFullSessionShowsResultsAndLoadRowsThenEndsOnAKey) {
     ASSERT_GE(closing, 0);
     EXPECT_EQ(end.at(closing + 3).substr(0, 35), "STOP in module KELTA    at address ");
     EXPECT_EQ(end.at(closing + 5), keyPrompt);
-    ASSERT_TRUE(pane.hitKeyUntilExit()) << pane.screenText();
-    EXPECT_EQ(pane.exitStatus(), 0);
-    expectTerminalRestored(pane);
+    expectEndOnAKey(pane);
 }
 
 TEST(TerminalEndToEnd, ASignalFromOutsideRestoresTheTerminalAndKillsTheProgram) {
@@ -89,9 +87,7 @@ TEST(TerminalEndToEnd, CtrlCBreaksOffTheReplyAndWaitsForAKey) {
     const auto rows = pane.screen();
     const int prompt = rowWith(rows, keyPrompt);
     EXPECT_EQ(rows.at(prompt - 1), "? 12*Break*");
-    ASSERT_TRUE(pane.hitKeyUntilExit()) << pane.screenText();
-    EXPECT_EQ(pane.exitStatus(), 0);
-    expectTerminalRestored(pane);
+    expectEndOnAKey(pane);
 }
 
 TEST(TerminalEndToEnd, EditingKeysActOnTheReply) {
@@ -158,9 +154,7 @@ TEST(TerminalEndToEnd, KeepsTheReplyAndTheKeyPromptVisibleOnA24RowTerminal) {
     ASSERT_TRUE(pane.waitForText("17.43")) << pane.screenText();
     answer(pane, "17.43", "999");
     ASSERT_TRUE(pane.waitForText(keyPrompt)) << pane.screenText();
-    ASSERT_TRUE(pane.hitKeyUntilExit()) << pane.screenText();
-    EXPECT_EQ(pane.exitStatus(), 0);
-    expectTerminalRestored(pane);
+    expectEndOnAKey(pane);
 }
 
 TEST(TerminalEndToEnd, TheShellPromptStartsOnAFreshLineBelowTheLastText) {

@@ -82,9 +82,7 @@ TEST(TerminalEnds, AFaultReportStandsAboveTheKeyPromptAndTheTerminalIsRestored) 
     EXPECT_EQ(rows[prompt - 2].substr(0, 39), "Overflow in module KELTA    at address ");
     EXPECT_EQ(rows[prompt - 1], "");
     EXPECT_EQ(rowWith(rows, "З А К О Н Ч Е Н А"), -1) << "no closing message after a fault";
-    ASSERT_TRUE(pane.hitKeyUntilExit()) << pane.screenText();
-    EXPECT_EQ(pane.exitStatus(), 0);
-    expectTerminalRestored(pane);
+    expectEndOnAKey(pane);
 }
 
 TEST(TerminalEnds, RedirectedInputEndingInAReplyShowsTheReportWithoutAKeyWait) {
@@ -201,9 +199,7 @@ TEST(TerminalEnds, StoppedFromOutsideItGivesTheTerminalBackAndTakesItAgainOnCont
     EXPECT_EQ(pane.cursorState(), "1 3 8\n");
     pane.press("C-c");
     ASSERT_TRUE(pane.waitForText(keyPrompt)) << pane.screenText();
-    ASSERT_TRUE(pane.hitKeyUntilExit()) << pane.screenText();
-    EXPECT_EQ(pane.exitStatus(), 0);
-    expectTerminalRestored(pane);
+    expectEndOnAKey(pane);
 }
 
 }  // namespace

@@ -55,4 +55,10 @@ void expectTerminalRestored(const TmuxPane& pane, Handback moment) {
     expectFreshLineBelowText(pane.screen(), mark);
 }
 
+void expectEndOnAKey(TmuxPane& pane) {
+    ASSERT_TRUE(pane.hitKeyUntilExit()) << pane.screenText();
+    EXPECT_EQ(pane.exitStatus(), 0);
+    expectTerminalRestored(pane);
+}
+
 }  // namespace rectifier::testing

@@ -14,4 +14,8 @@ enum class Handback { AtTheEnd, WhileStopped };
 // of the row below the program's last text.
 void expectTerminalRestored(const TmuxPane& pane, Handback moment = Handback::AtTheEnd);
 
+// Answers the key prompt of the end of the program, then expects exit status 0 and
+// the terminal given back.
+void expectEndOnAKey(TmuxPane& pane);
+
 }  // namespace rectifier::testing
