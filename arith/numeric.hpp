@@ -13,6 +13,7 @@
 // rounded, in float.
 
 #include <limits>
+
 #include "arith/source_location.hpp"
 
 namespace rectifier {

@@ -5,8 +5,9 @@
 
 #include <cstdint>
 #include <exception>
-#include "arith/source_location.hpp"
 #include <string>
+
+#include "arith/source_location.hpp"
 
 namespace rectifier {
 

@@ -5,12 +5,12 @@
 // that end the program. It reaches the outside only through ConsoleDevices.
 
 #include <cstdint>
-#include "arith/source_location.hpp"
 #include <string>
 #include <string_view>
 
 #include "arith/numeric.hpp"
 #include "arith/runtime_error.hpp"
+#include "arith/source_location.hpp"
 #include "console/devices.hpp"
 #include "console/screen_grid.hpp"
 
