@@ -6,21 +6,13 @@
 
 #include "console/code_page_866.hpp"
 #include "design/coefficients.hpp"
+#include "design/layout.hpp"
 
 namespace rectifier {
 
 namespace {
 
 using enum PrintSeparator;
-
-// The empty text with Comma: from the start of a line, to column 15.
-void toZoneTwo(TextConsole& console) { console.printText("", Comma); }
-
-// A line of its own, starting in the second print zone.
-void printZoneTwoLine(TextConsole& console, std::string_view text) {
-    toZoneTwo(console);
-    console.printText(text, EndLine);
-}
 
 // An empty line, the heading and the four menu lines of the circuit question.
 void printCircuitMenu(TextConsole& console) {

@@ -4,6 +4,7 @@
 
 #include "console/code_page_866.hpp"
 #include "design/dialogue.hpp"
+#include "design/layout.hpp"
 #include "design/solver.hpp"
 
 namespace rectifier {
@@ -14,12 +15,6 @@ using enum PrintSeparator;
 
 constexpr Single endOfCharacteristic = 999;
 constexpr std::int16_t downwardArrow = 25;
-
-// A line of its own, starting in the second print zone.
-void printZoneTwoLine(TextConsole& console, std::string_view text) {
-    console.printText("", Comma);
-    console.printText(text, EndLine);
-}
 
 // The tab item, always followed by the empty text with Semicolon.
 void tabToColumn(TextConsole& console, std::int16_t column) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "console/code_page_866.hpp"
+#include "design/layout.hpp"
 
 namespace rectifier {
 
@@ -17,15 +18,9 @@ void printHeading(TextConsole& console) {
     console.printText("", EndLine);
 }
 
-// A line of its own, starting in the second print zone.
-void printZoneTwoLine(TextConsole& console, std::string_view text) {
-    console.printText("", Comma);
-    console.printText(text, EndLine);
-}
-
 // A label in the second print zone, the value from the fourth, then its unit.
 void printValueLine(TextConsole& console, std::string_view label, Single value, std::string_view unit) {
-    console.printText("", Comma);
+    toZoneTwo(console);
     console.printText(label, Comma);
     console.printSingle(value, Semicolon);
     console.printText(unit, EndLine);
@@ -33,7 +28,7 @@ void printValueLine(TextConsole& console, std::string_view label, Single value, 
 
 // The winding voltage, with the circuit's prefix between label and value.
 void printWindingVoltage(TextConsole& console, RectifierKind kind, Single voltage) {
-    console.printText("", Comma);
+    toZoneTwo(console);
     console.printText("НАПРЯЖЕНИЕ ОБМОТКИ"_cp866, Comma);
     console.printText(windingPrefix(kind), Semicolon);
     console.printSingle(voltage, Semicolon);
