@@ -17,13 +17,6 @@ namespace rectifier {
 
 namespace {
 
-// Writes the bytes one by one at the print position, with no fit rule.
-void writeBytes(TextConsole& console, std::string_view bytes) {
-    for (const char code : bytes) {
-        console.writeChar(static_cast<std::uint8_t>(code));
-    }
-}
-
 // Ends the row of a finished reply. A redirected standard output gets the reply once,
 // then the line end; the screen gets its line end too when the keys come from it.
 void endReplyRow(TextConsole& console, std::string_view reply) {
@@ -39,8 +32,8 @@ void endReplyRow(TextConsole& console, std::string_view reply) {
 // Shows the prompt and "? " and reads one reply; Input past end of file, located at
 // the caller, when the input ends first.
 std::string askForReply(TextConsole& console, std::string_view prompt, SourceLocation where) {
-    writeBytes(console, prompt);
-    writeBytes(console, "? ");
+    console.writeChars(prompt);
+    console.writeChars("? ");
     std::optional<std::string> reply = readReply(console);
     if (!reply) raiseRuntimeError(ErrorNumber::InputPastEndOfFile, where);
     endReplyRow(console, *reply);
@@ -52,10 +45,10 @@ std::string askForReply(TextConsole& console, std::string_view prompt, SourceLoc
 void refuseReply(TextConsole& console, std::optional<ErrorNumber> fault) {
     if (fault) {
         console.newLine();
-        writeBytes(console, messageText(static_cast<std::uint16_t>(*fault)));
+        console.writeChars(messageText(static_cast<std::uint16_t>(*fault)));
     }
     console.newLine();
-    writeBytes(console, messageText(message::redoFromStart));
+    console.writeChars(messageText(message::redoFromStart));
     console.newLine();
 }
 
@@ -88,10 +81,6 @@ std::string TextConsole::inputText(std::string_view prompt, SourceLocation where
     return readField(*this, prompt, where, [](std::string_view reply, SourceLocation) {
         return convertTextReply(reply);
     });
-}
-
-void TextConsole::scrollTextAreaUp() {
-    scrollTextArea();
 }
 
 }  // namespace rectifier

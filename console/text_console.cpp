@@ -39,9 +39,7 @@ void TextConsole::printItem(std::string_view item, PrintSeparator separator) {
     if (length > columnsLeft(printColumn()) && printColumn() > 1) {
         newLine();
     }
-    for (const char code : item) {
-        writeChar(static_cast<std::uint8_t>(code));
-    }
+    writeChars(item);
     applySeparator(separator);
 }
 
@@ -87,6 +85,12 @@ void TextConsole::writeChar(std::uint8_t code) {
         redirectedChar(code);
     } else {
         screenChar(code);
+    }
+}
+
+void TextConsole::writeChars(std::string_view bytes) {
+    for (const char code : bytes) {
+        writeChar(static_cast<std::uint8_t>(code));
     }
 }
 
@@ -157,11 +161,11 @@ void TextConsole::newLineOnScreen() {
     if (screen_.row < textAreaLastRow) {
         ++screen_.row;
     } else {
-        scrollTextArea();
+        scrollTextAreaUp();
     }
 }
 
-void TextConsole::scrollTextArea() {
+void TextConsole::scrollTextAreaUp() {
     grid_.scrollUp(1, textAreaLastRow);
     if (devices_.display != nullptr) {
         devices_.display->scrolled(1, textAreaLastRow);

@@ -40,6 +40,8 @@ public:
     static std::string charText(std::int16_t code,
                                 SourceLocation where = SourceLocation::current());
     void writeChar(std::uint8_t code);
+    // writeChar for each byte of `bytes`, with no fit rule.
+    void writeChars(std::string_view bytes);
     void newLine();
 
     // --- Line input ------------------------------------------------------------
@@ -88,7 +90,6 @@ private:
     void screenChar(std::uint8_t code);
     void redirectedChar(std::uint8_t code);
     void putCell(std::uint8_t code);
-    void scrollTextArea();
     void drawBottomRow();
     void applySeparator(PrintSeparator separator);
     void moveToNextZone();
