@@ -4,26 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "app/tests/program_process.hpp"
 #include "app/tests/test_paths.hpp"
-
-extern char** environ;
 
 namespace {
 
-struct RunResult {
-    std::string output;
-    int exitStatus = -1;
-};
+using rectifier::testing::BatchRun;
+using rectifier::testing::runBatch;
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -33,35 +25,6 @@ std::string readFile(const std::string& path) {
 
 std::string goldenPath(const std::string& name) {
     return rectifier::testing::sourcePath("app/tests/golden/" + name);
-}
-
-// Runs the program with standard input from `inputPath` and standard output into a
-// pipe, and collects everything it writes there.
-RunResult runProgram(const std::string& inputPath) {
-    const std::string program = rectifier::testing::programPath();
-    const char* binary = program.c_str();
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-    char* arguments[] = {const_cast<char*>(binary), nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, binary, &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    RunResult result;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);
-    close(pipeEnds[0]);
-    if (spawned != 0) return result;
-    int status = 0;
-    waitpid(child, &status, 0);
-    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
 }
 
 // The digits that a fault location is written with.
@@ -98,8 +61,8 @@ class BatchTranscript : public ::testing::TestWithParam<const char*> {};
 TEST_P(BatchTranscript, StandardOutputHoldsTheExpectedBytes) {
     const std::string name = GetParam();
     const std::string expected = readFile(goldenPath(name + ".out"));
-    const RunResult run = runProgram(goldenPath(name + ".in"));
-    EXPECT_EQ(run.exitStatus, 0);
+    const BatchRun run = runBatch(goldenPath(name + ".in"));
+    EXPECT_EQ(run.ended.exitStatus, 0);
     const std::string actual = maskLocations(run.output);
     EXPECT_TRUE(actual == expected) << firstDifference(expected, actual);
 }
@@ -113,9 +76,9 @@ TEST_P(BatchTranscript, LineFeedsAloneEndRepliesLikeCrLf) {
     }
     const std::string path = ::testing::TempDir() + name + ".lf.in";
     std::ofstream(path, std::ios::binary) << replies;
-    const RunResult crlf = runProgram(goldenPath(name + ".in"));
-    const RunResult lf = runProgram(path);
-    EXPECT_EQ(lf.exitStatus, 0);
+    const BatchRun crlf = runBatch(goldenPath(name + ".in"));
+    const BatchRun lf = runBatch(path);
+    EXPECT_EQ(lf.ended.exitStatus, 0);
     EXPECT_TRUE(maskLocations(lf.output) == maskLocations(crlf.output))
         << firstDifference(maskLocations(crlf.output), maskLocations(lf.output));
 }
@@ -143,9 +106,9 @@ TEST(BatchInput, AReplyOfAMegabyteIsKeptToItsFirst255Bytes) {
     const std::string reply = "0." + std::string((1 << 20) - 3, '0') + "1";
     const std::string kept = reply.substr(0, 255);
     for (const std::string end : {"\r\n12\r\n", ""}) {
-        const RunResult huge = runProgram(inputFile("huge_reply.in", "3\r\n" + reply + end));
-        const RunResult keptOnly = runProgram(inputFile("kept_reply.in", "3\r\n" + kept + end));
-        EXPECT_EQ(huge.exitStatus, 0);
+        const BatchRun huge = runBatch(inputFile("huge_reply.in", "3\r\n" + reply + end));
+        const BatchRun keptOnly = runBatch(inputFile("kept_reply.in", "3\r\n" + kept + end));
+        EXPECT_EQ(huge.ended.exitStatus, 0);
         EXPECT_TRUE(maskLocations(huge.output) == maskLocations(keptOnly.output))
             << firstDifference(maskLocations(keptOnly.output), maskLocations(huge.output));
     }

@@ -7,71 +7,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <string>
 
+#include "app/tests/program_process.hpp"
 #include "app/tests/test_paths.hpp"
-
-extern char** environ;
 
 namespace rectifier::testing {
 namespace {
-
-struct Ended {
-    int exitStatus = -1;  // 128 + the signal for a death by signal
-    std::string standardError;
-};
-
-// Reads `fd` to its end and closes it.
-std::string readToEnd(int fd) {
-    std::string bytes;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
-    ::close(fd);
-    return bytes;
-}
-
-// Starts the program with standard input from `inputPath`, the standard output that
-// `setUpOutput` arranges, and standard error into a pipe; returns its process id and
-// the reading end of that pipe.
-std::pair<pid_t, int> spawnProgram(const std::string& inputPath,
-                                   void (*setUpOutput)(posix_spawn_file_actions_t*, int),
-                                   int outputFd = -1) {
-    const std::string program = programPath();
-    int errorPipe[2];
-    if (::pipe(errorPipe) != 0) return {-1, -1};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
-    setUpOutput(&actions, outputFd);
-    posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, errorPipe[0]);
-    posix_spawn_file_actions_addclose(&actions, errorPipe[1]);
-    char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(errorPipe[1]);
-    if (spawned != 0) {
-        ::close(errorPipe[0]);
-        return {-1, -1};
-    }
-    return {child, errorPipe[0]};
-}
-
-// Collects standard error and waits for the end.
-Ended waitForEnd(pid_t child, int errorFd) {
-    Ended ended;
-    ended.standardError = readToEnd(errorFd);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ended.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return ended;
-}
 
 // A session of `loadRows` load currents after the bridge design, ended by 999.
 std::string sessionWithLoadRows(int loadRows) {
@@ -96,9 +41,9 @@ void PrintTo(const UnwritableCase& unwritable, std::ostream* out) { *out << unwr
 class UnwritableOutput : public ::testing::TestWithParam<UnwritableCase> {};
 
 TEST_P(UnwritableOutput, IsNamedInOneLineOnStandardErrorWithStatusOne) {
-    const auto [child, errorFd] = spawnProgram(goldenInput, GetParam().setUpOutput);
-    ASSERT_GT(child, 0);
-    const Ended ended = waitForEnd(child, errorFd);
+    const Spawned child = spawnProgram(goldenInput, GetParam().setUpOutput);
+    ASSERT_GT(child.pid, 0);
+    const Ended ended = waitForEnd(child);
     EXPECT_EQ(ended.exitStatus, 1);
     EXPECT_EQ(ended.standardError,
               std::string("rectifier: cannot write to standard output: ") + GetParam().reason + "\n");
@@ -124,23 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
                        "Bad file descriptor"}),
     [](const ::testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
 
-// Into the writing end of a pipe, which the test keeps as `fd`.
-void toPipe(posix_spawn_file_actions_t* actions, int fd) {
-    posix_spawn_file_actions_adddup2(actions, fd, STDOUT_FILENO);
-}
-
 TEST(ClosedPipe, AReaderThatLeavesEndsTheProgramQuietlyWithStatusZero) {
     // Far more output than the pipe and the program's buffer hold, so that writes
     // follow the reader's leaving.
     int ends[2];
     ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-    const auto [child, errorFd] = spawnProgram(sessionWithLoadRows(20000), toPipe, ends[1]);
+    const Spawned child = spawnProgram(sessionWithLoadRows(20000), toPipe, ends[1]);
     ::close(ends[1]);
-    ASSERT_GT(child, 0);
+    ASSERT_GT(child.pid, 0);
     char first[10];
     EXPECT_EQ(::read(ends[0], first, sizeof first), static_cast<ssize_t>(sizeof first));
     ::close(ends[0]);  // as `| head -c 10` does
-    const Ended ended = waitForEnd(child, errorFd);
+    const Ended ended = waitForEnd(child);
     EXPECT_EQ(ended.exitStatus, 0);
     EXPECT_EQ(ended.standardError, "");
 }
@@ -149,10 +89,10 @@ TEST(ClosedPipe, AReaderGoneBeforeTheFirstWriteEndsItQuietlyToo) {
     int ends[2];
     ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
     ::close(ends[0]);
-    const auto [child, errorFd] = spawnProgram(goldenInput, toPipe, ends[1]);
+    const Spawned child = spawnProgram(goldenInput, toPipe, ends[1]);
     ::close(ends[1]);
-    ASSERT_GT(child, 0);
-    const Ended ended = waitForEnd(child, errorFd);
+    ASSERT_GT(child.pid, 0);
+    const Ended ended = waitForEnd(child);
     EXPECT_EQ(ended.exitStatus, 0);
     EXPECT_EQ(ended.standardError, "");
 }
@@ -192,7 +132,7 @@ TEST(ClosedStandardOutput, WithTheKeysAtATerminalIsNamedAndTheTerminalDoesNotTak
     ASSERT_EQ(::write(master, "\x03", 1), 1);  // Ctrl-C: the break, no key wait
     const std::string shown = readTerminalUntil(master, "", firstFrame);
     ::close(master);
-    const Ended ended = waitForEnd(child, errorPipe[0]);
+    const Ended ended = waitForEnd(Spawned{child, errorPipe[0]});
     EXPECT_EQ(ended.exitStatus, 1);
     EXPECT_EQ(ended.standardError, "rectifier: cannot write to standard output: Bad file descriptor\n");
     EXPECT_EQ(shown.find("*Break*"), std::string::npos) << "report bytes reached the terminal raw";

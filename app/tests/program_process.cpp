@@ -1,0 +1,68 @@
+#include "app/tests/program_process.hpp"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/tests/test_paths.hpp"
+
+extern char** environ;
+
+namespace rectifier::testing {
+
+std::string readToEnd(int fd) {
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    return bytes;
+}
+
+Spawned spawnProgram(const std::string& inputPath, OutputSetUp setUpOutput, int outputFd) {
+    const std::string program = programPath();
+    int errorPipe[2];
+    if (::pipe(errorPipe) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
+    setUpOutput(&actions, outputFd);
+    posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, errorPipe[0]);
+    posix_spawn_file_actions_addclose(&actions, errorPipe[1]);
+    char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(errorPipe[1]);
+    if (spawned != 0) {
+        ::close(errorPipe[0]);
+        return {};
+    }
+    return {child, errorPipe[0]};
+}
+
+Ended waitForEnd(const Spawned& child) {
+    Ended ended;
+    ended.standardError = readToEnd(child.errorFd);
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+    ended.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return ended;
+}
+
+void toPipe(posix_spawn_file_actions_t* actions, int fd) {
+    posix_spawn_file_actions_adddup2(actions, fd, STDOUT_FILENO);
+}
+
+BatchRun runBatch(const std::string& inputPath) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+    const Spawned child = spawnProgram(inputPath, toPipe, ends[1]);
+    ::close(ends[1]);
+    BatchRun run;
+    run.output = readToEnd(ends[0]);
+    if (child.pid > 0) run.ended = waitForEnd(child);
+    return run;
+}
+
+}  // namespace rectifier::testing
