@@ -64,11 +64,6 @@ int lastRowWithText(const ScreenGrid& grid) {
 
 }  // namespace
 
-std::string_view glyphBytes(std::uint8_t code) {
-    static const TerminalCharacterSet utf8 = TerminalCharacterSet::utf8();
-    return utf8.encode(code);
-}
-
 Renderer::Renderer(ByteSink sink, TerminalSize size, UndoLog& undo, TerminalCharacterSet characterSet)
     : sink_(std::move(sink)), size_(size), undo_(undo), characterSet_(std::move(characterSet)) {}
 

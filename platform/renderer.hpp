@@ -33,10 +33,6 @@ struct TerminalSize {
 // Where the renderer's bytes go; each call is one write to the terminal.
 using ByteSink = std::function<void(std::string_view)>;
 
-// The UTF-8 bytes of the glyph that shows code page 866 byte `code`; never a
-// control character.
-std::string_view glyphBytes(std::uint8_t code);
-
 class Renderer final : public Display {
 public:
     // `undo` receives the undo of every terminal setting the renderer changes

@@ -17,6 +17,12 @@ using testing::TestTerminal;
 
 constexpr TerminalSize fullSize{25, 80};
 
+// The UTF-8 bytes of the glyph that shows code page 866 byte `code`.
+std::string_view glyphBytes(std::uint8_t code) {
+    static const TerminalCharacterSet utf8 = TerminalCharacterSet::utf8();
+    return utf8.encode(code);
+}
+
 // Row `row` of the grid as the terminal should show it.
 std::string shown(const ScreenGrid& grid, int row) {
     std::string text;
