@@ -7,7 +7,7 @@ namespace rectifier {
 
 namespace {
 
-// Steps 6 to 9: the coefficient functions of the cut-off angle θ.
+// X = sin θ − θ cos θ and the coefficient functions F, B and D of the cut-off angle θ.
 void computeAngleCoefficients(DesignResult& result) {
     const Single theta = result.cutoffAngle;
     result.denomX = assign(sine(theta) - (cosine(theta) * theta));
@@ -18,7 +18,8 @@ void computeAngleCoefficients(DesignResult& result) {
     result.coeffD = assign(squareRoot((t1 - t2) * piValue) / result.denomX);
 }
 
-// Steps 10 to 15: the transformer winding, the diode currents and the capacitor.
+// The winding voltage U2 and current I2, the diode currents Imax, Irms and Iavg, and the
+// filter capacitance C.
 void computeRatings(const DesignInput& input, const CircuitCoefficients& circuit,
                     DesignResult& result) {
     const Single u0 = input.outputVoltage;

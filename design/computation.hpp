@@ -8,7 +8,7 @@
 
 namespace rectifier {
 
-// Steps 1 to 4: the resistances of the charging path and the parameter A.
+// The resistances of the charging path, r_tr, r_d and r, and the parameter A.
 struct ChargePath {
     Single windingResistance = 0;  // r_tr
     Single diodeResistance = 0;    // r_d
@@ -17,10 +17,10 @@ struct ChargePath {
     Single paramA = 0;             // A, after the factor 3.14159
 };
 
-// The resistances and A, steps 1 to 4 of the design; a fault of the arithmetic raises.
+// The resistances r_tr, r_d, r and the parameter A; a fault of the arithmetic raises.
 ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit);
 
-// The whole design, steps 1 to 15; nothing when the solver finds no cut-off angle
+// The whole design, from the resistances to C; nothing when the solver finds no cut-off angle
 // (A at or above about 0.9427), and then nothing after the solver is computed.
 // A fault of the arithmetic raises.
 std::optional<DesignResult> computeDesign(const DesignInput& input,

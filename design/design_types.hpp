@@ -1,6 +1,7 @@
 #pragma once
-// The records of the design (Parts 1.1 and 1.5). Every number is a Single; all are
-// zero until the phase that owns them writes them.
+// The records of the design: its answers, the circuit's coefficients and the computed
+// quantities. Every number is a Single; all are zero until the phase that owns them
+// writes them.
 
 #include "arith/numeric.hpp"
 #include "design/constants.hpp"

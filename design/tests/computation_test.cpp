@@ -101,7 +101,7 @@ struct CircuitCase {
     Single coreFactor;
     Single degrees;
     Single windingVoltage;
-    Single capacitance;  // 0: not given by the description
+    Single capacitance;  // 0: no reference figure to compare with
 };
 
 void PrintTo(const CircuitCase& c, std::ostream* out) { *out << c.name; }
