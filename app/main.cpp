@@ -1,11 +1,28 @@
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "app/entry.hpp"
+#include "platform/terminal_choice.hpp"
 #include "platform/terminal_session.hpp"
 
+namespace {
+
+// The session for the standard streams; without a terminal it can use, the reason on
+// standard error and status 1.
+std::unique_ptr<rectifier::platform::TerminalSession> startSession() {
+    try {
+        return rectifier::platform::TerminalSession::start();
+    } catch (const rectifier::platform::NoUsableTerminal& failure) {
+        std::fprintf(stderr, "rectifier: %s\n", failure.what());
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
 int main() {
-    const auto session = rectifier::platform::TerminalSession::start();
+    const auto session = startSession();
     rectifier::TextConsole console(session->devices());
     try {
         return session->finish(rectifier::runToEnd(console));

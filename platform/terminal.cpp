@@ -1,6 +1,5 @@
 #include "platform/terminal.hpp"
 
-#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -15,17 +14,6 @@ Terminal::~Terminal() {
     if (owned_) {
         ::close(fd_);
     }
-}
-
-std::unique_ptr<Terminal> Terminal::openControlling(int fallbackFd) {
-    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        fd = ::fcntl(fallbackFd, F_DUPFD_CLOEXEC, 3);
-    }
-    if (fd < 0) {
-        return nullptr;
-    }
-    return std::make_unique<Terminal>(fd, true);
 }
 
 termios rawSettings(const termios& found, bool keysFromTerminal) {

@@ -1,10 +1,9 @@
 #pragma once
-// The controlling terminal: its descriptor, raw mode, its size, and the log of
+// A terminal the program uses: its descriptor, raw mode, its size, and the log of
 // every change made to it, so that each end of the program can undo them.
 
 #include <termios.h>
 
-#include <memory>
 #include <string_view>
 
 #include "platform/renderer.hpp"
@@ -19,11 +18,6 @@ public:
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
-
-    // Opens the controlling terminal for reading and writing; without one, a
-    // duplicate of `fallbackFd` (a standard stream that is a terminal). Null when
-    // neither can be had.
-    static std::unique_ptr<Terminal> openControlling(int fallbackFd);
 
     int fd() const { return fd_; }
     UndoLog& undo() { return undo_; }

@@ -20,6 +20,7 @@
 #include "platform/signals.hpp"
 #include "platform/stream_key_source.hpp"
 #include "platform/terminal.hpp"
+#include "platform/terminal_choice.hpp"
 #include "platform/terminal_key_source.hpp"
 
 namespace rectifier::platform {
@@ -54,14 +55,17 @@ private:
     void bell() override { renderer_->bell(); }
 
     void takeOverTerminal();
+    void enterRawMode();
     void actOnSignals();
     void suspend();
     void restoreTerminal() noexcept;
+    void undoTerminalChanges() noexcept;
 
     const bool inputIsConsole_ = isTerminal(STDIN_FILENO);
     const bool outputIsConsole_ = isTerminal(STDOUT_FILENO);
     std::unique_ptr<FdOutput> output_;
-    std::unique_ptr<Terminal> terminal_;
+    std::unique_ptr<Terminal> terminal_;       // drawn on
+    std::unique_ptr<Terminal> keysTerminal_;   // read, when it is another device
     std::optional<SignalWatch> signals_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<KeySource> keys_;
@@ -82,16 +86,22 @@ Session::Session() {
     }
 }
 
-// Raw mode, the renderer and, when the keys come from it, the terminal's keys,
-// both in the locale's character set. A write that fails on the terminal ends the
-// program as its hangup would.
+// The terminal drawn on (standard output's, else standard input's), raw mode, the
+// renderer and, when standard input is a terminal, its keys, all in the locale's
+// character set. A write that fails on the terminal ends the program as its hangup
+// would. Throws NoUsableTerminal when a terminal stream cannot be used.
 void Session::takeOverTerminal() {
-    terminal_ = Terminal::openControlling(inputIsConsole_ ? STDIN_FILENO : STDOUT_FILENO);
-    if (!terminal_) {
-        return;
+    terminal_ = openTerminalOf(outputIsConsole_ ? STDOUT_FILENO : STDIN_FILENO, TerminalUse::Drawing);
+    std::unique_ptr<Terminal> keys;
+    if (inputIsConsole_) {
+        keys = openTerminalOf(STDIN_FILENO, TerminalUse::Keys);
+    }
+    const int keysFd = keys ? keys->fd() : -1;
+    if (keys && !sameTerminal(keys->fd(), terminal_->fd())) {
+        keysTerminal_ = std::move(keys);
     }
     signals_.emplace();
-    terminal_->enterRawMode(inputIsConsole_);
+    enterRawMode();
     Terminal* const terminal = terminal_.get();
     const ByteSink sink = [terminal](std::string_view bytes) {
         if (!terminal->write(bytes)) throw ProgramEnd{0, SIGHUP};
@@ -99,8 +109,17 @@ void Session::takeOverTerminal() {
     const TerminalCharacterSet characterSet = TerminalCharacterSet::fromEnvironment();
     renderer_ = std::make_unique<Renderer>(sink, terminal_->size(), terminal_->undo(), characterSet);
     if (inputIsConsole_) {
-        keys_ = std::make_unique<TerminalKeySource>(terminal_->fd(), signals_->wakeFd(),
+        keys_ = std::make_unique<TerminalKeySource>(keysFd, signals_->wakeFd(),
                                                     [this] { actOnSignals(); }, characterSet);
+    }
+}
+
+// Raw mode on the terminal drawn on and on the one the keys come from: the keys'
+// terminal sends Ctrl-C and the like as bytes.
+void Session::enterRawMode() {
+    terminal_->enterRawMode(inputIsConsole_ && !keysTerminal_);
+    if (keysTerminal_) {
+        keysTerminal_->enterRawMode(true);
     }
 }
 
@@ -127,7 +146,7 @@ void Session::actOnSignals() {
         pending.add(SIGCONT);
     }
     if (pending.has(SIGCONT)) {
-        terminal_->enterRawMode(inputIsConsole_);
+        enterRawMode();
         renderer_->redraw(terminal_->size());
     } else if (pending.has(SIGWINCH)) {
         renderer_->redraw(terminal_->size());
@@ -140,7 +159,7 @@ void Session::suspend() {
         output_->flushAtEnd();
     }
     renderer_->leave();
-    terminal_->undo().undoAll();
+    undoTerminalChanges();
     signals_->stopProcess();
 }
 
@@ -172,7 +191,14 @@ void Session::restoreTerminal() noexcept {
     } catch (...) {
         // The terminal is gone: there is nothing left to show.
     }
+    undoTerminalChanges();
+}
+
+void Session::undoTerminalChanges() noexcept {
     terminal_->undo().undoAll();
+    if (keysTerminal_) {
+        keysTerminal_->undo().undoAll();
+    }
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ class TerminalSession {
 public:
     virtual ~TerminalSession() = default;
 
-    // Classifies the standard streams and prepares the devices for them.
+    // Classifies the standard streams and prepares the devices for them. Throws
+    // NoUsableTerminal (terminal_choice.hpp) when a stream is a terminal that
+    // cannot be used.
     static std::unique_ptr<TerminalSession> start();
 
     virtual ConsoleDevices devices() = 0;

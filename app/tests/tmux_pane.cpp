@@ -47,7 +47,10 @@ std::string readFile(const std::filesystem::path& path) {
 std::string programCommand(const PaneOptions& options, const std::string& dir) {
     std::string command = "echo $$ > " + dir + "/pid; ";
     if (options.ignoreHangup) command += "trap '' HUP CONT; ";
-    command += "exec " + shellQuoted(programPath());
+    command += "exec ";
+    if (options.ownSession) command += "setsid ";
+    command += shellQuoted(programPath());
+    if (options.ownSession) command += " < $(tty) > $(tty)";
     if (!options.standardInput.empty()) command += " < " + shellQuoted(options.standardInput);
     if (!options.standardOutput.empty()) command += " > " + shellQuoted(options.standardOutput);
     return command;

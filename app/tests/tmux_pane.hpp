@@ -21,6 +21,8 @@ struct PaneOptions {
     std::string standardOutput; // a file for its standard output; empty: the terminal
     bool jobControl = false;    // the program runs as a job of its own that can be stopped
     bool ignoreHangup = false;  // the program starts with SIGHUP and SIGCONT ignored
+    bool ownSession = false;    // in a session of its own, no controlling terminal, with
+                                // the pane's terminal opened by name as input and output
 };
 
 class TmuxPane {

@@ -1,0 +1,158 @@
+// Which terminal the program draws on and reads its keys from: standard output's
+// terminal, else standard input's; keys from standard input's terminal; and no
+// controlling terminal needed when the streams are terminals.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "app/tests/program_process.hpp"
+#include "app/tests/terminal_restored.hpp"
+#include "app/tests/tmux_pane.hpp"
+
+namespace rectifier::testing {
+namespace {
+
+const std::string title = "ПРОГРАММА РАСЧЕТА ВЫПРЯМИТЕЛЯ.";
+const std::string firstQuestion = "-'4'";
+const std::string keyPrompt = "Hit any key to return to system";
+
+// A pseudo-terminal other than the pane's: the test holds its master and one
+// descriptor of its own terminal side, which keeps its settings alive.
+class OtherTerminal {
+public:
+    OtherTerminal() {
+        char name[256];
+        if (::openpty(&master_, &side_, name, nullptr, nullptr) == 0) name_ = name;
+        ::fcntl(master_, F_SETFL, O_NONBLOCK);
+        ::tcgetattr(side_, &found_);
+    }
+    ~OtherTerminal() {
+        ::close(master_);
+        ::close(side_);
+    }
+    const std::string& name() const { return name_; }
+    void type(const std::string& bytes) const { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    // Everything written on it so far.
+    const std::string& received() {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(master_, buffer, sizeof buffer)) > 0;) received_.append(buffer, static_cast<std::size_t>(n));
+        return received_;
+    }
+    bool settingsAsFound() const {
+        termios now{};
+        ::tcgetattr(side_, &now);
+        return now.c_iflag == found_.c_iflag && now.c_oflag == found_.c_oflag && now.c_lflag == found_.c_lflag &&
+               std::memcmp(now.c_cc, found_.c_cc, sizeof now.c_cc) == 0;
+    }
+
+private:
+    int master_ = -1;
+    int side_ = -1;
+    std::string name_;
+    termios found_{};
+    std::string received_;
+};
+
+TEST(TerminalChoice, WithoutAControllingTerminalItUsesTheTerminalOfItsStreams) {
+    PaneOptions options;
+    options.ownSession = true;
+    TmuxPane pane(options);
+    answer(pane, firstQuestion, "3");
+    ASSERT_TRUE(pane.waitForText("НАПРЯЖЕНИЕ, V")) << pane.screenText();
+    pane.press("C-c");
+    ASSERT_TRUE(pane.waitForText(keyPrompt)) << pane.screenText();
+    expectEndOnAKey(pane);
+}
+
+TEST(TerminalChoice, ItDrawsOnTheTerminalOfStandardOutputNotOnTheInvokingOne) {
+    OtherTerminal other;
+    PaneOptions options;
+    options.standardInput = sourcePath("app/tests/golden/bridge.in");
+    options.standardOutput = other.name();
+    TmuxPane pane(options);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!pane.waitForExit(std::chrono::milliseconds(20)) && std::chrono::steady_clock::now() < deadline) {
+        other.received();  // a terminal that is read, so the program never waits on it
+    }
+    ASSERT_TRUE(pane.waitForExit()) << pane.screenText();
+    EXPECT_EQ(pane.exitStatus(), 0);
+    EXPECT_NE(other.received().find(title), std::string::npos) << other.received();
+    EXPECT_NE(other.received().find("STOP in module KELTA"), std::string::npos);
+    EXPECT_EQ(pane.screenText().find(title), std::string::npos) << pane.screenText();
+    EXPECT_TRUE(other.settingsAsFound());
+    EXPECT_EQ(pane.settingsBefore(), pane.settingsAfter());
+}
+
+TEST(TerminalChoice, ItReadsKeysFromTheTerminalOfStandardInput) {
+    OtherTerminal other;
+    PaneOptions options;
+    options.standardInput = other.name();
+    TmuxPane pane(options);
+    ASSERT_TRUE(pane.waitForText(firstQuestion)) << pane.screenText();
+    EXPECT_FALSE(other.settingsAsFound()) << "the keys' terminal is not in raw mode";
+    pane.type("1");  // the pane's keys are not the program's
+    other.type("3\r");
+    ASSERT_TRUE(pane.waitForText("НАПРЯЖЕНИЕ, V")) << pane.screenText();
+    EXPECT_EQ(rowWith(pane.screen(), "? 3"), 8) << pane.screenText();
+    other.type("\x03");
+    ASSERT_TRUE(pane.waitForText(keyPrompt)) << pane.screenText();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!pane.waitForExit(std::chrono::milliseconds(200)) && std::chrono::steady_clock::now() < deadline) {
+        other.type("x");
+    }
+    ASSERT_TRUE(pane.waitForExit()) << pane.screenText();
+    EXPECT_EQ(pane.exitStatus(), 0);
+    expectTerminalRestored(pane);
+    EXPECT_TRUE(other.settingsAsFound());
+}
+
+// The program in a session of its own, as another user when run as root, with
+// standard input the terminal `path` opened for reading only and standard output
+// not a terminal: no way to draw is left.
+[[noreturn]] void runWithUnreachableTerminal(const std::string& path, int errorFd) {
+    const int input = ::open(path.c_str(), O_RDONLY | O_NOCTTY);
+    ::chmod(path.c_str(), 0);
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(126);
+    ::setsid();
+    ::dup2(input, STDIN_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(errorFd, STDERR_FILENO);
+    const std::string program = programPath();
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    std::_Exit(127);
+}
+
+TEST(TerminalChoice, WithNoUsableTerminalItSaysWhyAndEndsWithStatusOne) {
+    OtherTerminal other;
+    int errorPipe[2];
+    ASSERT_EQ(::pipe(errorPipe), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(errorPipe[0]);
+        runWithUnreachableTerminal(other.name(), errorPipe[1]);
+    }
+    ::close(errorPipe[1]);
+    const std::string standardError = readToEnd(errorPipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(standardError.starts_with("rectifier: no usable terminal: cannot open " + other.name() +
+                                          ": Permission denied"))
+        << standardError;
+    EXPECT_EQ(standardError.find('\n'), standardError.size() - 1) << standardError;
+    EXPECT_TRUE(other.received().empty()) << other.received();
+}
+
+}  // namespace
+}  // namespace rectifier::testing
