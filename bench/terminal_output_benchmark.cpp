@@ -15,7 +15,7 @@
 #include "console/code_page_866.hpp"
 #include "console/line_editor.hpp"
 #include "console/program_end.hpp"
-#include "console/text_console.hpp"
+#include "console/screen.hpp"
 #include "platform/renderer.hpp"
 
 namespace rectifier {
@@ -56,13 +56,13 @@ struct CountedTerminal {
         : keys(std::move(keys), sent),
           renderer([this](std::string_view bytes) { sent += bytes.size(); },
                    platform::TerminalSize{}, undo),
-          console(ConsoleDevices{this->keys, &renderer, nullptr, true, true}) {}
+          screen(ConsoleDevices::terminal(this->keys, renderer)) {}
 
     std::size_t sent = 0;
     ScriptedKeys keys;
     platform::UndoLog undo;
     platform::Renderer renderer;
-    TextConsole console;
+    Screen screen;
 };
 
 // The bytes of the cursor-position sequence for a column of the reply's row.
@@ -80,9 +80,9 @@ void measureReplyKeys(benchmark::State& state, Key then, Least leastForKey) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         CountedTerminal terminal(keys);
-        terminal.console.setScreenPosition({replyRow, 1});
-        for (const char c : std::string("? ")) terminal.console.writeChar(static_cast<std::uint8_t>(c));
-        benchmark::DoNotOptimize(readReply(terminal.console));
+        terminal.screen.setPosition({replyRow, 1});
+        for (const char c : std::string("? ")) terminal.screen.writeChar(static_cast<std::uint8_t>(c));
+        benchmark::DoNotOptimize(readReply(terminal.screen));
         bytes = terminal.keys.bytesForKeys(typed, measured);
     }
     double least = 0;
@@ -123,12 +123,12 @@ void textAreaScrolledByOneRow(benchmark::State& state) {
     for (auto _ : state) {
         CountedTerminal terminal({});
         for (int filled = 0; filled < textAreaLastRow; ++filled) {
-            terminal.console.printText(row, PrintSeparator::EndLine);
+            terminal.screen.printItem(row, PrintSeparator::EndLine);
         }
-        terminal.console.refresh();
+        terminal.screen.refresh();
         const std::size_t before = terminal.sent;
-        terminal.console.printText(row, PrintSeparator::EndLine);
-        terminal.console.refresh();
+        terminal.screen.printItem(row, PrintSeparator::EndLine);
+        terminal.screen.refresh();
         bytes = terminal.sent - before;
     }
     double least = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The narrow interfaces through which the console reaches the outside: a source
 // of keys, a display that shows the grid, and the bytes of a redirected standard
-// output. Chosen once at start-up: real terminal, redirected streams, or a fake.
+// output; and the console's mode, which says which of them each byte goes to.
+// Chosen once at start-up: real terminal, redirected streams, or a fake.
 
 #include <optional>
 #include <string_view>
@@ -11,10 +12,15 @@
 
 namespace rectifier {
 
+// Each of the devices may end the program from inside a call, by throwing
+// ProgramEnd (console/program_end.hpp): the terminal hung up, a signal asked for
+// the end, or the reader of the output left.
+
 class KeySource {
 public:
     virtual ~KeySource() = default;
-    // The next key, waiting for it; nothing once the input has ended.
+    // The next key, waiting for it; nothing once the input has ended. May throw
+    // ProgramEnd.
     virtual std::optional<Key> readKey() = 0;
     // Forgets every key typed but not yet read.
     virtual void discardWaitingKeys() = 0;
@@ -36,27 +42,84 @@ public:
     // Rows firstRow + 1 .. lastRow of the grid have moved up one row: a hint that
     // lets the display scroll instead of repainting.
     virtual void scrolled(int firstRow, int lastRow) = 0;
-    // Makes what is shown match the grid and the cursor.
+    // Makes what is shown match the grid and the cursor. May throw ProgramEnd.
     virtual void refresh(const ScreenGrid& grid, const CursorView& cursor) = 0;
     virtual void bell() = 0;
+};
+
+// A display that shows nothing: the grid alone is the screen.
+class NoDisplay final : public Display {
+public:
+    void scrolled(int, int) override {}
+    void refresh(const ScreenGrid&, const CursorView&) override {}
+    void bell() override {}
 };
 
 class ByteOutput {
 public:
     virtual ~ByteOutput() = default;
+    // Both may throw ProgramEnd.
     virtual void write(std::string_view bytes) = 0;
     virtual void flush() = 0;
 };
 
-// What the console is connected to. `display` is null when nothing is drawn (neither
-// standard stream is a terminal); `redirectedOutput` is null when standard output is
-// the console.
-struct ConsoleDevices {
-    KeySource& keys;
-    Display* display = nullptr;
-    ByteOutput* redirectedOutput = nullptr;
-    bool inputIsConsole = false;
-    bool outputIsConsole = false;
+// Which standard streams are the terminal.
+enum class ConsoleMode : unsigned char {
+    Terminal,          // keys from the terminal, output on its screen
+    OutputRedirected,  // keys from the terminal, printed bytes to standard output
+    InputRedirected,   // keys from standard input, output on the terminal's screen
+    Batch,             // neither: replies from standard input, bytes to standard output
+};
+
+// What the console is connected to, and the one place that says where each byte
+// goes in each mode.
+class ConsoleDevices {
+public:
+    static ConsoleDevices terminal(KeySource& keys, Display& display) {
+        return {ConsoleMode::Terminal, keys, display, nullptr};
+    }
+    static ConsoleDevices outputRedirected(KeySource& keys, Display& display, ByteOutput& output) {
+        return {ConsoleMode::OutputRedirected, keys, display, &output};
+    }
+    static ConsoleDevices inputRedirected(KeySource& keys, Display& display) {
+        return {ConsoleMode::InputRedirected, keys, display, nullptr};
+    }
+    static ConsoleDevices batch(KeySource& keys, ByteOutput& output) {
+        static NoDisplay nothingDrawn;  // holds no state
+        return {ConsoleMode::Batch, keys, nothingDrawn, &output};
+    }
+
+    ConsoleMode mode() const { return mode_; }
+    KeySource& keys() const { return *keys_; }
+    // Nothing is drawn in batch mode: its display shows nothing.
+    Display& display() const { return *display_; }
+
+    // Printed bytes go to the redirected standard output, not onto the screen grid.
+    bool printsToOutput() const { return mode_ == ConsoleMode::OutputRedirected || mode_ == ConsoleMode::Batch; }
+    // A person types the keys at the terminal.
+    bool keysFromTerminal() const { return mode_ == ConsoleMode::Terminal || mode_ == ConsoleMode::OutputRedirected; }
+    // A reply is drawn on the grid as it is typed whenever either stream is the terminal.
+    bool drawsReplies() const { return mode_ != ConsoleMode::Batch; }
+    // The end waits for a key only where the report was seen and a key can be typed.
+    bool waitsForKeyAtEnd() const { return mode_ == ConsoleMode::Terminal; }
+
+    // The bytes for the redirected standard output; nothing outside the modes that
+    // print to it.
+    void writeOutput(std::string_view bytes) const {
+        if (printsToOutput()) output_->write(bytes);
+    }
+    void flushOutput() const {
+        if (printsToOutput()) output_->flush();
+    }
+
+private:
+    ConsoleDevices(ConsoleMode mode, KeySource& keys, Display& display, ByteOutput* output)
+        : mode_(mode), keys_(&keys), display_(&display), output_(output) {}
+
+    ConsoleMode mode_;
+    KeySource* keys_;
+    Display* display_;
+    ByteOutput* output_;
 };
 
 }  // namespace rectifier

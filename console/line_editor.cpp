@@ -6,13 +6,14 @@
 #include <optional>
 #include <utility>
 
-#include "console/text_console.hpp"
+#include "console/screen.hpp"
+#include "console/termination.hpp"
 
 namespace rectifier {
 
 namespace {
 
-constexpr std::size_t tabWidth = 8;
+constexpr auto tabWidth = static_cast<std::size_t>(tabStopWidth);
 
 enum class Action : unsigned char {
     Type,
@@ -194,7 +195,7 @@ namespace {
 class ReplyView {
 public:
     // Starts at the print position; at column 81 the first cell is column 1 of the next row.
-    explicit ReplyView(TextConsole& console) : console_(console), start_(console.screenPosition()) {}
+    explicit ReplyView(Screen& screen) : screen_(screen), start_(screen.position()) {}
 
     // Draws the reply into the grid and blanks the cells it no longer covers.
     void draw(const ReplyEdit& edit) {
@@ -202,8 +203,7 @@ public:
         scrollToShow(edit.cursor == length ? length + 1 : length);
         for (std::size_t i = 0; i < std::max(length, drawnLength_); ++i) {
             const auto code = i < length ? static_cast<std::uint8_t>(edit.text[i]) : std::uint8_t{' '};
-            const PrintPosition cell = cellOf(i);
-            console_.grid().at(cell.row, cell.column) = Cell{code, normalAttribute};
+            screen_.setCell(cellOf(i), code);
         }
         drawnLength_ = length;
     }
@@ -233,58 +233,57 @@ private:
     // Scrolls the text area until the first `cells` cells of the reply are inside it.
     void scrollToShow(std::size_t cells) {
         while (cellOf(cells - 1).row > textAreaLastRow) {
-            console_.scrollTextAreaUp();
+            screen_.scrollTextAreaUp();
             --start_.row;
         }
     }
 
-    TextConsole& console_;
+    Screen& screen_;
     PrintPosition start_;
     std::size_t drawnLength_ = 0;
 };
 
 // The reply is over: the cursor to its end, the print position after it, the
 // display's cursor hidden.
-void finishReply(TextConsole& console, ReplyView* view, ReplyEdit& edit) {
+void finishReply(Screen& screen, ReplyView* view, ReplyEdit& edit) {
     edit.cursor = edit.text.size();
     if (view == nullptr) return;
     view->draw(edit);
-    console.setScreenPosition(view->endOf(edit));
-    console.refresh();
+    screen.setPosition(view->endOf(edit));
+    screen.refresh();
 }
 
 // Ctrl-C or Ctrl-Break: the reply so far stays, then "*Break*" and the end.
-[[noreturn]] void breakReply(TextConsole& console, ReplyView* view, ReplyEdit& edit) {
-    finishReply(console, view, edit);
-    console.keys().discardWaitingKeys();
-    console.writeRedirected(edit.text);
-    console.breakProgram();
+[[noreturn]] void breakReply(Screen& screen, ReplyView* view, ReplyEdit& edit) {
+    finishReply(screen, view, edit);
+    screen.keys().discardWaitingKeys();
+    screen.echoReply(edit.text);
+    endByBreak(screen);
 }
 
 }  // namespace
 
-std::optional<std::string> readReply(TextConsole& console) {
-    // Nothing is shown when neither standard stream is the console.
+std::optional<std::string> readReply(Screen& screen) {
     std::optional<ReplyView> shown;
-    if (console.inputIsConsole() || console.outputIsConsole()) shown.emplace(console);
+    if (screen.drawsReplies()) shown.emplace(screen);
     ReplyView* view = shown ? &*shown : nullptr;
     ReplyEdit edit;
     for (;;) {
         if (view != nullptr) {
             view->draw(edit);
-            console.refresh(view->cursorAt(edit));
+            screen.refresh(view->cursorAt(edit));
         }
-        const std::optional<Key> key = console.keys().readKey();
+        const std::optional<Key> key = screen.keys().readKey();
         if (!key) {
-            finishReply(console, view, edit);
+            finishReply(screen, view, edit);
             return std::nullopt;
         }
         switch (applyKey(edit, *key)) {
             case KeyEffect::None: break;
-            case KeyEffect::Bell: console.bell(); break;
-            case KeyEffect::ToggleFunctionKeyLine: console.toggleFunctionKeyLine(); break;
-            case KeyEffect::Finish: finishReply(console, view, edit); return std::move(edit.text);
-            case KeyEffect::Break: breakReply(console, view, edit);
+            case KeyEffect::Bell: screen.bell(); break;
+            case KeyEffect::ToggleFunctionKeyLine: screen.toggleFunctionKeyLine(); break;
+            case KeyEffect::Finish: finishReply(screen, view, edit); return std::move(edit.text);
+            case KeyEffect::Break: breakReply(screen, view, edit);
         }
     }
 }

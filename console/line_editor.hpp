@@ -10,7 +10,7 @@
 
 namespace rectifier {
 
-class TextConsole;
+class Screen;
 
 inline constexpr std::size_t maximumReplyLength = 255;
 
@@ -35,9 +35,9 @@ enum class KeyEffect : unsigned char {
 // Applies one key to the reply by the editor's key table.
 KeyEffect applyKey(ReplyEdit& edit, Key key);
 
-// Reads one reply from the console's keys, showing it from the print position on,
+// Reads one reply from the screen's keys, showing it from the print position on,
 // and leaves the print position at the end of the reply. Nothing when the keys end
 // before Enter. A break key ends the program and does not return.
-std::optional<std::string> readReply(TextConsole& console);
+std::optional<std::string> readReply(Screen& screen);
 
 }  // namespace rectifier

@@ -12,6 +12,7 @@ inline constexpr int screenWidth = 80;
 inline constexpr int screenHeight = 25;
 inline constexpr int textAreaLastRow = screenHeight - 1;  // row 25 is the bottom row
 inline constexpr std::uint8_t normalAttribute = 7;        // light grey on black
+inline constexpr int tabStopWidth = 8;                    // a tab stop every 8 columns
 
 struct Cell {
     std::uint8_t code = ' ';

@@ -1,12 +1,13 @@
-// The reports that end the program (stop, fault, break) and the end itself. The
-// reports are written directly, byte by byte with CR LF line ends: to a redirected
-// standard output, or on the screen at the cursor, scrolling the whole screen.
+// The reports are written directly, byte by byte with CR LF line ends: to a
+// redirected standard output, or on the screen at the cursor, scrolling the whole
+// screen.
+
+#include "console/termination.hpp"
 
 #include <string>
 
 #include "console/messages.hpp"
 #include "console/program_end.hpp"
-#include "console/text_console.hpp"
 
 namespace rectifier {
 
@@ -14,26 +15,8 @@ namespace {
 
 constexpr std::string_view lineEnd = "\r\n";
 
-}  // namespace
-
-void TextConsole::stopProgram(SourceLocation where) {
-    writeReport(lineEnd);
-    writeReportLine(messageText(message::stop), FaultLocation::of(where));
-    endProgram();
-}
-
-void TextConsole::reportFault(const RuntimeError& fault) {
-    writeReportLine(messageText(static_cast<std::uint16_t>(fault.number())), fault.location());
-    endProgram();
-}
-
-void TextConsole::breakProgram() {
-    writeReport(messageText(message::breakKey));
-    endProgram();
-}
-
 // "<message> in module KELTA    at address SSSS:OOOO", on a line of its own.
-void TextConsole::writeReportLine(std::string_view message, FaultLocation location) {
+void writeReportLine(Screen& screen, std::string_view message, FaultLocation location) {
     std::string line(lineEnd);
     line += message;
     line += messageText(message::in);
@@ -42,56 +25,40 @@ void TextConsole::writeReportLine(std::string_view message, FaultLocation locati
     line += messageText(message::atAddress);
     line += location.text();
     line += lineEnd;
-    writeReport(line);
+    screen.writeReport(line);
 }
 
 // The key wait when both standard streams are the console, then the exit.
-void TextConsole::endProgram() {
-    if (devices_.inputIsConsole && devices_.outputIsConsole) {
-        writeReport(lineEnd);
-        writeReport(messageText(message::hitAnyKey));
-        refresh();
-        keys().discardWaitingKeys();
-        keys().readKey();
-        writeReport(lineEnd);
+[[noreturn]] void endProgram(Screen& screen) {
+    if (screen.waitsForKeyAtEnd()) {
+        screen.writeReport(lineEnd);
+        screen.writeReport(messageText(message::hitAnyKey));
+        screen.refresh();
+        screen.keys().discardWaitingKeys();
+        screen.keys().readKey();
+        screen.writeReport(lineEnd);
     }
-    refresh();
-    if (devices_.redirectedOutput != nullptr) {
-        devices_.redirectedOutput->flush();
-    }
+    screen.refresh();
+    screen.flushOutput();
     throw ProgramEnd{};
 }
 
-void TextConsole::writeReport(std::string_view bytes) {
-    if (devices_.redirectedOutput != nullptr) {
-        writeRedirected(bytes);
-        return;
-    }
-    for (const char code : bytes) {
-        reportChar(static_cast<std::uint8_t>(code));
-    }
+}  // namespace
+
+void endByStop(Screen& screen, SourceLocation where) {
+    screen.writeReport(lineEnd);
+    writeReportLine(screen, messageText(message::stop), FaultLocation::of(where));
+    endProgram(screen);
 }
 
-// One report byte on the screen, as a teletype writes it: CR to column 1, LF one
-// row down (the whole screen scrolls below the last row), others wrap at the edge.
-void TextConsole::reportChar(std::uint8_t code) {
-    auto& [row, column] = screen_;
-    if (code == '\r') {
-        column = 1;
-        return;
-    }
-    if (code == '\n' || column > screenWidth) {
-        if (code != '\n') column = 1;
-        if (row < screenHeight) {
-            ++row;
-        } else {
-            grid_.scrollUp(1, screenHeight);
-            if (devices_.display != nullptr) devices_.display->scrolled(1, screenHeight);
-        }
-        if (code == '\n') return;
-    }
-    grid_.at(row, column) = Cell{code, normalAttribute};
-    ++column;
+void endByFault(Screen& screen, const RuntimeError& fault) {
+    writeReportLine(screen, messageText(static_cast<std::uint16_t>(fault.number())), fault.location());
+    endProgram(screen);
+}
+
+void endByBreak(Screen& screen) {
+    screen.writeReport(messageText(message::breakKey));
+    endProgram(screen);
 }
 
 }  // namespace rectifier

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(lseek(input, 0, SEEK_SET) == 0);
     platform::StreamKeySource keys(input);
     CapturedOutput output;
-    TextConsole console(ConsoleDevices{keys, nullptr, &output, false, false});
+    TextConsole console(ConsoleDevices::batch(keys, output));
     const ProgramEnd end = runToEnd(console);
     close(input);
     require(end.exitStatus == 0 && end.signal == 0);

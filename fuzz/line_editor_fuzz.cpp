@@ -8,7 +8,7 @@
 
 #include "console/line_editor.hpp"
 #include "console/program_end.hpp"
-#include "console/text_console.hpp"
+#include "console/screen.hpp"
 
 using namespace rectifier;
 
@@ -48,7 +48,7 @@ private:
     std::size_t position_ = 0;
 };
 
-class NoDisplay : public Display {
+class CheckedDisplay : public Display {
 public:
     void scrolled(int, int) override {}
     void refresh(const ScreenGrid&, const CursorView& cursor) override {
@@ -69,13 +69,13 @@ void checkEdits(const std::uint8_t* data, std::size_t size) {
 
 void checkScreen(const std::uint8_t* data, std::size_t size) {
     FuzzKeys keys(data, size);
-    NoDisplay display;
-    TextConsole console(ConsoleDevices{keys, &display, nullptr, true, true});
-    console.setScreenPosition({24, 70});
+    CheckedDisplay display;
+    Screen screen(ConsoleDevices::terminal(keys, display));
+    screen.setPosition({24, 70});
     try {
-        while (const auto reply = readReply(console)) {
+        while (const auto reply = readReply(screen)) {
             require(reply->size() <= maximumReplyLength);
-            const PrintPosition at = console.screenPosition();
+            const PrintPosition at = screen.position();
             require(at.row >= 1 && at.row <= textAreaLastRow);
             require(at.column >= 1 && at.column <= screenWidth + 1);
         }

@@ -123,9 +123,13 @@ void Session::enterRawMode() {
     }
 }
 
+// The mode by the standard streams; whenever either is a terminal, it is drawn on.
 ConsoleDevices Session::devices() {
-    Display* const display = renderer_ ? static_cast<Display*>(this) : nullptr;
-    return ConsoleDevices{*keys_, display, output_.get(), inputIsConsole_, outputIsConsole_};
+    Display& display = *this;
+    if (inputIsConsole_ && outputIsConsole_) return ConsoleDevices::terminal(*keys_, display);
+    if (inputIsConsole_) return ConsoleDevices::outputRedirected(*keys_, display, *output_);
+    if (outputIsConsole_) return ConsoleDevices::inputRedirected(*keys_, display);
+    return ConsoleDevices::batch(*keys_, *output_);
 }
 
 // A frame, once the signals caught meanwhile have been acted on.

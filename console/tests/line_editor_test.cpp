@@ -5,15 +5,12 @@
 #include <string>
 
 #include "console/code_page_866.hpp"
-#include "console/tests/fakes.hpp"
-#include "console/text_console.hpp"
+#include "console/screen.hpp"
+#include "testing/fake_console.hpp"
 
 namespace rectifier {
 namespace {
 
-using testing_fakes::FakeDisplay;
-using testing_fakes::FakeKeySource;
-using testing_fakes::StringOutput;
 
 // "ab|cd": the reply "abcd" with the cursor before "c".
 ReplyEdit editOf(std::string_view pattern, bool insertMode = false) {
@@ -145,14 +142,9 @@ TEST(EditorLimit, RefusesWhatWouldPassTheLimit) {
 }
 
 // A console at the terminal, whose keys are queued by the test.
-struct EditorScreen : testing::Test {
-    FakeKeySource keys;
-    FakeDisplay display;
-    TextConsole console{ConsoleDevices{keys, &display, nullptr, true, true}};
-
-    std::string row(int r) const { return testing_fakes::shownRow(console.grid(), r); }
+struct EditorScreen : test_support::FakeConsoleTest<Screen, ConsoleMode::Terminal> {
     std::optional<std::string> readFrom(PrintPosition start) {
-        console.setScreenPosition(start);
+        console.setPosition(start);
         return readReply(console);
     }
     static CursorView cursorAt(int row, int column, CursorShape shape = CursorShape::Underline) {
@@ -169,11 +161,11 @@ TEST_F(EditorScreen, DrawsTheReplyAndPutsTheCursorAtTheEditingCursor) {
         cursorAt(5, 11, CursorShape::Block),
         CursorView{false, CursorShape::Underline, 5, 12}};
     EXPECT_EQ(display.cursors, expected);
-    EXPECT_EQ(console.screenPosition(), (PrintPosition{5, 12})) << "Enter leaves the print position after the reply";
+    EXPECT_EQ(console.position(), (PrintPosition{5, 12})) << "Enter leaves the print position after the reply";
 }
 
 TEST_F(EditorScreen, WrapsAtTheLastColumnAndScrollsTheTextArea) {
-    console.grid().at(1, 1).code = 'T';
+    console.setCell({1, 1}, 'T');
     console.toggleFunctionKeyLine();
     keys.type("abcd\r");
     EXPECT_EQ(readFrom({24, 79}), "abcd");
@@ -182,7 +174,7 @@ TEST_F(EditorScreen, WrapsAtTheLastColumnAndScrollsTheTextArea) {
     EXPECT_EQ(row(1), "") << "row 1 scrolled away";
     EXPECT_EQ(row(25).substr(0, 9), "1       2") << "the bottom row stays";
     EXPECT_EQ(display.scrolls, 1);
-    EXPECT_EQ(console.screenPosition(), (PrintPosition{24, 3}));
+    EXPECT_EQ(console.position(), (PrintPosition{24, 3}));
 }
 
 TEST_F(EditorScreen, AReplyFillingTheLastRowKeepsTheCursorInTheTextArea) {
@@ -190,7 +182,7 @@ TEST_F(EditorScreen, AReplyFillingTheLastRowKeepsTheCursorInTheTextArea) {
     EXPECT_EQ(readFrom({24, 79}), "ab");
     EXPECT_EQ(display.cursors.at(2), cursorAt(24, 1));
     EXPECT_EQ(row(23).substr(78), "ab");
-    EXPECT_EQ(console.screenPosition(), (PrintPosition{23, 81}));
+    EXPECT_EQ(console.position(), (PrintPosition{23, 81}));
 }
 
 TEST_F(EditorScreen, TypingBeginsOnTheNextRowWhenTheRowIsFull) {
@@ -201,7 +193,7 @@ TEST_F(EditorScreen, TypingBeginsOnTheNextRowWhenTheRowIsFull) {
 
     keys.type("\r");
     EXPECT_EQ(readFrom({7, 81}), "");
-    EXPECT_EQ(console.screenPosition(), (PrintPosition{7, 81})) << "an empty reply leaves no empty row";
+    EXPECT_EQ(console.position(), (PrintPosition{7, 81})) << "an empty reply leaves no empty row";
 }
 
 TEST_F(EditorScreen, BlanksTheCellsAReplyNoLongerCovers) {
@@ -252,23 +244,22 @@ TEST_F(EditorScreen, EndOfInputLeavesThePrintPositionAfterThePartialReply) {
     keys.add(named(KeyName::Home));
     EXPECT_EQ(readFrom({5, 1}), std::nullopt);
     EXPECT_EQ(row(5), "ab");
-    EXPECT_EQ(console.screenPosition(), (PrintPosition{5, 3}));
+    EXPECT_EQ(console.position(), (PrintPosition{5, 3}));
     EXPECT_FALSE(display.cursors.back().visible);
     EXPECT_EQ(display.cursors.back().row, 5) << "the hidden cursor keeps the print position in view";
 }
 
 // Neither standard stream is the console: nothing is drawn, the keys act the same.
-TEST(EditorBatch, EditsWithoutDrawing) {
-    FakeKeySource keys;
-    StringOutput output;
-    TextConsole console{ConsoleDevices{keys, nullptr, &output, false, false}};
+using EditorBatch = test_support::FakeConsoleTest<Screen, ConsoleMode::Batch>;
+
+TEST_F(EditorBatch, EditsWithoutDrawing) {
     keys.type("ab");
     keys.add(named(KeyName::Home));
     keys.type("x\n\r");
-    console.setScreenPosition({5, 81});
+    console.setPosition({5, 81});
     EXPECT_EQ(readReply(console), "xb");
     EXPECT_EQ(console.grid(), ScreenGrid{});
-    EXPECT_EQ(console.screenPosition(), (PrintPosition{5, 81}));
+    EXPECT_EQ(console.position(), (PrintPosition{5, 81}));
 }
 
 }  // namespace

@@ -4,33 +4,20 @@
 #include <string>
 
 #include "console/code_page_866.hpp"
-#include "console/tests/fakes.hpp"
 #include "console/program_end.hpp"
+#include "console/screen.hpp"
+#include "console/termination.hpp"
 #include "console/text_console.hpp"
+#include "testing/fake_console.hpp"
 
 namespace rectifier {
 namespace {
 
-using testing_fakes::FakeDisplay;
-using testing_fakes::FakeKeySource;
-using testing_fakes::StringOutput;
+// A screen whose grid is the screen, and one whose standard output is redirected.
+using ScreenConsole = test_support::FakeConsoleTest<Screen, ConsoleMode::InputRedirected>;
+using RedirectedConsole = test_support::FakeConsoleTest<Screen, ConsoleMode::Batch>;
 
-// A console whose grid is the screen.
-struct ScreenConsole : ::testing::Test {
-    FakeKeySource keys;
-    FakeDisplay display;
-    TextConsole console{ConsoleDevices{keys, &display, nullptr, false, true}};
-
-    void at(int row, int column) { console.setScreenPosition({row, column}); }
-    std::string row(int r) const { return testing_fakes::shownRow(console.grid(), r); }
-};
-
-// A console whose standard output is redirected.
-struct RedirectedConsole : ::testing::Test {
-    FakeKeySource keys;
-    StringOutput output;
-    TextConsole console{ConsoleDevices{keys, nullptr, &output, false, false}};
-};
+void at(Screen& screen, int row, int column) { screen.setPosition({row, column}); }
 
 struct ControlCase {
     PrintPosition from;
@@ -50,27 +37,27 @@ TEST_F(ScreenConsole, ControlCodesMoveThePrintPosition) {
         {{5, 81}, 'x', {6, 2}},
     };
     for (const auto& c : cases) {
-        at(c.from.row, c.from.column);
+        at(console, c.from.row, c.from.column);
         console.writeChar(c.code);
-        EXPECT_EQ(console.screenPosition(), c.to) << "code " << int{c.code} << " from column " << c.from.column;
+        EXPECT_EQ(console.position(), c.to) << "code " << int{c.code} << " from column " << c.from.column;
     }
     EXPECT_EQ(display.bells, 1);
 }
 
 TEST_F(ScreenConsole, NonControlCodesAreWrittenAsCells) {
     for (const std::uint8_t code : {8, 25, 27, 127, 0}) {
-        at(3, 10);
+        at(console, 3, 10);
         console.writeChar(code);
         EXPECT_EQ(console.grid().at(3, 10).code, code);
     }
 }
 
 TEST_F(ScreenConsole, FormFeedClearsTheScreen) {
-    at(7, 7);
-    console.printText("abc", PrintSeparator::Semicolon);
+    at(console, 7, 7);
+    console.printItem("abc", PrintSeparator::Semicolon);
     console.writeChar(12);
     EXPECT_EQ(row(7), "");
-    EXPECT_EQ(console.screenPosition(), (PrintPosition{1, 1}));
+    EXPECT_EQ(console.position(), (PrintPosition{1, 1}));
 }
 
 struct FitCase {
@@ -88,16 +75,16 @@ TEST_F(ScreenConsole, AnItemThatDoesNotFitStartsANewRow) {
         {81, 1, {6, 2}},    {81, 0, {5, 81}},  // the empty text always fits
     };
     for (const auto& c : cases) {
-        at(5, c.column);
-        console.printText(std::string(c.length, 'x'), PrintSeparator::Semicolon);
-        EXPECT_EQ(console.screenPosition(), c.end) << c.length << " at column " << c.column;
+        at(console, 5, c.column);
+        console.printItem(std::string(c.length, 'x'), PrintSeparator::Semicolon);
+        EXPECT_EQ(console.position(), c.end) << c.length << " at column " << c.column;
     }
 }
 
 TEST_F(ScreenConsole, EndLineAfterAFullRowLeavesNoEmptyRow) {
-    at(5, 1);
-    console.printText(std::string(80, 'x'), PrintSeparator::EndLine);
-    EXPECT_EQ(console.screenPosition(), (PrintPosition{6, 1}));
+    at(console, 5, 1);
+    console.printItem(std::string(80, 'x'), PrintSeparator::EndLine);
+    EXPECT_EQ(console.position(), (PrintPosition{6, 1}));
 }
 
 TEST_F(ScreenConsole, CommaMovesToTheNextPrintZone) {
@@ -105,22 +92,22 @@ TEST_F(ScreenConsole, CommaMovesToTheNextPrintZone) {
         {1, 15}, {14, 15}, {15, 29}, {28, 29}, {29, 43}, {43, 57}, {56, 57},
     };
     for (const auto& [from, to] : cases) {
-        at(5, from);
-        console.printText("", PrintSeparator::Comma);
-        EXPECT_EQ(console.screenPosition(), (PrintPosition{5, to})) << "from " << from;
+        at(console, 5, from);
+        console.printItem("", PrintSeparator::Comma);
+        EXPECT_EQ(console.position(), (PrintPosition{5, to})) << "from " << from;
     }
     for (const int from : {57, 70, 80, 81}) {
-        at(5, from);
-        console.printText("", PrintSeparator::Comma);
-        EXPECT_EQ(console.screenPosition(), (PrintPosition{6, 1})) << "from " << from;
+        at(console, 5, from);
+        console.printItem("", PrintSeparator::Comma);
+        EXPECT_EQ(console.position(), (PrintPosition{6, 1})) << "from " << from;
     }
 }
 
 TEST_F(ScreenConsole, AReportLabelMovesToTheFourthZone) {
-    at(5, 1);
-    console.printText("", PrintSeparator::Comma);
-    console.printText(std::string(18, 'x'), PrintSeparator::Comma);
-    EXPECT_EQ(console.screenPosition(), (PrintPosition{5, 43}));
+    at(console, 5, 1);
+    console.printItem("", PrintSeparator::Comma);
+    console.printItem(std::string(18, 'x'), PrintSeparator::Comma);
+    EXPECT_EQ(console.position(), (PrintPosition{5, 43}));
 }
 
 TEST_F(ScreenConsole, TabToMovesToTheColumn) {
@@ -129,19 +116,19 @@ TEST_F(ScreenConsole, TabToMovesToTheColumn) {
         {10, 0, {6, 1}},  {1, -5, {5, 1}},   {1, 85, {5, 5}},   {1, 80, {5, 80}},
     };
     for (const auto& c : cases) {
-        at(5, c.from);
+        at(console, 5, c.from);
         console.tabTo(c.target);
-        EXPECT_EQ(console.screenPosition(), c.to) << "tabTo(" << c.target << ") from " << c.from;
+        EXPECT_EQ(console.position(), c.to) << "tabTo(" << c.target << ") from " << c.from;
     }
 }
 
 TEST_F(ScreenConsole, NewLineOnTheLastTextRowScrollsAndKeepsTheBottomRow) {
-    console.grid().at(25, 1).code = 'B';
-    at(1, 1);
-    console.printText("first", PrintSeparator::Semicolon);
-    at(24, 1);
-    console.printText("last", PrintSeparator::EndLine);
-    EXPECT_EQ(console.screenPosition(), (PrintPosition{24, 1}));
+    console.setCell({25, 1}, 'B');
+    at(console, 1, 1);
+    console.printItem("first", PrintSeparator::Semicolon);
+    at(console, 24, 1);
+    console.printItem("last", PrintSeparator::EndLine);
+    EXPECT_EQ(console.position(), (PrintPosition{24, 1}));
     EXPECT_EQ(row(23), "last");
     EXPECT_EQ(row(24), "");
     EXPECT_EQ(row(1), "");
@@ -160,34 +147,34 @@ TEST_F(ScreenConsole, CharTextGivesOneByteAndRefusesOtherCodes) {
             EXPECT_EQ(fault.number(), ErrorNumber::IllegalFunctionCall);
         }
     }
-    at(5, 1);
-    console.printText(TextConsole::charText(25), PrintSeparator::Semicolon);
+    at(console, 5, 1);
+    console.printItem(TextConsole::charText(25), PrintSeparator::Semicolon);
     EXPECT_EQ(console.grid().at(5, 1).code, 25);
-    EXPECT_EQ(console.screenPosition(), (PrintPosition{5, 2}));
+    EXPECT_EQ(console.position(), (PrintPosition{5, 2}));
 }
 
 TEST_F(ScreenConsole, ClearScreenBlanksEveryRowAndHomes) {
-    at(10, 10);
-    console.printText("text", PrintSeparator::Semicolon);
-    console.grid().at(25, 5).code = 'x';
-    console.clearScreen();
+    at(console, 10, 10);
+    console.printItem("text", PrintSeparator::Semicolon);
+    console.setCell({25, 5}, 'x');
+    console.clear();
     EXPECT_EQ(console.grid(), ScreenGrid{});
-    EXPECT_EQ(console.screenPosition(), (PrintPosition{1, 1}));
+    EXPECT_EQ(console.position(), (PrintPosition{1, 1}));
 }
 
 TEST_F(ScreenConsole, FunctionKeyLineShowsTheKeyNumbersOnTheBottomRow) {
     console.toggleFunctionKeyLine();
     EXPECT_EQ(row(25), "1       2       3       4       5       6       7       8       9       10");
-    console.clearScreen();
+    console.clear();
     EXPECT_EQ(row(25).substr(0, 1), "1");
     console.toggleFunctionKeyLine();
     EXPECT_EQ(row(25), "");
 }
 
 TEST_F(ScreenConsole, StopReportScrollsTheWholeScreen) {
-    console.grid().at(25, 1).code = 'B';
-    at(24, 1);
-    EXPECT_THROW(console.stopProgram(), ProgramEnd);
+    console.setCell({25, 1}, 'B');
+    at(console, 24, 1);
+    EXPECT_THROW(endByStop(console, SourceLocation::current()), ProgramEnd);
     // The report's own line ends scroll the bottom row up with everything else.
     EXPECT_EQ(row(23), "B");
     EXPECT_EQ(row(24).substr(0, 35), "STOP in module KELTA    at address ");
@@ -195,40 +182,40 @@ TEST_F(ScreenConsole, StopReportScrollsTheWholeScreen) {
 }
 
 TEST_F(RedirectedConsole, LineEndsAreCrLfAndTheColumnFollowsTheBytes) {
-    console.printText("ab", PrintSeparator::Comma);
+    console.printItem("ab", PrintSeparator::Comma);
     EXPECT_EQ(console.printColumn(), 15);
-    console.printText("x\ty", PrintSeparator::Semicolon);
+    console.printItem("x\ty", PrintSeparator::Semicolon);
     EXPECT_EQ(console.printColumn(), 18);
     console.writeChar('\r');
     EXPECT_EQ(console.printColumn(), 1);
     console.tabTo(17);
-    console.printText("z", PrintSeparator::EndLine);
+    console.printItem("z", PrintSeparator::EndLine);
     EXPECT_EQ(output.bytes, "ab" + std::string(12, ' ') + "x\ty\r\n" + std::string(16, ' ') + "z\r\n");
 }
 
 TEST_F(RedirectedConsole, NoWrapAtTheScreenWidthButItemsStillFit) {
-    console.printText(std::string(100, 'x'), PrintSeparator::Semicolon);
+    console.printItem(std::string(100, 'x'), PrintSeparator::Semicolon);
     EXPECT_EQ(console.printColumn(), 101);
-    console.printText("", PrintSeparator::Semicolon);
-    console.printText("y", PrintSeparator::Semicolon);
+    console.printItem("", PrintSeparator::Semicolon);
+    console.printItem("y", PrintSeparator::Semicolon);
     EXPECT_EQ(output.bytes, std::string(100, 'x') + "\r\ny");
 }
 
 TEST_F(RedirectedConsole, ControlCodesAreWrittenUnchanged) {
-    console.printText("\x07\x0B\x19", PrintSeparator::Semicolon);
+    console.printItem("\x07\x0B\x19", PrintSeparator::Semicolon);
     EXPECT_EQ(output.bytes, "\x07\x0B\x19");
     EXPECT_EQ(console.printColumn(), 2);
 }
 
 TEST_F(RedirectedConsole, ClearScreenWritesNothing) {
-    console.printText("ab", PrintSeparator::Semicolon);
-    console.clearScreen();
+    console.printItem("ab", PrintSeparator::Semicolon);
+    console.clear();
     EXPECT_EQ(output.bytes, "ab");
 }
 
 TEST_F(RedirectedConsole, StopReportFollowsTheClosingLines) {
-    console.printText("end", PrintSeparator::EndLine);
-    EXPECT_THROW(console.stopProgram(), ProgramEnd);
+    console.printItem("end", PrintSeparator::EndLine);
+    EXPECT_THROW(endByStop(console, SourceLocation::current()), ProgramEnd);
     const std::string expected = "end\r\n\r\n\r\nSTOP in module KELTA    at address ";
     ASSERT_EQ(output.bytes.substr(0, expected.size()), expected);
     EXPECT_EQ(output.bytes.size(), expected.size() + 9 + 2);
@@ -240,7 +227,7 @@ TEST_F(RedirectedConsole, FaultReportNamesTheMessageAndTheLocation) {
     try {
         raiseRuntimeError(ErrorNumber::DivisionByZero, where);
     } catch (const RuntimeError& fault) {
-        EXPECT_THROW(console.reportFault(fault), ProgramEnd);
+        EXPECT_THROW(endByFault(console, fault), ProgramEnd);
     }
     EXPECT_EQ(output.bytes, "\r\nDivision by zero in module KELTA    at address " +
                                  FaultLocation::of(where).text() + "\r\n");

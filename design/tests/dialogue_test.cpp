@@ -8,13 +8,12 @@
 
 #include "console/code_page_866.hpp"
 #include "design/coefficients.hpp"
-#include "design/tests/console_fixture.hpp"
+#include "testing/fake_console.hpp"
 
 namespace rectifier {
 namespace {
 
-using testing::RedirectedConsole;
-using testing::ScreenConsole;
+using test_support::FakeConsole;
 
 std::uint32_t bitsOf(Single value) { return std::bit_cast<std::uint32_t>(value); }
 
@@ -43,7 +42,7 @@ class DialogueAccepts : public ::testing::TestWithParam<AcceptedCase> {};
 
 TEST_P(DialogueAccepts, ReturnsTheAcceptedAnswersAndTheRowOfTheCircuit) {
     const AcceptedCase& c = GetParam();
-    RedirectedConsole redirected(c.replies);
+    FakeConsole<TextConsole> redirected(ConsoleMode::Batch, c.replies);
     const DesignAnswers answers = runDesignDialogue(redirected.console);
     EXPECT_EQ(answers.input.kind, c.kind);
     EXPECT_EQ(bitsOf(answers.input.outputVoltage), bitsOf(c.voltage));
@@ -77,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DialogueTranscript, ARefusedAnswerRepeatsOnlyItsOwnQuestion) {
-    RedirectedConsole redirected(typed({"3", "-12", "12", "1", "", "ШЛ"_cp866, "0", "5"}));
+    FakeConsole<TextConsole> redirected(ConsoleMode::Batch, typed({"3", "-12", "12", "1", "", "ШЛ"_cp866, "0", "5"}));
     runDesignDialogue(redirected.console);
     const std::string zone2(14, ' ');
     const std::string refusal = zone2 + cp("НЕЛЬЗЯ   !!!"_cp866) + "\r\n";
@@ -93,11 +92,11 @@ TEST(DialogueTranscript, ARefusedAnswerRepeatsOnlyItsOwnQuestion) {
 }
 
 TEST(RejectInput, PrintsTheMessageAloneFromColumn15) {
-    ScreenConsole screen;
-    screen.console.setScreenPosition({5, 1});
+    FakeConsole<TextConsole> screen(ConsoleMode::InputRedirected);
+    for (int row = 1; row < 5; ++row) screen.console.printText("", PrintSeparator::EndLine);
     rejectInput(screen.console);
     EXPECT_EQ(screen.row(5), std::string(14, ' ') + cp("НЕЛЬЗЯ   !!!"_cp866));
-    EXPECT_EQ(screen.console.screenPosition(), (PrintPosition{6, 1}));
+    EXPECT_EQ(screen.screen().position(), (PrintPosition{6, 1}));
 }
 
 }  // namespace

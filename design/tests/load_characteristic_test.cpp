@@ -7,12 +7,12 @@
 #include <string>
 
 #include "console/code_page_866.hpp"
-#include "design/tests/console_fixture.hpp"
+#include "testing/fake_console.hpp"
 
 namespace rectifier {
 namespace {
 
-using testing::RedirectedConsole;
+using test_support::FakeConsole;
 
 std::uint32_t bitsOf(Single value) { return std::bit_cast<std::uint32_t>(value); }
 
@@ -92,7 +92,7 @@ std::string inputLine(std::string_view reply) { return std::string(17, ' ') + "?
 
 TEST(LoadCharacteristic, RowsRefusalsAndTheEnd) {
     const BridgeDesign design;
-    RedirectedConsole redirected("0\r0.05\r1.5\r999\r0.5\r");
+    FakeConsole<TextConsole> redirected(ConsoleMode::Batch, "0\r0.05\r1.5\r999\r0.5\r");
     runLoadCharacteristic(redirected.console, design.input, design.coefficients, design.result);
     const std::string& out = redirected.output.bytes;
     const std::string header = std::string(14, ' ') + cp("ТОК НАГРУЗКИ ,A :     НАПРЯЖЕНИЕ ,V :"_cp866);
@@ -108,7 +108,7 @@ TEST(LoadCharacteristic, RowsRefusalsAndTheEnd) {
 TEST(LoadCharacteristic, ACurrentWithoutAngleGetsANoteInsteadOfTheVoltage) {
     BridgeDesign design;
     design.result.totalResistance = 10;
-    RedirectedConsole redirected("1.5\r999\r");
+    FakeConsole<TextConsole> redirected(ConsoleMode::Batch, "1.5\r999\r");
     runLoadCharacteristic(redirected.console, design.input, design.coefficients, design.result);
     const std::string row = "\x19" + std::string(17, ' ') + " 1.5 " + std::string(15, ' ') +
                             cp("УГОЛ ОТСЕЧКИ НЕ НАЙДЕН"_cp866) + "\r\n";

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "console/code_page_866.hpp"
-#include "design/tests/console_fixture.hpp"
+#include "testing/fake_console.hpp"
 
 namespace rectifier {
 namespace {
 
-using testing::ScreenConsole;
+using test_support::FakeConsole;
 
 std::uint32_t bitsOf(Single value) { return std::bit_cast<std::uint32_t>(value); }
 
@@ -58,7 +58,7 @@ std::string valueRow(std::string_view label, std::string_view rest) {
 }
 
 TEST(DesignReport, BridgeLabelsStartInColumn15AndValuesInColumn43) {
-    ScreenConsole screen;
+    FakeConsole<TextConsole> screen(ConsoleMode::InputRedirected);
     screen.console.printText("left over from the dialogue", PrintSeparator::EndLine);
     printDesignReport(screen.console, inputFor(RectifierKind::Bridge), bridgeDesign());
     EXPECT_EQ(screen.row(1), cp("РЕЗУЛЬТАТЫ РАСЧЕТА :"_cp866));
@@ -72,26 +72,26 @@ TEST(DesignReport, BridgeLabelsStartInColumn15AndValuesInColumn43) {
     EXPECT_EQ(screen.row(9), "");
     EXPECT_EQ(screen.row(10), blanks(14) + cp("ЕМКОСТЬ КОНДЕНСАТОРА"_cp866));
     EXPECT_EQ(screen.row(11), valueRow("ФИЛЬТРА           "_cp866, cp(" 6319.4  ") + cp("мкФ."_cp866)));
-    EXPECT_EQ(screen.console.screenPosition(), (PrintPosition{12, 1}));
+    EXPECT_EQ(screen.screen().position(), (PrintPosition{12, 1}));
 }
 
 TEST(DesignReport, CentreTapPrefixStandsInColumns43To48) {
-    ScreenConsole screen;
+    FakeConsole<TextConsole> screen(ConsoleMode::InputRedirected);
     printDesignReport(screen.console, inputFor(RectifierKind::FullWaveCenterTap), centreTapDesign());
-    const std::string row = screen.console.grid().rowText(3);
+    const std::string row = screen.screen().grid().rowText(3);
     EXPECT_EQ(row.substr(42, 6), " 2 \x8FO ");
     EXPECT_EQ(row.substr(48, 12), " 12.1061  " + cp("В."_cp866));
     EXPECT_EQ(screen.row(4), valueRow("ТОК ОБМОТКИ        "_cp866, " 1.092  A."));
 }
 
 TEST(DesignReport, WithoutAngleTheReportSaysSo) {
-    ScreenConsole screen;
+    FakeConsole<TextConsole> screen(ConsoleMode::InputRedirected);
     printNoAngleReport(screen.console);
     EXPECT_EQ(screen.row(1), cp("РЕЗУЛЬТАТЫ РАСЧЕТА :"_cp866));
     EXPECT_EQ(screen.row(2), "");
     EXPECT_EQ(screen.row(3), blanks(14) + cp("УГОЛ ОТСЕЧКИ НЕ НАЙДЕН"_cp866));
     EXPECT_EQ(screen.row(4), blanks(14) + cp("РАСЧЕТ НЕВОЗМОЖЕН"_cp866));
-    EXPECT_EQ(screen.console.screenPosition(), (PrintPosition{5, 1}));
+    EXPECT_EQ(screen.screen().position(), (PrintPosition{5, 1}));
 }
 
 struct CutCase {

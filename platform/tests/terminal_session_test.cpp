@@ -31,8 +31,8 @@ using namespace std::chrono_literals;
     try {
         ScreenGrid grid;
         for (int column = 1; const char c : std::string("READY")) grid.at(1, column++).code = static_cast<std::uint8_t>(c);
-        devices.display->refresh(grid, {true, CursorShape::Underline, 2, 1});
-        const auto key = devices.keys.readKey();
+        devices.display().refresh(grid, {true, CursorShape::Underline, 2, 1});
+        const auto key = devices.keys().readKey();
         end.exitStatus = key ? key->code : 255;
     } catch (const ProgramEnd& ended) {
         end = ended;

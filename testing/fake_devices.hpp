@@ -12,7 +12,7 @@
 #include "console/devices.hpp"
 #include "console/screen_grid.hpp"
 
-namespace rectifier::testing_fakes {
+namespace rectifier::test_support {
 
 // Hands out the queued keys in order, then reports the end of input.
 class FakeKeySource : public KeySource {
@@ -67,10 +67,4 @@ public:
     int flushes = 0;
 };
 
-// A row of the grid without its trailing blanks.
-inline std::string shownRow(const ScreenGrid& grid, int row) {
-    std::string text = grid.rowText(row);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-}  // namespace rectifier::testing_fakes
+}  // namespace rectifier::test_support

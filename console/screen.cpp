@@ -1,0 +1,230 @@
+#include "console/screen.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace rectifier {
+
+namespace {
+
+constexpr std::uint8_t blank = ' ';
+
+// The columns left on a row from column `column` (none once the row is full or,
+// in redirected output, passed).
+int columnsLeft(int column) { return std::max(0, screenWidth - column + 1); }
+
+// The column after a tab from `column`: the next tab stop.
+int nextTabStop(int column) { return (column - 1) / tabStopWidth * tabStopWidth + tabStopWidth + 1; }
+
+}  // namespace
+
+int Screen::printColumn() const {
+    return devices_.printsToOutput() ? outputColumn_ : position_.column;
+}
+
+void Screen::clear() {
+    for (int row = 1; row <= textAreaLastRow; ++row) {
+        grid_.clearRow(row);
+    }
+    drawBottomRow();
+    position_ = {1, 1};
+}
+
+void Screen::printItem(std::string_view item, PrintSeparator separator) {
+    const int length = static_cast<int>(item.size());
+    if (length > columnsLeft(printColumn()) && printColumn() > 1) {
+        newLine();
+    }
+    writeChars(item);
+    applySeparator(separator);
+}
+
+void Screen::applySeparator(PrintSeparator separator) {
+    switch (separator) {
+        case PrintSeparator::EndLine: newLine(); break;
+        case PrintSeparator::Semicolon: break;
+        case PrintSeparator::Comma: moveToNextZone(); break;
+    }
+}
+
+// Comma: blanks to the next print zone when all its columns are on this row,
+// else the row ends.
+void Screen::moveToNextZone() {
+    const int column = printColumn();
+    const int blanks = printZoneWidth - (column - 1) % printZoneWidth;
+    if (columnsLeft(column) >= blanks + printZoneWidth) {
+        for (int i = 0; i < blanks; ++i) writeChar(blank);
+    } else if (column > 1) {
+        newLine();
+    }
+}
+
+void Screen::tabTo(std::int16_t column) {
+    const int target = (column >= 1 ? column - 1 : 0) % screenWidth;
+    int blanks = target - (printColumn() - 1);
+    if (blanks < 0) {
+        newLine();
+        blanks = target;
+    }
+    for (int i = 0; i < blanks; ++i) writeChar(blank);
+}
+
+void Screen::writeChar(std::uint8_t code) {
+    if (devices_.printsToOutput()) {
+        redirectedChar(code);
+    } else {
+        screenChar(code);
+    }
+}
+
+void Screen::writeChars(std::string_view bytes) {
+    for (const char code : bytes) {
+        writeChar(static_cast<std::uint8_t>(code));
+    }
+}
+
+void Screen::newLine() { writeChar('\n'); }
+
+// A byte of redirected output: line ends become CR LF; the column follows the
+// bytes, with no wrap.
+void Screen::redirectedChar(std::uint8_t code) {
+    if (code == '\n' || code == '\r') {
+        devices_.writeOutput("\r\n");
+    } else {
+        devices_.writeOutput(std::string_view(reinterpret_cast<const char*>(&code), 1));
+    }
+    if (code >= '\n' && code <= '\r') {
+        outputColumn_ = 1;
+    } else if (code == '\t') {
+        outputColumn_ = nextTabStop(outputColumn_);
+    } else {
+        ++outputColumn_;
+    }
+}
+
+// A byte on the screen: the control codes act, every other byte is a glyph.
+void Screen::screenChar(std::uint8_t code) {
+    auto& [row, column] = position_;
+    switch (code) {
+        case 7: bell(); break;
+        case 9:
+            do putCell(blank);
+            while ((column - 1) % tabStopWidth != 0);
+            break;
+        case 10:
+        case 13: newLineOnScreen(); break;
+        case 11: position_ = {1, 1}; break;
+        case 12: clear(); break;
+        case 28:
+            if (column < screenWidth) ++column;
+            else if (row < textAreaLastRow) position_ = {row + 1, 1};
+            break;
+        case 29:
+            if (column > 1) --column;
+            else if (row > 1) position_ = {row - 1, screenWidth};
+            break;
+        case 30: if (row > 1) --row; break;
+        case 31: if (row < textAreaLastRow) ++row; break;
+        default: putCell(code); break;
+    }
+}
+
+// Puts a glyph at the print position, first moving to the next row when the
+// current one is full.
+void Screen::putCell(std::uint8_t code) {
+    if (position_.column == screenWidth + 1) {
+        newLineOnScreen();
+    }
+    setCell(position_, code);
+    ++position_.column;
+}
+
+void Screen::newLineOnScreen() {
+    position_.column = 1;
+    if (position_.row < textAreaLastRow) {
+        ++position_.row;
+    } else {
+        scrollTextAreaUp();
+    }
+}
+
+void Screen::scrollUpTo(int lastRow) {
+    grid_.scrollUp(1, lastRow);
+    devices_.display().scrolled(1, lastRow);
+}
+
+void Screen::endReplyRow(std::string_view reply) {
+    if (!devices_.printsToOutput()) {
+        newLineOnScreen();
+        return;
+    }
+    echoReply(reply);
+    redirectedChar('\n');
+    if (devices_.keysFromTerminal()) newLineOnScreen();
+}
+
+void Screen::toggleFunctionKeyLine() {
+    functionKeyLine_ = !functionKeyLine_;
+    drawBottomRow();
+}
+
+// Row 25: blank, or the numbers of the function keys 1 to 10, one every 8 columns.
+void Screen::drawBottomRow() {
+    grid_.clearRow(screenHeight);
+    if (!functionKeyLine_) {
+        return;
+    }
+    for (int key = 1; key <= 10; ++key) {
+        const std::string number = std::to_string(key);
+        for (std::size_t i = 0; i < number.size(); ++i) {
+            grid_.at(screenHeight, 8 * (key - 1) + 1 + static_cast<int>(i)).code =
+                static_cast<std::uint8_t>(number[i]);
+        }
+    }
+}
+
+// Shows the grid; also lets a reader of redirected output see everything printed
+// so far before the console waits for the user.
+void Screen::refresh(const CursorView& cursor) {
+    if (devices_.keysFromTerminal()) {
+        devices_.flushOutput();
+    }
+    devices_.display().refresh(grid_, cursor);
+}
+
+void Screen::refresh() {
+    refresh(CursorView{false, CursorShape::Underline, position_.row, std::min(position_.column, screenWidth)});
+}
+
+void Screen::writeReport(std::string_view bytes) {
+    if (devices_.printsToOutput()) {
+        devices_.writeOutput(bytes);
+        return;
+    }
+    for (const char code : bytes) {
+        reportChar(static_cast<std::uint8_t>(code));
+    }
+}
+
+// One report byte on the screen, as a teletype writes it: CR to column 1, LF one
+// row down (the whole screen scrolls below the last row), others wrap at the edge.
+void Screen::reportChar(std::uint8_t code) {
+    auto& [row, column] = position_;
+    if (code == '\r') {
+        column = 1;
+        return;
+    }
+    if (code == '\n' || column > screenWidth) {
+        if (code != '\n') column = 1;
+        if (row < screenHeight) {
+            ++row;
+        } else {
+            scrollUpTo(screenHeight);
+        }
+        if (code == '\n') return;
+    }
+    setCell(position_, code);
+    ++column;
+}
+
+}  // namespace rectifier

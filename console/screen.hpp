@@ -1,0 +1,97 @@
+#pragma once
+// The console's screen: the 80 x 25 grid, the print position and the column of a
+// redirected output, with every rule for where a printed byte goes in each mode.
+// TextConsole, the line editor, the line input and the reports share it; the
+// design logic never sees it but through TextConsole.
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/devices.hpp"
+#include "console/screen_grid.hpp"
+
+namespace rectifier {
+
+enum class PrintSeparator : unsigned char { EndLine, Semicolon, Comma };
+
+inline constexpr int printZoneWidth = 14;
+
+struct PrintPosition {
+    int row = 1;
+    int column = 1;  // screenWidth + 1: the row is full, the next character wraps
+    friend bool operator==(const PrintPosition&, const PrintPosition&) = default;
+};
+
+class Screen {
+public:
+    explicit Screen(ConsoleDevices devices) : devices_(devices) {}
+
+    // --- Printing ----------------------------------------------------------------
+    // Blanks the text area, redraws the bottom row and homes the print position.
+    void clear();
+    // The fit rule: an item that does not fit on the rest of the row starts a new
+    // one, unless it already starts at column 1; then the separator.
+    void printItem(std::string_view item, PrintSeparator separator);
+    void tabTo(std::int16_t column);
+    void writeChar(std::uint8_t code);
+    // writeChar for each byte of `bytes`, with no fit rule.
+    void writeChars(std::string_view bytes);
+    void newLine();
+    // The column that the fit rule, Comma and tabTo work with: the screen's or, when
+    // standard output is redirected, that of the output bytes.
+    int printColumn() const;
+
+    // --- Replies -----------------------------------------------------------------
+    bool drawsReplies() const { return devices_.drawsReplies(); }
+    KeySource& keys() const { return devices_.keys(); }
+    void setCell(PrintPosition at, std::uint8_t code) { grid_.at(at.row, at.column) = Cell{code}; }
+    // Scrolls the text area up one row, as a line end on its last row does.
+    void scrollTextAreaUp() { scrollUpTo(textAreaLastRow); }
+    // A finished reply's bytes to a redirected standard output, which did not see it
+    // typed; nothing when standard output is the screen.
+    void echoReply(std::string_view reply) const { devices_.writeOutput(reply); }
+    // Ends the row of a finished reply: on the screen, or in a redirected output after
+    // the reply's bytes (and then on the screen too when the keys come from it).
+    void endReplyRow(std::string_view reply);
+    bool functionKeyLineShown() const { return functionKeyLine_; }
+    void toggleFunctionKeyLine();
+    // Shows the grid and the cursor on the display.
+    void refresh(const CursorView& cursor);
+    // The same with the cursor hidden at the print position (which a display showing
+    // only part of the grid keeps in view).
+    void refresh();
+    void bell() { devices_.display().bell(); }
+
+    // --- Reports -----------------------------------------------------------------
+    // Writes a report text directly to a redirected standard output, or at the
+    // cursor on the screen, scrolling the whole screen (bottom row included) past
+    // the last row.
+    void writeReport(std::string_view bytes);
+    bool waitsForKeyAtEnd() const { return devices_.waitsForKeyAtEnd(); }
+    void flushOutput() const { devices_.flushOutput(); }
+
+    // --- What it holds -------------------------------------------------------------
+    const ScreenGrid& grid() const { return grid_; }
+    PrintPosition position() const { return position_; }
+    void setPosition(PrintPosition position) { position_ = position; }
+
+private:
+    void screenChar(std::uint8_t code);
+    void redirectedChar(std::uint8_t code);
+    void putCell(std::uint8_t code);
+    void newLineOnScreen();
+    void reportChar(std::uint8_t code);
+    // Rows 2 .. lastRow move up one row, and the display is told.
+    void scrollUpTo(int lastRow);
+    void drawBottomRow();
+    void applySeparator(PrintSeparator separator);
+    void moveToNextZone();
+
+    ConsoleDevices devices_;
+    ScreenGrid grid_;
+    PrintPosition position_;
+    int outputColumn_ = 1;
+    bool functionKeyLine_ = false;
+};
+
+}  // namespace rectifier
