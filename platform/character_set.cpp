@@ -9,6 +9,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "console/code_page_866.hpp"
@@ -143,7 +144,24 @@ std::string normalised(std::string_view codeset) {
     return name;
 }
 
+// The locale name the C library takes for LC_CTYPE: the first of LC_ALL, LC_CTYPE
+// and LANG that is set and not empty.
+std::string_view environmentLocaleName() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return {};
+}
+
 }  // namespace
+
+std::string_view localeNameCodeset(std::string_view localeName) {
+    const std::size_t dot = localeName.find('.');
+    if (dot == std::string_view::npos) return {};
+    const std::string_view rest = localeName.substr(dot + 1);
+    return rest.substr(0, rest.find('@'));
+}
 
 TerminalCharacterSet TerminalCharacterSet::utf8() {
     static const TerminalCharacterSet set = [] {
@@ -179,7 +197,7 @@ TerminalCharacterSet TerminalCharacterSet::forCodeset(std::string_view codeset) 
 // so that nothing else in the program sees a locale but "C".
 TerminalCharacterSet TerminalCharacterSet::fromEnvironment() {
     const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", locale_t{});
-    if (locale == locale_t{}) return ascii();
+    if (locale == locale_t{}) return forCodeset(localeNameCodeset(environmentLocaleName()));
     const std::string codeset = ::nl_langinfo_l(CODESET, locale);
     ::freelocale(locale);
     return forCodeset(codeset);

@@ -18,6 +18,10 @@
 
 namespace rectifier::platform {
 
+// The codeset part of a locale name, language[_territory][.codeset][@modifier]:
+// "UTF-8" for "ru_RU.UTF-8@euro"; empty when the name has none.
+std::string_view localeNameCodeset(std::string_view localeName);
+
 class TerminalCharacterSet {
 public:
     // UTF-8, the main case: every glyph of the code page 866 table.
@@ -30,7 +34,10 @@ public:
     // for; ASCII for a name not supported or a set the C library cannot convert.
     static TerminalCharacterSet forCodeset(std::string_view codeset);
     // The set of the locale the environment names (LC_ALL, LC_CTYPE, LANG), found
-    // without changing the program's own locale; ASCII when it is not installed.
+    // without changing the program's own locale. A locale that is not installed (a
+    // fresh container, a session over ssh) is still a terminal in the set its name
+    // gives: the codeset part of the first of those variables that is set. ASCII
+    // when that name has none.
     static TerminalCharacterSet fromEnvironment();
 
     // The bytes that show code page 866 byte `code` on the terminal: one UTF-8

@@ -1,5 +1,6 @@
 // The whole program at a terminal whose locale is ru_RU.KOI8-R: the screen comes
-// out in KOI8-R and letters typed in KOI8-R are taken as the same letters.
+// out in KOI8-R and letters typed in KOI8-R are taken as the same letters. And at a
+// UTF-8 terminal whose locale is named but not installed: still UTF-8.
 //
 // Not under tmux: tmux reads whatever a pane's program writes as UTF-8, whatever
 // the pane's locale, and drops KOI8-R bytes before they reach its screen
@@ -21,6 +22,7 @@
 #include <csignal>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/tests/test_paths.hpp"
 
@@ -31,9 +33,9 @@ using namespace std::chrono_literals;
 
 constexpr const char* koi8Locale = "ru_RU.KOI8-R";
 
-// Whether the C library can load the KOI8-R locale.
-bool koi8LocaleInstalled() {
-    const locale_t locale = ::newlocale(LC_CTYPE_MASK, koi8Locale, locale_t{});
+// Whether the C library can load locale `name`.
+bool localeInstalled(const char* name) {
+    const locale_t locale = ::newlocale(LC_CTYPE_MASK, name, locale_t{});
     if (locale == locale_t{}) return false;
     ::freelocale(locale);
     return true;
@@ -54,31 +56,33 @@ std::string koi8(std::string_view utf8) {
     return output;
 }
 
-// The program on a fresh 80 x 25 pseudo-terminal in the KOI8-R locale; what it
-// writes is kept, byte for byte.
-class Koi8Terminal {
+// The program on a fresh 80 x 25 xterm pseudo-terminal whose locale LANG names,
+// LC_ALL and LC_CTYPE unset; what it writes is kept, byte for byte.
+class LocaleTerminal {
 public:
-    Koi8Terminal() {
+    explicit LocaleTerminal(const char* locale) {
         winsize window{25, 80, 0, 0};
         const std::string program = programPath();
         pid_ = ::forkpty(&master_, nullptr, nullptr, &window);
         if (pid_ == 0) {
-            ::setenv("LANG", koi8Locale, 1);
-            ::setenv("LC_ALL", koi8Locale, 1);
+            ::setenv("TERM", "xterm", 1);
+            ::setenv("LANG", locale, 1);
+            ::unsetenv("LC_ALL");
+            ::unsetenv("LC_CTYPE");
             ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::fcntl(master_, F_SETFL, O_NONBLOCK);
     }
-    ~Koi8Terminal() {
+    ~LocaleTerminal() {
         if (pid_ > 0) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
         ::close(master_);
     }
-    Koi8Terminal(const Koi8Terminal&) = delete;
-    Koi8Terminal& operator=(const Koi8Terminal&) = delete;
+    LocaleTerminal(const LocaleTerminal&) = delete;
+    LocaleTerminal& operator=(const LocaleTerminal&) = delete;
 
     bool started() const { return pid_ > 0; }
     void type(std::string_view bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
@@ -111,7 +115,7 @@ private:
 
 // Answers the question whose prompt holds `prompt` (UTF-8) with `reply` (KOI8-R
 // bytes); returns where the output after the prompt begins.
-std::size_t answer(Koi8Terminal& terminal, std::string_view prompt, std::string_view reply, std::size_t from) {
+std::size_t answer(LocaleTerminal& terminal, std::string_view prompt, std::string_view reply, std::size_t from) {
     const std::size_t at = terminal.waitFor(koi8(prompt), from);
     EXPECT_NE(at, std::string::npos) << "no prompt " << prompt;
     terminal.type(reply);
@@ -120,11 +124,11 @@ std::size_t answer(Koi8Terminal& terminal, std::string_view prompt, std::string_
 }
 
 TEST(CharacterSetEndToEnd, AKoi8RTerminalShowsTheTitleAndTakesPlTypedInKoi8R) {
-    if (!koi8LocaleInstalled()) {
+    if (!localeInstalled(koi8Locale)) {
         GTEST_SKIP() << "locale " << koi8Locale << " is not installed; make it with: "
                      << "localedef -i ru_RU -f KOI8-R ru_RU.KOI8-R";
     }
-    Koi8Terminal terminal;
+    LocaleTerminal terminal(koi8Locale);
     ASSERT_TRUE(terminal.started());
     for (const std::string_view word : {"ПРОГРАММА", "РАСЧЕТА", "ВЫПРЯМИТЕЛЯ."}) {
         EXPECT_NE(terminal.waitFor(koi8(word)), std::string::npos) << "title word " << word;
@@ -143,6 +147,26 @@ TEST(CharacterSetEndToEnd, AKoi8RTerminalShowsTheTitleAndTakesPlTypedInKoi8R) {
     ASSERT_NE(replyPrompt, std::string::npos);
     EXPECT_NE(afterCore.find(koi8("ПЛ"), replyPrompt), std::string::npos) << "the reply is not echoed in KOI8-R";
     EXPECT_EQ(afterCore.find(koi8("НЕЛЬЗЯ")), std::string::npos) << "ПЛ was refused";
+}
+
+TEST(CharacterSetEndToEnd, AnUninstalledUtf8LocaleNameStillGivesAUtf8Screen) {
+    constexpr const char* uninstalled = "xx_XX.UTF-8";
+    ASSERT_FALSE(localeInstalled(uninstalled));
+    LocaleTerminal terminal(uninstalled);
+    ASSERT_TRUE(terminal.started());
+    EXPECT_NE(terminal.waitFor("ПРОГРАММА РАСЧЕТА"), std::string::npos) << terminal.output();
+    std::size_t at = 0;
+    for (const auto& [prompt, reply] : {std::pair{"-'4'", "3"}, {"ВЫПРЯМЛЕННОЕ", "12"}, {"НАГРУЗКИ,", "1"},
+                                        {"СЕРДЕЧНИКА", "ПЛ"}}) {
+        at = terminal.waitFor(prompt, at);
+        ASSERT_NE(at, std::string::npos) << "no prompt " << prompt << ": " << terminal.output();
+        terminal.type(reply);
+        terminal.type("\r");
+    }
+    const std::size_t next = terminal.waitFor("ПУЛЬСАЦИЙ,", at);
+    ASSERT_NE(next, std::string::npos) << "ПЛ typed in UTF-8 was not taken";
+    const std::string afterCore = terminal.output().substr(at, next - at);
+    EXPECT_NE(afterCore.find("ПЛ", afterCore.find("? ")), std::string::npos) << "the reply is not echoed in UTF-8";
 }
 
 }  // namespace

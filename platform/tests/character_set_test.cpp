@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/code_page_866.hpp"
@@ -205,6 +206,7 @@ struct CodesetCase {
 TEST(CodesetNames, NameTheSetOrFallBackToAscii) {
     const std::vector<CodesetCase> cases = {
         {"UTF-8", "\xD0\x9F", true}, {"utf8", "\xD0\x9F", true},       {"koi8r", "\xF0", false},
+        {"KOI8-R", "\xF0", false},    {"cp1251", "\xCF", false},         {"CP-1251", "\xCF", false},
         {"ANSI_X3.4-1968", "?", true}, {"ISO-8859-1", "?", true},      {"EUC-JP", "?", true},
         {"", "?", true},
     };
@@ -213,6 +215,15 @@ TEST(CodesetNames, NameTheSetOrFallBackToAscii) {
         EXPECT_EQ(set.encode(0x8F), shownPe) << codeset;
         EXPECT_EQ(set.typesUtf8(), typesUtf8) << codeset;
     }
+}
+
+TEST(LocaleNames, TheCodesetIsBetweenTheDotAndTheModifier) {
+    const std::vector<std::pair<std::string_view, std::string_view>> cases = {
+        {"en_US.UTF-8", "UTF-8"},    {"ru_RU.utf8", "utf8"},   {"ru_RU.KOI8-R", "KOI8-R"},
+        {"be_BY.CP1251@latin", "CP1251"}, {"uk_UA.koi8u", "koi8u"}, {"ru_RU", ""},
+        {"sr_RS@latin", ""},         {"C", ""},                {"", ""},
+    };
+    for (const auto& [name, codeset] : cases) EXPECT_EQ(localeNameCodeset(name), codeset) << name;
 }
 
 TEST(AsciiCharacterSet, ShowsPrintableAsciiOnlyAndReadsKeysAsUtf8) {
@@ -268,6 +279,32 @@ TEST(EnvironmentCharacterSet, FollowsTheLocaleAndLeavesTheProgramsLocaleAlone) {
         EXPECT_EQ(TerminalCharacterSet::fromEnvironment().encode(0x8F), "?");
     }
     EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
+}
+
+// Locale names no system has installed: the set comes from the first of LC_ALL,
+// LC_CTYPE and LANG that is set (an empty one counts as not set).
+TEST(EnvironmentCharacterSet, AnUninstalledLocaleIsTakenAtItsCodesetName) {
+    struct Case {
+        const char* all;
+        const char* ctype;
+        const char* lang;
+        std::string_view shownPe;
+    };
+    const std::vector<Case> cases = {
+        {"xx_XX.UTF-8", "xx_XX.KOI8-R", "xx_XX.CP1251", "\xD0\x9F"},
+        {"", "xx_XX.koi8r", "xx_XX.UTF-8", "\xF0"},
+        {"", "", "xx_XX.utf8", "\xD0\x9F"},
+        {"", "", "xx_XX.CP1251@mod", "\xCF"},
+        {"", "", "xx_XX", "?"},
+        {"xx_XX.EUC-JP", "", "xx_XX.UTF-8", "?"},
+    };
+    for (const Case& c : cases) {
+        const ScopedVariable all("LC_ALL", c.all);
+        const ScopedVariable ctype("LC_CTYPE", c.ctype);
+        const ScopedVariable lang("LANG", c.lang);
+        EXPECT_EQ(TerminalCharacterSet::fromEnvironment().encode(0x8F), c.shownPe)
+            << c.all << " / " << c.ctype << " / " << c.lang;
+    }
 }
 
 TEST(RendererCharacterSet, CellsAreWrittenInTheTerminalsSet) {
