@@ -16,6 +16,7 @@
 #include "console/line_editor.hpp"
 #include "console/program_end.hpp"
 #include "console/screen.hpp"
+#include "platform/character_set.hpp"
 #include "platform/renderer.hpp"
 
 namespace rectifier {
@@ -131,9 +132,10 @@ void textAreaScrolledByOneRow(benchmark::State& state) {
         terminal.screen.refresh();
         bytes = terminal.sent - before;
     }
+    const platform::TerminalCharacterSet utf8 = platform::TerminalCharacterSet::utf8();
     double least = 0;
     for (std::size_t i = row.find_first_not_of(' '); i < row.size(); ++i) {
-        least += static_cast<double>(platform::glyphBytes(static_cast<std::uint8_t>(row[i])).size());
+        least += static_cast<double>(utf8.encode(static_cast<std::uint8_t>(row[i])).size());
     }
     state.counters["value"] = static_cast<double>(bytes);
     state.counters["baseline"] = least;
