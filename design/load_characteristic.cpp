@@ -5,7 +5,7 @@
 #include "console/code_page_866.hpp"
 #include "design/dialogue.hpp"
 #include "design/layout.hpp"
-#include "design/solver.hpp"
+#include "design/solver_tree.hpp"
 
 namespace rectifier {
 
@@ -71,22 +71,23 @@ bool isPermittedCurrent(Single current, Single ratedCurrent) {
 }
 
 std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
-                                     const CircuitCoefficients& coefficients, const DesignResult& result) {
+                                     const CircuitCoefficients& coefficients, const DesignResult& result, LoadPointCache& cache) {
     LoadPoint point{.current = current};
     if (current != 0) {
         point.paramA = assign(piValue / (Extended{input.outputVoltage} * coefficients.pulseCount) * current *
                               result.totalResistance);
-        const auto angle = solveCutoffAngle(point.paramA);
+        const auto angle = cache.solver.solve(point.paramA);
         if (!angle) return std::nullopt;
         point.cutoffAngle = *angle;
     }
-    point.voltage = assign(cosine(point.cutoffAngle) * peakVoltage);
+    point.voltage = assign(cache.cosines.cosineOf(point.cutoffAngle) * peakVoltage);
     return point;
 }
 
 void runLoadCharacteristic(TextConsole& console, const DesignInput& input,
                            const CircuitCoefficients& coefficients, const DesignResult& result) {
     printOpening(console);
+    LoadPointCache cache;
     for (;;) {
         const Single current = readCurrent(console);
         if (current == endOfCharacteristic) return;
@@ -95,7 +96,7 @@ void runLoadCharacteristic(TextConsole& console, const DesignInput& input,
             continue;
         }
         const Single peakVoltage = peakVoltageOf(coefficients, result);
-        const auto point = loadPointAt(current, peakVoltage, input, coefficients, result);
+        const auto point = loadPointAt(current, peakVoltage, input, coefficients, result, cache);
         printRowStart(console, current);
         if (!point) {
             console.printText("УГОЛ ОТСЕЧКИ НЕ НАЙДЕН"_cp866, EndLine);
@@ -103,6 +104,12 @@ void runLoadCharacteristic(TextConsole& console, const DesignInput& input,
         }
         console.printSingle(inHundredths(point->voltage), EndLine);
     }
+}
+
+std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
+                                     const CircuitCoefficients& coefficients, const DesignResult& result) {
+    LoadPointCache cache;
+    return loadPointAt(current, peakVoltage, input, coefficients, result, cache);
 }
 
 }  // namespace rectifier

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "console/text_console.hpp"
+#include "design/cosine_cache.hpp"
 #include "design/design_types.hpp"
+#include "design/solver_tree.hpp"
 
 namespace rectifier {
 
@@ -30,5 +32,17 @@ bool isPermittedCurrent(Single current, Single ratedCurrent);
 // solver finds no cut-off angle.
 std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
                                      const CircuitCoefficients& coefficients, const DesignResult& result);
+
+// What the rows of one characteristic keep between them to be computed faster: the
+// solver's tree and the cosines of the angles found. No result depends on it.
+struct LoadPointCache {
+    SolverTree solver;
+    CosineCache cosines;
+};
+
+// loadPointAt with what earlier points left in `cache`; the same point.
+std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
+                                     const CircuitCoefficients& coefficients, const DesignResult& result,
+                                     LoadPointCache& cache);
 
 }  // namespace rectifier

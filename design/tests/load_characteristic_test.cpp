@@ -87,6 +87,24 @@ TEST(LoadCharacteristic, NoPointWhereTheSolverFindsNoAngle) {
     EXPECT_FALSE(loadPointAt(1.5f, 17, design.input, design.coefficients, design.result).has_value());
 }
 
+// Points computed with what earlier points kept are the points computed afresh:
+// every 4099th Single current of the permitted range, twice over with one cache.
+TEST(LoadCharacteristic, KeptTreeAndCosinesChangeNoPoint) {
+    const BridgeDesign design;
+    const Single peakVoltage = 17.4328651f;
+    LoadPointCache cache;
+    for (int round = 0; round < 2; ++round) {
+        for (std::uint32_t bits = bitsOf(0.1f); bits <= bitsOf(1.5f); bits += 4099) {
+            const auto current = std::bit_cast<Single>(bits);
+            const auto kept = loadPointAt(current, peakVoltage, design.input, design.coefficients, design.result, cache);
+            const auto fresh = loadPointAt(current, peakVoltage, design.input, design.coefficients, design.result);
+            ASSERT_TRUE(kept.has_value() && fresh.has_value()) << current;
+            ASSERT_EQ(bitsOf(kept->cutoffAngle), bitsOf(fresh->cutoffAngle)) << current;
+            ASSERT_EQ(bitsOf(kept->voltage), bitsOf(fresh->voltage)) << current;
+        }
+    }
+}
+
 // What one pass of the input line writes: 16 blanks, a blank, "? ", the reply.
 std::string inputLine(std::string_view reply) { return std::string(17, ' ') + "? " + std::string(reply) + "\r\n"; }
 

@@ -1,0 +1,114 @@
+// The solver's kept tree against the plain solver, which stays the reference.
+
+#include "design/solver_tree.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <future>
+#include <optional>
+#include <vector>
+
+#include "arith/runtime_error.hpp"
+#include "design/solver.hpp"
+
+namespace rectifier {
+namespace {
+
+std::uint32_t bitsOf(Single x) { return std::bit_cast<std::uint32_t>(x); }
+
+// RECTIFIER_LONG_PROOFS=1 runs the proofs over many more values (minutes).
+bool longProofs() { return std::getenv("RECTIFIER_LONG_PROOFS") != nullptr; }
+
+// Compares the tree with the plain solver at every `stride`-th Single from `low` to
+// `high`; returns the number of mismatches (each one is reported).
+int mismatchesOver(SolverTree& tree, Single low, Single high, std::uint32_t stride) {
+    int mismatches = 0;
+    for (std::uint32_t bits = bitsOf(low); bits <= bitsOf(high); bits += stride) {
+        const auto paramA = std::bit_cast<Single>(bits);
+        const std::optional<Single> expected = solveCutoffAngle(paramA);
+        const std::optional<Single> found = tree.solve(paramA);
+        const bool same = expected.has_value() == found.has_value() &&
+                          (!expected || bitsOf(*expected) == bitsOf(*found));
+        if (!same && ++mismatches <= 10) ADD_FAILURE() << "A = " << paramA << " (bits " << bits << ")";
+    }
+    return mismatches;
+}
+
+class SolverTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetArithmeticFaults(); }
+};
+
+// Every stride-th Single over the solver's whole range: the tiny A whose test is
+// never met, the ordinary ones, and both sides of the upper limit of about 0.9427.
+// The long proof (about 4 million A) runs in 8 threads, a tree each.
+TEST_F(SolverTreeTest, GivesThePlainSolversAngleOverTheWholeRange) {
+    const int threads = longProofs() ? 8 : 1;
+    const std::uint32_t stride = longProofs() ? 211 : 24593;
+    const std::uint32_t low = bitsOf(1E-30f);
+    const std::uint32_t span = (bitsOf(1.2f) - low) / threads / stride * stride;
+    std::vector<std::future<int>> parts;
+    for (int part = 0; part < threads; ++part) {
+        parts.push_back(std::async(std::launch::async, [=] {
+            resetArithmeticFaults();
+            SolverTree tree;
+            const std::uint32_t first = low + part * span;
+            const std::uint32_t last = part + 1 == threads ? bitsOf(1.2f) : first + span - 1;
+            const int mismatches = mismatchesOver(tree, std::bit_cast<Single>(first),
+                                                  std::bit_cast<Single>(last), stride);
+            EXPECT_LE(tree.nodeCount(), SolverTree::defaultNodeLimit);
+            return mismatches;
+        }));
+    }
+    for (auto& part : parts) EXPECT_EQ(part.get(), 0);
+}
+
+// Every Single near the limit and near a root of the load characteristic's example.
+TEST_F(SolverTreeTest, GivesThePlainSolversAngleForNeighbouringParameters) {
+    SolverTree tree;
+    const std::uint32_t stride = longProofs() ? 1 : 7;
+    EXPECT_EQ(mismatchesOver(tree, 0.9426f, 0.9428f, stride), 0);
+    EXPECT_EQ(mismatchesOver(tree, 0.12211f, 0.12212f, stride), 0);
+}
+
+// A full tree computes the passes beyond it as it goes, with the same results.
+TEST_F(SolverTreeTest, FullTreeGivesTheSameAngles) {
+    for (const std::size_t limit : {0, 1, 40}) {
+        SolverTree tree(limit);
+        EXPECT_EQ(mismatchesOver(tree, 1E-30f, 1.2f, 1048573), 0) << "limit " << limit;
+        EXPECT_EQ(mismatchesOver(tree, 0.9f, 0.95f, 4099), 0) << "limit " << limit;
+        EXPECT_LE(tree.nodeCount(), limit);
+    }
+}
+
+// The error and the place of a fault, or nothing.
+std::optional<RuntimeError> faultOf(auto&& solve) {
+    try {
+        solve();
+    } catch (const RuntimeError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+// Parameters the tree leaves to the plain solver: the same fault, at the same place.
+TEST_F(SolverTreeTest, RaisesThePlainSolversFaults) {
+    for (const Single paramA : {0.0f, 1E-40f, -0.5f}) {
+        SolverTree tree;
+        const auto expected = faultOf([&] { solveCutoffAngle(paramA); });
+        const auto found = faultOf([&] { tree.solve(paramA); });
+        ASSERT_EQ(expected.has_value(), found.has_value()) << "A = " << paramA;
+        if (expected) {
+            EXPECT_EQ(found->number(), expected->number()) << "A = " << paramA;
+            EXPECT_EQ(found->location(), expected->location()) << "A = " << paramA;
+        }
+        resetArithmeticFaults();
+    }
+    EXPECT_TRUE(faultOf([] { solveCutoffAngle(0); }).has_value());
+}
+
+}  // namespace
+}  // namespace rectifier
