@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
+
+#include "console/leading_digits.hpp"
 
 namespace rectifier {
 
@@ -48,14 +52,30 @@ void roundToShownDigits(std::string& digits, int& firstPower) {
     ++firstPower;
 }
 
-// The digits of `magnitude` rounded to seven significant ones, trailing zeros removed.
-RoundedDigits roundedDigits(Single magnitude) {
+// The digits of `magnitude` rounded to seven significant ones, trailing zeros removed,
+// from digits as the C library prints them.
+RoundedDigits roundedDigitsGenerally(Single magnitude) {
     std::string digits;
     int firstPower = 0;
     exactLeadingDigits(magnitude, digits, firstPower);
     roundToShownDigits(digits, firstPower);
     digits.erase(digits.find_last_not_of('0') + 1);
     return {digits, firstPower + 1};
+}
+
+// The same from eight cut digits held in an integer.
+RoundedDigits roundedDigitsOf(LeadingDigits leading) {
+    std::uint32_t rounded = (leading.digits + 5) / 10;  // the eighth digit decides, halves up
+    int firstPower = leading.firstPower;
+    if (rounded == 10'000'000) {  // seven nines carried out of the first digit
+        rounded = 1'000'000;
+        ++firstPower;
+    }
+    while (rounded % 10 == 0) rounded /= 10;
+    char text[shownDigits];
+    char* first = std::end(text);
+    for (; rounded != 0; rounded /= 10) *--first = static_cast<char>('0' + rounded % 10);
+    return {std::string(first, std::end(text)), firstPower + 1};
 }
 
 // Fixed-point body: no leading "0" before the point, no trailing point.
@@ -80,21 +100,33 @@ std::string exponentBody(const RoundedDigits& number) {
     std::string body = number.digits.substr(0, 1);
     if (number.digits.size() > 1) body.append(1, '.').append(number.digits, 1);
     const int exponent = number.pointPosition - 1;
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return body + tail;
+    const int magnitude = std::abs(exponent);  // at most 45: two digits
+    const char tail[] = {'E', exponent < 0 ? '-' : '+', static_cast<char>('0' + magnitude / 10),
+                         static_cast<char>('0' + magnitude % 10)};
+    return body.append(tail, sizeof tail);
+}
+
+// The text of a nonzero value from its rounded digits.
+std::string formatRounded(Single value, const RoundedDigits& number) {
+    const int count = static_cast<int>(number.digits.size());
+    const int lastPower = number.pointPosition - count;
+    const bool exponentForm = lastPower < -shownDigits || number.pointPosition > shownDigits;
+    std::string text(1, std::signbit(value) ? '-' : ' ');
+    return text.append(exponentForm ? exponentBody(number) : fixedBody(number));
 }
 
 }  // namespace
 
 std::string formatSingle(Single value) {
     if (value == 0) return " 0";
-    const RoundedDigits number = roundedDigits(std::fabs(value));
-    const int count = static_cast<int>(number.digits.size());
-    const int lastPower = number.pointPosition - count;
-    const bool exponentForm = lastPower < -shownDigits || number.pointPosition > shownDigits;
-    std::string text(1, std::signbit(value) ? '-' : ' ');
-    return text.append(exponentForm ? exponentBody(number) : fixedBody(number));
+    const Single magnitude = std::fabs(value);
+    const std::optional<LeadingDigits> leading = leadingDigitsOf(magnitude);
+    return formatRounded(value, leading ? roundedDigitsOf(*leading) : roundedDigitsGenerally(magnitude));
+}
+
+std::string formatSingleGenerally(Single value) {
+    if (value == 0) return " 0";
+    return formatRounded(value, roundedDigitsGenerally(std::fabs(value)));
 }
 
 }  // namespace rectifier

@@ -12,4 +12,9 @@ namespace rectifier {
 // printed item: " 0", " .5", "-3", " 1.234568E+07".
 std::string formatSingle(Single value);
 
+// The same text with the digits always taken from the C library's exact decimal
+// expansion, as formatSingle takes them for the magnitudes its integer digits do not
+// reach (below about 1E-24). For the tests that compare the two.
+std::string formatSingleGenerally(Single value);
+
 }  // namespace rectifier
