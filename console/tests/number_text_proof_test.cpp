@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/proof_mode.hpp"
+
 namespace rectifier {
 namespace {
 
@@ -108,8 +110,7 @@ std::string referenceFormatSingle(Single value) {
 
 // --- The proofs ------------------------------------------------------------------
 
-// RECTIFIER_LONG_PROOFS=1 runs the proofs over many more values (minutes).
-bool longProofs() { return std::getenv("RECTIFIER_LONG_PROOFS") != nullptr; }
+using testing::longProofs;
 
 // Compares both ways of making the text with the reference for every `stride`-th bit
 // pattern from `first` to `last` (NaN and infinity skipped); the mismatches.

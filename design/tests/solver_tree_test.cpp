@@ -13,14 +13,14 @@
 
 #include "arith/runtime_error.hpp"
 #include "design/solver.hpp"
+#include "testing/proof_mode.hpp"
 
 namespace rectifier {
 namespace {
 
 std::uint32_t bitsOf(Single x) { return std::bit_cast<std::uint32_t>(x); }
 
-// RECTIFIER_LONG_PROOFS=1 runs the proofs over many more values (minutes).
-bool longProofs() { return std::getenv("RECTIFIER_LONG_PROOFS") != nullptr; }
+using testing::longProofs;
 
 // Compares the tree with the plain solver at every `stride`-th Single from `low` to
 // `high`; returns the number of mismatches (each one is reported).
