@@ -17,9 +17,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "testing/program_paths.hpp"
+#include "testing/reply_files.hpp"
 
 extern char** environ;
 
@@ -27,12 +29,6 @@ namespace rectifier {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The program under measurement: $RECTIFIER_BINARY, else the one of this build.
-std::string programPath() {
-    const char* path = std::getenv("RECTIFIER_BINARY");
-    return path != nullptr && *path != '\0' ? path : RECTIFIER_PROGRAM;
-}
 
 // Milliseconds from `start` until now.
 double millisecondsSince(Clock::time_point start) {
@@ -55,11 +51,7 @@ void reportRatio(benchmark::State& state, double value, double baseline, const c
 std::string repliesFile(int loadRows) {
     const std::string path = "/tmp/rectifier-bench-" + std::to_string(getpid()) + "-" +
                              std::to_string(loadRows) + ".in";
-    std::ofstream file(path, std::ios::binary);
-    file << "3\r\n12\r\n1\r\n\x98\x8B\r\n5\r\n";  // ШЛ in code page 866
-    const char* currents[] = {"0\r\n", "0.1\r\n", "0.5\r\n", "1\r\n", "1.5\r\n"};
-    for (int row = 0; row < loadRows; ++row) file << currents[row % 5];
-    file << "999\r\n";
+    test_support::writeBridgeReplies(path, loadRows, {"0", "0.1", "0.5", "1", "1.5"});
     return path;
 }
 
@@ -89,10 +81,10 @@ void batchSessionAgainstCat(benchmark::State& state) {
     const std::string input = repliesFile(100);
     std::vector<double> session;
     std::vector<double> cat;
-    timedRun({programPath()}, input);  // warm: the first runs pay for the page cache
+    timedRun({test_support::programPath()}, input);  // warm: the first runs pay for the page cache
     timedRun({"cat"}, input);
     for (auto _ : state) {
-        session.push_back(timedRun({programPath()}, input));
+        session.push_back(timedRun({test_support::programPath()}, input));
         cat.push_back(timedRun({"cat"}, input));
         state.SetIterationTime(session.back() / 1000);
     }
@@ -109,8 +101,8 @@ void loadRowsGrowLinearly(benchmark::State& state) {
     std::vector<double> perRowSmall;
     std::vector<double> perRowLarge;
     for (auto _ : state) {
-        perRowSmall.push_back(1000 * timedRun({programPath()}, small) / 10000);
-        perRowLarge.push_back(1000 * timedRun({programPath()}, large) / 100000);
+        perRowSmall.push_back(1000 * timedRun({test_support::programPath()}, small) / 10000);
+        perRowLarge.push_back(1000 * timedRun({test_support::programPath()}, large) / 100000);
         state.SetIterationTime(perRowLarge.back() * 100000 / 1e6);
     }
     ::unlink(small.c_str());
@@ -164,10 +156,10 @@ double startUpOnATerminal(const std::string& program, const char* argument, cons
 void startUpAgainstEcho(benchmark::State& state, const char* awaited, const char* unit) {
     std::vector<double> program;
     std::vector<double> echo;
-    startUpOnATerminal(programPath(), nullptr, "");  // warm, as above
+    startUpOnATerminal(test_support::programPath(), nullptr, "");  // warm, as above
     startUpOnATerminal("/bin/echo", "x", "");
     for (auto _ : state) {
-        program.push_back(startUpOnATerminal(programPath(), nullptr, awaited));
+        program.push_back(startUpOnATerminal(test_support::programPath(), nullptr, awaited));
         echo.push_back(startUpOnATerminal("/bin/echo", "x", ""));
         state.SetIterationTime(program.back() / 1000);
     }

@@ -14,10 +14,5 @@ function(rectifier_tests name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS")
   add_executable(${name}_tests ${arg_SOURCES})
   target_link_libraries(${name}_tests PRIVATE ${arg_DEPENDS} rectifier_test_support GTest::gmock GTest::gtest_main)
-  # Where the tests find the built program and the source tree; the environment
-  # variables RECTIFIER_BINARY and RECTIFIER_SOURCE_DIR override them.
-  target_compile_definitions(${name}_tests PRIVATE
-    RECTIFIER_TEST_BINARY="$<TARGET_FILE:rectifier>"
-    RECTIFIER_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST)
 endfunction()

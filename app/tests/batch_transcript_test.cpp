@@ -9,13 +9,13 @@
 #include <iterator>
 #include <string>
 
-#include "app/tests/program_process.hpp"
-#include "app/tests/test_paths.hpp"
+#include "testing/program_process.hpp"
+#include "testing/program_paths.hpp"
 
 namespace {
 
-using rectifier::testing::BatchRun;
-using rectifier::testing::runBatch;
+using rectifier::test_support::BatchRun;
+using rectifier::test_support::runBatch;
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -24,7 +24,7 @@ std::string readFile(const std::string& path) {
 }
 
 std::string goldenPath(const std::string& name) {
-    return rectifier::testing::sourcePath("app/tests/golden/" + name);
+    return rectifier::test_support::sourcePath("app/tests/golden/" + name);
 }
 
 // The digits that a fault location is written with.

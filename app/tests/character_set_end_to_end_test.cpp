@@ -9,27 +9,19 @@
 // bytes. So this test runs the program on a pseudo-terminal of its own, types
 // KOI8-R bytes and reads the very bytes the program writes.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <locale.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <csignal>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "app/tests/test_paths.hpp"
+#include "testing/pseudo_terminal.hpp"
 
-namespace rectifier::testing {
+namespace rectifier::test_support {
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr const char* koi8Locale = "ru_RU.KOI8-R";
 
@@ -58,64 +50,20 @@ std::string koi8(std::string_view utf8) {
 
 // The program on a fresh 80 x 25 xterm pseudo-terminal whose locale LANG names,
 // LC_ALL and LC_CTYPE unset; what it writes is kept, byte for byte.
-class LocaleTerminal {
-public:
-    explicit LocaleTerminal(const char* locale) {
-        winsize window{25, 80, 0, 0};
-        const std::string program = programPath();
-        pid_ = ::forkpty(&master_, nullptr, nullptr, &window);
-        if (pid_ == 0) {
+PseudoTerminal localeTerminal(const char* locale) {
+    return PseudoTerminal([locale] {
+        PseudoTerminal::execProgram([locale] {
             ::setenv("TERM", "xterm", 1);
             ::setenv("LANG", locale, 1);
             ::unsetenv("LC_ALL");
             ::unsetenv("LC_CTYPE");
-            ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::fcntl(master_, F_SETFL, O_NONBLOCK);
-    }
-    ~LocaleTerminal() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        ::close(master_);
-    }
-    LocaleTerminal(const LocaleTerminal&) = delete;
-    LocaleTerminal& operator=(const LocaleTerminal&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    void type(std::string_view bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-    const std::string& output() const { return output_; }
-
-    // Reads until `bytes` appear at or after `from`; their position, or npos after the deadline.
-    std::size_t waitFor(const std::string& bytes, std::size_t from = 0) {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        for (;;) {
-            const std::size_t found = output_.find(bytes, from);
-            if (found != std::string::npos || std::chrono::steady_clock::now() > end) return found;
-            readSome();
-        }
-    }
-
-private:
-    // Waits a little for output and keeps what came.
-    void readSome() {
-        pollfd ready{master_, POLLIN, 0};
-        if (::poll(&ready, 1, 50) <= 0) return;
-        char buffer[4096];
-        const ssize_t count = ::read(master_, buffer, sizeof buffer);
-        if (count > 0) output_.append(buffer, static_cast<std::size_t>(count));
-    }
-
-    int master_ = -1;
-    pid_t pid_ = -1;
-    std::string output_;
-};
+        });
+    });
+}
 
 // Answers the question whose prompt holds `prompt` (UTF-8) with `reply` (KOI8-R
 // bytes); returns where the output after the prompt begins.
-std::size_t answer(LocaleTerminal& terminal, std::string_view prompt, std::string_view reply, std::size_t from) {
+std::size_t answer(PseudoTerminal& terminal, std::string_view prompt, std::string_view reply, std::size_t from) {
     const std::size_t at = terminal.waitFor(koi8(prompt), from);
     EXPECT_NE(at, std::string::npos) << "no prompt " << prompt;
     terminal.type(reply);
@@ -128,7 +76,7 @@ TEST(CharacterSetEndToEnd, AKoi8RTerminalShowsTheTitleAndTakesPlTypedInKoi8R) {
         GTEST_SKIP() << "locale " << koi8Locale << " is not installed; make it with: "
                      << "localedef -i ru_RU -f KOI8-R ru_RU.KOI8-R";
     }
-    LocaleTerminal terminal(koi8Locale);
+    PseudoTerminal terminal = localeTerminal(koi8Locale);
     ASSERT_TRUE(terminal.started());
     for (const std::string_view word : {"ПРОГРАММА", "РАСЧЕТА", "ВЫПРЯМИТЕЛЯ."}) {
         EXPECT_NE(terminal.waitFor(koi8(word)), std::string::npos) << "title word " << word;
@@ -152,7 +100,7 @@ TEST(CharacterSetEndToEnd, AKoi8RTerminalShowsTheTitleAndTakesPlTypedInKoi8R) {
 TEST(CharacterSetEndToEnd, AnUninstalledUtf8LocaleNameStillGivesAUtf8Screen) {
     constexpr const char* uninstalled = "xx_XX.UTF-8";
     ASSERT_FALSE(localeInstalled(uninstalled));
-    LocaleTerminal terminal(uninstalled);
+    PseudoTerminal terminal = localeTerminal(uninstalled);
     ASSERT_TRUE(terminal.started());
     EXPECT_NE(terminal.waitFor("ПРОГРАММА РАСЧЕТА"), std::string::npos) << terminal.output();
     std::size_t at = 0;
@@ -170,4 +118,4 @@ TEST(CharacterSetEndToEnd, AnUninstalledUtf8LocaleNameStillGivesAUtf8Screen) {
 }
 
 }  // namespace
-}  // namespace rectifier::testing
+}  // namespace rectifier::test_support

@@ -5,26 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 
-#include "app/tests/program_process.hpp"
-#include "app/tests/test_paths.hpp"
+#include "testing/program_paths.hpp"
+#include "testing/program_process.hpp"
+#include "testing/pseudo_terminal.hpp"
+#include "testing/reply_files.hpp"
 
-namespace rectifier::testing {
+namespace rectifier::test_support {
 namespace {
 
 // A session of `loadRows` load currents after the bridge design, ended by 999.
 std::string sessionWithLoadRows(int loadRows) {
     const std::string path = ::testing::TempDir() + "output_errors_" + std::to_string(loadRows) + ".in";
-    std::ofstream file(path, std::ios::binary);
-    file << "3\r\n12\r\n1\r\n\x98\x8B\r\n5\r\n";  // ШЛ in code page 866
-    for (int row = 0; row < loadRows; ++row) file << "0.5\r\n";
-    file << "999\r\n";
+    writeBridgeReplies(path, loadRows);
     return path;
 }
 
@@ -97,46 +93,28 @@ TEST(ClosedPipe, AReaderGoneBeforeTheFirstWriteEndsItQuietlyToo) {
     EXPECT_EQ(ended.standardError, "");
 }
 
-// Reads what the program writes to terminal `master` until `text` has come, or until
-// the terminal closes when `text` is empty; everything read so far.
-std::string readTerminalUntil(int master, const std::string& text, std::string sofar = {}) {
-    char buffer[4096];
-    while (text.empty() || sofar.find(text) == std::string::npos) {
-        pollfd ready{master, POLLIN, 0};
-        if (::poll(&ready, 1, 10000) <= 0) break;
-        const ssize_t n = ::read(master, buffer, sizeof buffer);
-        if (n <= 0) break;
-        sofar.append(buffer, static_cast<std::size_t>(n));
-    }
-    return sofar;
-}
-
 TEST(ClosedStandardOutput, WithTheKeysAtATerminalIsNamedAndTheTerminalDoesNotTakeItsPlace) {
     // Opened later, the terminal would take the free number 1 and receive the bytes
     // meant for standard output, raw.
     int errorPipe[2];
     ASSERT_EQ(::pipe(errorPipe), 0);
-    int master = -1;
-    const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::dup2(errorPipe[1], STDERR_FILENO);
-        ::close(STDOUT_FILENO);
-        const std::string program = programPath();
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    PseudoTerminal terminal([&] {
+        PseudoTerminal::execProgram([&] {
+            ::dup2(errorPipe[1], STDERR_FILENO);
+            ::close(STDOUT_FILENO);
+        });
+    });
+    ASSERT_TRUE(terminal.started());
     ::close(errorPipe[1]);
-    const std::string firstFrame = readTerminalUntil(master, "\x1b[2J");
-    ASSERT_NE(firstFrame.find("\x1b[2J"), std::string::npos) << "no first frame";
-    ASSERT_EQ(::write(master, "\x03", 1), 1);  // Ctrl-C: the break, no key wait
-    const std::string shown = readTerminalUntil(master, "", firstFrame);
-    ::close(master);
-    const Ended ended = waitForEnd(Spawned{child, errorPipe[0]});
-    EXPECT_EQ(ended.exitStatus, 1);
-    EXPECT_EQ(ended.standardError, "rectifier: cannot write to standard output: Bad file descriptor\n");
+    ASSERT_NE(terminal.waitFor("\x1b[2J"), std::string::npos) << "no first frame";
+    terminal.type("\x03");  // Ctrl-C: the break, no key wait
+    terminal.waitForClose();
+    const std::string shown = terminal.output();
+    const std::string standardError = readToEnd(errorPipe[0]);
+    EXPECT_EQ(terminal.waitForExit(), 1);
+    EXPECT_EQ(standardError, "rectifier: cannot write to standard output: Bad file descriptor\n");
     EXPECT_EQ(shown.find("*Break*"), std::string::npos) << "report bytes reached the terminal raw";
 }
 
 }  // namespace
-}  // namespace rectifier::testing
+}  // namespace rectifier::test_support

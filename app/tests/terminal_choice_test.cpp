@@ -12,13 +12,13 @@
 #include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 
-#include "app/tests/program_process.hpp"
-#include "app/tests/terminal_restored.hpp"
-#include "app/tests/tmux_pane.hpp"
+#include "testing/poll_until.hpp"
+#include "testing/program_process.hpp"
+#include "testing/terminal_restored.hpp"
+#include "testing/tmux_pane.hpp"
 
-namespace rectifier::testing {
+namespace rectifier::test_support {
 namespace {
 
 const std::string title = "ПРОГРАММА РАСЧЕТА ВЫПРЯМИТЕЛЯ.";
@@ -79,10 +79,10 @@ TEST(TerminalChoice, ItDrawsOnTheTerminalOfStandardOutputNotOnTheInvokingOne) {
     options.standardInput = sourcePath("app/tests/golden/bridge.in");
     options.standardOutput = other.name();
     TmuxPane pane(options);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!pane.waitForExit(std::chrono::milliseconds(20)) && std::chrono::steady_clock::now() < deadline) {
+    pollUntil([&] {
         other.received();  // a terminal that is read, so the program never waits on it
-    }
+        return pane.waitForExit(std::chrono::milliseconds(20));
+    });
     ASSERT_TRUE(pane.waitForExit()) << pane.screenText();
     EXPECT_EQ(pane.exitStatus(), 0);
     EXPECT_NE(other.received().find(title), std::string::npos) << other.received();
@@ -105,10 +105,11 @@ TEST(TerminalChoice, ItReadsKeysFromTheTerminalOfStandardInput) {
     EXPECT_EQ(rowWith(pane.screen(), "? 3"), 8) << pane.screenText();
     other.type("\x03");
     ASSERT_TRUE(pane.waitForText(keyPrompt)) << pane.screenText();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!pane.waitForExit(std::chrono::milliseconds(200)) && std::chrono::steady_clock::now() < deadline) {
+    pollUntil([&] {
+        if (pane.waitForExit(std::chrono::milliseconds(200))) return true;
         other.type("x");
-    }
+        return false;
+    });
     ASSERT_TRUE(pane.waitForExit()) << pane.screenText();
     EXPECT_EQ(pane.exitStatus(), 0);
     expectTerminalRestored(pane);
@@ -155,4 +156,4 @@ TEST(TerminalChoice, WithNoUsableTerminalItSaysWhyAndEndsWithStatusOne) {
 }
 
 }  // namespace
-}  // namespace rectifier::testing
+}  // namespace rectifier::test_support

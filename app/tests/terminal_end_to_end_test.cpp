@@ -8,10 +8,10 @@
 
 #include <fstream>
 
-#include "app/tests/terminal_restored.hpp"
-#include "app/tests/tmux_pane.hpp"
+#include "testing/terminal_restored.hpp"
+#include "testing/tmux_pane.hpp"
 
-namespace rectifier::testing {
+namespace rectifier::test_support {
 namespace {
 
 const std::string keyPrompt = "Hit any key to return to system";
@@ -171,4 +171,4 @@ TEST(TerminalEndToEnd, TheShellPromptStartsOnAFreshLineBelowTheLastText) {
 }
 
 }  // namespace
-}  // namespace rectifier::testing
+}  // namespace rectifier::test_support

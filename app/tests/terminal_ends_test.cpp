@@ -11,12 +11,12 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <thread>
 
-#include "app/tests/terminal_restored.hpp"
-#include "app/tests/tmux_pane.hpp"
+#include "testing/poll_until.hpp"
+#include "testing/terminal_restored.hpp"
+#include "testing/tmux_pane.hpp"
 
-namespace rectifier::testing {
+namespace rectifier::test_support {
 namespace {
 
 const std::string keyPrompt = "Hit any key to return to system";
@@ -50,16 +50,15 @@ std::optional<ProcessState> processState(int pid) {
 // Polls until process `pid` has ended (gone, or a zombie nobody reaps); the CPU time
 // it had used when last seen, or nothing if it still runs at the deadline.
 std::optional<long> cpuTicksOnceEnded(int pid, std::chrono::milliseconds deadline) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
     long lastSeen = 0;
-    while (std::chrono::steady_clock::now() < end) {
+    const bool ended = pollUntil([&] {
         const auto process = processState(pid);
-        if (!process) return lastSeen;
+        if (!process) return true;
         lastSeen = process->cpuTicks;
-        if (process->state == 'Z' || process->state == 'X') return lastSeen;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return std::nullopt;
+        return process->state == 'Z' || process->state == 'X';
+    }, deadline, std::chrono::milliseconds(10));
+    if (!ended) return std::nullopt;
+    return lastSeen;
 }
 
 // Waits until the reply row (row 9, below the circuit menu) reads `text`.
@@ -203,4 +202,4 @@ TEST(TerminalEnds, StoppedFromOutsideItGivesTheTerminalBackAndTakesItAgainOnCont
 }
 
 }  // namespace
-}  // namespace rectifier::testing
+}  // namespace rectifier::test_support

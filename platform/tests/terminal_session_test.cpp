@@ -4,23 +4,25 @@
 
 #include "platform/terminal_session.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstring>
-#include <functional>
+#include <csignal>
+#include <optional>
 #include <string>
+
+#include "testing/poll_until.hpp"
+#include "testing/pseudo_terminal.hpp"
 
 namespace rectifier::platform {
 namespace {
 
-using namespace std::chrono_literals;
+using test_support::PseudoTerminal;
+using test_support::pollUntil;
+using test_support::sameSettings;
 
 // The program: draws "READY" with the cursor shown, exits with the code of the
 // key it reads.
@@ -40,140 +42,96 @@ using namespace std::chrono_literals;
     std::_Exit(session->finish(end));
 }
 
-// Runs readOneKey() as the foreground job of a new pseudo-terminal, the way a
-// shell runs a command: in a process group of its own under a session leader.
-class SessionTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        int scratch[2];
-        ASSERT_EQ(::openpty(&scratch[0], &scratch[1], nullptr, nullptr, nullptr), 0);
+// In the session leader of a new pseudo-terminal: runs readOneKey() as the
+// foreground job, the way a shell runs a command, in a process group of its own,
+// and exits with how it ended (100 + the signal when a signal ended it).
+[[noreturn]] void runAsForegroundJob() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setpgid(0, 0);
+        ::signal(SIGTTOU, SIG_IGN);
+        ::tcsetpgrp(STDIN_FILENO, ::getpid());
+        ::signal(SIGTTOU, SIG_DFL);
+        readOneKey();
+    }
+    ::signal(SIGHUP, SIG_IGN);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::_Exit(WIFSIGNALED(status) ? 100 + WTERMSIG(status) : WEXITSTATUS(status));
+}
+
+// The settings a new pseudo-terminal starts with.
+termios freshSettings() {
+    int scratch[2];
+    termios found{};
+    if (::openpty(&scratch[0], &scratch[1], nullptr, nullptr, nullptr) == 0) {
         ::tcgetattr(scratch[1], &found);
         ::close(scratch[0]);
         ::close(scratch[1]);
-        winsize window{25, 80, 0, 0};
-        leader = ::forkpty(&master, nullptr, &found, &window);
-        ASSERT_GE(leader, 0);
-        if (leader == 0) runAsForegroundJob();
-        ::fcntl(master, F_SETFL, O_NONBLOCK);
-        ASSERT_TRUE(waitFor([this] { return (job = ::tcgetpgrp(master)) != leader && job > 0; }));
-        ASSERT_TRUE(waitForOutput("READY"));
+    }
+    return found;
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        terminal.emplace(runAsForegroundJob, &found);
+        ASSERT_TRUE(terminal->started());
+        const pid_t leader = terminal->pid();
+        ASSERT_TRUE(pollUntil([&] { return (job = ::tcgetpgrp(terminal->master())) != leader && job > 0; }));
+        ASSERT_NE(terminal->waitFor("READY"), std::string::npos);
     }
     void TearDown() override {
-        if (leader > 0 && ::waitpid(leader, nullptr, WNOHANG) == 0) {
-            ::kill(job, SIGKILL);
-            ::kill(leader, SIGKILL);
-            ::waitpid(leader, nullptr, 0);
-        }
-        ::close(master);
-    }
-
-    // In the session leader: starts the job and exits with how it ended
-    // (100 + the signal when a signal ended it).
-    [[noreturn]] static void runAsForegroundJob() {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const rlimit noCore{0, 0};
-            ::setrlimit(RLIMIT_CORE, &noCore);
-            ::setpgid(0, 0);
-            ::signal(SIGTTOU, SIG_IGN);
-            ::tcsetpgrp(STDIN_FILENO, ::getpid());
-            ::signal(SIGTTOU, SIG_DFL);
-            readOneKey();
-        }
-        ::signal(SIGHUP, SIG_IGN);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        std::_Exit(WIFSIGNALED(status) ? 100 + WTERMSIG(status) : WEXITSTATUS(status));
-    }
-
-    static bool waitFor(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            ::usleep(2000);
-        }
-        return true;
-    }
-    bool waitForOutput(const std::string& text, std::size_t from = 0) {
-        return waitFor([&] {
-            readOutput();
-            return output.find(text, from) != std::string::npos;
-        });
-    }
-    void readOutput() {
-        char buffer[4096];
-        ssize_t count;
-        while ((count = ::read(master, buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(count));
+        if (terminal && terminal->started()) ::kill(job, SIGKILL);
+        terminal.reset();
     }
     // How the job ended, as runAsForegroundJob() tells it; -1 if it did not.
-    int jobEnd() {
-        int status = -1;
-        const bool ended = waitFor([&] { return ::waitpid(leader, &status, WNOHANG) == leader; });
-        leader = ended ? -1 : leader;
-        readOutput();
-        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    termios settings() const {
-        termios current{};
-        ::tcgetattr(master, &current);
-        return current;
-    }
-    bool settingsAsFound() const {
-        const termios current = settings();
-        return current.c_iflag == found.c_iflag && current.c_oflag == found.c_oflag &&
-               current.c_lflag == found.c_lflag && current.c_cflag == found.c_cflag &&
-               std::memcmp(current.c_cc, found.c_cc, sizeof found.c_cc) == 0;
-    }
+    int jobEnd() { return terminal->waitForExit().value_or(-1); }
+    bool settingsAsFound() const { return sameSettings(terminal->settings(), found); }
 
-    termios found{};
-    int master = -1;
-    pid_t leader = -1;
+    const termios found = freshSettings();
+    std::optional<PseudoTerminal> terminal;
     pid_t job = -1;
-    std::string output;
 };
 
 TEST_F(SessionTest, CtrlCIsReadAsAKeyAndTheTerminalIsGivenBack) {
     EXPECT_FALSE(settingsAsFound());
-    ASSERT_EQ(::write(master, "\x03", 1), 1);
+    terminal->type("\x03");
     EXPECT_EQ(jobEnd(), 3);
     EXPECT_TRUE(settingsAsFound());
-    EXPECT_TRUE(output.ends_with("\x1b[0 q\x1b[?25h"));
+    EXPECT_TRUE(terminal->output().ends_with("\x1b[0 q\x1b[?25h"));
 }
 
 TEST_F(SessionTest, ASignalFromOutsideRestoresTheTerminalAndEndsTheProgramByIt) {
     for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         if (signal != SIGTERM) {
             TearDown();
-            output.clear();
             SetUp();
         }
         ::kill(job, signal);
         EXPECT_EQ(jobEnd(), 100 + signal) << signal;
         EXPECT_TRUE(settingsAsFound()) << signal;
-        EXPECT_NE(output.find("\x1b[?25h", output.find("READY")), std::string::npos) << signal;
+        EXPECT_NE(terminal->output().find("\x1b[?25h", terminal->output().find("READY")), std::string::npos) << signal;
     }
 }
 
 TEST_F(SessionTest, AStopGivesTheTerminalBackAndTheContinuationTakesItAndRepaints) {
-    const std::size_t firstFrameEnd = output.size();
+    const std::size_t firstFrameEnd = terminal->output().size();
     ::kill(job, SIGTSTP);
-    EXPECT_TRUE(waitFor([this] { return settingsAsFound(); }));
+    EXPECT_TRUE(pollUntil([this] { return settingsAsFound(); }));
     ::kill(job, SIGCONT);
-    EXPECT_TRUE(waitForOutput("READY", firstFrameEnd));
+    EXPECT_NE(terminal->waitFor("READY", firstFrameEnd), std::string::npos);
     EXPECT_FALSE(settingsAsFound());
-    ASSERT_EQ(::write(master, "a", 1), 1);
+    terminal->type("a");
     EXPECT_EQ(jobEnd(), 'a');
     EXPECT_TRUE(settingsAsFound());
 }
 
 TEST_F(SessionTest, ClosingTheWindowEndsTheProgramAsAHangup) {
-    ::close(master);
-    master = -1;
-    int status = 0;
-    ASSERT_TRUE(waitFor([&] { return ::waitpid(leader, &status, WNOHANG) == leader; }));
-    leader = -1;
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 100 + SIGHUP);
+    terminal->hangUp();
+    EXPECT_EQ(terminal->waitForExit(), 100 + SIGHUP);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
-#include "app/tests/program_process.hpp"
+#include "testing/program_process.hpp"
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/tests/test_paths.hpp"
+#include "testing/program_paths.hpp"
 
 extern char** environ;
 
-namespace rectifier::testing {
+namespace rectifier::test_support {
 
 std::string readToEnd(int fd) {
     std::string bytes;
@@ -65,4 +65,4 @@ BatchRun runBatch(const std::string& inputPath) {
     return run;
 }
 
-}  // namespace rectifier::testing
+}  // namespace rectifier::test_support

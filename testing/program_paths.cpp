@@ -1,8 +1,8 @@
-#include "app/tests/test_paths.hpp"
+#include "testing/program_paths.hpp"
 
 #include <cstdlib>
 
-namespace rectifier::testing {
+namespace rectifier::test_support {
 
 namespace {
 
@@ -19,4 +19,4 @@ std::string sourcePath(const std::string& relative) {
     return environmentOr("RECTIFIER_SOURCE_DIR", RECTIFIER_TEST_SOURCE_DIR) + "/" + relative;
 }
 
-}  // namespace rectifier::testing
+}  // namespace rectifier::test_support

@@ -1,4 +1,4 @@
-#include "app/tests/terminal_restored.hpp"
+#include "testing/terminal_restored.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace rectifier::testing {
+namespace rectifier::test_support {
 
 namespace {
 
@@ -61,4 +61,4 @@ void expectEndOnAKey(TmuxPane& pane) {
     expectTerminalRestored(pane);
 }
 
-}  // namespace rectifier::testing
+}  // namespace rectifier::test_support

@@ -2,9 +2,9 @@
 // The one check that the program gave the terminal back as it found it, used by
 // every end-to-end test of a way the program ends (or stops) at the terminal.
 
-#include "app/tests/tmux_pane.hpp"
+#include "testing/tmux_pane.hpp"
 
-namespace rectifier::testing {
+namespace rectifier::test_support {
 
 enum class Handback { AtTheEnd, WhileStopped };
 
@@ -18,4 +18,4 @@ void expectTerminalRestored(const TmuxPane& pane, Handback moment = Handback::At
 // the terminal given back.
 void expectEndOnAKey(TmuxPane& pane);
 
-}  // namespace rectifier::testing
+}  // namespace rectifier::test_support

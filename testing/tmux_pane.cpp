@@ -1,4 +1,4 @@
-#include "app/tests/tmux_pane.hpp"
+#include "testing/tmux_pane.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,11 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
-namespace rectifier::testing {
+#include "testing/poll_until.hpp"
+#include "testing/program_paths.hpp"
+
+namespace rectifier::test_support {
 
 namespace {
 
@@ -80,12 +82,7 @@ std::string paneScript(const PaneOptions& options, const std::string& dir) {
 
 // Polls until `path` exists and is not empty; false after the deadline.
 bool waitForFile(const std::filesystem::path& path, std::chrono::milliseconds deadline) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!std::filesystem::exists(path) || readFile(path).empty()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return pollUntil([&] { return !readFile(path).empty(); }, deadline, std::chrono::milliseconds(10));
 }
 
 }  // namespace
@@ -136,12 +133,7 @@ std::string TmuxPane::screenText() const {
 
 bool TmuxPane::waitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
                        std::chrono::milliseconds deadline) const {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!ready(screen())) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return pollUntil([&] { return ready(screen()); }, deadline, std::chrono::milliseconds(20));
 }
 
 bool TmuxPane::waitForText(const std::string& text, std::chrono::milliseconds deadline) const {
@@ -149,31 +141,27 @@ bool TmuxPane::waitForText(const std::string& text, std::chrono::milliseconds de
 }
 
 bool TmuxPane::waitForExit(std::chrono::milliseconds deadline) const {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!std::filesystem::exists(directory_ / "after") || readFile(directory_ / "after").empty()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return waitForText("[done]", deadline);
+    return waitForFile(directory_ / "after", deadline) && waitForText("[done]", deadline);
 }
 
 bool TmuxPane::hitKeyUntilExit(std::chrono::milliseconds deadline) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!waitForExit(std::chrono::milliseconds(200))) {
-        if (std::chrono::steady_clock::now() > end) return false;
+    return pollUntil([this] {
+        if (waitForExit(std::chrono::milliseconds(200))) return true;
         type("x");
-    }
-    return true;
+        return false;
+    }, deadline, std::chrono::milliseconds(0));
 }
 
 std::optional<std::string> TmuxPane::sentUpTo(const std::string& mark) const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        const std::string sent = readFile(directory_ / "sent");
-        if (const auto at = sent.find(mark); at != std::string::npos) return sent.substr(0, at);
-        if (std::chrono::steady_clock::now() > end) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    std::string sent;
+    std::size_t at = std::string::npos;
+    const bool found = pollUntil([&] {
+        sent = readFile(directory_ / "sent");
+        at = sent.find(mark);
+        return at != std::string::npos;
+    }, std::chrono::seconds(10), std::chrono::milliseconds(10));
+    if (!found) return std::nullopt;
+    return sent.substr(0, at);
 }
 
 std::string TmuxPane::settingsWhileStopped() const {
@@ -192,10 +180,7 @@ std::string TmuxPane::settingsBefore() const { return readFile(directory_ / "bef
 std::string TmuxPane::settingsAfter() const { return readFile(directory_ / "after"); }
 
 int TmuxPane::programPid() const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (readFile(directory_ / "pid").empty() && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    waitForFile(directory_ / "pid", std::chrono::seconds(5));
     return std::stoi(readFile(directory_ / "pid"));
 }
 
@@ -220,4 +205,4 @@ void answer(TmuxPane& pane, const std::string& prompt, const std::string& reply)
     pane.press("Enter");
 }
 
-}  // namespace rectifier::testing
+}  // namespace rectifier::test_support

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace rectifier::testing {
+namespace rectifier::test_support {
 
 struct Ended {
     int exitStatus = -1;  // 128 + the signal for a death by signal
@@ -43,4 +43,4 @@ struct BatchRun {
 // A whole run with standard output into a pipe: everything it wrote there, and its end.
 BatchRun runBatch(const std::string& inputPath);
 
-}  // namespace rectifier::testing
+}  // namespace rectifier::test_support

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/test_paths.hpp"
+#include "testing/program_paths.hpp"
 
-namespace rectifier::testing {
+namespace rectifier::test_support {
 
 struct PaneOptions {
     int width = 80;
@@ -85,4 +85,4 @@ int rowWith(const std::vector<std::string>& rows, const std::string& text);
 // never comes fails the test.
 void answer(TmuxPane& pane, const std::string& prompt, const std::string& reply);
 
-}  // namespace rectifier::testing
+}  // namespace rectifier::test_support

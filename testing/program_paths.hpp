@@ -3,11 +3,11 @@
 
 #include <string>
 
-namespace rectifier::testing {
+namespace rectifier::test_support {
 
 // The program under test: RECTIFIER_BINARY, else the one this build made.
 std::string programPath();
 // A file under the source tree: below RECTIFIER_SOURCE_DIR, else this build's sources.
 std::string sourcePath(const std::string& relative);
 
-}  // namespace rectifier::testing
+}  // namespace rectifier::test_support
