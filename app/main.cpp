@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "app/command_line_entry.hpp"
 #include "app/entry.hpp"
 #include "platform/terminal_choice.hpp"
 #include "platform/terminal_session.hpp"
@@ -21,7 +22,9 @@ std::unique_ptr<rectifier::platform::TerminalSession> startSession() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // With arguments the program is a command; without, the dialogue as ever.
+    if (argc > 1) return rectifier::runCommandLineMode(argc, argv);
     const auto session = startSession();
     rectifier::TextConsole console(session->devices());
     try {

@@ -1,8 +1,5 @@
 #include "design/computation.hpp"
 
-#include "design/constants.hpp"
-#include "design/solver.hpp"
-
 namespace rectifier {
 
 namespace {
@@ -21,12 +18,12 @@ void computeAngleCoefficients(DesignResult& result) {
 // The winding voltage U2 and current I2, the diode currents Imax, Irms and Iavg, and the
 // filter capacitance C.
 void computeRatings(const DesignInput& input, const CircuitCoefficients& circuit,
-                    DesignResult& result) {
+                    const DesignConstants& constants, DesignResult& result) {
     const Single u0 = input.outputVoltage;
     const Single i0 = input.loadCurrent;
     const Single kp = input.rippleFraction;
     const Single m = circuit.pulseCount;
-    const Single f = supplyFrequency;
+    const Single f = constants.supplyFrequency;
     const Single theta = result.cutoffAngle;
     result.windingVoltage = assign((Extended{u0} * result.coeffB) * circuit.voltageCoeff);
     result.diodePeakCurrent = assign((Extended{i0} * result.coeffF) / m);
@@ -38,20 +35,36 @@ void computeRatings(const DesignInput& input, const CircuitCoefficients& circuit
         assign((((1 / Extended{m}) + (theta / Extended{piValue})) / capacitanceDivisor) * i0);
 }
 
+// Everything after the solver, from the charging path and the cut-off angle θ.
+DesignResult completeDesign(const DesignInput& input, const CircuitCoefficients& circuit,
+                            const DesignConstants& constants, const ChargePath& path,
+                            Single cutoffAngle) {
+    DesignResult result;
+    result.windingResistance = path.windingResistance;
+    result.diodeResistance = path.diodeResistance;
+    result.totalResistance = path.totalResistance;
+    result.paramA = path.paramA;
+    result.cutoffAngle = cutoffAngle;
+    computeAngleCoefficients(result);
+    computeRatings(input, circuit, constants, result);
+    return result;
+}
+
 }  // namespace
 
-ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit) {
+ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
+                             const DesignConstants& constants) {
     const Single u0 = input.outputVoltage;
     const Single i0 = input.loadCurrent;
     const Single s = input.coreFactor;
     const Single m = circuit.pulseCount;
-    const Single f = supplyFrequency;
-    const Single bm = fluxDensity;
+    const Single f = constants.supplyFrequency;
+    const Single bm = constants.fluxDensity;
     const Single kr = circuit.resistanceCoeff;
     ChargePath path;
     const Extended p = power(((Extended{s} / (Extended{i0} * u0)) * f) * bm, 0.25L);
     path.windingResistance = assign(((p / ((Extended{bm} * f) * i0)) * kr) * u0);
-    path.diodeResistance = assign((Extended{diodeDrop} / (Extended{i0} * 3)) * m);
+    path.diodeResistance = assign((Extended{constants.diodeDrop} / (Extended{i0} * 3)) * m);
     path.totalResistance =
         assign((Extended{circuit.diodesInPath} * path.diodeResistance) + path.windingResistance);
     path.paramABeforePi = assign((Extended{i0} / (Extended{u0} * m)) * path.totalResistance);
@@ -60,21 +73,26 @@ ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients
 }
 
 std::optional<DesignResult> computeDesign(const DesignInput& input,
-                                          const CircuitCoefficients& circuit) {
-    const ChargePath path = computeChargePath(input, circuit);
+                                          const CircuitCoefficients& circuit,
+                                          const DesignConstants& constants) {
+    const ChargePath path = computeChargePath(input, circuit, constants);
     const std::optional<Single> angle = solveCutoffAngle(path.paramA);
     if (!angle) {
         return std::nullopt;
     }
-    DesignResult result;
-    result.windingResistance = path.windingResistance;
-    result.diodeResistance = path.diodeResistance;
-    result.totalResistance = path.totalResistance;
-    result.paramA = path.paramA;
-    result.cutoffAngle = *angle;
-    computeAngleCoefficients(result);
-    computeRatings(input, circuit, result);
-    return result;
+    return completeDesign(input, circuit, constants, path, *angle);
+}
+
+DesignFigures computeDesignFigures(const DesignInput& input, const CircuitCoefficients& circuit,
+                                   const DesignConstants& constants) {
+    DesignFigures figures;
+    figures.chargePath = computeChargePath(input, circuit, constants);
+    figures.cutoff = solveCutoffAngleWithDegrees(figures.chargePath.paramA);
+    if (figures.cutoff) {
+        figures.result = completeDesign(input, circuit, constants, figures.chargePath,
+                                        figures.cutoff->radians);
+    }
+    return figures;
 }
 
 }  // namespace rectifier

@@ -4,7 +4,9 @@
 
 #include <optional>
 
+#include "design/constants.hpp"
 #include "design/design_types.hpp"
+#include "design/solver.hpp"
 
 namespace rectifier {
 
@@ -17,13 +19,28 @@ struct ChargePath {
     Single paramA = 0;             // A, after the factor 3.14159
 };
 
+// Every figure of one design: the charging path and A, the pass at which the solver
+// stopped (the angle in degrees and radians), and the results. The solution and the
+// results are empty when no cut-off angle exists.
+struct DesignFigures {
+    ChargePath chargePath;
+    std::optional<CutoffSolution> cutoff;
+    std::optional<DesignResult> result;
+};
+
 // The resistances r_tr, r_d, r and the parameter A; a fault of the arithmetic raises.
-ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit);
+ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
+                             const DesignConstants& constants = {});
 
 // The whole design, from the resistances to C; nothing when the solver finds no cut-off angle
 // (A at or above about 0.9427), and then nothing after the solver is computed.
 // A fault of the arithmetic raises.
 std::optional<DesignResult> computeDesign(const DesignInput& input,
-                                          const CircuitCoefficients& circuit);
+                                          const CircuitCoefficients& circuit,
+                                          const DesignConstants& constants = {});
+
+// The same design with the figures behind it; the same values, bit for bit.
+DesignFigures computeDesignFigures(const DesignInput& input, const CircuitCoefficients& circuit,
+                                   const DesignConstants& constants = {});
 
 }  // namespace rectifier

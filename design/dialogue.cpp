@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/code_page_866.hpp"
+#include "design/answers.hpp"
 #include "design/coefficients.hpp"
 #include "design/layout.hpp"
 
@@ -22,15 +23,6 @@ void printCircuitMenu(TextConsole& console) {
     printZoneTwoLine(console, "ДВУХПОЛУПЕРИОДНЫЙ  -'2'     "_cp866);
     printZoneTwoLine(console, "МОСТОВОЙ           -'3'     "_cp866);
     printZoneTwoLine(console, "С УДВОЕНИЕМ        -'4'     "_cp866);
-}
-
-// The circuit whose menu code equals `code` exactly, tried in the order 1 to 4.
-std::optional<RectifierKind> circuitOfMenuCode(Single code) {
-    if (code == 1) return RectifierKind::HalfWave;
-    if (code == 2) return RectifierKind::FullWaveCenterTap;
-    if (code == 3) return RectifierKind::Bridge;
-    if (code == 4) return RectifierKind::Doubler;
-    return std::nullopt;
 }
 
 // Question 1: the menu until a code of 1 to 4 is typed.
@@ -55,15 +47,6 @@ Single askNumber(TextConsole& console, std::string_view prompt, Test accepted) {
     }
 }
 
-// The core factor of a core type: 1 for ШЛ and ОЛ, 2 for ПЛ, none for any other text.
-std::optional<Single> coreFactorOf(std::string_view core) {
-    const bool shl = TextConsole::textEquals(core, "ШЛ"_cp866);
-    const bool ol = TextConsole::textEquals(core, "ОЛ"_cp866);
-    if (shl || ol) return Single{1};
-    if (TextConsole::textEquals(core, "ПЛ"_cp866)) return Single{2};
-    return std::nullopt;
-}
-
 // Question 4: the heading and the prompt until a known core type is typed.
 Single askCoreFactor(TextConsole& console) {
     for (;;) {
@@ -74,11 +57,6 @@ Single askCoreFactor(TextConsole& console) {
         rejectInput(console);
     }
 }
-
-// The test of the voltage and the current: greater than 0.
-bool isPositive(Single number) { return number > 0; }
-// The test of the ripple percentage: not less than 1, with no upper limit.
-bool isAtLeastOnePercent(Single percent) { return percent >= 1; }
 
 }  // namespace
 
@@ -91,7 +69,7 @@ DesignAnswers runDesignDialogue(TextConsole& console) {
     answers.input.loadCurrent = askNumber(console, "ТОК НАГРУЗКИ, A            "_cp866, isPositive);
     answers.input.coreFactor = askCoreFactor(console);
     const Single percent = askNumber(console, "КОЭФФИЦИЕНТ ПУЛЬСАЦИЙ, %   "_cp866, isAtLeastOnePercent);
-    answers.input.rippleFraction = assign(Extended{percent} / 100);
+    answers.input.rippleFraction = rippleFractionOf(percent);
     return answers;
 }
 

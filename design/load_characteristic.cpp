@@ -53,15 +53,13 @@ void printRowStart(TextConsole& console, Single current) {
     tabToColumn(console, 39);
 }
 
-// The rectified voltage at no load: the square root of 2 times U2, over kv.
+}  // namespace
+
 Single peakVoltageOf(const CircuitCoefficients& coefficients, const DesignResult& result) {
     return assign(squareRoot(2) * result.windingVoltage / coefficients.voltageCoeff);
 }
 
-// The voltage cut (toward minus infinity) to hundredths, as handed to the console.
 Single inHundredths(Single voltage) { return assign(integerPart(Extended{voltage} * 100) / 100); }
-
-}  // namespace
 
 bool isPermittedCurrent(Single current, Single ratedCurrent) {
     const Extended lowerBound = checked(Extended{Single{0.1f}} * ratedCurrent);

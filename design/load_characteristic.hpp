@@ -24,6 +24,12 @@ struct LoadPoint {
 void runLoadCharacteristic(TextConsole& console, const DesignInput& input,
                            const CircuitCoefficients& coefficients, const DesignResult& result);
 
+// The rectified voltage at no load: the square root of 2 times U2, over kv.
+Single peakVoltageOf(const CircuitCoefficients& coefficients, const DesignResult& result);
+
+// A voltage of the table cut (toward minus infinity) to hundredths, as handed to the console.
+Single inHundredths(Single voltage);
+
 // Whether a typed current is tabulated: no load, or 0.1 to 1.5 times the rated
 // current, both bounds inclusive and compared unrounded.
 bool isPermittedCurrent(Single current, Single ratedCurrent);

@@ -61,6 +61,14 @@ std::optional<Single> solveCutoffAngle(Single paramA) {
     return bisect(paramA, maximumSolverPasses, [](const SolverPass&) {});
 }
 
+std::optional<CutoffSolution> solveCutoffAngleWithDegrees(Single paramA) {
+    Single lastDegrees = 0;
+    const auto radians = bisect(paramA, maximumSolverPasses,
+                                [&lastDegrees](const SolverPass& pass) { lastDegrees = pass.degrees; });
+    if (!radians) return std::nullopt;
+    return CutoffSolution{.degrees = lastDegrees, .radians = *radians};
+}
+
 SolverTrace solveCutoffAngleTraced(Single paramA, int passLimit) {
     SolverTrace trace;
     trace.angle = bisect(paramA, passLimit,

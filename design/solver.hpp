@@ -21,6 +21,13 @@ struct SolverPass {
     Single relativeError = 0;  // e = (g − A) ÷ A
 };
 
+// Where a solve stopped: the angle in degrees of the pass that met the stop test
+// (d) and the cut-off angle in radians returned for it (θ).
+struct CutoffSolution {
+    Single degrees = 0;
+    Single radians = 0;
+};
+
 // Every pass of one solve, and the angle it returned.
 struct SolverTrace {
     std::optional<Single> angle;
@@ -33,6 +40,9 @@ struct SolverTrace {
 // Faults of the arithmetic raise as everywhere: an A of zero divides by zero (11), and
 // below about 1.95e-40 the first relative error is beyond the Single range (6).
 std::optional<Single> solveCutoffAngle(Single paramA);
+
+// The same solve, also telling the angle in degrees at which it stopped.
+std::optional<CutoffSolution> solveCutoffAngleWithDegrees(Single paramA);
 
 // The same solve with each pass recorded, for the tests: the very algorithm of
 // solveCutoffAngle, given a pass limit of its own.

@@ -1,0 +1,32 @@
+#include "app/command_line_entry.hpp"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "arith/numeric.hpp"
+#include "cli/command_line_mode.hpp"
+#include "console/program_end.hpp"
+#include "platform/output.hpp"
+
+namespace rectifier {
+
+int runCommandLineMode(int argc, const char* const* argv) {
+    resetArithmeticFaults();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    platform::FdOutput output(STDOUT_FILENO);
+    int status = 0;
+    try {
+        status = cli::runCommandLine(arguments, output, std::cerr);
+        output.flush();
+    } catch (const ProgramEnd&) {
+        return 0;  // the reader closed the pipe: it has all it wanted
+    }
+    output.flushAtEnd();
+    const int writeStatus = output.exitStatus();
+    return writeStatus != 0 ? writeStatus : status;
+}
+
+}  // namespace rectifier

@@ -1,0 +1,106 @@
+#include "cli/command_line.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+
+#include "cli/usage_error.hpp"
+
+namespace rectifier::cli {
+
+namespace {
+
+constexpr const char* examples = R"(
+Examples:
+  rectifier design -c bridge -U 12 -I 1 -k SHL -p 5 -l 0,0.5,1.5
+      one design and three points of its load characteristic, as text
+  rectifier design -c 1,2,3,4 -k SHL,PL -U 5:25:5 -I 1 -p 5 -o csv > sweep.csv
+      40 designs, every circuit and two cores at five voltages, as CSV
+
+Exit status: 0 when every design was computed, 1 when one has no cut-off angle
+or met an arithmetic fault (its error is in the output), 2 for a usage error.)";
+
+// A list option: given more than once, its lists are joined.
+void addListOption(CLI::App& command, const std::string& names, std::vector<std::string>& texts,
+                   const std::string& description) {
+    command.add_option(names, texts, description)->allow_extra_args(false)->type_name("LIST");
+}
+
+// A one-value option: given more than once, the last one counts.
+void addValueOption(CLI::App& command, const std::string& names, std::string& text,
+                    const std::string& description, const char* typeName) {
+    command.add_option(names, text, description)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+        ->type_name(typeName);
+}
+
+void addDesignOptions(CLI::App& design, DesignOptions& options) {
+    addListOption(design, "-c,--circuit", options.circuits,
+                  "circuit: half-wave, centre-tap, bridge, doubler, or the menu codes 1 to 4");
+    addListOption(design, "-U,--voltage", options.voltages, "rectified voltage U0, V (greater than 0)");
+    addListOption(design, "-I,--current", options.currents, "rated load current I0, A (greater than 0)");
+    addListOption(design, "-p,--ripple", options.ripples, "permitted ripple, % (at least 1)");
+    addListOption(design, "-k,--core", options.cores, "core type: ШЛ, ОЛ, ПЛ (or SHL, OL, PL)");
+    addListOption(design, "-l,--load", options.loads,
+                  "load currents of the characteristic, A: 0, or 0.1 to 1.5 times I0 (default none)");
+    addValueOption(design, "-f,--frequency", options.frequency, "supply frequency, Hz (default 50)", "HZ");
+    addValueOption(design, "--diode-drop", options.diodeDrop, "diode forward voltage, V (default 0.7)", "VOLTS");
+    addValueOption(design, "--flux-density", options.fluxDensity, "core flux density, T (default 1.4)", "TESLA");
+    addValueOption(design, "-o,--format", options.format, "output: text, csv or json (default text)", "FORMAT");
+}
+
+// The first argument that no option took, named as an unknown option or a stray one.
+void refuseExtras(const std::vector<std::string>& extras) {
+    if (extras.empty()) return;
+    const std::string& extra = extras.front();
+    const bool option = extra.size() > 1 && extra[0] == '-';
+    throw UsageError((option ? "unknown option '" : "unexpected argument '") + extra + "'", true);
+}
+
+// The option an argument mismatch is about: its message starts with the option's name.
+std::string optionOf(const CLI::ArgumentMismatch& error) {
+    const std::string message = error.what();
+    return message.substr(0, message.find(':'));
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine commandLine;
+    CLI::App app("Design calculator for a transformer-fed rectifier with a capacitor-input filter.\n"
+                 "Without arguments it runs the interactive dialogue.",
+                 "rectifier");
+    app.allow_extras();
+    app.footer(examples);
+    bool version = false;
+    app.add_flag("--version", version, "show the name and version, and end");
+    CLI::App* design = app.add_subcommand(
+        "design", "compute designs: every combination of the values listed (LIST: values and ranges "
+                  "START:STOP:STEP separated by commas), in the order circuit, core, voltage, current, ripple");
+    design->allow_extras();
+    addDesignOptions(*design, commandLine.design);
+
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        commandLine.text = design->parsed() ? design->help() : app.help("", CLI::AppFormatMode::All);
+        return commandLine;
+    } catch (const CLI::ArgumentMismatch& error) {
+        throw UsageError(optionOf(error) + " needs a value", true);
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what(), true);
+    }
+    if (version) {
+        commandLine.action = CommandLine::Action::ShowVersion;
+        commandLine.text = "rectifier " RECTIFIER_VERSION "\n";
+        return commandLine;
+    }
+    refuseExtras(app.remaining());
+    refuseExtras(design->remaining());
+    if (!design->parsed()) throw UsageError("no command given", true);
+    commandLine.action = CommandLine::Action::Design;
+    return commandLine;
+}
+
+}  // namespace rectifier::cli

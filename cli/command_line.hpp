@@ -1,0 +1,23 @@
+#pragma once
+// The command line: `rectifier --help`, `rectifier --version` and
+// `rectifier design OPTIONS`, parsed into what is to be done.
+
+#include <string>
+#include <vector>
+
+#include "cli/design_options.hpp"
+
+namespace rectifier::cli {
+
+struct CommandLine {
+    enum class Action { ShowHelp, ShowVersion, Design };
+    Action action = Action::ShowHelp;
+    std::string text;  // the help or version text, for those actions
+    DesignOptions design;
+};
+
+// Parses the arguments after the program name; raises UsageError for an unknown
+// option, a stray argument or an option without its value.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace rectifier::cli

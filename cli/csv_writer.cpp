@@ -1,0 +1,85 @@
+// CSV (RFC 4180, lines ended by CR LF): a header row, then per design one row with
+// its figures and an empty load_current, and one row per load point that repeats
+// the design's inputs. Empty fields stand for figures that could not be computed.
+
+#include <string>
+
+#include "cli/design_fields.hpp"
+#include "cli/design_writer.hpp"
+#include "cli/shortest_number.hpp"
+
+namespace rectifier::cli {
+
+namespace {
+
+// A field, quoted when it holds a comma, a quotation mark or a line break.
+void appendField(std::string& row, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        row += text;
+        return;
+    }
+    row += '"';
+    for (const char c : text) {
+        if (c == '"') row += '"';
+        row += c;
+    }
+    row += '"';
+}
+
+std::string fieldText(const FieldValue& value) {
+    if (const auto* number = std::get_if<Single>(&value)) return shortestText(*number);
+    if (const auto* text = std::get_if<std::string_view>(&value)) return std::string(*text);
+    return {};
+}
+
+// Appends the fields of a row, a comma before each but the first.
+template <typename Fields>
+void appendFields(std::string& row, const Fields& fields, bool first = false) {
+    for (const FieldValue& value : fields) {
+        if (!first) row += ',';
+        first = false;
+        appendField(row, fieldText(value));
+    }
+}
+
+class CsvWriter final : public DesignWriter {
+public:
+    explicit CsvWriter(ByteOutput& output) : output_(output) {
+        std::string header;
+        const char* separator = "";
+        for (const std::string_view key : designKeys) {
+            header.append(separator).append(key);
+            separator = ",";
+        }
+        for (const std::string_view key : loadKeys) header.append(",load_").append(key);
+        header += ",error\r\n";
+        output_.write(header);
+    }
+
+    void write(const ComputedDesign& design) override {
+        const auto values = designValues(design);
+        std::string rows;
+        appendFields(rows, values, true);
+        appendFields(rows, std::array<FieldValue, loadKeys.size() + 1>{{{}, {}, {}, errorValue(design)}});
+        rows += "\r\n";
+        for (const LoadRow& row : design.load) {
+            std::array<FieldValue, designKeys.size()> inputs{};
+            std::copy_n(values.begin(), inputKeyCount, inputs.begin());
+            appendFields(rows, inputs, true);
+            appendFields(rows, loadValues(row));
+            rows += ",\r\n";
+        }
+        output_.write(rows);
+    }
+
+    void finish() override {}
+
+private:
+    ByteOutput& output_;
+};
+
+}  // namespace
+
+std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output) { return std::make_unique<CsvWriter>(output); }
+
+}  // namespace rectifier::cli

@@ -1,0 +1,34 @@
+#pragma once
+// The fields of a computed design as the machine formats name them, in their order:
+// one list for JSON and CSV alike.
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+#include "cli/sweep.hpp"
+
+namespace rectifier::cli {
+
+// A figure, a name, or nothing where the figure could not be computed.
+using FieldValue = std::variant<std::monostate, Single, std::string_view>;
+
+inline constexpr std::array<std::string_view, 23> designKeys = {
+    "circuit", "core", "voltage", "current", "ripple", "frequency", "diode_drop", "flux_density",
+    "winding_resistance", "diode_resistance", "total_resistance", "param_a", "cutoff_angle",
+    "cutoff_angle_degrees", "winding_voltage", "winding_current", "diode_peak_current",
+    "diode_rms_current", "diode_average_current", "filter_capacitance", "no_load_voltage",
+    "diode_reverse_voltage", "secondary_power"};
+
+// The first fields are the inputs of the design, which identify it.
+inline constexpr std::size_t inputKeyCount = 8;
+
+inline constexpr std::array<std::string_view, 3> loadKeys = {"current", "cutoff_angle", "voltage"};
+
+std::array<FieldValue, designKeys.size()> designValues(const ComputedDesign& design);
+std::array<FieldValue, loadKeys.size()> loadValues(const LoadRow& row);
+// The error, or nothing.
+FieldValue errorValue(const ComputedDesign& design);
+
+}  // namespace rectifier::cli

@@ -1,0 +1,50 @@
+#pragma once
+// The options of `rectifier design` as given, and the sweep of designs they ask for
+// once every value has been read and tested.
+
+#include <string>
+#include <vector>
+
+#include "design/constants.hpp"
+#include "design/design_types.hpp"
+
+namespace rectifier::cli {
+
+enum class OutputFormat { Text, Csv, Json };
+
+// The texts of the options, as the command line gave them. A list option may be
+// given more than once; its lists are joined in order.
+struct DesignOptions {
+    std::vector<std::string> circuits;
+    std::vector<std::string> voltages;
+    std::vector<std::string> currents;
+    std::vector<std::string> ripples;
+    std::vector<std::string> cores;
+    std::vector<std::string> loads;
+    std::string frequency = "50";
+    std::string diodeDrop = "0.7";
+    std::string fluxDensity = "1.4";
+    std::string format = "text";
+};
+
+// The transformer core types, each with its core factor in the design.
+enum class CoreType { Shl, Ol, Pl };
+
+// Every accepted value of the options: the designs are every combination, in the
+// order circuit, core, voltage, current, ripple (the last varies fastest).
+struct DesignSweep {
+    std::vector<RectifierKind> circuits;
+    std::vector<CoreType> cores;
+    std::vector<Single> voltages;  // U0, volt
+    std::vector<Single> currents;  // I0, ampere
+    std::vector<Single> ripples;   // percent, at least 1
+    std::vector<Single> loads;     // load currents of the characteristic, ampere
+    DesignConstants constants;
+    OutputFormat format = OutputFormat::Text;
+};
+
+// Reads and tests every option as the dialogue tests its answers; raises UsageError
+// naming the option, the value and the rule for the first value refused.
+DesignSweep readDesignOptions(const DesignOptions& options);
+
+}  // namespace rectifier::cli

@@ -1,0 +1,28 @@
+#pragma once
+// The writers of the output formats: each takes the computed designs one at a time,
+// in the sweep's order, and writes them to standard output as it goes.
+
+#include <memory>
+
+#include "cli/design_options.hpp"
+#include "cli/sweep.hpp"
+#include "console/devices.hpp"
+
+namespace rectifier::cli {
+
+class DesignWriter {
+public:
+    virtual ~DesignWriter() = default;
+    virtual void write(const ComputedDesign& design) = 0;
+    // After the last design: whatever closes the output.
+    virtual void finish() = 0;
+};
+
+std::unique_ptr<DesignWriter> makeJsonWriter(ByteOutput& output);
+std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output);
+std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output);
+
+// The writer of `format`.
+std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output);
+
+}  // namespace rectifier::cli

@@ -1,0 +1,197 @@
+// The values of the design options, read and tested as the dialogue reads and tests
+// its answers.
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "arith/runtime_error.hpp"
+#include "cli/design_options.hpp"
+#include "cli/names.hpp"
+#include "cli/usage_error.hpp"
+#include "cli/value_list.hpp"
+#include "console/code_page_866.hpp"
+#include "console/reply_conversion.hpp"
+#include "design/answers.hpp"
+#include "design/load_characteristic.hpp"
+
+namespace rectifier::cli {
+
+namespace {
+
+// A value of an option with the text it was given as, for the refusals that name it.
+struct NumberItem {
+    std::string text;
+    Single value = 0;
+};
+
+[[noreturn]] void refuse(std::string_view option, std::string_view value, std::string_view rule) {
+    throw UsageError(std::string(option) + " " + std::string(value) + ": " + std::string(rule));
+}
+
+// Every value of the lists given for `option`, ranges expanded.
+std::vector<std::string> listValues(std::string_view option, const std::vector<std::string>& texts) {
+    std::vector<std::string> values;
+    for (const std::string& text : texts) {
+        ValueList list = parseValueList(text);
+        if (list.refusal) refuse(option, list.refusal->item, list.refusal->rule);
+        if (list.values.size() > maximumListValues - values.size()) {
+            refuse(option, text, "more than " + std::to_string(maximumListValues) + " values");
+        }
+        values.insert(values.end(), list.values.begin(), list.values.end());
+    }
+    return values;
+}
+
+// A value read as a typed number reply is: the same forms, the same rounding, the
+// same faults.
+Single replyNumber(std::string_view option, const std::string& text) {
+    try {
+        if (const auto value = convertNumberReply(text)) return *value;
+    } catch (const RuntimeError& fault) {
+        refuse(option, text, faultMessage(fault.number()));
+    }
+    refuse(option, text, "not a number");
+}
+
+// Every value of a numeric list option that passes `accepted`.
+template <typename Test>
+std::vector<NumberItem> numberItems(std::string_view option, const std::vector<std::string>& texts,
+                                    Test accepted, std::string_view rule) {
+    std::vector<NumberItem> items;
+    for (std::string& text : listValues(option, texts)) {
+        const Single value = replyNumber(option, text);
+        if (!accepted(value)) refuse(option, text, rule);
+        items.push_back({std::move(text), value});
+    }
+    return items;
+}
+
+std::vector<Single> valuesOf(const std::vector<NumberItem>& items) {
+    std::vector<Single> values;
+    for (const NumberItem& item : items) values.push_back(item.value);
+    return values;
+}
+
+// A circuit by name (either spelling of the centre tap), or by its menu code read as
+// the dialogue reads it.
+RectifierKind circuitOf(const std::string& text) {
+    static constexpr std::array<std::pair<std::string_view, RectifierKind>, 5> names{{
+        {"half-wave", RectifierKind::HalfWave},
+        {"centre-tap", RectifierKind::FullWaveCenterTap},
+        {"center-tap", RectifierKind::FullWaveCenterTap},
+        {"bridge", RectifierKind::Bridge},
+        {"doubler", RectifierKind::Doubler},
+    }};
+    const std::string lower = asciiLowerCase(text);
+    for (const auto& [name, kind] : names) {
+        if (lower == name) return kind;
+    }
+    std::optional<Single> code;
+    try {
+        code = convertNumberReply(text);
+    } catch (const RuntimeError&) {
+    }
+    if (const auto kind = code ? circuitOfMenuCode(*code) : std::nullopt) return *kind;
+    refuse("--circuit", text, "must be half-wave, centre-tap, bridge, doubler or a menu code 1 to 4");
+}
+
+// The core type's text as the dialogue compares it (code page 866 capitals): the
+// Cyrillic names in either case, or their Latin spellings in any case.
+std::string_view dialogueCoreText(const std::string& text) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> spellings{{
+        {"ШЛ", "ШЛ"_cp866}, {"шл", "ШЛ"_cp866}, {"shl", "ШЛ"_cp866},
+        {"ОЛ", "ОЛ"_cp866}, {"ол", "ОЛ"_cp866}, {"ol", "ОЛ"_cp866},
+        {"ПЛ", "ПЛ"_cp866}, {"пл", "ПЛ"_cp866}, {"pl", "ПЛ"_cp866},
+    }};
+    const std::string lower = asciiLowerCase(text);  // folds the Latin letters only
+    for (const auto& [spelling, dialogueText] : spellings) {
+        if (text == spelling || lower == spelling) return dialogueText;
+    }
+    return {};
+}
+
+CoreType coreOf(const std::string& text) {
+    const std::string_view answer = dialogueCoreText(text);
+    if (coreFactorOf(answer)) {
+        for (const CoreType core : {CoreType::Shl, CoreType::Ol, CoreType::Pl}) {
+            if (answer == coreAnswerText(core)) return core;
+        }
+    }
+    refuse("--core", text, "must be ШЛ, ОЛ or ПЛ (or SHL, OL, PL)");
+}
+
+// A constant of the formulas: the Single nearest to the decimal given, greater than 0.
+Single constantOf(std::string_view option, const std::string& text, std::string_view unit) {
+    std::string_view digits = text;
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    Single value = 0;
+    const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (failure == std::errc::result_out_of_range) refuse(option, text, "overflow");
+    if (failure != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(value)) {
+        refuse(option, text, "not a decimal number");
+    }
+    if (!isPositive(value)) refuse(option, text, "must be greater than 0 " + std::string(unit));
+    return value;
+}
+
+OutputFormat formatOf(const std::string& text) {
+    if (text == "text") return OutputFormat::Text;
+    if (text == "csv") return OutputFormat::Csv;
+    if (text == "json") return OutputFormat::Json;
+    refuse("--format", text, "must be text, csv or json");
+}
+
+// A required option that was not given.
+void require(std::string_view option, const std::vector<std::string>& texts) {
+    if (texts.empty()) throw UsageError("design needs " + std::string(option), true);
+}
+
+// Each load current, tested against every rated current of the sweep as the load
+// characteristic tests a typed current.
+std::vector<Single> loadsOf(const std::vector<std::string>& texts, const std::vector<NumberItem>& currents) {
+    std::vector<Single> loads;
+    for (const std::string& text : listValues("--load", texts)) {
+        const Single load = replyNumber("--load", text);
+        for (const NumberItem& current : currents) {
+            if (!isPermittedCurrent(load, current.value)) {
+                refuse("--load", text, "must be 0 or from 0.1 to 1.5 times the current (--current " +
+                                           current.text + ")");
+            }
+        }
+        loads.push_back(load);
+    }
+    return loads;
+}
+
+}  // namespace
+
+DesignSweep readDesignOptions(const DesignOptions& options) {
+    for (const auto& [option, texts] : {std::pair{"--circuit", &options.circuits},
+                                        std::pair{"--voltage", &options.voltages},
+                                        std::pair{"--current", &options.currents},
+                                        std::pair{"--core", &options.cores},
+                                        std::pair{"--ripple", &options.ripples}}) {
+        require(option, *texts);
+    }
+    DesignSweep sweep;
+    for (const std::string& text : listValues("--circuit", options.circuits)) sweep.circuits.push_back(circuitOf(text));
+    for (const std::string& text : listValues("--core", options.cores)) sweep.cores.push_back(coreOf(text));
+    sweep.voltages = valuesOf(numberItems("--voltage", options.voltages, isPositive, "must be greater than 0 V"));
+    const auto currents = numberItems("--current", options.currents, isPositive, "must be greater than 0 A");
+    sweep.currents = valuesOf(currents);
+    sweep.ripples = valuesOf(numberItems("--ripple", options.ripples, isAtLeastOnePercent, "must be at least 1 %"));
+    sweep.loads = loadsOf(options.loads, currents);
+    sweep.constants = {.supplyFrequency = constantOf("--frequency", options.frequency, "Hz"),
+                       .fluxDensity = constantOf("--flux-density", options.fluxDensity, "T"),
+                       .diodeDrop = constantOf("--diode-drop", options.diodeDrop, "V")};
+    sweep.format = formatOf(options.format);
+    return sweep;
+}
+
+}  // namespace rectifier::cli

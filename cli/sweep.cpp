@@ -1,0 +1,74 @@
+#include "cli/sweep.hpp"
+
+#include "cli/names.hpp"
+#include "design/answers.hpp"
+#include "design/coefficients.hpp"
+
+namespace rectifier::cli {
+
+namespace {
+
+DesignCase makeCase(RectifierKind circuit, CoreType core, Single voltage, Single current, Single ripple,
+                    const DesignConstants& constants) {
+    DesignCase designCase{.circuit = circuit, .core = core, .voltage = voltage, .current = current,
+                          .ripple = ripple, .constants = constants};
+    designCase.input = {.kind = circuit, .outputVoltage = voltage, .loadCurrent = current,
+                        .coreFactor = coreFactorOf(coreAnswerText(core)).value(),
+                        .rippleFraction = rippleFractionOf(ripple)};
+    designCase.coefficients = selectCircuitCoefficients(circuit);
+    return designCase;
+}
+
+// The load characteristic of a computed design, row by row as the dialogue makes it.
+void computeLoad(ComputedDesign& design, const DesignResult& result, const std::vector<Single>& loads,
+                 LoadPointCache& cache) {
+    const DesignCase& designCase = design.designCase;
+    const Single peakVoltage = peakVoltageOf(designCase.coefficients, result);
+    for (const Single current : loads) {
+        LoadRow& row = design.load.emplace_back(LoadRow{.current = current});
+        row.point = loadPointAt(current, peakVoltage, designCase.input, designCase.coefficients, result, cache);
+        if (row.point) row.shownVoltage = inHundredths(row.point->voltage);
+    }
+}
+
+}  // namespace
+
+void forEachDesignCase(const DesignSweep& sweep, const std::function<void(const DesignCase&)>& visit) {
+    for (const RectifierKind circuit : sweep.circuits)
+        for (const CoreType core : sweep.cores)
+            for (const Single voltage : sweep.voltages)
+                for (const Single current : sweep.currents)
+                    for (const Single ripple : sweep.ripples)
+                        visit(makeCase(circuit, core, voltage, current, ripple, sweep.constants));
+}
+
+ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector<Single>& loads,
+                                 LoadPointCache& cache) {
+    ComputedDesign design{.designCase = designCase};
+    try {
+        design.figures = computeDesignFigures(designCase.input, designCase.coefficients, designCase.constants);
+        const auto& result = design.figures->result;
+        if (!result) {
+            design.error = "no cut-off angle";
+        } else {
+            design.ratings = computePartRatings(designCase.circuit, designCase.coefficients, *result);
+            computeLoad(design, *result, loads, cache);
+        }
+    } catch (const RuntimeError& fault) {
+        design.error = faultMessage(fault.number());
+    }
+    // Every load current has its row, whatever the design reached.
+    while (design.load.size() < loads.size()) design.load.push_back(LoadRow{.current = loads[design.load.size()]});
+    return design;
+}
+
+std::vector<ComputedDesign> computeSweep(const DesignSweep& sweep) {
+    std::vector<ComputedDesign> designs;
+    LoadPointCache cache;
+    forEachDesignCase(sweep, [&](const DesignCase& designCase) {
+        designs.push_back(computeDesignCase(designCase, sweep.loads, cache));
+    });
+    return designs;
+}
+
+}  // namespace rectifier::cli

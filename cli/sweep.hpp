@@ -1,0 +1,58 @@
+#pragma once
+// The designs of a sweep, computed one at a time: each with its inputs, every
+// figure of the design, the part ratings, the load characteristic and what went
+// wrong, if anything. The output writers consume these records.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/design_options.hpp"
+#include "design/computation.hpp"
+#include "design/load_characteristic.hpp"
+#include "design/part_ratings.hpp"
+
+namespace rectifier::cli {
+
+// One combination of the sweep's values, and the design input it makes.
+struct DesignCase {
+    RectifierKind circuit = RectifierKind::HalfWave;
+    CoreType core = CoreType::Shl;
+    Single voltage = 0;  // U0, volt
+    Single current = 0;  // I0, ampere
+    Single ripple = 0;   // percent
+    DesignConstants constants{};
+    DesignInput input{};
+    CircuitCoefficients coefficients{};
+};
+
+// One load current of the characteristic; the point is empty when the solver finds
+// no cut-off angle at it, or when the design itself has none.
+struct LoadRow {
+    Single current = 0;
+    std::optional<LoadPoint> point{};
+    std::optional<Single> shownVoltage{};  // the point's voltage cut to hundredths
+};
+
+struct ComputedDesign {
+    DesignCase designCase{};
+    std::optional<DesignFigures> figures{};  // empty after an arithmetic fault
+    std::optional<PartRatings> ratings{};    // with the results only
+    std::vector<LoadRow> load{};
+    std::string error{};  // empty, "no cut-off angle", or the fault's message
+};
+
+// The design case of every combination, in the sweep's order, handed one at a time.
+void forEachDesignCase(const DesignSweep& sweep, const std::function<void(const DesignCase&)>& visit);
+
+// One design and its load characteristic at `loads`; `cache` may serve every design
+// of a sweep (the points do not depend on it). An arithmetic fault stops that design
+// alone: its error is set and what it did not reach stays empty.
+ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector<Single>& loads,
+                                 LoadPointCache& cache);
+
+// Every design of the sweep, in order.
+std::vector<ComputedDesign> computeSweep(const DesignSweep& sweep);
+
+}  // namespace rectifier::cli

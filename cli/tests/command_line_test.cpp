@@ -1,0 +1,156 @@
+// The command line: what each option reads, help and version, and every refusal
+// (one line on standard error, status 2, nothing on standard output).
+
+#include "cli/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cli/design_options.hpp"
+#include "cli/tests/command_run.hpp"
+
+namespace rectifier::cli {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+// The sweep of `arguments`, the required options not among them added with the
+// bridge design's values.
+DesignSweep sweepOf(Arguments arguments) {
+    const std::vector<std::array<const char*, 3>> required = {
+        {"-c", "--circuit", "bridge"}, {"-U", "--voltage", "12"}, {"-I", "--current", "1"},
+        {"-k", "--core", "SHL"},       {"-p", "--ripple", "5"}};
+    const Arguments given = arguments;
+    arguments.insert(arguments.begin(), "design");
+    for (const auto& [shortName, longName, value] : required) {
+        if (std::find(given.begin(), given.end(), shortName) == given.end() &&
+            std::find(given.begin(), given.end(), longName) == given.end()) {
+            arguments.insert(arguments.end(), {shortName, value});
+        }
+    }
+    return readDesignOptions(parseCommandLine(arguments).design);
+}
+
+TEST(CommandLine, CircuitsByNameAndMenuCode) {
+    using enum RectifierKind;
+    EXPECT_EQ(sweepOf({"-c", "half-wave,centre-tap,center-tap,bridge,doubler"}).circuits,
+              (std::vector{HalfWave, FullWaveCenterTap, FullWaveCenterTap, Bridge, Doubler}));
+    EXPECT_EQ(sweepOf({"--circuit", "1,2.0,3,4,BRIDGE"}).circuits,
+              (std::vector{HalfWave, FullWaveCenterTap, Bridge, Doubler, Bridge}));
+}
+
+TEST(CommandLine, CoresInEverySpelling) {
+    using enum CoreType;
+    EXPECT_EQ(sweepOf({"-k", "ШЛ,ОЛ,ПЛ,шл,ол,пл"}).cores, (std::vector{Shl, Ol, Pl, Shl, Ol, Pl}));
+    EXPECT_EQ(sweepOf({"--core", "SHL,ol,Pl"}).cores, (std::vector{Shl, Ol, Pl}));
+}
+
+TEST(CommandLine, NumbersAreReadAsTypedReplies) {
+    const DesignSweep sweep = sweepOf({"-U", "12,&H18,1 2,5.", "-I", "0.5:1.5:0.5", "-p", "1,150",
+                                       "--load", "0", "-l", "0.15,0.75"});
+    EXPECT_EQ(sweep.voltages, (std::vector<Single>{12, 24, 12, 5}));
+    EXPECT_EQ(sweep.currents, (std::vector<Single>{0.5f, 1, 1.5f}));
+    EXPECT_EQ(sweep.ripples, (std::vector<Single>{1, 150}));
+    EXPECT_EQ(sweep.loads, (std::vector<Single>{0, 0.15f, 0.75f}));  // lists of repeated options join
+}
+
+TEST(CommandLine, ConstantsAndFormat) {
+    const DesignSweep defaults = sweepOf({});
+    EXPECT_EQ(defaults.constants.supplyFrequency, 50);
+    EXPECT_EQ(defaults.constants.diodeDrop, 0.7f);
+    EXPECT_EQ(defaults.constants.fluxDensity, 1.4f);
+    EXPECT_EQ(defaults.format, OutputFormat::Text);
+    EXPECT_TRUE(defaults.loads.empty());
+    const DesignSweep given = sweepOf({"-f", "60", "--diode-drop", "0.35", "--flux-density", "+1.2", "-o", "csv",
+                                       "--format", "json"});
+    EXPECT_EQ(given.constants.supplyFrequency, 60);
+    EXPECT_EQ(given.constants.diodeDrop, 0.35f);
+    EXPECT_EQ(given.constants.fluxDensity, 1.2f);
+    EXPECT_EQ(given.format, OutputFormat::Json);  // the last one counts
+}
+
+TEST(CommandLine, HelpAndVersion) {
+    const auto version = runCommand({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "rectifier " RECTIFIER_TEST_VERSION "\n");
+    for (const Arguments& arguments : {Arguments{"--help"}, Arguments{"-h"}, Arguments{"design", "--help"}}) {
+        const auto help = runCommand(arguments);
+        EXPECT_EQ(help.status, 0) << arguments.back();
+        EXPECT_TRUE(help.errors.empty());
+        for (const char* shown : {"--circuit", "--voltage", "--current", "--ripple", "--core", "--load",
+                                  "--frequency", "(default 50)", "--diode-drop", "(default 0.7)", "--flux-density",
+                                  "(default 1.4)", "--format", "(default text)"}) {
+            EXPECT_NE(help.output.find(shown), std::string::npos) << arguments.back() << ": " << shown;
+        }
+    }
+    EXPECT_NE(runCommand({"--help"}).output.find("Examples:"), std::string::npos);
+}
+
+struct RefusalCase {
+    Arguments arguments;
+    const char* line;
+};
+
+TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
+    const Arguments good = {"design", "-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5"};
+    auto with = [&good](Arguments more) {
+        Arguments arguments = good;
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    };
+    const RefusalCase cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'; try 'rectifier --help'"},
+        {{"stray"}, "unexpected argument 'stray'; try 'rectifier --help'"},
+        {with({"--bogus"}), "unknown option '--bogus'; try 'rectifier --help'"},
+        {with({"-x"}), "unknown option '-x'; try 'rectifier --help'"},
+        {with({"extra"}), "unexpected argument 'extra'; try 'rectifier --help'"},
+        {{"design"}, "design needs --circuit; try 'rectifier --help'"},
+        {{"design", "-c", "1", "-U", "1", "-I", "1", "-p", "5"}, "design needs --core; try 'rectifier --help'"},
+        {{"design", "-c", "1", "-U"}, "--voltage needs a value; try 'rectifier --help'"},
+        {with({"-p", "0.5"}), "--ripple 0.5: must be at least 1 %"},
+        {with({"-p", "0.99"}), "--ripple 0.99: must be at least 1 %"},
+        {with({"-U", "0"}), "--voltage 0: must be greater than 0 V"},
+        {with({"-U", "-12"}), "--voltage -12: must be greater than 0 V"},
+        {with({"-U", "12,0"}), "--voltage 0: must be greater than 0 V"},
+        {with({"-I", "0"}), "--current 0: must be greater than 0 A"},
+        {with({"-U", "abc"}), "--voltage abc: not a number"},
+        {with({"-U", "1e39"}), "--voltage 1e39: overflow"},
+        {with({"-I", "1.5%"}), "--current 1.5%: type mismatch"},
+        {with({"-U", "1,,2"}), "--voltage : empty value"},
+        {with({"-p", "1:5:0"}), "--ripple 1:5:0: the STEP of a range must not be 0"},
+        {with({"-c", "5"}), "--circuit 5: must be half-wave, centre-tap, bridge, doubler or a menu code 1 to 4"},
+        {with({"-c", "1.5"}), "--circuit 1.5: must be half-wave, centre-tap, bridge, doubler or a menu code 1 to 4"},
+        {with({"-c", "full-wave"}),
+         "--circuit full-wave: must be half-wave, centre-tap, bridge, doubler or a menu code 1 to 4"},
+        {with({"-k", "XL"}), "--core XL: must be ШЛ, ОЛ or ПЛ (or SHL, OL, PL)"},
+        {with({"-k", "Шл"}), "--core Шл: must be ШЛ, ОЛ or ПЛ (or SHL, OL, PL)"},
+        {with({"-k", ""}), "--core : empty value"},
+        {with({"-l", "0.05"}), "--load 0.05: must be 0 or from 0.1 to 1.5 times the current (--current 1)"},
+        {with({"-l", "1.6"}), "--load 1.6: must be 0 or from 0.1 to 1.5 times the current (--current 1)"},
+        {with({"-l", "-0.5"}), "--load -0.5: must be 0 or from 0.1 to 1.5 times the current (--current 1)"},
+        {with({"-I", "1,5", "-l", "0.5"}),
+         "--load 0.5: must be 0 or from 0.1 to 1.5 times the current (--current 5)"},
+        {with({"-I", "0.1", "-l", "0.15"}),
+         "--load 0.15: must be 0 or from 0.1 to 1.5 times the current (--current 0.1)"},
+        {with({"-f", "0"}), "--frequency 0: must be greater than 0 Hz"},
+        {with({"-f", "fifty"}), "--frequency fifty: not a decimal number"},
+        {with({"-f", "inf"}), "--frequency inf: not a decimal number"},
+        {with({"--diode-drop", "-0.7"}), "--diode-drop -0.7: must be greater than 0 V"},
+        {with({"--flux-density", "0"}), "--flux-density 0: must be greater than 0 T"},
+        {with({"--flux-density", "1e39"}), "--flux-density 1e39: overflow"},
+        {with({"-o", "xml"}), "--format xml: must be text, csv or json"},
+    };
+    for (const auto& c : cases) {
+        const auto refused = runCommand(c.arguments);
+        EXPECT_EQ(refused.status, 2) << c.line;
+        EXPECT_EQ(refused.errors, std::string("rectifier: ") + c.line + "\n");
+        EXPECT_TRUE(refused.output.empty()) << c.line;
+    }
+}
+
+}  // namespace
+}  // namespace rectifier::cli

@@ -1,0 +1,120 @@
+// Text for people: per design a block of labelled values with their units, seven
+// significant digits at most, the assumptions used, and the load table.
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "cli/design_writer.hpp"
+#include "cli/names.hpp"
+
+namespace rectifier::cli {
+
+namespace {
+
+// Up to seven significant digits, trailing zeros dropped: 12.3269, 6319.444, 1e-05.
+std::string readable(Single value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 7);
+    return {text, result.ptr};
+}
+
+std::string padded(std::string text, std::size_t width) {
+    // Counted in characters: the labels and units are ASCII but for µ and Ω (two bytes each).
+    std::size_t characters = 0;
+    for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (characters < width) text.append(width - characters, ' ');
+    return text;
+}
+
+class Block {
+public:
+    // One labelled line, when the figure exists.
+    void line(const char* label, std::optional<Single> value, std::string_view unit) {
+        if (!value) return;
+        text_ += "  " + padded(label, 24) + readable(*value);
+        if (!unit.empty()) text_.append(" ").append(unit);
+        text_ += '\n';
+    }
+    void line(const char* label, const std::string& value) { text_ += "  " + padded(label, 24) + value + '\n'; }
+    std::string& text() { return text_; }
+
+private:
+    std::string text_;
+};
+
+template <typename Record>
+std::optional<Single> figure(const std::optional<Record>& record, Single Record::*field) {
+    if (!record) return std::nullopt;
+    return (*record).*field;
+}
+
+void appendHeading(std::string& text, const DesignCase& c) {
+    text.append(circuitName(c.circuit)).append(", core ").append(coreName(c.core)).append(": ");
+    text += readable(c.voltage) + " V, " + readable(c.current) + " A, ripple " + readable(c.ripple) + " %\n";
+}
+
+void appendFigures(Block& block, const ComputedDesign& design) {
+    const auto& figures = design.figures;
+    const std::optional<ChargePath> path = figures ? std::optional{figures->chargePath} : std::nullopt;
+    const std::optional<DesignResult> result = figures ? figures->result : std::nullopt;
+    const std::optional<CutoffSolution> cutoff = figures ? figures->cutoff : std::nullopt;
+    const std::optional<Single> microfarads =
+        result ? std::optional{static_cast<Single>(Extended{result->filterCapacitance} * 1000000)} : std::nullopt;
+    block.line("winding voltage", figure(result, &DesignResult::windingVoltage), "V");
+    block.line("winding current", figure(result, &DesignResult::windingCurrent), "A");
+    block.line("diode peak current", figure(result, &DesignResult::diodePeakCurrent), "A");
+    block.line("diode RMS current", figure(result, &DesignResult::diodeRmsCurrent), "A");
+    block.line("diode average current", figure(result, &DesignResult::diodeAverageCurrent), "A");
+    block.line("filter capacitance", microfarads, "µF");
+    block.line("no-load voltage", figure(design.ratings, &PartRatings::noLoadVoltage), "V");
+    block.line("diode reverse voltage", figure(design.ratings, &PartRatings::diodeReverseVoltage), "V");
+    block.line("secondary power", figure(design.ratings, &PartRatings::secondaryPower), "VA");
+    block.line("winding resistance", figure(path, &ChargePath::windingResistance), "Ω");
+    block.line("diode resistance", figure(path, &ChargePath::diodeResistance), "Ω");
+    block.line("total resistance", figure(path, &ChargePath::totalResistance), "Ω");
+    block.line("parameter A", figure(path, &ChargePath::paramA), "");
+    if (cutoff) block.line("cut-off angle", readable(cutoff->degrees) + " degrees (" + readable(cutoff->radians) + " rad)");
+}
+
+void appendLoadTable(std::string& text, const ComputedDesign& design) {
+    if (design.load.empty()) return;
+    text += "  load current, A    cut-off angle, rad    voltage, V\n";
+    for (const LoadRow& row : design.load) {
+        const std::string angle = row.point ? readable(row.point->cutoffAngle) : "none";
+        const std::string voltage = row.shownVoltage ? readable(*row.shownVoltage) : "-";
+        text += "  " + padded(readable(row.current), 20) + padded(angle, 22) + voltage + '\n';
+    }
+}
+
+class TextWriter final : public DesignWriter {
+public:
+    explicit TextWriter(ByteOutput& output) : output_(output) {}
+
+    void write(const ComputedDesign& design) override {
+        Block block;
+        if (!first_) block.text() += '\n';
+        first_ = false;
+        const DesignCase& c = design.designCase;
+        appendHeading(block.text(), c);
+        appendFigures(block, design);
+        block.line("assumptions", readable(c.constants.supplyFrequency) + " Hz supply, " +
+                                      readable(c.constants.diodeDrop) + " V diode drop, " +
+                                      readable(c.constants.fluxDensity) + " T flux density");
+        if (!design.error.empty()) block.line("error", design.error);
+        appendLoadTable(block.text(), design);
+        output_.write(block.text());
+    }
+
+    void finish() override {}
+
+private:
+    ByteOutput& output_;
+    bool first_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output) { return std::make_unique<TextWriter>(output); }
+
+}  // namespace rectifier::cli
