@@ -1,6 +1,5 @@
 #include "console/line_input.hpp"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +31,10 @@ std::string askForReply(Screen& screen, std::string_view prompt, SourceLocation 
 void refuseReply(Screen& screen, std::optional<ErrorNumber> fault) {
     if (fault) {
         screen.newLine();
-        screen.writeChars(messageText(static_cast<std::uint16_t>(*fault)));
+        screen.writeChars(messageText(*fault));
     }
     screen.newLine();
-    screen.writeChars(messageText(message::redoFromStart));
+    screen.writeChars(report::redoFromStart);
     screen.newLine();
 }
 

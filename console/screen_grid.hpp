@@ -11,12 +11,11 @@ namespace rectifier {
 inline constexpr int screenWidth = 80;
 inline constexpr int screenHeight = 25;
 inline constexpr int textAreaLastRow = screenHeight - 1;  // row 25 is the bottom row
-inline constexpr std::uint8_t normalAttribute = 7;        // light grey on black
 inline constexpr int tabStopWidth = 8;                    // a tab stop every 8 columns
 
+// One character cell: its code page 866 byte, shown light grey on black.
 struct Cell {
     std::uint8_t code = ' ';
-    std::uint8_t attribute = normalAttribute;
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -25,7 +24,7 @@ public:
     Cell& at(int row, int column) { return cells_[index(row, column)]; }
     const Cell& at(int row, int column) const { return cells_[index(row, column)]; }
 
-    // Blanks one row in the normal attribute.
+    // Blanks one row.
     void clearRow(int row);
     // Moves rows firstRow + 1 .. lastRow up by one; lastRow becomes blank.
     void scrollUp(int firstRow, int lastRow);

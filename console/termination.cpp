@@ -19,10 +19,10 @@ constexpr std::string_view lineEnd = "\r\n";
 void writeReportLine(Screen& screen, std::string_view message, FaultLocation location) {
     std::string line(lineEnd);
     line += message;
-    line += messageText(message::in);
-    line += messageText(message::module);
-    line += moduleName;
-    line += messageText(message::atAddress);
+    line += report::in;
+    line += report::module;
+    line += report::moduleName;
+    line += report::atAddress;
     line += location.text();
     line += lineEnd;
     screen.writeReport(line);
@@ -32,7 +32,7 @@ void writeReportLine(Screen& screen, std::string_view message, FaultLocation loc
 [[noreturn]] void endProgram(Screen& screen) {
     if (screen.waitsForKeyAtEnd()) {
         screen.writeReport(lineEnd);
-        screen.writeReport(messageText(message::hitAnyKey));
+        screen.writeReport(report::hitAnyKey);
         screen.refresh();
         screen.keys().discardWaitingKeys();
         screen.keys().readKey();
@@ -47,17 +47,17 @@ void writeReportLine(Screen& screen, std::string_view message, FaultLocation loc
 
 void endByStop(Screen& screen, SourceLocation where) {
     screen.writeReport(lineEnd);
-    writeReportLine(screen, messageText(message::stop), FaultLocation::of(where));
+    writeReportLine(screen, report::stop, FaultLocation::of(where));
     endProgram(screen);
 }
 
 void endByFault(Screen& screen, const RuntimeError& fault) {
-    writeReportLine(screen, messageText(static_cast<std::uint16_t>(fault.number())), fault.location());
+    writeReportLine(screen, messageText(fault.number()), fault.location());
     endProgram(screen);
 }
 
 void endByBreak(Screen& screen) {
-    screen.writeReport(messageText(message::breakKey));
+    screen.writeReport(report::breakKey);
     endProgram(screen);
 }
 

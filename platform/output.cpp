@@ -71,7 +71,7 @@ void FdOutput::endIfReaderLeft() const {
     }
 }
 
-int FdOutput::exitStatus() const {
+int FdOutput::reportFailure() const {
     if (failure_ == 0 || failure_ == EPIPE) {
         return 0;
     }

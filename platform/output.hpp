@@ -26,8 +26,9 @@ public:
     void flush() override;
     // Writes out what is buffered and never throws: for the end of the program.
     void flushAtEnd() noexcept;
-    // The exit status the output asks for, naming a failed write on standard error.
-    int exitStatus() const;
+    // Names a failed write on standard error, in one line; returns the exit status it
+    // asks for: 1, or 0 when no write failed or the reader only closed the pipe.
+    int reportFailure() const;
 
 private:
     int sendBuffer() noexcept;

@@ -1,7 +1,7 @@
 // Escape sequences sent to the terminal (CSI is ESC [):
 //   CSI row ; column H        move the cursor
 //   CSI H CSI 2 J             home and erase the screen (first frame, repaint, notice)
-//   CSI 0 m                   default colours, the one attribute of the grid
+//   CSI 0 m                   default colours, the grid's only ones
 //   CSI ? 25 l, CSI ? 25 h    hide, show the cursor
 //   CSI 4 q, CSI 2 q, CSI 0 q underline, block, the terminal's default cursor shape
 //   CSI top ; bottom r, CSI r set, reset the scrolling region
@@ -39,7 +39,7 @@ std::string cursorPosition(int row, int column) {
     return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
 }
 
-// Whether two cells show the same glyph (attribute 7 is all the grid uses).
+// Whether two cells show the same glyph.
 bool looksAlike(const Cell& a, const Cell& b) {
     return cp866Glyphs[a.code] == cp866Glyphs[b.code];
 }

@@ -8,7 +8,6 @@
 namespace rectifier::platform {
 namespace {
 
-constexpr std::size_t blockSize = 64 * 1024;
 constexpr std::uint8_t carriageReturn = 13;
 constexpr std::uint8_t lineFeed = 10;
 

@@ -13,6 +13,9 @@ namespace rectifier::platform {
 
 class StreamKeySource final : public KeySource {
 public:
+    // The bytes read from the descriptor at a time.
+    static constexpr std::size_t blockSize = 64 * 1024;
+
     // Reads from `fd`, which stays open and owned by the caller.
     explicit StreamKeySource(int fd);
 

@@ -180,7 +180,7 @@ int Session::finish(const ProgramEnd& end) {
     if (signal != 0) {
         SignalWatch::dieBy(signal);
     }
-    return std::max(end.exitStatus, output_ ? output_->exitStatus() : 0);
+    return std::max(end.exitStatus, output_ ? output_->reportFailure() : 0);
 }
 
 // Leaves the last screen in place with the shell's line below it and undoes every

@@ -21,7 +21,6 @@ public:
     void undoAll() noexcept;
     // Drops the undo of `what`: its owner has taken the change back itself.
     void forget(std::string_view what);
-    bool empty() const { return entries_.empty(); }
 
 private:
     struct Entry {

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-namespace rectifier::testing {
+namespace rectifier::test_support {
 
 inline bool longProofs() { return std::getenv("RECTIFIER_LONG_PROOFS") != nullptr; }
 
-}  // namespace rectifier::testing
+}  // namespace rectifier::test_support

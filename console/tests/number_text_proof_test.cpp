@@ -110,7 +110,7 @@ std::string referenceFormatSingle(Single value) {
 
 // --- The proofs ------------------------------------------------------------------
 
-using testing::longProofs;
+using test_support::longProofs;
 
 // Compares both ways of making the text with the reference for every `stride`-th bit
 // pattern from `first` to `last` (NaN and infinity skipped); the mismatches.

@@ -20,7 +20,7 @@ namespace {
 
 std::uint32_t bitsOf(Single x) { return std::bit_cast<std::uint32_t>(x); }
 
-using testing::longProofs;
+using test_support::longProofs;
 
 // Compares the tree with the plain solver at every `stride`-th Single from `low` to
 // `high`; returns the number of mismatches (each one is reported).

@@ -46,7 +46,7 @@ TEST_F(OutputTest, BytesLeaveOnFlushOrWhenTheBufferIsFull) {
     EXPECT_EQ(readAll(), "12345");
     output.flushAtEnd();
     EXPECT_EQ(readAll(), "6789");
-    EXPECT_EQ(output.exitStatus(), 0);
+    EXPECT_EQ(output.reportFailure(), 0);
 }
 
 TEST_F(OutputTest, EverythingArrivesThroughShortAndRefusedWrites) {
@@ -73,7 +73,7 @@ TEST_F(OutputTest, AClosedPipeEndsTheProgramQuietly) {
     output.write("lost");
     EXPECT_THROW(output.flush(), ProgramEnd);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(output.exitStatus(), 0);
+    EXPECT_EQ(output.reportFailure(), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
@@ -86,7 +86,7 @@ TEST_F(OutputTest, AnyOtherFailedWriteIsNamedAtTheEndWithStatusOne) {
     output.write("more");
     output.flushAtEnd();
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(output.exitStatus(), 1);
+    EXPECT_EQ(output.reportFailure(), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "rectifier: cannot write to standard output: No space left on device\n");
     ::close(full);

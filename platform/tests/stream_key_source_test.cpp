@@ -107,7 +107,7 @@ TEST(StreamKeySource, ReadErrorEndsTheInput) {
 TEST(StreamKeySource, LineEndSplitAcrossBlocks) {
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    const std::string bytes = std::string(64 * 1024 - 1, 'a') + "\r\nb";
+    const std::string bytes = std::string(StreamKeySource::blockSize - 1, 'a') + "\r\nb";
     ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
     ASSERT_EQ(std::fflush(file), 0);
     ASSERT_EQ(lseek(fileno(file), 0, SEEK_SET), 0);
