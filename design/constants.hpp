@@ -1,6 +1,6 @@
 #pragma once
 // The constants of the design formulas, each the Single nearest to its
-// decimal value (their exact values are in the numeric tests).
+// decimal value (their exact values are in the design tests).
 
 #include "arith/numeric.hpp"
 

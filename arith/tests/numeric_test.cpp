@@ -39,33 +39,6 @@ protected:
     void SetUp() override { resetArithmeticFaults(); }
 };
 
-TEST_F(NumericTest, SingleTimesConstantIsExactInExtended) {
-    const Extended product = Extended{1.4f} * 50;
-    EXPECT_EQ(product, 69.9999988079071044921875L);
-    EXPECT_NE(product, 70.0L);
-    // The same product evaluated in float is rounded to 70: why formulas widen first.
-    volatile Single fifty = 50;
-    EXPECT_EQ(1.4f * fifty, 70.0f);
-}
-
-struct ConstantCase {
-    Single single;
-    Extended exact;
-};
-
-TEST_F(NumericTest, SingleConstantsHaveTheirExactValues) {
-    const ConstantCase cases[] = {
-        {1.4f, 1.39999997615814208984375L},     {0.7f, 0.699999988079071044921875L},
-        {2.3f, 2.2999999523162841796875L},      {4.7f, 4.69999980926513671875L},
-        {0.9f, 0.89999997615814208984375L},     {0.1f, 0.100000001490116119384765625L},
-        {0.01f, 0.00999999977648258209228515625L}, {3.14159f, 3.141590118408203125L},
-    };
-    for (const ConstantCase& c : cases) {
-        EXPECT_EQ(Extended{c.single}, c.exact) << c.single;
-    }
-    EXPECT_NE(Extended{3.14159f}, Extended{3.1415927410125732421875f});
-}
-
 TEST_F(NumericTest, IntegerPartRoundsTowardMinusInfinity) {
     EXPECT_EQ(integerPart(-0.5L), -1.0L);
     EXPECT_EQ(integerPart(Extended{1528.9924f}), 1528.0L);

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <numbers>
 #include <ostream>
 
 namespace rectifier {
@@ -32,29 +33,18 @@ TEST_P(CoefficientTableTest, RowHasItsStoredValues) {
     EXPECT_EQ(bitsOf(actual.currentCoeff), bitsOf(row.expected.currentCoeff));
 }
 
-// The stored values, nine digits where the decimal one differs.
+// The Single nearest to `exact`.
+Single nearest(long double exact) { return static_cast<Single>(exact); }
+
+// The stored values, nine digits where the decimal one differs; only the bridge has
+// two diodes in the charging path, and 1/√2 and √2 are the Singles nearest to them
+// (0x3F3504F3, 0x3FB504F3), not a shorter decimal.
 INSTANTIATE_TEST_SUITE_P(
     TableRows, CoefficientTableTest,
     ::testing::Values(RowCase{RectifierKind::HalfWave, {1, 2.29999995f, 1, 1, 1}},
                       RowCase{RectifierKind::FullWaveCenterTap, {2, 4.69999981f, 1, 1, 0.5f}},
-                      RowCase{RectifierKind::Bridge, {2, 3.5f, 2, 1, 0.707106769f}},
-                      RowCase{RectifierKind::Doubler, {1, 0.899999976f, 1, 0.5f, 1.41421354f}}));
-
-TEST(CoefficientTest, IrrationalValuesAreTheNearestSingles) {
-    const Single bridge = selectCircuitCoefficients(RectifierKind::Bridge).currentCoeff;
-    const Single doubler = selectCircuitCoefficients(RectifierKind::Doubler).currentCoeff;
-    EXPECT_EQ(bitsOf(bridge), 0x3F3504F3u);   // 0.707106769: 1/√2 = 0.70710678118...
-    EXPECT_EQ(bitsOf(doubler), 0x3FB504F3u);  // 1.41421354: √2 = 1.41421356237...
-    EXPECT_NE(bridge, 0.7071f);
-    EXPECT_NE(bridge, 0.707f);
-}
-
-TEST(CoefficientTest, OnlyTheBridgeHasTwoDiodesInThePath) {
-    EXPECT_EQ(selectCircuitCoefficients(RectifierKind::HalfWave).diodesInPath, 1.0f);
-    EXPECT_EQ(selectCircuitCoefficients(RectifierKind::FullWaveCenterTap).diodesInPath, 1.0f);
-    EXPECT_EQ(selectCircuitCoefficients(RectifierKind::Bridge).diodesInPath, 2.0f);
-    EXPECT_EQ(selectCircuitCoefficients(RectifierKind::Doubler).diodesInPath, 1.0f);
-}
+                      RowCase{RectifierKind::Bridge, {2, 3.5f, 2, 1, nearest(1 / std::numbers::sqrt2_v<long double>)}},
+                      RowCase{RectifierKind::Doubler, {1, 0.899999976f, 1, 0.5f, nearest(std::numbers::sqrt2_v<long double>)}}));
 
 }  // namespace
 }  // namespace rectifier

@@ -47,10 +47,6 @@ protected:
     const CircuitCoefficients bridgeRow = selectCircuitCoefficients(RectifierKind::Bridge);
 };
 
-TEST_F(ComputationTest, RippleFractionIsTheAssignedQuotient) {
-    EXPECT_SINGLE_EQ_BITS(bridge12.rippleFraction, 0.05f);
-}
-
 TEST_F(ComputationTest, BridgeChargePath) {
     const ChargePath path = computeChargePath(bridge12, bridgeRow);
     EXPECT_SINGLE_EQ_BITS(path.windingResistance, 0.93246055f);

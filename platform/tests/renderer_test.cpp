@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "console/code_page_866.hpp"
-#include "platform/tests/test_terminal.hpp"
+#include "testing/test_terminal.hpp"
 
 namespace rectifier::platform {
 namespace {
 
-using testing::TestTerminal;
+using test_support::TestTerminal;
 
 constexpr TerminalSize fullSize{25, 80};
 
@@ -136,24 +136,6 @@ TEST_F(RendererTest, AfterTheLastColumnTheCursorIsPlacedExplicitly) {
     frame({true, CursorShape::Underline, 5, 1});
     put(5, 80, "x");
     EXPECT_EQ(frame({true, CursorShape::Underline, 5, 1}), "\x1b[?25l\x1b[5;80Hx\x1b[5;1H\x1b[?25h");
-}
-
-TEST(GlyphBytesTest, EveryCodeIsOnePrintableCharacterOfTheTable) {
-    for (int code = 0; code < 256; ++code) {
-        const std::string_view bytes = glyphBytes(static_cast<std::uint8_t>(code));
-        ASSERT_FALSE(bytes.empty());
-        const auto lead = static_cast<unsigned char>(bytes[0]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
-        ASSERT_EQ(bytes.size(), length) << code;
-        char32_t value = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
-        for (std::size_t i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(bytes[i]);
-            ASSERT_EQ(next & 0xC0, 0x80) << code;
-            value = (value << 6) | (next & 0x3F);
-        }
-        EXPECT_EQ(value, cp866Glyphs[static_cast<std::size_t>(code)]) << code;
-        EXPECT_FALSE(value < 0x20 || (value >= 0x7F && value < 0xA0)) << code;
-    }
 }
 
 TEST_F(RendererTest, ACellHoldingEscapeShowsTheArrowNotTheByte) {

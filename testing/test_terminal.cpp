@@ -1,4 +1,4 @@
-#include "platform/tests/test_terminal.hpp"
+#include "testing/test_terminal.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace rectifier::platform::testing {
+namespace rectifier::test_support {
 
 TestTerminal::TestTerminal(int rows, int columns)
     : columns_(columns), regionBottom_(rows), cells_(static_cast<std::size_t>(rows),
@@ -26,7 +26,7 @@ void TestTerminal::resize(int rows, int columns) {
 std::string TestTerminal::rowText(int row) const {
     std::string text;
     for (const char32_t c : cells_.at(static_cast<std::size_t>(row - 1))) {
-        text += utf8Bytes(c);
+        text += platform::utf8Bytes(c);
     }
     return text;
 }
@@ -168,4 +168,4 @@ void TestTerminal::scrollRegionUp() {
     (end - 1)->assign(static_cast<std::size_t>(columns_), U' ');
 }
 
-}  // namespace rectifier::platform::testing
+}  // namespace rectifier::test_support

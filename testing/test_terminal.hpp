@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace rectifier::platform::testing {
+namespace rectifier::test_support {
 
 class TestTerminal {
 public:
@@ -51,4 +51,4 @@ private:
     std::vector<std::u32string> cells_;
 };
 
-}  // namespace rectifier::platform::testing
+}  // namespace rectifier::test_support
