@@ -1,7 +1,5 @@
 #include "cli/names.hpp"
 
-#include <cstdint>
-
 #include "console/code_page_866.hpp"
 #include "console/messages.hpp"
 
@@ -36,7 +34,7 @@ std::string_view coreAnswerText(CoreType core) {
 }
 
 std::string faultMessage(ErrorNumber number) {
-    return asciiLowerCase(messageText(static_cast<std::uint16_t>(number)));
+    return asciiLowerCase(messageText(number));
 }
 
 std::string asciiLowerCase(std::string_view text) {
