@@ -25,7 +25,7 @@ int runCommandLineMode(int argc, const char* const* argv) {
         return 0;  // the reader closed the pipe: it has all it wanted
     }
     output.flushAtEnd();
-    const int writeStatus = output.exitStatus();
+    const int writeStatus = output.reportFailure();
     return writeStatus != 0 ? writeStatus : status;
 }
 
