@@ -1,8 +1,9 @@
 // Whole runs of the built program, each timed beside a baseline run in the same
-// iteration, so that both see the same machine: a batch session against `cat` of
-// its replies; the time per load row at 100,000 rows against 10,000; and the
-// start-up to the first drawn screen on a pseudo-terminal against `echo`'s first
-// byte. Counters: value, baseline (medians), ratio = value / baseline.
+// iteration, so that both see the same machine: batch sessions (the design alone,
+// 2,000 and 100,000 distinct load rows) against `cat` of their replies; the time per
+// load row at 100,000 rows against 2,000; and the start-up to the first drawn screen
+// on a pseudo-terminal against `echo`'s first byte. Counters: value, baseline
+// (medians), ratio = value / baseline.
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +17,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "testing/program_paths.hpp"
@@ -47,11 +51,24 @@ void reportRatio(benchmark::State& state, double value, double baseline, const c
     state.SetLabel(unit);
 }
 
-// The replies of a bridge design and `loadRows` load currents, then 999, in a file.
+// The replies of a bridge design (12 V, 1 A, ШЛ, 5 %) and `loadRows` distinct load
+// currents, random to six decimals from 0.1 A to 1.5 A (the same ones every run),
+// then 999, in a file. Distinct: a few currents repeated would measure a cache.
 std::string repliesFile(int loadRows) {
     const std::string path = "/tmp/rectifier-bench-" + std::to_string(getpid()) + "-" +
                              std::to_string(loadRows) + ".in";
-    test_support::writeBridgeReplies(path, loadRows, {"0", "0.1", "0.5", "1", "1.5"});
+    std::mt19937 random(12);
+    std::uniform_int_distribution<int> micros(100'000, 1'500'000);
+    std::unordered_set<int> used;
+    std::vector<std::string> currents;
+    while (static_cast<int>(currents.size()) < loadRows) {
+        const int current = micros(random);
+        if (!used.insert(current).second) continue;
+        char text[16];
+        std::snprintf(text, sizeof text, "%d.%06d", current / 1'000'000, current % 1'000'000);
+        currents.emplace_back(text);
+    }
+    test_support::writeBridgeReplies(path, loadRows, {currents.begin(), currents.end()});
     return path;
 }
 
@@ -76,40 +93,58 @@ double timedRun(std::vector<std::string> argv, const std::string& input) {
     return elapsed;
 }
 
-// A design and 100 load rows against cat of the same replies into the same output.
-void batchSessionAgainstCat(benchmark::State& state) {
-    const std::string input = repliesFile(100);
+// Runs the session of `input` and cat of it, one after the other, `state`'s
+// iterations long; their times in milliseconds.
+struct SideBySide {
     std::vector<double> session;
     std::vector<double> cat;
+};
+
+SideBySide sessionBesideCat(benchmark::State& state, const std::string& input) {
+    SideBySide times;
     timedRun({test_support::programPath()}, input);  // warm: the first runs pay for the page cache
     timedRun({"cat"}, input);
     for (auto _ : state) {
-        session.push_back(timedRun({test_support::programPath()}, input));
-        cat.push_back(timedRun({"cat"}, input));
-        state.SetIterationTime(session.back() / 1000);
+        times.session.push_back(timedRun({test_support::programPath()}, input));
+        times.cat.push_back(timedRun({"cat"}, input));
+        state.SetIterationTime(times.session.back() / 1000);
     }
-    ::unlink(input.c_str());
-    reportRatio(state, median(session), median(cat), "ms: session / cat");
+    return times;
 }
-BENCHMARK(batchSessionAgainstCat)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The time per load row with 100,000 rows against 10,000 rows: 1 when it grows
-// linearly.
-void loadRowsGrowLinearly(benchmark::State& state) {
-    const std::string small = repliesFile(10000);
+// A design and `rows` distinct load rows (none: the design alone) against cat of the
+// same replies into the same output.
+void sessionAgainstCat(benchmark::State& state) {
+    const auto rows = static_cast<int>(state.range(0));
+    const std::string input = repliesFile(rows);
+    const SideBySide times = sessionBesideCat(state, input);
+    ::unlink(input.c_str());
+    const std::string unit = "ms: " + std::to_string(rows) + " rows / cat";
+    reportRatio(state, median(times.session), median(times.cat), unit.c_str());
+}
+BENCHMARK(sessionAgainstCat)->Arg(0)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(sessionAgainstCat)->Arg(2000)->Arg(100000)->Iterations(9)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The cost of one load row, microseconds: the session of 100,000 distinct rows less the
+// design alone, per row, beside the same at 2,000 rows (1 when rows cost alike).
+void loadRowCost(benchmark::State& state) {
+    const std::string none = repliesFile(0);
+    const std::string small = repliesFile(2000);
     const std::string large = repliesFile(100000);
     std::vector<double> perRowSmall;
     std::vector<double> perRowLarge;
+    timedRun({test_support::programPath()}, large);
     for (auto _ : state) {
-        perRowSmall.push_back(1000 * timedRun({test_support::programPath()}, small) / 10000);
-        perRowLarge.push_back(1000 * timedRun({test_support::programPath()}, large) / 100000);
+        const double design = timedRun({test_support::programPath()}, none);
+        perRowSmall.push_back(1000 * (timedRun({test_support::programPath()}, small) - design) / 2000);
+        perRowLarge.push_back(1000 * (timedRun({test_support::programPath()}, large) - design) / 100000);
         state.SetIterationTime(perRowLarge.back() * 100000 / 1e6);
     }
-    ::unlink(small.c_str());
-    ::unlink(large.c_str());
-    reportRatio(state, median(perRowLarge), median(perRowSmall), "us per row: 100000 / 10000 rows");
+    for (const std::string& file : {none, small, large}) ::unlink(file.c_str());
+    reportRatio(state, median(perRowLarge), median(perRowSmall), "us per row: 100000 / 2000 rows");
 }
-BENCHMARK(loadRowsGrowLinearly)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(loadRowCost)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Reads terminal `master` until `text` has come (or, with an empty text, the first
 // byte); the milliseconds from `start` to then.
