@@ -1,6 +1,7 @@
 #include "console/screen.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace rectifier {
@@ -9,9 +10,19 @@ namespace {
 
 constexpr std::uint8_t blank = ' ';
 
+constexpr std::array<char, screenWidth> blankRow = [] {
+    std::array<char, screenWidth> row{};
+    row.fill(' ');
+    return row;
+}();
+
 // The columns left on a row from column `column` (none once the row is full or,
 // in redirected output, passed).
 int columnsLeft(int column) { return std::max(0, screenWidth - column + 1); }
+
+// Whether a byte of redirected output does more than move the column on by one: a
+// tab, or a line end (LF, VT, FF and CR all put the column back to 1).
+bool movesColumnOtherwise(char code) { return code >= '\t' && code <= '\r'; }
 
 // The column after a tab from `column`: the next tab stop.
 int nextTabStop(int column) { return (column - 1) / tabStopWidth * tabStopWidth + tabStopWidth + 1; }
@@ -53,7 +64,7 @@ void Screen::moveToNextZone() {
     const int column = printColumn();
     const int blanks = printZoneWidth - (column - 1) % printZoneWidth;
     if (columnsLeft(column) >= blanks + printZoneWidth) {
-        for (int i = 0; i < blanks; ++i) writeChar(blank);
+        writeBlanks(blanks);
     } else if (column > 1) {
         newLine();
     }
@@ -66,7 +77,12 @@ void Screen::tabTo(std::int16_t column) {
         newLine();
         blanks = target;
     }
-    for (int i = 0; i < blanks; ++i) writeChar(blank);
+    writeBlanks(blanks);
+}
+
+// `count` blanks, at most a row's width, in one piece.
+void Screen::writeBlanks(int count) {
+    writeChars(std::string_view(blankRow.data(), static_cast<std::size_t>(count)));
 }
 
 void Screen::writeChar(std::uint8_t code) {
@@ -78,8 +94,21 @@ void Screen::writeChar(std::uint8_t code) {
 }
 
 void Screen::writeChars(std::string_view bytes) {
-    for (const char code : bytes) {
-        writeChar(static_cast<std::uint8_t>(code));
+    if (!devices_.printsToOutput()) {
+        for (const char code : bytes) screenChar(static_cast<std::uint8_t>(code));
+        return;
+    }
+    // To the output, the bytes that only move the column on go out in runs.
+    while (!bytes.empty()) {
+        const auto stop = std::find_if(bytes.begin(), bytes.end(), movesColumnOtherwise);
+        const auto run = static_cast<std::size_t>(stop - bytes.begin());
+        if (run > 0) {
+            devices_.writeOutput(bytes.substr(0, run));
+            outputColumn_ += static_cast<int>(run);
+        }
+        if (run == bytes.size()) return;
+        redirectedChar(static_cast<std::uint8_t>(bytes[run]));
+        bytes.remove_prefix(run + 1);
     }
 }
 

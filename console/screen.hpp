@@ -79,6 +79,7 @@ private:
     void screenChar(std::uint8_t code);
     void redirectedChar(std::uint8_t code);
     void putCell(std::uint8_t code);
+    void writeBlanks(int count);
     void newLineOnScreen();
     void reportChar(std::uint8_t code);
     // Rows 2 .. lastRow move up one row, and the display is told.

@@ -207,6 +207,22 @@ TEST_F(RedirectedConsole, ControlCodesAreWrittenUnchanged) {
     EXPECT_EQ(console.printColumn(), 2);
 }
 
+// Texts written in one piece give the bytes and the column that they give byte by byte.
+TEST(RedirectedOutputRuns, GiveWhatTheBytesGiveOneByOne) {
+    const std::string texts[] = {"", "plain", "a\tb\tc", "\r\n", "x\ny\rz\x0B\x0C\x19\x07",
+                                 "\t\t", std::string(200, 'q') + "\n", "\xE0\x8F\xFF\x1F\x20"};
+    for (const std::string& text : texts) {
+        test_support::FakeConsole<Screen> whole(ConsoleMode::Batch);
+        test_support::FakeConsole<Screen> byBytes(ConsoleMode::Batch);
+        whole.console.printItem("ab", PrintSeparator::Semicolon);
+        byBytes.console.printItem("ab", PrintSeparator::Semicolon);
+        whole.console.writeChars(text);
+        for (const char code : text) byBytes.console.writeChar(static_cast<std::uint8_t>(code));
+        EXPECT_EQ(whole.output.bytes, byBytes.output.bytes) << text;
+        EXPECT_EQ(whole.console.printColumn(), byBytes.console.printColumn()) << text;
+    }
+}
+
 TEST_F(RedirectedConsole, ClearScreenWritesNothing) {
     console.printItem("ab", PrintSeparator::Semicolon);
     console.clear();
