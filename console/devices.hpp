@@ -5,6 +5,7 @@
 // Chosen once at start-up: real terminal, redirected streams, or a fake.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/key.hpp"
@@ -24,6 +25,10 @@ public:
     virtual std::optional<Key> readKey() = 0;
     // Forgets every key typed but not yet read.
     virtual void discardWaitingKeys() = 0;
+    // Takes the keys already waiting that are plain characters (codes 32 to 255 but
+    // 127), up to the first other key, and appends their codes to `typed`: what
+    // readKey would give one by one, without waiting. A source may take none.
+    virtual void takeWaitingCharacters(std::string& typed) { (void)typed; }
 };
 
 enum class CursorShape : unsigned char { Underline, Block };

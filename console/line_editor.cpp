@@ -261,6 +261,15 @@ void finishReply(Screen& screen, ReplyView* view, ReplyEdit& edit) {
     endByBreak(screen);
 }
 
+// Undrawn, with the cursor at the end: the plain characters waiting, typed in one
+// piece as key by key. Past the length limit each would be refused with a bell, which
+// nothing shows where the reply is not drawn: they are dropped.
+void typeWaitingCharacters(KeySource& keys, ReplyEdit& edit) {
+    keys.takeWaitingCharacters(edit.text);
+    if (edit.text.size() > maximumReplyLength) edit.text.resize(maximumReplyLength);
+    edit.cursor = edit.text.size();
+}
+
 }  // namespace
 
 std::optional<std::string> readReply(Screen& screen) {
@@ -272,6 +281,8 @@ std::optional<std::string> readReply(Screen& screen) {
         if (view != nullptr) {
             view->draw(edit);
             screen.refresh(view->cursorAt(edit));
+        } else if (edit.cursor == edit.text.size()) {
+            typeWaitingCharacters(screen.keys(), edit);
         }
         const std::optional<Key> key = screen.keys().readKey();
         if (!key) {

@@ -22,6 +22,9 @@ bool waitUntilReadable(int fd) {
     return ready > 0;
 }
 
+// A byte that is the key of its own character, and no line end or control code.
+bool isPlainCharacter(std::uint8_t byte) { return byte >= 32 && byte != 127; }
+
 }  // namespace
 
 StreamKeySource::StreamKeySource(int fd) : fd_(fd), buffer_(blockSize) {}
@@ -37,6 +40,15 @@ std::optional<Key> StreamKeySource::readKey() {
         return Key::character(byte == lineFeed ? carriageReturn : byte);
     }
     return std::nullopt;
+}
+
+// The plain bytes read but not yet taken, in one piece; no read for more.
+void StreamKeySource::takeWaitingCharacters(std::string& typed) {
+    const std::size_t start = position_;
+    while (position_ < length_ && isPlainCharacter(buffer_[position_])) ++position_;
+    if (position_ == start) return;
+    typed.append(reinterpret_cast<const char*>(buffer_.data() + start), position_ - start);
+    afterCarriageReturn_ = false;
 }
 
 // Nothing to discard: the bytes of a file are the replies to the questions still to

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "console/devices.hpp"
@@ -21,6 +22,7 @@ public:
 
     std::optional<Key> readKey() override;
     void discardWaitingKeys() override;
+    void takeWaitingCharacters(std::string& typed) override;
 
 private:
     bool refill();

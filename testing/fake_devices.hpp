@@ -37,6 +37,15 @@ public:
         keys_.clear();
         ++discards;
     }
+    // Only when `givesWaitingCharacters` is set; otherwise every key is read alone.
+    void takeWaitingCharacters(std::string& typed) override {
+        while (givesWaitingCharacters && !keys_.empty() && keys_.front().name == KeyName::Character &&
+               keys_.front().code >= 32 && keys_.front().code != 127) {
+            typed.push_back(static_cast<char>(keys_.front().code));
+            keys_.pop_front();
+        }
+    }
+    bool givesWaitingCharacters = false;
 
     std::size_t waiting() const { return keys_.size(); }
     int discards = 0;

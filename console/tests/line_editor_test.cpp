@@ -262,5 +262,23 @@ TEST_F(EditorBatch, EditsWithoutDrawing) {
     EXPECT_EQ(console.position(), (PrintPosition{5, 81}));
 }
 
+// Undrawn replies typed from runs of waiting characters are the replies typed key by
+// key, and leave the same keys waiting: edits, control codes, the length limit.
+TEST(EditorBatchRuns, GiveTheRepliesOfSingleKeys) {
+    const std::string inputs[] = {
+        "12\r0.5\r", "ab\x08c\r", std::string(300, '7') + "\r" + std::string(255, '8') + "9\r",
+        "\x1Dxy\x1Cz\r", "a\tb\r", "\xE0\xFF\x7F\x80\r", "x\x1B y\x15z\r", "abc",
+    };
+    for (const std::string& input : inputs) {
+        test_support::FakeConsole<Screen> runs(ConsoleMode::Batch, input);
+        test_support::FakeConsole<Screen> single(ConsoleMode::Batch, input);
+        runs.keys.givesWaitingCharacters = true;
+        for (int reply = 0; reply < 3; ++reply) {
+            EXPECT_EQ(readReply(runs.console), readReply(single.console)) << input;
+            EXPECT_EQ(runs.keys.waiting(), single.keys.waiting()) << input;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rectifier

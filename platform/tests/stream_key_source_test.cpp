@@ -52,6 +52,28 @@ std::vector<Key> characters(std::string_view bytes) {
     return keys;
 }
 
+// Every key, the plain characters taken in runs where they wait.
+std::vector<Key> keysInRunsOf(std::string_view bytes) {
+    InputPipe input(bytes);
+    StreamKeySource source(input.fd());
+    std::vector<Key> keys;
+    for (;;) {
+        std::string run;
+        source.takeWaitingCharacters(run);
+        const auto taken = characters(run);
+        keys.insert(keys.end(), taken.begin(), taken.end());
+        const auto key = source.readKey();
+        if (!key) return keys;
+        keys.push_back(*key);
+    }
+}
+
+TEST(StreamKeySource, RunsOfWaitingCharactersGiveTheSameKeys) {
+    for (const std::string_view bytes : {"12\r\n3.5\r\n", "a\rb\nc\r\r\nd", "\x7F\x1F \xFF\n\n", "x\r\ny\r"}) {
+        EXPECT_EQ(keysInRunsOf(bytes), keysOf(bytes)) << bytes;
+    }
+}
+
 TEST(StreamKeySource, CrLfAndLfFilesGiveTheSameKeys) {
     const auto expected = characters("12\r3.5\r\r");
     EXPECT_EQ(keysOf("12\r\n3.5\r\n\r\n"), expected);
