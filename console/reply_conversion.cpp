@@ -1,5 +1,6 @@
 #include "console/reply_conversion.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -209,9 +210,49 @@ struct ArithmeticFaultReset {
     ~ArithmeticFaultReset() { resetArithmeticFaults(); }
 };
 
+// The powers of ten that a double holds exactly.
+constexpr std::array<double, 23> exactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A plain reply: an optional sign, then digits with at most one point, at least one
+// digit, and nothing else (no blank, exponent or suffix), at most 15 digits in all.
+// Its value is an integer below 10^15 over a power of ten up to 10^15, both exact in
+// a double, so their one correctly rounded quotient is the double that the general
+// conversion makes of the same digits. Nothing for any other reply.
+std::optional<double> plainDecimalValue(std::string_view reply) {
+    const bool negative = !reply.empty() && reply.front() == '-';
+    if (!reply.empty() && (reply.front() == '-' || reply.front() == '+')) reply.remove_prefix(1);
+    constexpr std::size_t mostDigits = 15;
+    std::uint64_t digits = 0;
+    std::size_t count = 0;
+    std::size_t places = 0;
+    bool point = false;
+    for (const char c : reply) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (isDecimalDigit(c) && count < mostDigits) {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            ++count;
+            places += point ? 1 : 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    const double magnitude = static_cast<double>(digits) / exactPowersOfTen[places];
+    return negative ? -magnitude : magnitude;
+}
+
 }  // namespace
 
 std::optional<Single> convertNumberReply(std::string_view reply, SourceLocation where) {
+    // The plain path raises no flag but inexact, which is no fault: nothing to forget.
+    if (const std::optional<double> plain = plainDecimalValue(reply)) return roundToSingle({*plain}, where);
+    return convertNumberReplyGenerally(reply, where);
+}
+
+std::optional<Single> convertNumberReplyGenerally(std::string_view reply, SourceLocation where) {
     const ArithmeticFaultReset resetFaults;
     const auto field = scanNumberField(reply);
     if (!field) return std::nullopt;

@@ -17,6 +17,12 @@ namespace rectifier {
 std::optional<Single> convertNumberReply(
     std::string_view reply, SourceLocation where = SourceLocation::current());
 
+// The same conversion, always by the general path that convertNumberReply takes for
+// every reply but the plain decimal ones ("12", "-0.381782"). For the tests that
+// compare the two.
+std::optional<Single> convertNumberReplyGenerally(
+    std::string_view reply, SourceLocation where = SourceLocation::current());
+
 // The text that a text reply gives, its bytes as typed, or nothing when the reply is
 // not exactly one text field.
 std::optional<std::string> convertTextReply(std::string_view reply);

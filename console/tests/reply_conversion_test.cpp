@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "arith/runtime_error.hpp"
 #include "console/code_page_866.hpp"
@@ -38,14 +40,17 @@ void PrintTo(const Outcome& outcome, std::ostream* out) {
     }
 }
 
-Outcome convertNumber(std::string_view reply) {
+// What `convert` (convertNumberReply or the general path alone) makes of `reply`.
+Outcome convertNumber(std::string_view reply, auto convert) {
     try {
-        const auto number = convertNumberReply(reply);
+        const auto number = convert(reply, SourceLocation::current());
         return number ? value(*number) : invalid();
     } catch (const RuntimeError& error) {
         return fault(error.number());
     }
 }
+
+Outcome convertNumber(std::string_view reply) { return convertNumber(reply, convertNumberReply); }
 
 struct NumberCase {
     std::string_view reply;
@@ -167,6 +172,27 @@ INSTANTIATE_TEST_SUITE_P(RangeLimits, NumberReply, testing::Values(
     NumberCase{"-1E-50", valueBits(0)},
     NumberCase{"1E-400", valueBits(0)},
     NumberCase{"-1E-99999999999", valueBits(0)}));
+
+// Plain decimal replies, random and at the edges of what the plain path takes,
+// give the general conversion's bits; so do the replies just past those edges.
+TEST(PlainNumberReply, GivesTheGeneralConversionsValue) {
+    std::vector<std::string> replies = {"0", "-0", "+0", ".", "-", "5.", ".5", "+.25", "-.000",
+                                        "999999999999999", "9999999999999999", "0.000000000000001",
+                                        "1.00000000000000", "123456789012345.", "12.34.5", "1 2", "1e5",
+                                        "0.100000001490116", "16777217", "33554431.5", "1%", "&H10"};
+    std::mt19937 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        std::string reply = i % 3 == 0 ? "-" : "";
+        const int length = static_cast<int>(random() % 15) + 1;
+        for (int d = 0; d < length; ++d) reply += static_cast<char>('0' + random() % 10);
+        const auto point = random() % (static_cast<unsigned>(length) + 2);
+        if (point <= static_cast<unsigned>(length)) reply.insert(reply.size() - point, 1, '.');
+        replies.push_back(reply);
+    }
+    for (const std::string& reply : replies) {
+        ASSERT_EQ(convertNumber(reply), convertNumber(reply, convertNumberReplyGenerally)) << '"' << reply << '"';
+    }
+}
 
 struct TextCase {
     std::string_view reply;
