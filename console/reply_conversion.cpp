@@ -2,8 +2,10 @@
 
 #include <array>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -158,14 +160,29 @@ struct DoubleValue {
     bool beyondDoubleRange = false;
 };
 
+// Digits and an exponent ("123e-2") correctly rounded to double into `number`; false
+// when the value lies beyond the double range or below it. std::from_chars where the
+// standard library converts doubles with it; elsewhere (WebAssembly) the C library's
+// strtod, as correctly rounded, which the text's lack of a decimal point keeps clear of
+// the locale.
+bool parseDouble(const std::string& text, double& number) {
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(text.data(), text.data() + text.size(), number).ec !=
+           std::errc::result_out_of_range;
+#else
+    errno = 0;
+    number = std::strtod(text.c_str(), nullptr);
+    return errno != ERANGE || (number != 0 && !std::isinf(number));
+#endif
+}
+
 // The magnitude of the decimal digits, correctly rounded to double. Beyond the double
 // range it is flagged; below it, it is zero.
 DoubleValue decimalMagnitude(const NumberField& field) {
     if (field.digits.empty()) return {};
     const std::string text = field.digits + 'e' + std::to_string(field.scale);
     DoubleValue value;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value.number);
-    if (result.ec == std::errc::result_out_of_range) {
+    if (!parseDouble(text, value.number)) {
         const int leadingPlace = static_cast<int>(field.digits.size()) - 1 + field.scale;
         value = leadingPlace > 0 ? DoubleValue{0, true} : DoubleValue{};
     }
