@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "testing/program_paths.hpp"
 #include "testing/terminal_restored.hpp"
 #include "testing/tmux_pane.hpp"
 
@@ -17,6 +18,15 @@ namespace {
 const std::string keyPrompt = "Hit any key to return to system";
 const std::string zone2(14, ' ');
 const std::string menuPrompt = "? ";
+
+// The rows of a whole screen, trailing blanks removed, from app/tests/screens (the web
+// page's test compares its screen with the same files).
+std::vector<std::string> expectedScreen(const std::string& name) {
+    std::ifstream file(sourcePath("app/tests/screens/" + name));
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(file, row);) rows.push_back(row);
+    return rows;
+}
 
 void answerBridgeDesign(TmuxPane& pane) {
     answer(pane, "-'4'", "3");
@@ -43,17 +53,9 @@ TEST(TerminalEndToEnd, AFullSessionShowsResultsAndLoadRowsThenEndsOnAKey) {
     answerBridgeDesign(pane);
     answer(pane, "НАПРЯЖЕНИЕ ,V :", "0");
     answer(pane, "17.43", "0.5");
-    ASSERT_TRUE(pane.waitForText("13.66")) << pane.screenText();
-    const auto rows = pane.screen();
-    const int header = rowWith(rows, "ТОК НАГРУЗКИ ,A :     НАПРЯЖЕНИЕ ,V :");
-    ASSERT_GE(header, 0) << pane.screenText();
-    EXPECT_EQ(rows.at(header + 1), std::string(17, ' ') + "? 0");
-    EXPECT_EQ(rows.at(header + 2), "↓" + std::string(18, ' ') + "0" + std::string(19, ' ') + "17.43");
-    EXPECT_EQ(rows.at(header + 3), std::string(17, ' ') + "? 0.5");
-    EXPECT_EQ(rows.at(header + 4), "↓" + std::string(18, ' ') + ".5" + std::string(18, ' ') + "13.66");
-    EXPECT_EQ(rows.at(rowWith(rows, "НАПРЯЖЕНИЕ ОБМОТКИ")), zone2 + "НАПРЯЖЕНИЕ ОБМОТКИ" +
-                                                                std::string(11, ' ') + " 12.3269  В.");
-    EXPECT_EQ(rows.at(rowWith(rows, "ФИЛЬТРА")), zone2 + "ФИЛЬТРА" + std::string(22, ' ') + "6319.4  мкФ.");
+    const auto expected = expectedScreen("bridge_two_load_rows.txt");
+    pane.waitFor([&](const auto& rows) { return rows == expected; });
+    EXPECT_EQ(pane.screen(), expected);
     answer(pane, "13.66", "999");
     ASSERT_TRUE(pane.waitForText(keyPrompt)) << pane.screenText();
     const auto end = pane.screen();
