@@ -252,6 +252,13 @@ std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
     return lastByteAt_ + escapeTimeout;
 }
 
+int KeyDecoder::millisecondsToDeadline(Clock::time_point now) const {
+    const auto due = deadline();
+    if (!due) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - now);
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
+
 // Takes the oldest decoded key.
 std::optional<Key> KeyDecoder::nextKey() {
     if (keys_.empty()) return std::nullopt;

@@ -32,6 +32,9 @@ public:
     void timeout(Clock::time_point now);
     // When timeout() is due if no further byte arrives; nothing when nothing is pending.
     std::optional<Clock::time_point> deadline() const;
+    // The milliseconds from `now` to deadline(), rounded up and never below 0, for a
+    // wait on the next byte; -1 (no limit) when nothing is pending.
+    int millisecondsToDeadline(Clock::time_point now) const;
     // The next decoded key, in the order typed.
     std::optional<Key> nextKey();
     // Forgets decoded keys and any partial sequence.

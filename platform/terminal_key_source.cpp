@@ -16,15 +16,6 @@ namespace {
 
 using Clock = KeyDecoder::Clock;
 
-// Milliseconds for poll() until `deadline`, rounded up; -1 (no limit) without one.
-int millisecondsUntil(std::optional<Clock::time_point> deadline) {
-    if (!deadline) {
-        return -1;
-    }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
-}
-
 [[noreturn]] void terminalGone() { throw ProgramEnd{0, SIGHUP}; }
 
 }  // namespace
@@ -47,7 +38,7 @@ std::optional<Key> TerminalKeySource::readKey() {
 // reads the bytes or ends the pending sequence.
 void TerminalKeySource::waitForBytes() {
     std::array<pollfd, 2> watched{{{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
-    const int ready = ::poll(watched.data(), watched.size(), millisecondsUntil(decoder_.deadline()));
+    const int ready = ::poll(watched.data(), watched.size(), decoder_.millisecondsToDeadline(Clock::now()));
     if (ready < 0) {
         if (errno != EINTR) terminalGone();
         return;

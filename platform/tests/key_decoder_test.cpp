@@ -193,6 +193,16 @@ TEST(EscapeTimeout, LoneEscIsEscAtTheDeadline) {
     EXPECT_EQ(decoder.deadline(), std::nullopt);
 }
 
+// The wait for the next byte, in whole milliseconds rounded up: never past the deadline.
+TEST(EscapeTimeout, WaitLastsUntilTheDeadlineRoundedUp) {
+    KeyDecoder decoder;
+    EXPECT_EQ(decoder.millisecondsToDeadline(start), -1) << "nothing pending: no limit";
+    decoder.feed(27, start);
+    EXPECT_EQ(decoder.millisecondsToDeadline(start), 50);
+    EXPECT_EQ(decoder.millisecondsToDeadline(start + 49500us), 1);
+    EXPECT_EQ(decoder.millisecondsToDeadline(start + 80ms), 0);
+}
+
 TEST(EscapeTimeout, SequenceInTimeIsOneKey) {
     KeyDecoder decoder;
     decoder.feed(27, start);
