@@ -14,5 +14,7 @@ function(rectifier_tests name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS")
   add_executable(${name}_tests ${arg_SOURCES})
   target_link_libraries(${name}_tests PRIVATE ${arg_DEPENDS} rectifier_test_support GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST)
+  # The programs the tests start on pseudo-terminals draw on them as on an xterm
+  # wherever CTest runs (CI has no TERM; without one nothing is drawn).
+  gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "TERM=xterm")
 endfunction()

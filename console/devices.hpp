@@ -74,6 +74,8 @@ enum class ConsoleMode : unsigned char {
     OutputRedirected,  // keys from the terminal, printed bytes to standard output
     InputRedirected,   // keys from standard input, output on the terminal's screen
     Batch,             // neither: replies from standard input, bytes to standard output
+    LineTerminal,      // both, on a terminal that cannot be drawn on: run as in batch
+                       // mode, the replies typed as lines the terminal itself echoes
 };
 
 // What the console is connected to, and the one place that says where each byte
@@ -90,8 +92,10 @@ public:
         return {ConsoleMode::InputRedirected, keys, display, nullptr};
     }
     static ConsoleDevices batch(KeySource& keys, ByteOutput& output) {
-        static NoDisplay nothingDrawn;  // holds no state
-        return {ConsoleMode::Batch, keys, nothingDrawn, &output};
+        return {ConsoleMode::Batch, keys, nothingDrawn(), &output};
+    }
+    static ConsoleDevices lineTerminal(KeySource& keys, ByteOutput& output) {
+        return {ConsoleMode::LineTerminal, keys, nothingDrawn(), &output};
     }
 
     ConsoleMode mode() const { return mode_; }
@@ -99,12 +103,21 @@ public:
     // Nothing is drawn in batch mode: its display shows nothing.
     Display& display() const { return *display_; }
 
-    // Printed bytes go to the redirected standard output, not onto the screen grid.
-    bool printsToOutput() const { return mode_ == ConsoleMode::OutputRedirected || mode_ == ConsoleMode::Batch; }
+    // Printed bytes go to the output bytes, not onto the screen grid.
+    bool printsToOutput() const {
+        return mode_ == ConsoleMode::OutputRedirected || mode_ == ConsoleMode::Batch ||
+               mode_ == ConsoleMode::LineTerminal;
+    }
     // A person types the keys at the terminal.
-    bool keysFromTerminal() const { return mode_ == ConsoleMode::Terminal || mode_ == ConsoleMode::OutputRedirected; }
-    // A reply is drawn on the grid as it is typed whenever either stream is the terminal.
-    bool drawsReplies() const { return mode_ != ConsoleMode::Batch; }
+    bool keysFromTerminal() const {
+        return mode_ == ConsoleMode::Terminal || mode_ == ConsoleMode::OutputRedirected ||
+               mode_ == ConsoleMode::LineTerminal;
+    }
+    // A reply is drawn on the grid as it is typed whenever the terminal is drawn on.
+    bool drawsReplies() const { return mode_ != ConsoleMode::Batch && mode_ != ConsoleMode::LineTerminal; }
+    // A finished reply and its line end go to the output bytes, which did not see it
+    // typed; a terminal that echoes the lines typed has shown both.
+    bool writesReplies() const { return printsToOutput() && mode_ != ConsoleMode::LineTerminal; }
     // The end waits for a key only where the report was seen and a key can be typed.
     bool waitsForKeyAtEnd() const { return mode_ == ConsoleMode::Terminal; }
 
@@ -118,6 +131,10 @@ public:
     }
 
 private:
+    static Display& nothingDrawn() {
+        static NoDisplay display;  // holds no state
+        return display;
+    }
     ConsoleDevices(ConsoleMode mode, KeySource& keys, Display& display, ByteOutput* output)
         : mode_(mode), keys_(&keys), display_(&display), output_(output) {}
 

@@ -281,8 +281,9 @@ std::optional<std::string> readReply(Screen& screen) {
         if (view != nullptr) {
             view->draw(edit);
             screen.refresh(view->cursorAt(edit));
-        } else if (edit.cursor == edit.text.size()) {
-            typeWaitingCharacters(screen.keys(), edit);
+        } else {
+            screen.flushForKeys();
+            if (edit.cursor == edit.text.size()) typeWaitingCharacters(screen.keys(), edit);
         }
         const std::optional<Key> key = screen.keys().readKey();
         if (!key) {

@@ -187,8 +187,12 @@ void Screen::endReplyRow(std::string_view reply) {
         newLineOnScreen();
         return;
     }
-    echoReply(reply);
-    redirectedChar('\n');
+    if (devices_.writesReplies()) {
+        echoReply(reply);
+        redirectedChar('\n');
+    } else {
+        outputColumn_ = 1;
+    }
     if (devices_.keysFromTerminal()) newLineOnScreen();
 }
 
@@ -215,9 +219,7 @@ void Screen::drawBottomRow() {
 // Shows the grid; also lets a reader of redirected output see everything printed
 // so far before the console waits for the user.
 void Screen::refresh(const CursorView& cursor) {
-    if (devices_.keysFromTerminal()) {
-        devices_.flushOutput();
-    }
+    flushForKeys();
     devices_.display().refresh(grid_, cursor);
 }
 

@@ -49,12 +49,19 @@ public:
     void scrollTextAreaUp() { scrollUpTo(textAreaLastRow); }
     // A finished reply's bytes to a redirected standard output, which did not see it
     // typed; nothing when standard output is the screen.
-    void echoReply(std::string_view reply) const { devices_.writeOutput(reply); }
+    void echoReply(std::string_view reply) const {
+        if (devices_.writesReplies()) devices_.writeOutput(reply);
+    }
     // Ends the row of a finished reply: on the screen, or in a redirected output after
     // the reply's bytes (and then on the screen too when the keys come from it).
     void endReplyRow(std::string_view reply);
     bool functionKeyLineShown() const { return functionKeyLine_; }
     void toggleFunctionKeyLine();
+    // Lets the person at the terminal see everything printed so far to the output
+    // bytes before the console waits for a key.
+    void flushForKeys() const {
+        if (devices_.keysFromTerminal()) devices_.flushOutput();
+    }
     // Shows the grid and the cursor on the display.
     void refresh(const CursorView& cursor);
     // The same with the cursor hidden at the print position (which a display showing

@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/character_set.hpp"
+#include "platform/line_terminal.hpp"
 #include "platform/output.hpp"
 #include "platform/renderer.hpp"
 #include "platform/signals.hpp"
@@ -55,6 +57,7 @@ private:
     void bell() override { renderer_->bell(); }
 
     void takeOverTerminal();
+    void useLineTerminal();
     void enterRawMode();
     void actOnSignals();
     void suspend();
@@ -69,6 +72,11 @@ private:
     std::optional<SignalWatch> signals_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<KeySource> keys_;
+    // On a terminal that cannot be drawn on: the keys and the printed bytes in its
+    // character set, over the standard streams.
+    std::unique_ptr<KeySource> lineBytes_;
+    std::unique_ptr<ByteOutput> lineOutput_;
+    bool lineTerminal_ = false;
     bool restored_ = false;
 };
 
@@ -78,7 +86,9 @@ Session::Session() {
     if (!outputIsConsole_) {
         output_ = std::make_unique<FdOutput>(STDOUT_FILENO);
     }
-    if (inputIsConsole_ || outputIsConsole_) {
+    if ((inputIsConsole_ || outputIsConsole_) && !drawsEscapeSequences(std::getenv("TERM"))) {
+        useLineTerminal();
+    } else if (inputIsConsole_ || outputIsConsole_) {
         takeOverTerminal();
     }
     if (!keys_) {
@@ -114,6 +124,22 @@ void Session::takeOverTerminal() {
     }
 }
 
+// The standard streams as in batch mode, the terminal's settings left as found; what
+// is read from or written to the terminal is in its character set. With both streams
+// on one terminal, the replies it echoes are not written again.
+void Session::useLineTerminal() {
+    const TerminalCharacterSet characterSet = TerminalCharacterSet::fromEnvironment();
+    if (outputIsConsole_) {
+        output_ = std::make_unique<FdOutput>(STDOUT_FILENO);
+        lineOutput_ = std::make_unique<CharacterSetOutput>(*output_, characterSet);
+    }
+    if (inputIsConsole_) {
+        lineBytes_ = std::make_unique<StreamKeySource>(STDIN_FILENO);
+        keys_ = std::make_unique<TypedLineKeys>(*lineBytes_, characterSet);
+    }
+    lineTerminal_ = inputIsConsole_ && outputIsConsole_ && sameTerminal(STDIN_FILENO, STDOUT_FILENO);
+}
+
 // Raw mode on the terminal drawn on and on the one the keys come from: the keys'
 // terminal sends Ctrl-C and the like as bytes.
 void Session::enterRawMode() {
@@ -123,8 +149,12 @@ void Session::enterRawMode() {
     }
 }
 
-// The mode by the standard streams; whenever either is a terminal, it is drawn on.
+// The mode by the standard streams; whenever either is a terminal that can be drawn
+// on, it is drawn on.
 ConsoleDevices Session::devices() {
+    if (lineTerminal_) return ConsoleDevices::lineTerminal(*keys_, *lineOutput_);
+    if (lineOutput_) return ConsoleDevices::batch(*keys_, *lineOutput_);
+    if (lineBytes_) return ConsoleDevices::batch(*keys_, *output_);
     Display& display = *this;
     if (inputIsConsole_ && outputIsConsole_) return ConsoleDevices::terminal(*keys_, display);
     if (inputIsConsole_) return ConsoleDevices::outputRedirected(*keys_, display, *output_);

@@ -40,6 +40,7 @@ private:
             case ConsoleMode::Terminal: return ConsoleDevices::terminal(keys, display);
             case ConsoleMode::OutputRedirected: return ConsoleDevices::outputRedirected(keys, display, output);
             case ConsoleMode::InputRedirected: return ConsoleDevices::inputRedirected(keys, display);
+            case ConsoleMode::LineTerminal: return ConsoleDevices::lineTerminal(keys, output);
             case ConsoleMode::Batch: break;
         }
         return ConsoleDevices::batch(keys, output);

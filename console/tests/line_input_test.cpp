@@ -126,5 +126,17 @@ TEST_F(BatchStatement, ReadsByteRepliesAndWritesTheTranscript) {
     EXPECT_THROW(inputText(""), RuntimeError);
 }
 
+// A terminal that echoes the lines typed itself: the replies and their line ends are
+// not written again, and the next text starts at column 1.
+using LineTerminalStatement = Statement<ConsoleMode::LineTerminal>;
+
+TEST_F(LineTerminalStatement, WritesNeitherTheReplyNorItsLineEnd) {
+    keys.type("0,1\r0.25\r");
+    EXPECT_EQ(inputNumber("X"), 0.25f);
+    console.printItem("Y", PrintSeparator::Comma);
+    EXPECT_EQ(output.bytes, "X? \r\nRedo from start\r\nX? Y             ");
+    EXPECT_EQ(console.grid(), ScreenGrid{});
+}
+
 }  // namespace
 }  // namespace rectifier
