@@ -7,7 +7,6 @@
 #include <termios.h>
 
 #include <cstdlib>
-
 #include <fstream>
 #include <iterator>
 #include <optional>
