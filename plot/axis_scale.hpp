@@ -1,0 +1,27 @@
+#pragma once
+// The scale of one plot axis: a range widened to round tick values (1, 2 or 5 times
+// a power of ten) and the text of each tick.
+
+#include <string>
+#include <vector>
+
+namespace rectifier {
+
+struct AxisScale {
+    long firstTick = 0;  // the lowest tick, in steps from zero
+    long lastTick = 0;   // the highest tick, in steps from zero
+    double step = 1;     // the distance between ticks
+    int decimals = 0;    // the digits a tick label needs after the decimal point
+
+    double low() const { return static_cast<double>(firstTick) * step; }
+    double high() const { return static_cast<double>(lastTick) * step; }
+};
+
+// The scale covering low to high (low <= high) with about five to ten ticks; a range
+// of one value is widened around it.
+AxisScale axisScaleCovering(double low, double high);
+
+// The label of every tick, lowest first, each with the scale's decimals.
+std::vector<std::string> tickLabels(const AxisScale& scale);
+
+}  // namespace rectifier

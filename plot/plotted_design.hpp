@@ -1,0 +1,39 @@
+#pragma once
+// What the load-characteristic plot shows of one design: the names its legend entry
+// gives, the rated point, and the points of its curve.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "design/design_types.hpp"
+
+namespace rectifier {
+
+// One load current and the rectified voltage there; no voltage where the solver finds
+// no cut-off angle.
+struct CurvePoint {
+    Single current = 0;
+    std::optional<Single> voltage{};
+};
+
+struct PlottedDesign {
+    std::string circuit;       // the circuit as the legend names it, e.g. "bridge"
+    std::string core;          // the core type, e.g. "ШЛ"
+    DesignInput input;         // U0 and I0: the rated point
+    Single ripplePercent = 0;  // the permitted ripple as given, percent
+    std::vector<CurvePoint> points{};
+    std::string error{};  // why the design has no curve at all (no cut-off angle); empty if it has
+};
+
+// The currents plotted when none are given: no load, then 0.1 to 1.5 times I0 in steps
+// of 0.1 times I0, each the Single nearest to k × I0 ÷ 10.
+std::vector<Single> defaultPlotCurrents(Single ratedCurrent);
+
+// The load characteristic of a computed design at each of `currents`, in order, as the
+// dialogue's load table computes it. A fault of the arithmetic raises.
+std::vector<CurvePoint> loadCurve(const DesignInput& input, const CircuitCoefficients& coefficients,
+                                  const DesignResult& result, std::span<const Single> currents);
+
+}  // namespace rectifier

@@ -1,0 +1,203 @@
+#include "plot/svg_plot.hpp"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "plot/axis_scale.hpp"
+#include "plot/svg_text.hpp"
+
+namespace rectifier {
+
+namespace {
+
+constexpr double canvasWidth = 760;
+constexpr double plotLeft = 80;
+constexpr double plotTop = 50;
+constexpr double plotWidth = 640;
+constexpr double plotHeight = 360;
+constexpr double plotBottom = plotTop + plotHeight;
+constexpr double legendTop = plotBottom + 70;
+constexpr double rowHeight = 20;
+constexpr double tickLength = 5;
+
+// Colours that stay apart for the usual colour-vision deficiencies; the ninth design
+// takes the first colour again, dashed.
+constexpr std::array<std::string_view, 8> palette{
+    "#0072b2", "#d55e00", "#009e73", "#cc79a7", "#e69f00", "#56b4e9", "#000000", "#f0e442"};
+
+std::string strokeOf(std::size_t index) {
+    std::string stroke = "stroke=\"" + std::string(palette[index % palette.size()]) + "\"";
+    if (index >= palette.size()) stroke += " stroke-dasharray=\"8 4\"";
+    return stroke;
+}
+
+// The scales of both axes and the mapping of a point to the picture.
+struct Frame {
+    AxisScale current;
+    AxisScale voltage;
+
+    double xOf(double amperes) const {
+        return plotLeft + (amperes - current.low()) / (current.high() - current.low()) * plotWidth;
+    }
+    double yOf(double volts) const {
+        return plotBottom - (volts - voltage.low()) / (voltage.high() - voltage.low()) * plotHeight;
+    }
+};
+
+// Currents from zero to the largest plotted or rated; voltages over every plotted and
+// rated voltage.
+Frame frameOf(std::span<const PlottedDesign> designs) {
+    double highestCurrent = 0;
+    double lowestVoltage = std::numeric_limits<double>::infinity();
+    double highestVoltage = -lowestVoltage;
+    const auto include = [&](double amperes, double volts) {
+        highestCurrent = std::max(highestCurrent, amperes);
+        lowestVoltage = std::min(lowestVoltage, volts);
+        highestVoltage = std::max(highestVoltage, volts);
+    };
+    for (const PlottedDesign& design : designs) {
+        include(design.input.loadCurrent, design.input.outputVoltage);
+        for (const CurvePoint& point : design.points) {
+            if (point.voltage) include(point.current, *point.voltage);
+        }
+    }
+    if (lowestVoltage > highestVoltage) lowestVoltage = highestVoltage = 0;
+    return {axisScaleCovering(0, highestCurrent), axisScaleCovering(lowestVoltage, highestVoltage)};
+}
+
+void appendLine(std::string& svg, double x1, double y1, double x2, double y2, std::string_view style) {
+    svg += "<line x1=\"" + coordinateText(x1) + "\" y1=\"" + coordinateText(y1) + "\" x2=\"" +
+           coordinateText(x2) + "\" y2=\"" + coordinateText(y2) + "\" " + std::string(style) + "/>\n";
+}
+
+void appendText(std::string& svg, double x, double y, std::string_view attributes,
+                std::string_view text) {
+    svg += "<text x=\"" + coordinateText(x) + "\" y=\"" + coordinateText(y) + "\" " +
+           std::string(attributes) + ">" + escapedXml(text) + "</text>\n";
+}
+
+constexpr std::string_view gridStyle = "stroke=\"#dddddd\" stroke-width=\"1\"";
+constexpr std::string_view axisStyle = "stroke=\"#000000\" stroke-width=\"1\"";
+
+// The grid line, tick and label of every current tick.
+void appendCurrentTicks(std::string& svg, const Frame& frame) {
+    const std::vector<std::string> labels = tickLabels(frame.current);
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        const double x = frame.xOf(static_cast<double>(frame.current.firstTick + static_cast<long>(k)) *
+                                   frame.current.step);
+        appendLine(svg, x, plotTop, x, plotBottom, gridStyle);
+        appendLine(svg, x, plotBottom, x, plotBottom + tickLength, axisStyle);
+        appendText(svg, x, plotBottom + 20, "text-anchor=\"middle\"", labels[k]);
+    }
+}
+
+// The grid line, tick and label of every voltage tick.
+void appendVoltageTicks(std::string& svg, const Frame& frame) {
+    const std::vector<std::string> labels = tickLabels(frame.voltage);
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        const double y = frame.yOf(static_cast<double>(frame.voltage.firstTick + static_cast<long>(k)) *
+                                   frame.voltage.step);
+        appendLine(svg, plotLeft, y, plotLeft + plotWidth, y, gridStyle);
+        appendLine(svg, plotLeft - tickLength, y, plotLeft, y, axisStyle);
+        appendText(svg, plotLeft - 9, y + 4, "text-anchor=\"end\"", labels[k]);
+    }
+}
+
+// The title, the frame of the plot area and the names of the axes with their units.
+void appendAxes(std::string& svg) {
+    appendText(svg, plotLeft + plotWidth / 2, 30, "text-anchor=\"middle\" font-size=\"16\"",
+               "Load characteristic");
+    svg += "<rect x=\"" + coordinateText(plotLeft) + "\" y=\"" + coordinateText(plotTop) +
+           "\" width=\"" + coordinateText(plotWidth) + "\" height=\"" + coordinateText(plotHeight) +
+           "\" fill=\"none\" " + std::string(axisStyle) + "/>\n";
+    appendText(svg, plotLeft + plotWidth / 2, plotBottom + 45, "text-anchor=\"middle\"",
+               "Load current I, A");
+    const std::string middle = coordinateText(plotTop + plotHeight / 2);
+    svg += "<text x=\"0\" y=\"0\" text-anchor=\"middle\" transform=\"translate(24 " + middle +
+           ") rotate(-90)\">" + escapedXml("Output voltage U, V") + "</text>\n";
+}
+
+// The curve through every point with a voltage, then the rated point (I0, U0) as a ring.
+void appendCurve(std::string& svg, const Frame& frame, const PlottedDesign& design,
+                 std::size_t index) {
+    std::string path;
+    for (const CurvePoint& point : design.points) {
+        if (!point.voltage) continue;
+        path += (path.empty() ? "M " : " L ") + coordinateText(frame.xOf(point.current)) + " " +
+                coordinateText(frame.yOf(*point.voltage));
+    }
+    if (!path.empty()) {
+        svg += "<path d=\"" + path + "\" fill=\"none\" stroke-width=\"2\" " + strokeOf(index) + "/>\n";
+    }
+    if (!design.error.empty()) return;
+    svg += "<circle cx=\"" + coordinateText(frame.xOf(design.input.loadCurrent)) + "\" cy=\"" +
+           coordinateText(frame.yOf(design.input.outputVoltage)) +
+           "\" r=\"4\" fill=\"#ffffff\" stroke-width=\"2\" " + strokeOf(index) + "/>\n";
+}
+
+// One row per design: a stretch of its line and its name; then what the ring means.
+double appendLegend(std::string& svg, std::span<const PlottedDesign> designs) {
+    double y = legendTop;
+    for (std::size_t k = 0; k < designs.size(); ++k, y += rowHeight) {
+        appendLine(svg, plotLeft, y - 4, plotLeft + 30, y - 4, "stroke-width=\"2\" " + strokeOf(k));
+        appendText(svg, plotLeft + 40, y, "", legendText(designs[k]));
+    }
+    svg += "<circle cx=\"" + coordinateText(plotLeft + 15) + "\" cy=\"" + coordinateText(y - 4) +
+           "\" r=\"4\" fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"2\"/>\n";
+    appendText(svg, plotLeft + 40, y, "", "rated point (I0, U0)");
+    return y + rowHeight;
+}
+
+// What the curves leave out: a design without any curve, or the currents without a
+// cut-off angle.
+std::vector<std::string> noteLines(std::span<const PlottedDesign> designs) {
+    std::vector<std::string> lines;
+    for (const PlottedDesign& design : designs) {
+        if (!design.error.empty()) {
+            lines.push_back(legendText(design) + ": " + design.error + ", no curve");
+            continue;
+        }
+        std::string currents;
+        for (const CurvePoint& point : design.points) {
+            if (!point.voltage) currents += (currents.empty() ? "" : ", ") + shortestText(point.current);
+        }
+        if (!currents.empty()) {
+            lines.push_back(legendText(design) + ": no cut-off angle at " + currents + " A, left out");
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string legendText(const PlottedDesign& design) {
+    return design.circuit + ", " + design.core + ", U0 = " + shortestText(design.input.outputVoltage) +
+           " V, I0 = " + shortestText(design.input.loadCurrent) + " A, ripple " +
+           shortestText(design.ripplePercent) + " %";
+}
+
+std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs) {
+    const Frame frame = frameOf(designs);
+    std::string body;
+    appendCurrentTicks(body, frame);
+    appendVoltageTicks(body, frame);
+    appendAxes(body);
+    for (std::size_t k = 0; k < designs.size(); ++k) appendCurve(body, frame, designs[k], k);
+    double y = appendLegend(body, designs);
+    for (const std::string& line : noteLines(designs)) {
+        appendText(body, plotLeft, y, "", line);
+        y += rowHeight;
+    }
+    const std::string height = coordinateText(y);
+    const std::string width = coordinateText(canvasWidth);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + width +
+           "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height +
+           "\" font-family=\"sans-serif\" font-size=\"13\">\n"
+           "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n" + body + "</svg>\n";
+}
+
+}  // namespace rectifier

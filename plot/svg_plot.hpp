@@ -1,0 +1,19 @@
+#pragma once
+// The load characteristic of the designs of one call drawn as a plain SVG 1.1 picture:
+// voltage against current, one path per design, a legend, the rated points marked, and
+// a note listing the points without a cut-off angle.
+
+#include <span>
+#include <string>
+
+#include "plot/plotted_design.hpp"
+
+namespace rectifier {
+
+// The whole SVG document, UTF-8.
+std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs);
+
+// The legend's name of a design, e.g. "bridge, ШЛ, U0 = 12 V, I0 = 1 A, ripple 5 %".
+std::string legendText(const PlottedDesign& design);
+
+}  // namespace rectifier

@@ -1,0 +1,41 @@
+// Axis scales: round steps covering the range, and tick labels without drift.
+
+#include "plot/axis_scale.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace rectifier {
+namespace {
+
+struct ScaleCase {
+    double low;
+    double high;
+    std::vector<std::string> labels;
+};
+
+class AxisScaleTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(AxisScaleTest, TicksCoverTheRangeInRoundSteps) {
+    const ScaleCase& c = GetParam();
+    const AxisScale scale = axisScaleCovering(c.low, c.high);
+    EXPECT_EQ(tickLabels(scale), c.labels);
+    EXPECT_LE(scale.low(), c.low);
+    EXPECT_GE(scale.high(), c.high);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, AxisScaleTest,
+    ::testing::Values(
+        ScaleCase{0, 1.5, {"0.0", "0.5", "1.0", "1.5"}},
+        ScaleCase{10.79, 17.43, {"10", "12", "14", "16", "18"}},
+        ScaleCase{0, 0.3, {"0.00", "0.05", "0.10", "0.15", "0.20", "0.25", "0.30"}},
+        ScaleCase{0, 0.15, {"0.00", "0.05", "0.10", "0.15"}},
+        ScaleCase{250, 430, {"250", "300", "350", "400", "450"}},
+        ScaleCase{12, 12, {"10.5", "11.0", "11.5", "12.0", "12.5", "13.0", "13.5"}},
+        ScaleCase{0, 0, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}}));
+
+}  // namespace
+}  // namespace rectifier

@@ -1,0 +1,162 @@
+// The load-characteristic picture: well-formed SVG, one path per design, the axis
+// names, the rated point on its curve, the left-out points noted, and a rendering by
+// rsvg-convert.
+
+#include "plot/svg_plot.hpp"
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/coefficients.hpp"
+#include "design/computation.hpp"
+
+namespace rectifier {
+namespace {
+
+// An SVG document parsed by libxml2, queried by XPath with the prefix s for SVG.
+class ParsedSvg {
+public:
+    explicit ParsedSvg(const std::string& text)
+        : doc_(xmlReadMemory(text.data(), static_cast<int>(text.size()), "plot.svg", nullptr,
+                             XML_PARSE_NONET),
+               xmlFreeDoc) {}
+
+    bool wellFormed() const { return doc_ != nullptr; }
+
+    double number(const char* expression) const {
+        const auto result = evaluate(expression);
+        return xmlXPathCastToNumber(result.get());
+    }
+
+    std::vector<std::string> strings(const char* expression) const {
+        const auto result = evaluate(expression);
+        std::vector<std::string> values;
+        const xmlNodeSet* nodes = result->nodesetval;
+        for (int k = 0; nodes != nullptr && k < nodes->nodeNr; ++k) {
+            xmlChar* content = xmlNodeGetContent(nodes->nodeTab[k]);
+            values.emplace_back(reinterpret_cast<const char*>(content));
+            xmlFree(content);
+        }
+        return values;
+    }
+
+private:
+    using Result = std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)>;
+
+    Result evaluate(const char* expression) const {
+        const std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> context(
+            xmlXPathNewContext(doc_.get()), xmlXPathFreeContext);
+        xmlXPathRegisterNs(context.get(), BAD_CAST "s", BAD_CAST "http://www.w3.org/2000/svg");
+        return Result(xmlXPathEvalExpression(BAD_CAST expression, context.get()), xmlXPathFreeObject);
+    }
+
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc_;
+};
+
+bool contains(const std::vector<std::string>& texts, const std::string& wanted) {
+    for (const std::string& text : texts) {
+        if (text.find(wanted) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// A computed design of the worked example's values, plotted at the default currents.
+PlottedDesign computedDesign(RectifierKind kind, std::string circuit) {
+    const DesignInput input{.kind = kind, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = 1,
+                            .rippleFraction = 0.05f};
+    const CircuitCoefficients coefficients = selectCircuitCoefficients(kind);
+    const DesignResult result = *computeDesign(input, coefficients);
+    const std::vector<Single> currents = defaultPlotCurrents(input.loadCurrent);
+    return {.circuit = std::move(circuit), .core = "ШЛ", .input = input, .ripplePercent = 5,
+            .points = loadCurve(input, coefficients, result, currents)};
+}
+
+// libxml2 leaves floating-point exception flags raised, which the next assignment of a
+// design quantity would take for its own fault.
+class SvgPlotTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetArithmeticFaults(); }
+};
+
+// The x and y of every vertex of a path's "M x y L x y ..." data.
+std::vector<std::pair<double, double>> verticesOf(const std::string& data) {
+    std::istringstream in(data);
+    std::vector<std::pair<double, double>> vertices;
+    std::string command;
+    double x = 0;
+    double y = 0;
+    while (in >> command >> x >> y) vertices.emplace_back(x, y);
+    return vertices;
+}
+
+TEST_F(SvgPlotTest, OnePathPerDesignWithLegendAndAxisNames) {
+    const std::vector<PlottedDesign> designs{computedDesign(RectifierKind::Bridge, "bridge"),
+                                             computedDesign(RectifierKind::HalfWave, "half-wave")};
+    const ParsedSvg svg(loadCharacteristicSvg(designs));
+    ASSERT_TRUE(svg.wellFormed());
+    EXPECT_EQ(svg.strings("/s:svg/@version"), std::vector<std::string>{"1.1"});
+    EXPECT_EQ(svg.strings("/s:svg/@font-family"), std::vector<std::string>{"sans-serif"});
+    EXPECT_EQ(svg.number("count(//s:path)"), 2);
+    const std::vector<std::string> texts = svg.strings("//s:text");
+    EXPECT_TRUE(contains(texts, "Load current I, A"));
+    EXPECT_TRUE(contains(texts, "Output voltage U, V"));
+    EXPECT_TRUE(contains(texts, "bridge, ШЛ, U0 = 12 V, I0 = 1 A, ripple 5 %"));
+    EXPECT_TRUE(contains(texts, "half-wave, ШЛ, U0 = 12 V, I0 = 1 A, ripple 5 %"));
+}
+
+TEST_F(SvgPlotTest, RatedPointLiesOnItsCurveAtTheRatedCurrent) {
+    const std::vector<PlottedDesign> designs{computedDesign(RectifierKind::Bridge, "bridge")};
+    const ParsedSvg svg(loadCharacteristicSvg(designs));
+    ASSERT_TRUE(svg.wellFormed());
+    const auto vertices = verticesOf(svg.strings("//s:path/@d").at(0));
+    ASSERT_EQ(vertices.size(), 16U);
+    const auto [x, y] = vertices[10];  // the default currents' 1.0 × I0
+    EXPECT_NEAR(svg.number("number((//s:circle)[1]/@cx)"), x, 0.01);
+    EXPECT_NEAR(svg.number("number((//s:circle)[1]/@cy)"), y, 0.5);
+    EXPECT_LT(vertices.front().second, vertices.back().second);  // the voltage falls with the load
+}
+
+TEST_F(SvgPlotTest, PointsWithoutCutoffAngleAreLeftOutAndNoted) {
+    const DesignInput input{.kind = RectifierKind::Bridge, .outputVoltage = 12, .loadCurrent = 1};
+    const std::vector<PlottedDesign> designs{
+        {.circuit = "a<b&c", .core = "ПЛ", .input = input, .ripplePercent = 5,
+         .points = {{0, 17.5f}, {1, 12}, {1.4f, std::nullopt}, {1.5f, std::nullopt}}},
+        {.circuit = "doubler", .core = "ОЛ", .input = input, .ripplePercent = 1,
+         .error = "no cut-off angle"}};
+    const ParsedSvg svg(loadCharacteristicSvg(designs));
+    ASSERT_TRUE(svg.wellFormed());
+    EXPECT_EQ(svg.number("count(//s:path)"), 1);
+    EXPECT_EQ(verticesOf(svg.strings("//s:path/@d").at(0)).size(), 2U);
+    const std::vector<std::string> texts = svg.strings("//s:text");
+    EXPECT_TRUE(contains(texts, "a<b&c, ПЛ, U0 = 12 V, I0 = 1 A, ripple 5 %: no cut-off angle at 1.4, 1.5 A"));
+    EXPECT_TRUE(contains(texts, "doubler, ОЛ, U0 = 12 V, I0 = 1 A, ripple 1 %: no cut-off angle, no curve"));
+}
+
+TEST_F(SvgPlotTest, RsvgConvertRendersItToPng) {
+    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    }
+    const std::vector<PlottedDesign> designs{computedDesign(RectifierKind::Bridge, "bridge"),
+                                             computedDesign(RectifierKind::Doubler, "doubler")};
+    const std::string svgPath = ::testing::TempDir() + "load_characteristic.svg";
+    const std::string pngPath = ::testing::TempDir() + "load_characteristic.png";
+    std::ofstream(svgPath) << loadCharacteristicSvg(designs);
+    const std::string command = "rsvg-convert -o '" + pngPath + "' '" + svgPath + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream png(pngPath, std::ios::binary);
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+}
+
+}  // namespace
+}  // namespace rectifier
