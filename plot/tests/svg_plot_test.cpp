@@ -9,6 +9,8 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -61,6 +63,13 @@ private:
 
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc_;
 };
+
+// A fresh folder of this test's own under the test temporary folder, with a slash at the end.
+std::string freshFolder() {
+    std::string pattern = ::testing::TempDir() + "rectifier-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return ::testing::TempDir();
+    return pattern + "/";
+}
 
 bool contains(const std::vector<std::string>& texts, const std::string& wanted) {
     for (const std::string& text : texts) {
@@ -147,8 +156,9 @@ TEST_F(SvgPlotTest, RsvgConvertRendersItToPng) {
     }
     const std::vector<PlottedDesign> designs{computedDesign(RectifierKind::Bridge, "bridge"),
                                              computedDesign(RectifierKind::Doubler, "doubler")};
-    const std::string svgPath = ::testing::TempDir() + "load_characteristic.svg";
-    const std::string pngPath = ::testing::TempDir() + "load_characteristic.png";
+    const std::string folder = freshFolder();
+    const std::string svgPath = folder + "load_characteristic.svg";
+    const std::string pngPath = folder + "load_characteristic.png";
     std::ofstream(svgPath) << loadCharacteristicSvg(designs);
     const std::string command = "rsvg-convert -o '" + pngPath + "' '" + svgPath + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);

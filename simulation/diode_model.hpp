@@ -1,0 +1,28 @@
+#pragma once
+// The SPICE diode model that stands for the diode the design assumes: at the average
+// diode current its forward voltage is the design's diode drop, and its slope there
+// (dV/dI) is the design's diode resistance r_d.
+
+namespace rectifier {
+
+// The thermal voltage k·T/q at 27 °C, the temperature at which SPICE programs
+// evaluate a model by default.
+inline constexpr double thermalVoltage = 1.380649e-23 * 300.15 / 1.602176634e-19;
+
+// The parameters of V(I) = N·Vt·ln(1 + I/IS) + I·RS.
+struct DiodeModel {
+    double saturationCurrent = 0;    // IS, ampere
+    double emissionCoefficient = 1;  // N
+    double seriesResistance = 0;     // RS, ohm
+};
+
+// The model through the design's operating point: V(current) = drop and
+// dV/dI(current) = resistance. N is 1 unless the junction's own slope N·Vt/I would
+// leave RS below half of r_d; then N is lowered so that RS is r_d / 2.
+DiodeModel fitDiodeModel(double drop, double resistance, double current);
+
+// V(I) and dV/dI of the model, for the checks of the fit.
+double forwardVoltage(const DiodeModel& model, double current);
+double slopeResistance(const DiodeModel& model, double current);
+
+}  // namespace rectifier

@@ -1,0 +1,171 @@
+// The netlists in ngspice: they run, and the simulated figures stay as close to the
+// computed ones as measured when the method was checked (README, "Checked by simulation").
+
+#include "simulation/simulator.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "design/coefficients.hpp"
+#include "design/computation.hpp"
+
+namespace rectifier {
+namespace {
+
+// Every bound below is the difference measured with ngspice 39 plus this margin, in
+// percentage points, for other ngspice versions and builds.
+constexpr double marginPoints = 2;
+
+struct CheckedDesign {
+    const char* name;
+    RectifierKind kind;
+    Single voltage;
+    Single current;
+    Single ripplePercent;
+    // The measured differences, simulated against computed, in percent of the computed.
+    double outputVoltage;
+    double ripplePeakToPeak;  // against the permitted 2 · Kp · U0
+    double diodePeakCurrent;
+    double diodeAverageCurrent;
+    double diodeRmsCurrent;
+    double windingCurrent;
+};
+
+void PrintTo(const CheckedDesign& design, std::ostream* out) { *out << design.name; }
+
+SimulationCase caseOf(const CheckedDesign& checked) {
+    const DesignInput input{.kind = checked.kind, .outputVoltage = checked.voltage,
+                            .loadCurrent = checked.current, .coreFactor = 1,
+                            .rippleFraction = assign(Extended{checked.ripplePercent} / 100)};
+    const auto result = computeDesign(input, selectCircuitCoefficients(checked.kind));
+    return {.input = input, .result = result.value(), .title = checked.name};
+}
+
+// A fresh folder of this test's own under the test temporary folder, with a slash at the end.
+std::string freshFolder() {
+    std::string pattern = ::testing::TempDir() + "rectifier-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return ::testing::TempDir();
+    return pattern + "/";
+}
+
+double percentOff(double simulated, double computed) { return 100 * (simulated - computed) / computed; }
+
+class SimulationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetArithmeticFaults();
+        const std::string whyNot = simulatorUnavailableReason();
+        if (!whyNot.empty()) GTEST_SKIP() << whyNot;
+    }
+};
+
+class CheckedDesignTest : public SimulationTest, public ::testing::WithParamInterface<CheckedDesign> {};
+
+TEST_P(CheckedDesignTest, SimulatedFiguresStayWithinTheMeasuredDifferences) {
+    const CheckedDesign& checked = GetParam();
+    const SimulationCase design = caseOf(checked);
+    const SimulationOutcome outcome = simulateNetlist(netlistOf(design));
+    ASSERT_TRUE(outcome.figures) << outcome.error;
+    const SimulatedFigures& simulated = *outcome.figures;
+    const DesignResult& computed = design.result;
+    const double permittedRipple = 2.0 * checked.ripplePercent / 100 * checked.voltage;
+    const auto expectWithin = [](double simulatedValue, double computedValue, double measured) {
+        EXPECT_LE(std::fabs(percentOff(simulatedValue, computedValue)), std::fabs(measured) + marginPoints)
+            << simulatedValue << " simulated, " << computedValue << " computed";
+    };
+    expectWithin(simulated.outputVoltage, checked.voltage, checked.outputVoltage);
+    expectWithin(simulated.ripplePeakToPeak, permittedRipple, checked.ripplePeakToPeak);
+    expectWithin(simulated.diodePeakCurrent, computed.diodePeakCurrent, checked.diodePeakCurrent);
+    expectWithin(simulated.diodeAverageCurrent, computed.diodeAverageCurrent, checked.diodeAverageCurrent);
+    expectWithin(simulated.diodeRmsCurrent, computed.diodeRmsCurrent, checked.diodeRmsCurrent);
+    expectWithin(simulated.windingCurrent, computed.windingCurrent, checked.windingCurrent);
+}
+
+// The four circuits of the worked example's values (12 V, 1 A, ШЛ, 5 %) and two others.
+// Every design delivers less than U0: the diode model drops the full 0.7 V at the
+// average current, where the method's resistance r_d drops a third of it. The doubler
+// misses most (−18 %, and −13 % with diodes of resistance r_d alone): the method takes
+// its A with the whole U0, while each half of the doubler charges its capacitor to U0 / 2.
+INSTANTIATE_TEST_SUITE_P(
+    Designs, CheckedDesignTest,
+    ::testing::Values(
+        CheckedDesign{"half_wave", RectifierKind::HalfWave, 12, 1, 5, -2.63, -40.8, -0.79, -2.63, -1.77, -1.77},
+        CheckedDesign{"centre_tap", RectifierKind::FullWaveCenterTap, 12, 1, 5, -3.00, -29.7, -1.68, -3.00,
+                      -2.40, -2.40},
+        CheckedDesign{"bridge", RectifierKind::Bridge, 12, 1, 5, -5.73, -32.5, -2.98, -5.72, -4.46, -4.46},
+        CheckedDesign{"doubler", RectifierKind::Doubler, 12, 1, 5, -18.23, -63.5, -30.18, -18.23, -24.59,
+                      -24.59},
+        CheckedDesign{"bridge_5V_2A", RectifierKind::Bridge, 5, 2, 5, -12.23, -45.4, -7.01, -12.23, -9.80,
+                      -9.80},
+        CheckedDesign{"doubler_300V_100mA", RectifierKind::Doubler, 300, 0.1f, 5, -8.44, -51.2, -25.67, -8.44,
+                      -17.58, -17.58}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The three circuits whose method agrees with the simulation give their output voltage
+// within 10 % at the rated current.
+TEST_F(SimulationTest, OutputVoltageWithinTenPercentButForTheDoubler) {
+    for (const RectifierKind kind : {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap, RectifierKind::Bridge}) {
+        const CheckedDesign checked{"12 V 1 A", kind, 12, 1, 5, 0, 0, 0, 0, 0, 0};
+        const SimulationOutcome outcome = simulateNetlist(netlistOf(caseOf(checked)));
+        ASSERT_TRUE(outcome.figures) << outcome.error;
+        EXPECT_NEAR(outcome.figures->outputVoltage, 12, 1.2) << static_cast<int>(kind);
+    }
+}
+
+// The netlist is a plain file that ngspice runs in batch mode without a control block.
+TEST_F(SimulationTest, NetlistFilesRunInNgspiceBatchMode) {
+    if (std::system("command -v ngspice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ngspice program";
+    const std::string folder = freshFolder();
+    for (const RectifierKind kind : {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap,
+                                     RectifierKind::Bridge, RectifierKind::Doubler}) {
+        const CheckedDesign checked{"12 V 1 A", kind, 12, 1, 5, 0, 0, 0, 0, 0, 0};
+        const std::string stem = folder + "circuit" + std::to_string(static_cast<int>(kind));
+        std::ofstream(stem + ".cir") << netlistOf(caseOf(checked)).text();
+        const std::string command = "ngspice -b '" + stem + ".cir' >'" + stem + ".log' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::ostringstream log;
+        log << std::ifstream(stem + ".log").rdbuf();
+        EXPECT_EQ(log.str().find("rror"), std::string::npos) << log.str();
+        EXPECT_NE(log.str().find("winding_current"), std::string::npos) << log.str();
+    }
+}
+
+// A netlist that ngspice refuses gives its error, and the next one runs as usual.
+TEST_F(SimulationTest, RefusedNetlistReportsAndTheNextRuns) {
+    const CheckedDesign checked{"bridge", RectifierKind::Bridge, 12, 1, 5, 0, 0, 0, 0, 0, 0};
+    const Netlist good = netlistOf(caseOf(checked));
+    Netlist broken = good;
+    broken.circuit.insert(broken.circuit.begin() + 1, "D9 k1 out NOSUCHMODEL");
+    const SimulationOutcome refused = simulateNetlist(broken);
+    EXPECT_FALSE(refused.figures);
+    EXPECT_FALSE(refused.error.empty());
+    const SimulationOutcome next = simulateNetlist(good);
+    EXPECT_TRUE(next.figures) << next.error;
+}
+
+// ngspice's own arithmetic leaves no flag behind for the design arithmetic to take for a fault.
+TEST_F(SimulationTest, FloatingPointEnvironmentIsKept) {
+    const CheckedDesign checked{"half-wave", RectifierKind::HalfWave, 12, 1, 5, 0, 0, 0, 0, 0, 0};
+    const Netlist netlist = netlistOf(caseOf(checked));
+    resetArithmeticFaults();
+    ASSERT_TRUE(simulateNetlist(netlist).figures);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+}
+
+TEST(SimulatorAvailabilityTest, MissingLibraryIsSaidInOneLine) {
+    const std::string reason = simulatorUnavailableReason("libngspice-absent.so.0");
+    EXPECT_NE(reason.find("ngspice"), std::string::npos) << reason;
+    EXPECT_EQ(reason.find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rectifier
