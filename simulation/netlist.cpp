@@ -28,7 +28,7 @@ std::string secondaryLine(const std::string& name, const std::string& from, cons
                           const SimulationCase& design) {
     const double amplitude = std::sqrt(2.0) * design.result.windingVoltage;
     return name + " " + from + " " + to + " SIN(0 " + number(amplitude) + " " +
-           number(design.frequency) + ")";
+           number(design.constants.supplyFrequency) + ")";
 }
 
 // A filter capacitor C.
@@ -122,9 +122,9 @@ std::string initialConditions(const SimulationCase& design) {
 // The diode model and why it has these parameters.
 void appendDiodeModel(std::vector<std::string>& lines, const SimulationCase& design) {
     const double current = design.result.diodeAverageCurrent;
-    const DiodeModel model = fitDiodeModel(design.diodeDrop, design.result.diodeResistance, current);
+    const DiodeModel model = fitDiodeModel(design.constants.diodeDrop, design.result.diodeResistance, current);
     lines.push_back("* diode: V(I) = N*Vt*ln(1+I/IS) + I*RS at 27 C gives the design's drop " +
-                    number(design.diodeDrop) + " V");
+                    number(design.constants.diodeDrop) + " V");
     lines.push_back("* and slope r_d = " + number(design.result.diodeResistance) +
                     " ohm at the average diode current " + number(design.result.diodeAverageCurrent) + " A");
     lines.push_back(".model DRECT D(IS=" + number(model.saturationCurrent) +
@@ -134,7 +134,7 @@ void appendDiodeModel(std::vector<std::string>& lines, const SimulationCase& des
 // The run from the initial conditions, with a step of 1/stepsPerCycle of
 // the period, and the window of the last measured cycles.
 void appendRun(Netlist& netlist, const SimulationCase& design) {
-    const double frequency = design.frequency;
+    const double frequency = design.constants.supplyFrequency;
     const double step = 1 / (frequency * stepsPerCycle);
     const std::string stop = number(simulatedCycles / frequency);
     const std::string window = " FROM=" + number((simulatedCycles - measuredCycles) / frequency) + " TO=" + stop;

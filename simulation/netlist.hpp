@@ -12,14 +12,13 @@
 
 namespace rectifier {
 
-// A design as the netlist draws it, with the frequency and the diode drop it was
-// computed for.
+// A design as the netlist draws it, with the constants (supply frequency, diode drop)
+// it was computed for.
 struct SimulationCase {
     DesignInput input;
     DesignResult result;
-    Single frequency = supplyFrequency;  // f, hertz
-    Single diodeDrop = rectifier::diodeDrop;  // volt
-    std::string title;  // the netlist's first line, e.g. the design's name
+    DesignConstants constants{};
+    std::string title{};  // the netlist's first line, e.g. the design's name
 };
 
 // The cycles of the supply simulated, the last ones measured, and the time step.
