@@ -1,8 +1,20 @@
-# One static library per layer, sources listed by each layer's CMakeLists.
+# A folder's headers, included as "<folder>/<file>", are found through a directory
+# of the build tree that holds that folder alone. A target sees its own folder and
+# those of the libraries it links, and no other: an include across the layering
+# (design/ reaching into platform/, say) fails to compile.
+function(rectifier_include_root target folder)
+  set(root ${PROJECT_BINARY_DIR}/include/${folder})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# One static library per layer, sources listed by each layer's CMakeLists; DEPENDS
+# names the layers it may use.
 function(rectifier_module name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS")
   add_library(rectifier_${name} STATIC ${arg_SOURCES})
-  target_include_directories(rectifier_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  rectifier_include_root(rectifier_${name} ${name})
   target_link_libraries(rectifier_${name} PUBLIC ${arg_DEPENDS})
 endfunction()
 
