@@ -55,8 +55,7 @@ void reportRatio(benchmark::State& state, double value, double baseline, const c
 // currents, random to six decimals from 0.1 A to 1.5 A (the same ones every run),
 // then 999, in a file. Distinct: a few currents repeated would measure a cache.
 std::string repliesFile(int loadRows) {
-    const std::string path = "/tmp/rectifier-bench-" + std::to_string(getpid()) + "-" +
-                             std::to_string(loadRows) + ".in";
+    const std::string path = test_support::scratchPath("bench-" + std::to_string(loadRows) + ".in");
     std::mt19937 random(12);
     std::uniform_int_distribution<int> micros(100'000, 1'500'000);
     std::unordered_set<int> used;

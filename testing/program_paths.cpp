@@ -1,6 +1,9 @@
 #include "testing/program_paths.hpp"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 namespace rectifier::test_support {
 
@@ -17,6 +20,11 @@ std::string programPath() { return environmentOr("RECTIFIER_BINARY", RECTIFIER_T
 
 std::string sourcePath(const std::string& relative) {
     return environmentOr("RECTIFIER_SOURCE_DIR", RECTIFIER_TEST_SOURCE_DIR) + "/" + relative;
+}
+
+std::string scratchPath(const std::string& name) {
+    const std::string own = "rectifier-" + std::to_string(::getpid()) + "-" + name;
+    return (std::filesystem::temp_directory_path() / own).string();
 }
 
 }  // namespace rectifier::test_support

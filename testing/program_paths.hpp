@@ -1,5 +1,5 @@
 #pragma once
-// Where the end-to-end tests find the built program and the source tree.
+// Where the tests find the built program, the source tree and room for their files.
 
 #include <string>
 
@@ -9,5 +9,8 @@ namespace rectifier::test_support {
 std::string programPath();
 // A file under the source tree: below RECTIFIER_SOURCE_DIR, else this build's sources.
 std::string sourcePath(const std::string& relative);
+// A path of this process's own in the temporary directory, for a file named `name`:
+// no other test run on the machine, at the same time, writes it.
+std::string scratchPath(const std::string& name);
 
 }  // namespace rectifier::test_support

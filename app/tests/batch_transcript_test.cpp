@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,6 +17,7 @@ namespace {
 
 using rectifier::test_support::BatchRun;
 using rectifier::test_support::runBatch;
+using rectifier::test_support::scratchPath;
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -74,7 +76,7 @@ TEST_P(BatchTranscript, LineFeedsAloneEndRepliesLikeCrLf) {
     for (auto at = replies.find("\r\n"); at != std::string::npos; at = replies.find("\r\n", at)) {
         replies.erase(at, 1);
     }
-    const std::string path = ::testing::TempDir() + name + ".lf.in";
+    const std::string path = scratchPath(name + ".lf.in");
     std::ofstream(path, std::ios::binary) << replies;
     const BatchRun crlf = runBatch(goldenPath(name + ".in"));
     const BatchRun lf = runBatch(path);
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Writes `bytes` to a file of the test's own; returns its path.
 std::string inputFile(const std::string& name, const std::string& bytes) {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = scratchPath(name);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -112,6 +114,7 @@ TEST(BatchInput, AReplyOfAMegabyteIsKeptToItsFirst255Bytes) {
         EXPECT_TRUE(maskLocations(huge.output) == maskLocations(keptOnly.output))
             << firstDifference(maskLocations(keptOnly.output), maskLocations(huge.output));
     }
+    std::filesystem::remove(scratchPath("huge_reply.in"));
 }
 
 }  // namespace

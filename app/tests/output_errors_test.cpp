@@ -19,7 +19,7 @@ namespace {
 
 // A session of `loadRows` load currents after the bridge design, ended by 999.
 std::string sessionWithLoadRows(int loadRows) {
-    const std::string path = ::testing::TempDir() + "output_errors_" + std::to_string(loadRows) + ".in";
+    const std::string path = scratchPath("output_errors_" + std::to_string(loadRows) + ".in");
     writeBridgeReplies(path, loadRows);
     return path;
 }

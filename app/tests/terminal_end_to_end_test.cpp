@@ -134,7 +134,7 @@ TEST(TerminalEndToEnd, ControlCharactersAreShownAsGlyphsNeverSentToTheTerminal) 
 }
 
 TEST(TerminalEndToEnd, EscapeBytesInRedirectedInputAreEchoedAsText) {
-    const std::string input = ::testing::TempDir() + "escape_bytes.in";
+    const std::string input = scratchPath("escape_bytes.in");
     std::ofstream(input, std::ios::binary) << "\x07[2J\x1b[2J1\r\n\x7f";
     PaneOptions options;
     options.standardInput = input;

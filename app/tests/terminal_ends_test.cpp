@@ -98,7 +98,7 @@ TEST(TerminalEnds, RedirectedInputEndingInAReplyShowsTheReportWithoutAKeyWait) {
 
 TEST(TerminalEnds, RedirectedOutputWithKeysFromTheTerminalEndsWithoutAKeyWait) {
     PaneOptions options;
-    options.standardOutput = ::testing::TempDir() + "terminal_ends_output.866";
+    options.standardOutput = scratchPath("terminal_ends_output.866");
     TmuxPane pane(options);
     ASSERT_TRUE(pane.sentUpTo("\x1b[2J")) << "no first frame";  // raw mode is on before it
     for (const char* reply : {"3", "12", "1", "ШЛ", "5", "999"}) {
