@@ -18,7 +18,8 @@ std::string readToEnd(int fd) {
     return bytes;
 }
 
-Spawned spawnProgram(const std::string& inputPath, OutputSetUp setUpOutput, int outputFd) {
+Spawned spawnProgram(const std::string& inputPath, OutputSetUp setUpOutput, int outputFd,
+                     const std::vector<std::string>& arguments) {
     const std::string program = programPath();
     int errorPipe[2];
     if (::pipe(errorPipe) != 0) return {};
@@ -29,9 +30,11 @@ Spawned spawnProgram(const std::string& inputPath, OutputSetUp setUpOutput, int 
     posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, errorPipe[0]);
     posix_spawn_file_actions_addclose(&actions, errorPipe[1]);
-    char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ);
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(errorPipe[1]);
     if (spawned != 0) {
@@ -54,10 +57,10 @@ void toPipe(posix_spawn_file_actions_t* actions, int fd) {
     posix_spawn_file_actions_adddup2(actions, fd, STDOUT_FILENO);
 }
 
-BatchRun runBatch(const std::string& inputPath) {
+BatchRun runBatch(const std::string& inputPath, const std::vector<std::string>& arguments) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return {};
-    const Spawned child = spawnProgram(inputPath, toPipe, ends[1]);
+    const Spawned child = spawnProgram(inputPath, toPipe, ends[1], arguments);
     ::close(ends[1]);
     BatchRun run;
     run.output = readToEnd(ends[0]);

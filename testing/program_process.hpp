@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace rectifier::test_support {
 
@@ -22,9 +23,10 @@ struct Spawned {
     int errorFd = -1;  // the reading end of the child's standard error
 };
 
-// Starts the program with standard input from `inputPath`, the standard output that
-// `setUpOutput` arranges, and standard error into a pipe.
-Spawned spawnProgram(const std::string& inputPath, OutputSetUp setUpOutput, int outputFd = -1);
+// Starts the program with `arguments`, standard input from `inputPath`, the standard
+// output that `setUpOutput` arranges, and standard error into a pipe.
+Spawned spawnProgram(const std::string& inputPath, OutputSetUp setUpOutput, int outputFd = -1,
+                     const std::vector<std::string>& arguments = {});
 
 // Collects standard error and waits for the end.
 Ended waitForEnd(const Spawned& child);
@@ -41,6 +43,6 @@ struct BatchRun {
 };
 
 // A whole run with standard output into a pipe: everything it wrote there, and its end.
-BatchRun runBatch(const std::string& inputPath);
+BatchRun runBatch(const std::string& inputPath, const std::vector<std::string>& arguments = {});
 
 }  // namespace rectifier::test_support

@@ -1,0 +1,189 @@
+// The built program run as a command: a sweep of every circuit, every core and two
+// voltages in each format (JSON parsed back, CSV read by Python's csv module), the
+// exit statuses, and a failed write.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "testing/program_process.hpp"
+
+namespace rectifier::cli {
+namespace {
+
+using test_support::BatchRun;
+using test_support::runBatch;
+using Arguments = std::vector<std::string>;
+
+const char* const circuits[] = {"half-wave", "centre-tap", "bridge", "doubler"};
+const char* const cores[] = {"ШЛ", "ОЛ", "ПЛ"};
+const double voltages[] = {12, 24};
+
+BatchRun runCommand(Arguments arguments) { return runBatch("/dev/null", arguments); }
+
+// 4 circuits x 3 cores x 2 voltages, with three load points, in `format`.
+BatchRun runSweep(const char* format) {
+    return runCommand({"design", "-c", "half-wave,centre-tap,bridge,doubler", "-k", "ШЛ,ОЛ,ПЛ", "-U", "12,24",
+                       "-I", "1", "-p", "5", "-l", "0,0.5,1.5", "-o", format});
+}
+
+float singleOf(const nlohmann::json& number) { return static_cast<float>(number.get<double>()); }
+
+TEST(ProgramSweep, JsonParsesBackInTheSweepsOrder) {
+    const BatchRun run = runSweep("json");
+    EXPECT_EQ(run.ended.exitStatus, 0);
+    EXPECT_EQ(run.ended.standardError, "");
+    const nlohmann::json designs = nlohmann::json::parse(run.output);
+    ASSERT_EQ(designs.size(), 24u);
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        const nlohmann::json& design = designs[i];
+        EXPECT_EQ(design.at("circuit"), circuits[i / 6]) << i;
+        EXPECT_EQ(design.at("core"), cores[i / 2 % 3]) << i;
+        EXPECT_EQ(design.at("voltage"), voltages[i % 2]) << i;
+        EXPECT_TRUE(design.at("error").is_null()) << i;
+        EXPECT_EQ(design.at("load").size(), 3u) << i;
+        EXPECT_TRUE(design.at("winding_voltage").is_number()) << i;
+    }
+}
+
+// The CSV read by Python's csv module, handed back as JSON: a list of rows, each a
+// mapping of the header's names to the fields.
+nlohmann::json readByPython(const std::string& csv) {
+    const std::string path = ::testing::TempDir() + "program_sweep.csv";
+    std::ofstream(path, std::ios::binary) << csv;
+    const std::string command =
+        "python3 -c 'import csv, json, sys; "
+        "print(json.dumps(list(csv.DictReader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\")))))' " +
+        path;
+    FILE* python = ::popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, python)) > 0;) output.append(buffer, n);
+    EXPECT_EQ(::pclose(python), 0);
+    return nlohmann::json::parse(output);
+}
+
+// A field of the CSV holds the same Single as the JSON value, or is empty for null.
+void expectSameValue(const nlohmann::json& field, const nlohmann::json& value, const std::string& where) {
+    const std::string text = field.get<std::string>();
+    if (value.is_null()) {
+        EXPECT_EQ(text, "") << where;
+    } else if (value.is_string()) {
+        EXPECT_EQ(text, value.get<std::string>()) << where;
+    } else {
+        EXPECT_EQ(std::stof(text), singleOf(value)) << where << ": " << text;
+    }
+}
+
+TEST(ProgramSweep, CsvIsReadByPythonAndHoldsTheJsonValues) {
+    const BatchRun csv = runSweep("csv");
+    EXPECT_EQ(csv.ended.exitStatus, 0);
+    const nlohmann::json rows = readByPython(csv.output);
+    const nlohmann::json designs = nlohmann::json::parse(runSweep("json").output);
+    ASSERT_EQ(rows.size(), 24u * 4);
+    for (std::size_t d = 0; d < designs.size(); ++d) {
+        const nlohmann::json& designRow = rows[d * 4];
+        EXPECT_EQ(designRow.at("load_current"), "");
+        for (const auto& [key, value] : designs[d].items()) {
+            if (key != "load") expectSameValue(designRow.at(key), value, key + " of design " + std::to_string(d));
+        }
+        for (std::size_t p = 0; p < 3; ++p) {
+            const nlohmann::json& loadRow = rows[d * 4 + 1 + p];
+            const nlohmann::json& point = designs[d].at("load")[p];
+            for (const char* key : {"current", "cutoff_angle", "voltage"}) {
+                expectSameValue(loadRow.at(std::string("load_") + key), point.at(key), key);
+            }
+            expectSameValue(loadRow.at("circuit"), designs[d].at("circuit"), "circuit of a load row");
+            EXPECT_EQ(loadRow.at("winding_voltage"), "");
+        }
+    }
+}
+
+TEST(ProgramSweep, TextHasABlockPerDesignInTheSweepsOrder) {
+    const BatchRun run = runSweep("text");
+    EXPECT_EQ(run.ended.exitStatus, 0);
+    std::size_t position = 0;
+    for (int i = 0; i < 24; ++i) {
+        const std::string heading = std::string(circuits[i / 6]) + ", core " + cores[i / 2 % 3] + ": " +
+                                    (i % 2 == 0 ? "12" : "24") + " V, 1 A, ripple 5 %\n";
+        position = run.output.find(heading, position);
+        ASSERT_NE(position, std::string::npos) << heading;
+    }
+}
+
+// A bridge at 1.5 V has no cut-off angle and one for 1E-33 A overflows; the design at
+// 12 V and 1 A among them is computed as if alone.
+TEST(ProgramStatus, DesignsWithoutAngleOrWithAFaultAmongGoodOnesEndWithStatusOne) {
+    const BatchRun run = runCommand({"design", "-c", "bridge", "-U", "1.5,12", "-I", "1E-33,1", "-k", "SHL", "-p",
+                                     "5", "-l", "0", "-o", "json"});
+    EXPECT_EQ(run.ended.exitStatus, 1);
+    EXPECT_EQ(run.ended.standardError, "");
+    const nlohmann::json designs = nlohmann::json::parse(run.output);
+    ASSERT_EQ(designs.size(), 4u);
+    EXPECT_EQ(designs[0].at("error"), "overflow");
+    EXPECT_TRUE(designs[0].at("winding_resistance").is_null());
+    EXPECT_EQ(designs[1].at("error"), "no cut-off angle");
+    EXPECT_TRUE(designs[1].at("param_a").is_number());
+    EXPECT_TRUE(designs[1].at("cutoff_angle").is_null());
+    EXPECT_TRUE(designs[1].at("load")[0].at("voltage").is_null());
+    EXPECT_EQ(designs[2].at("error"), "overflow");
+    const BatchRun alone = runCommand({"design", "-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5", "-l",
+                                       "0", "-o", "json"});
+    EXPECT_EQ(alone.ended.exitStatus, 0);
+    EXPECT_EQ(designs[3], nlohmann::json::parse(alone.output).at(0));
+}
+
+// A load point beyond the solver's reach is no failure of its design.
+TEST(ProgramStatus, ALoadPointWithoutAngleKeepsStatusZero) {
+    const BatchRun run = runCommand({"design", "-c", "bridge", "-U", "3", "-I", "1", "-k", "SHL", "-p", "5", "-l",
+                                     "0.1,1.5", "-o", "json"});
+    EXPECT_EQ(run.ended.exitStatus, 0);
+    const nlohmann::json load = nlohmann::json::parse(run.output).at(0).at("load");
+    EXPECT_TRUE(load[0].at("voltage").is_number());
+    EXPECT_TRUE(load[1].at("cutoff_angle").is_null());
+    EXPECT_TRUE(load[1].at("voltage").is_null());
+}
+
+struct StatusCase {
+    Arguments arguments;
+    int status;
+    bool writesOutput;
+};
+
+TEST(ProgramStatus, UsageErrorsWriteNothingOnStandardOutput) {
+    const StatusCase cases[] = {
+        {{"--version"}, 0, true},
+        {{"--help"}, 0, true},
+        {{"--bogus"}, 2, false},
+        {{"design", "-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "0.5", "-o", "json"}, 2, false},
+        {{"design", "-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5", "-l", "2", "-o", "csv"}, 2, false},
+    };
+    for (const auto& c : cases) {
+        const BatchRun run = runCommand(c.arguments);
+        EXPECT_EQ(run.ended.exitStatus, c.status) << c.arguments.back();
+        EXPECT_EQ(!run.output.empty(), c.writesOutput) << c.arguments.back();
+        EXPECT_EQ(run.ended.standardError.empty(), c.status == 0) << c.arguments.back();
+    }
+}
+
+TEST(ProgramStatus, AFailedWriteIsOneLineOnStandardErrorWithStatusOne) {
+    const test_support::Spawned child = test_support::spawnProgram(
+        "/dev/null",
+        [](posix_spawn_file_actions_t* actions, int) {
+            posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+        },
+        -1, {"design", "-c", "1,2,3,4", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5", "-o", "json"});
+    const test_support::Ended ended = test_support::waitForEnd(child);
+    EXPECT_EQ(ended.exitStatus, 1);
+    EXPECT_EQ(ended.standardError, "rectifier: cannot write to standard output: No space left on device\n");
+}
+
+}  // namespace
+}  // namespace rectifier::cli
