@@ -1,0 +1,81 @@
+// Random option texts into the list and range parser: a refusal names an item of the
+// text and keeps no value; a list holds non-empty values without commas, each of
+// which the reply conversion takes or refuses; a range's values read back as exact
+// decimals, evenly spaced.
+
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "arith/runtime_error.hpp"
+#include "cli/exact_decimal.hpp"
+#include "cli/value_list.hpp"
+#include "console/reply_conversion.hpp"
+
+namespace {
+
+using rectifier::cli::ExactDecimal;
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+void convert(std::string_view value) {
+    try {
+        rectifier::convertNumberReply(value);
+    } catch (const rectifier::RuntimeError& fault) {
+        require(fault.number() == rectifier::ErrorNumber::Overflow ||
+                fault.number() == rectifier::ErrorNumber::TypeMismatch);
+    }
+}
+
+// Consecutive values of one range differ by the same exact amount, not zero.
+void requireEvenSteps(const std::vector<std::string>& values) {
+    std::vector<ExactDecimal> numbers;
+    int exponent = 0;
+    for (const std::string& text : values) {
+        const auto number = rectifier::cli::parseExactDecimal(text);
+        require(number.has_value());
+        numbers.push_back(*number);
+        exponent = std::min(exponent, number->exponent);
+    }
+    std::optional<std::int64_t> previous;
+    std::optional<std::int64_t> step;
+    for (const ExactDecimal& number : numbers) {
+        // Values of a range fit at its own exponent, so they fit at a coarser one too.
+        const auto aligned = rectifier::cli::significandAt(number, exponent);
+        require(aligned.has_value());
+        if (previous) {
+            require(*aligned != *previous);
+            if (step) require(*aligned - *previous == *step);
+            step = *aligned - *previous;
+        }
+        previous = aligned;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const rectifier::cli::ValueList list = rectifier::cli::parseValueList(text);
+    if (list.refusal) {
+        require(list.values.empty());
+        require(text.find(list.refusal->item) != std::string_view::npos);
+        return 0;
+    }
+    require(!list.values.empty() && list.values.size() <= rectifier::cli::maximumListValues);
+    const bool oneRange = text.find(',') == std::string_view::npos && text.find(':') != std::string_view::npos;
+    if (list.values.size() > 1000) return 0;  // long ranges: their shape is checked on short ones
+    for (const std::string& value : list.values) {
+        require(!value.empty() && value.find(',') == std::string::npos);
+        convert(value);
+    }
+    if (oneRange) requireEvenSteps(list.values);
+    return 0;
+}
