@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "cli/design_fields.hpp"
@@ -37,8 +39,21 @@ Json documentOf(const ComputedDesign& design) {
     return object;
 }
 
+// Keys as JSON text, each escaped by the library once.
+class QuotedKeys {
+public:
+    const std::string& of(const std::string& key) {
+        auto found = quoted_.find(key);
+        if (found == quoted_.end()) found = quoted_.emplace(key, Json(key).dump()).first;
+        return found->second;
+    }
+
+private:
+    std::map<std::string, std::string, std::less<>> quoted_;
+};
+
 // The document as compact JSON text; every number it holds came from a Single.
-void appendJson(const Json& node, std::string& text) {
+void appendJson(const Json& node, QuotedKeys& keys, std::string& text) {
     switch (node.type()) {
         case Json::value_t::number_float:
             text += shortestText(static_cast<Single>(node.get<double>()));
@@ -48,9 +63,9 @@ void appendJson(const Json& node, std::string& text) {
             const char* separator = "";
             for (const auto& [key, value] : node.items()) {
                 text += separator;
-                text += Json(key).dump();
+                text += keys.of(key);
                 text += ':';
-                appendJson(value, text);
+                appendJson(value, keys, text);
                 separator = ",";
             }
             text += '}';
@@ -61,7 +76,7 @@ void appendJson(const Json& node, std::string& text) {
             const char* separator = "";
             for (const Json& element : node) {
                 text += separator;
-                appendJson(element, text);
+                appendJson(element, keys, text);
                 separator = ",";
             }
             text += ']';
@@ -79,7 +94,7 @@ public:
     void write(const ComputedDesign& design) override {
         std::string line = first_ ? "[\n" : ",\n";
         first_ = false;
-        appendJson(documentOf(design), line);
+        appendJson(documentOf(design), keys_, line);
         output_.write(line);
     }
 
@@ -87,6 +102,7 @@ public:
 
 private:
     ByteOutput& output_;
+    QuotedKeys keys_;
     bool first_ = true;
 };
 

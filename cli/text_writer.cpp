@@ -59,8 +59,8 @@ void appendFigures(Block& block, const ComputedDesign& design) {
     const std::optional<ChargePath> path = figures ? std::optional{figures->chargePath} : std::nullopt;
     const std::optional<DesignResult> result = figures ? figures->result : std::nullopt;
     const std::optional<CutoffSolution> cutoff = figures ? figures->cutoff : std::nullopt;
-    const std::optional<Single> microfarads =
-        result ? std::optional{static_cast<Single>(Extended{result->filterCapacitance} * 1000000)} : std::nullopt;
+    std::optional<Single> microfarads;
+    if (result) microfarads = static_cast<Single>(Extended{result->filterCapacitance} * 1000000);
     block.line("winding voltage", figure(result, &DesignResult::windingVoltage), "V");
     block.line("winding current", figure(result, &DesignResult::windingCurrent), "A");
     block.line("diode peak current", figure(result, &DesignResult::diodePeakCurrent), "A");

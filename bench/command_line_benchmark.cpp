@@ -1,0 +1,83 @@
+// The command line's sweep of 10,000 designs (4 circuits, 25 voltages, 100 ripples),
+// each with 16 load points, written as JSON to /dev/null: the time per design of the
+// whole run, beside the time per design of computing the same designs and points in
+// this process without writing anything. Counters: value, baseline (medians), ratio.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.hpp"
+#include "cli/sweep.hpp"
+#include "testing/program_process.hpp"
+
+namespace rectifier {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double designsInSweep = 10000;
+
+const std::vector<std::string> sweepArguments = {
+    "design", "-c", "1,2,3,4", "-k", "ШЛ", "-U", "10:250:10", "-I", "1", "-p", "1:100:1",
+    "-l", "0,0.1:1.5:0.1", "-o", "json"};
+
+double microsecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The whole program on the sweep, standard output to /dev/null; microseconds per design.
+double programPerDesign() {
+    const auto start = Clock::now();
+    const test_support::Spawned child = test_support::spawnProgram(
+        "/dev/null",
+        [](posix_spawn_file_actions_t* actions, int) {
+            posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        },
+        -1, sweepArguments);
+    if (test_support::waitForEnd(child).exitStatus != 0) std::abort();
+    return microsecondsSince(start) / designsInSweep;
+}
+
+// The same designs and load points computed here, nothing written; microseconds per design.
+double computationPerDesign(const cli::DesignSweep& sweep) {
+    const auto start = Clock::now();
+    LoadPointCache cache;
+    cli::forEachDesignCase(sweep, [&](const cli::DesignCase& designCase) {
+        benchmark::DoNotOptimize(cli::computeDesignCase(designCase, sweep.loads, cache));
+    });
+    return microsecondsSince(start) / designsInSweep;
+}
+
+void jsonSweepAgainstComputation(benchmark::State& state) {
+    resetArithmeticFaults();
+    const cli::DesignSweep sweep = cli::readDesignOptions(cli::parseCommandLine(sweepArguments).design);
+    std::vector<double> program;
+    std::vector<double> computation;
+    programPerDesign();  // warm: the first run pays for the page cache
+    for (auto _ : state) {
+        program.push_back(programPerDesign());
+        computation.push_back(computationPerDesign(sweep));
+        state.SetIterationTime(program.back() * designsInSweep / 1e6);
+    }
+    state.counters["value"] = median(program);
+    state.counters["baseline"] = median(computation);
+    state.counters["ratio"] = median(program) / median(computation);
+    state.SetLabel("us per design: JSON sweep / computation alone");
+}
+BENCHMARK(jsonSweepAgainstComputation)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rectifier
