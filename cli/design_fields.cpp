@@ -6,21 +6,24 @@ namespace rectifier::cli {
 
 namespace {
 
+FieldValue valueOf(std::optional<Single> figure) {
+    if (!figure) return {};
+    return *figure;
+}
+
 template <typename Record>
-FieldValue valueOf(const std::optional<Record>& record, Single Record::*field) {
-    if (!record) return {};
-    return (*record).*field;
+FieldValue valueOf(const Record* record, Single Record::*field) {
+    return valueOf(figureOf(record, field));
 }
 
 }  // namespace
 
 std::array<FieldValue, designKeys.size()> designValues(const ComputedDesign& design) {
     const DesignCase& c = design.designCase;
-    const std::optional<ChargePath> path =
-        design.figures ? std::optional{design.figures->chargePath} : std::nullopt;
-    const std::optional<CutoffSolution> cutoff = design.figures ? design.figures->cutoff : std::nullopt;
-    const std::optional<DesignResult> result = design.figures ? design.figures->result : std::nullopt;
-    const std::optional<PartRatings>& ratings = design.ratings;
+    const ChargePath* path = design.chargePath();
+    const CutoffSolution* cutoff = design.cutoff();
+    const DesignResult* result = design.result();
+    const PartRatings* ratings = design.partRatings();
     return {circuitName(c.circuit), coreName(c.core), c.voltage, c.current, c.ripple,
             c.constants.supplyFrequency, c.constants.diodeDrop, c.constants.fluxDensity,
             valueOf(path, &ChargePath::windingResistance), valueOf(path, &ChargePath::diodeResistance),
@@ -34,9 +37,8 @@ std::array<FieldValue, designKeys.size()> designValues(const ComputedDesign& des
 }
 
 std::array<FieldValue, loadKeys.size()> loadValues(const LoadRow& row) {
-    const FieldValue angle = row.point ? FieldValue{row.point->cutoffAngle} : FieldValue{};
-    const FieldValue voltage = row.shownVoltage ? FieldValue{*row.shownVoltage} : FieldValue{};
-    return {row.current, angle, voltage};
+    const LoadPoint* point = row.point ? &*row.point : nullptr;
+    return {row.current, valueOf(point, &LoadPoint::cutoffAngle), valueOf(row.shownVoltage)};
 }
 
 FieldValue errorValue(const ComputedDesign& design) {

@@ -41,7 +41,20 @@ struct ComputedDesign {
     std::optional<PartRatings> ratings{};    // with the results only
     std::vector<LoadRow> load{};
     std::string error{};  // empty, "no cut-off angle", or the fault's message
+
+    // The parts of the figures that were computed, or null.
+    const ChargePath* chargePath() const { return figures ? &figures->chargePath : nullptr; }
+    const CutoffSolution* cutoff() const { return figures && figures->cutoff ? &*figures->cutoff : nullptr; }
+    const DesignResult* result() const { return figures && figures->result ? &*figures->result : nullptr; }
+    const PartRatings* partRatings() const { return ratings ? &*ratings : nullptr; }
 };
+
+// A field of a record that may not have been computed.
+template <typename Record>
+std::optional<Single> figureOf(const Record* record, Single Record::*field) {
+    if (record == nullptr) return std::nullopt;
+    return record->*field;
+}
 
 // The design case of every combination, in the sweep's order, handed one at a time.
 void forEachDesignCase(const DesignSweep& sweep, const std::function<void(const DesignCase&)>& visit);

@@ -43,37 +43,31 @@ private:
     std::string text_;
 };
 
-template <typename Record>
-std::optional<Single> figure(const std::optional<Record>& record, Single Record::*field) {
-    if (!record) return std::nullopt;
-    return (*record).*field;
-}
-
 void appendHeading(std::string& text, const DesignCase& c) {
     text.append(circuitName(c.circuit)).append(", core ").append(coreName(c.core)).append(": ");
     text += readable(c.voltage) + " V, " + readable(c.current) + " A, ripple " + readable(c.ripple) + " %\n";
 }
 
 void appendFigures(Block& block, const ComputedDesign& design) {
-    const auto& figures = design.figures;
-    const std::optional<ChargePath> path = figures ? std::optional{figures->chargePath} : std::nullopt;
-    const std::optional<DesignResult> result = figures ? figures->result : std::nullopt;
-    const std::optional<CutoffSolution> cutoff = figures ? figures->cutoff : std::nullopt;
+    const ChargePath* path = design.chargePath();
+    const DesignResult* result = design.result();
+    const CutoffSolution* cutoff = design.cutoff();
+    const PartRatings* ratings = design.partRatings();
     std::optional<Single> microfarads;
     if (result) microfarads = static_cast<Single>(Extended{result->filterCapacitance} * 1000000);
-    block.line("winding voltage", figure(result, &DesignResult::windingVoltage), "V");
-    block.line("winding current", figure(result, &DesignResult::windingCurrent), "A");
-    block.line("diode peak current", figure(result, &DesignResult::diodePeakCurrent), "A");
-    block.line("diode RMS current", figure(result, &DesignResult::diodeRmsCurrent), "A");
-    block.line("diode average current", figure(result, &DesignResult::diodeAverageCurrent), "A");
+    block.line("winding voltage", figureOf(result, &DesignResult::windingVoltage), "V");
+    block.line("winding current", figureOf(result, &DesignResult::windingCurrent), "A");
+    block.line("diode peak current", figureOf(result, &DesignResult::diodePeakCurrent), "A");
+    block.line("diode RMS current", figureOf(result, &DesignResult::diodeRmsCurrent), "A");
+    block.line("diode average current", figureOf(result, &DesignResult::diodeAverageCurrent), "A");
     block.line("filter capacitance", microfarads, "µF");
-    block.line("no-load voltage", figure(design.ratings, &PartRatings::noLoadVoltage), "V");
-    block.line("diode reverse voltage", figure(design.ratings, &PartRatings::diodeReverseVoltage), "V");
-    block.line("secondary power", figure(design.ratings, &PartRatings::secondaryPower), "VA");
-    block.line("winding resistance", figure(path, &ChargePath::windingResistance), "Ω");
-    block.line("diode resistance", figure(path, &ChargePath::diodeResistance), "Ω");
-    block.line("total resistance", figure(path, &ChargePath::totalResistance), "Ω");
-    block.line("parameter A", figure(path, &ChargePath::paramA), "");
+    block.line("no-load voltage", figureOf(ratings, &PartRatings::noLoadVoltage), "V");
+    block.line("diode reverse voltage", figureOf(ratings, &PartRatings::diodeReverseVoltage), "V");
+    block.line("secondary power", figureOf(ratings, &PartRatings::secondaryPower), "VA");
+    block.line("winding resistance", figureOf(path, &ChargePath::windingResistance), "Ω");
+    block.line("diode resistance", figureOf(path, &ChargePath::diodeResistance), "Ω");
+    block.line("total resistance", figureOf(path, &ChargePath::totalResistance), "Ω");
+    block.line("parameter A", figureOf(path, &ChargePath::paramA), "");
     if (cutoff) block.line("cut-off angle", readable(cutoff->degrees) + " degrees (" + readable(cutoff->radians) + " rad)");
 }
 
