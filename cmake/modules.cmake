@@ -27,6 +27,12 @@ function(rectifier_tests name)
   add_executable(${name}_tests ${arg_SOURCES})
   target_link_libraries(${name}_tests PRIVATE ${arg_DEPENDS} rectifier_test_support GTest::gmock GTest::gtest_main)
   # The programs the tests start on pseudo-terminals draw on them as on an xterm
-  # wherever CTest runs (CI has no TERM; without one nothing is drawn).
-  gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "TERM=xterm")
+  # wherever CTest runs (CI has no TERM; without one nothing is drawn). The files
+  # the tests make go to the build tree's own directory, so that runs in other trees
+  # at the same time cannot overwrite them.
+  set(test_files ${PROJECT_BINARY_DIR}/test-files)
+  file(MAKE_DIRECTORY ${test_files})
+  gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT TERM=xterm
+                                  ENVIRONMENT_MODIFICATION TEST_TMPDIR=set:${test_files}/)
 endfunction()
