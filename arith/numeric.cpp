@@ -1,8 +1,6 @@
 #include "arith/numeric.hpp"
 
-#include <cfenv>
-#include <cmath>
-
+#include "arith/power.hpp"
 #include "arith/runtime_error.hpp"
 
 // The exception flags are read and cleared by the functions of this file. GCC and
@@ -14,23 +12,23 @@
 // passed to them is complete, with all its flags raised, before they test the flags.
 // Inlined, the formula's last operations could be moved past `fetestexcept` and their
 // faults would be cleared unseen. (Link-time optimisation would undo this; the build
-// does not use it.)
+// does not use it.) The software format keeps its flags in memory, which the compiler
+// does order.
 
 namespace rectifier {
 
 namespace {
 
-// The flags that make a fault; underflow, inexact and the x87 denormal flag do not.
-constexpr int faultFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+using Format = ExtendedFormat<Extended>;
 
 // The midpoint between the largest Single and 2^128: the smallest magnitude that
 // rounds (to nearest, ties to even) beyond the Single range.
-constexpr Extended singleOverflowBound = 0x1.ffffffp127L;
+constexpr Extended singleOverflowBound = Format::fromParts(false, 0xffffff8000000000, 127 - 63);
 
 // Clears every flag and raises `number` at `where`: a fault that the line input
 // catches must not leave its flags behind for the next formula.
 [[noreturn]] void raiseFault(ErrorNumber number, const SourceLocation& where) {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    Format::clearFaults();
     raiseRuntimeError(number, where);
 }
 
@@ -39,21 +37,21 @@ constexpr Extended singleOverflowBound = 0x1.ffffffp127L;
 // or a value that is not finite. The flags cannot tell which fault came first; a
 // division by zero is reported before the invalid operation that its infinity causes.
 void raisePendingFault(Extended value, const SourceLocation& where) {
-    const int raised = std::fetestexcept(faultFlags);
-    if (raised == 0 && std::isfinite(value)) {
+    const unsigned raised = Format::raisedFaults();
+    if (raised == 0 && Format::isFinite(value)) {
         return;
     }
-    raiseFault((raised & FE_DIVBYZERO) != 0 ? ErrorNumber::DivisionByZero : ErrorNumber::Overflow,
+    raiseFault((raised & flagDivisionByZero) != 0 ? ErrorNumber::DivisionByZero : ErrorNumber::Overflow,
                where);
 }
 
-bool isInteger(Extended x) { return std::floor(x) == x; }
+bool isInteger(Extended x) { return Format::floor(x) == x; }
 
 }  // namespace
 
 Single assign(Extended value, SourceLocation where) {
     raisePendingFault(value, where);
-    if (std::fabs(value) >= singleOverflowBound) {
+    if (Format::absolute(value) >= singleOverflowBound) {
         raiseFault(ErrorNumber::Overflow, where);
     }
     // In range: no undefined conversion. What it may raise, inexact or underflow, is
@@ -67,14 +65,9 @@ Extended checked(Extended value, SourceLocation where) {
     return value;
 }
 
-void resetArithmeticFaults() {
-    // glibc's default environment on x86-64 is the model's: x87 control word 0x037F
-    // (64-bit significand, round to nearest, every exception masked), SSE control
-    // 0x1F80 (round to nearest, no flush to zero). Installing it clears all flags.
-    std::fesetenv(FE_DFL_ENV);
-}
+void resetArithmeticFaults() { Format::installEnvironment(); }
 
-Extended integerPart(Extended x) { return std::floor(x); }
+Extended integerPart(Extended x) { return Format::floor(x); }
 
 Extended signOf(Extended x) {
     if (x < 0) {
@@ -86,25 +79,25 @@ Extended signOf(Extended x) {
     return x;
 }
 
-Extended absoluteValue(Extended x) { return std::fabs(x); }
+Extended absoluteValue(Extended x) { return Format::absolute(x); }
 
 Extended squareRoot(Extended x, SourceLocation where) {
     raisePendingFault(x, where);
     if (x < 0) {
         raiseFault(ErrorNumber::IllegalFunctionCall, where);
     }
-    return std::sqrt(x);
+    return Format::squareRoot(x);
 }
 
 Extended power(Extended base, Extended exponent, SourceLocation where) {
     // Outside the domain (a negative base with a fractional exponent) or at the pole
     // (zero to a negative power): Illegal function call, as for any elementary function.
     // Non-finite operands are left to the flags of their own evaluation.
-    const bool finite = std::isfinite(base) && std::isfinite(exponent);
+    const bool finite = Format::isFinite(base) && Format::isFinite(exponent);
     if (finite && ((base < 0 && !isInteger(exponent)) || (base == 0 && exponent < 0))) {
         raiseFault(ErrorNumber::IllegalFunctionCall, where);
     }
-    return std::pow(base, exponent);
+    return elementary::power(base, exponent);
 }
 
 }  // namespace rectifier

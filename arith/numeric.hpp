@@ -1,7 +1,9 @@
 #pragma once
 // The numeric model: every kept number is a Single; every expression is evaluated
-// in Extended (the x87 80-bit format) and rounded to Single only where it is
-// assigned to a named quantity or handed to the console.
+// in Extended (the x87 80-bit format: the hardware's long double on x86, the
+// software SoftExtended with the same bits elsewhere or when RECTIFIER_SOFT_EXTENDED
+// is set) and rounded to Single only where it is assigned to a named quantity or
+// handed to the console.
 //
 // Faults are detected at the checked points below (assignment, checked partial
 // results, square root), from the value and the floating-point exception flags
@@ -14,17 +16,24 @@
 
 #include <limits>
 
+#include "arith/extended_format.hpp"
 #include "arith/source_location.hpp"
 
 namespace rectifier {
 
 using Single = float;
+
+#if RECTIFIER_SOFT_EXTENDED
+using Extended = SoftExtended;
+#else
+#ifndef RECTIFIER_HAVE_X87_EXTENDED
+#error "long double is not the x87 format here: build with RECTIFIER_SOFT_EXTENDED=1"
+#endif
 using Extended = long double;
+#endif
 
 static_assert(std::numeric_limits<Single>::is_iec559 && std::numeric_limits<Single>::digits == 24,
               "Single must be IEEE 754 single precision");
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "Extended must be the x87 double-extended format with a 64-bit significand");
 
 // Rounds an Extended value to Single as an assignment does. Raises Division by zero
 // (11) or Overflow (6) for a fault of the evaluation, and Overflow for a value beyond
@@ -53,9 +62,9 @@ Extended squareRoot(Extended x, SourceLocation where = SourceLocation::current()
 Extended sine(Extended radians);
 Extended cosine(Extended radians);
 Extended tangent(Extended radians);
-// base to the power exponent (the C library's powl, within one ulp for the formulas'
-// positive bases and exponent 0.25). Raises Illegal function call (5) for a negative
-// base with a fractional exponent and for zero to a negative power.
+// base to the power exponent, within one ulp (arith/power.hpp). Raises Illegal
+// function call (5) for a negative base with a fractional exponent and for zero to a
+// negative power.
 Extended power(Extended base, Extended exponent,
                SourceLocation where = SourceLocation::current());
 

@@ -1,15 +1,18 @@
-// The elementary functions against __float128 references (libquadmath, whose results
-// are good to about 2^-112, far below an ulp of Extended): each result must be within
+// The elementary functions against binary128 references (libquadmath's __float128
+// functions on x86, the C library's long double ones where long double is binary128;
+// good to about 2^-112, far below an ulp of Extended): each result must be within
 // one unit in the last place of Extended over the arguments the formulas use: angles
 // from 0 to 2.3 radians, and x to the power 0.25 for positive x over a wide range of
 // magnitudes.
 //
 // The same comparison showed that the C library's cosl (about 1.1 ulp near pi/2) and
 // tanl (up to 1.7 ulp above 1 radian) miss that bound; sine, cosine and tangent are
-// therefore our own (arith/trigonometry.cpp), power is the C library's powl.
+// therefore our own (arith/trigonometry.hpp), and so is power (arith/power.hpp), which
+// must give the same bits in the software Extended.
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -18,6 +21,20 @@
 
 #include "arith/numeric.hpp"
 
+#if LDBL_MANT_DIG >= 113
+// long double is binary128 itself (arm64): the C library's long double functions.
+namespace rectifier {
+namespace {
+using Quad = long double;
+Quad sinq(Quad x) { return std::sin(x); }
+Quad cosq(Quad x) { return std::cos(x); }
+Quad tanq(Quad x) { return std::tan(x); }
+Quad powq(Quad x, Quad y) { return std::pow(x, y); }
+int ilogbq(Quad x) { return std::ilogb(x); }
+Quad scalbnq(Quad x, int n) { return std::scalbn(x, n); }
+}  // namespace
+}  // namespace rectifier
+#else
 // libquadmath's functions, declared here rather than through <quadmath.h>, which
 // only g++ finds.
 extern "C" {
@@ -25,30 +42,40 @@ __float128 sinq(__float128);
 __float128 cosq(__float128);
 __float128 tanq(__float128);
 __float128 powq(__float128, __float128);
+int ilogbq(__float128);
+__float128 scalbnq(__float128, int);
 }
+namespace rectifier {
+namespace {
+using Quad = __float128;
+}  // namespace
+}  // namespace rectifier
+#endif
 
 namespace rectifier {
 namespace {
 
-using Quad = __float128;
+using Format = ExtendedFormat<Extended>;
+
+// Exact: long double has at least the 64 significand bits wherever these tests run.
+Quad toQuad(Extended x) { return static_cast<Quad>(static_cast<long double>(x)); }
 
 // |got - reference| in units of the last place of an Extended of reference's binade.
 double ulpError(Extended got, Quad reference) {
     const Quad magnitude = reference < 0 ? -reference : reference;
-    int exponent = std::ilogb(static_cast<Extended>(magnitude));
-    if (static_cast<Quad>(std::ldexp(1.0L, exponent)) > magnitude) {
-        --exponent;  // the magnitude rounded up to a power of two
-    }
-    const Quad difference = static_cast<Quad>(got) - reference;
-    const Quad ulp = static_cast<Quad>(std::ldexp(1.0L, exponent - 63));
+    const int exponent = ilogbq(magnitude);
+    const Quad difference = toQuad(got) - reference;
+    const Quad ulp = scalbnq(1, exponent - 63);
     return static_cast<double>((difference < 0 ? -difference : difference) / ulp);
 }
 
 // A random Extended in [2^exponent, 2^(exponent+1)) with all 64 significand bits random.
 Extended randomInBinade(std::mt19937_64& random, int exponent) {
     const std::uint64_t significand = random() | (std::uint64_t{1} << 63);
-    return std::ldexp(static_cast<Extended>(significand), exponent - 63);
+    return Format::fromParts(false, significand, exponent - 63);
 }
+
+Extended powerOfTwo(int exponent) { return Format::fromParts(false, std::uint64_t{1} << 63, exponent - 63); }
 
 // The angles of the formulas: random Extended ones from 0 to 2.3 radians, the Single
 // angles the solver can produce (d × 3.14159 ÷ 180 on a fine grid of d) and their
@@ -57,7 +84,7 @@ std::vector<Extended> anglesOfTheFormulas() {
     std::mt19937_64 random(20240601);
     std::vector<Extended> angles;
     for (int i = 0; i < 3000; ++i) {
-        angles.push_back(2.3L * std::ldexp(randomInBinade(random, 0), -1));
+        angles.push_back(Extended{2.3L} * Format::scaled(randomInBinade(random, 0), -1));
     }
     for (int k = 1; k <= 4096; k += 3) {
         const Single degrees = assign(Extended{64} * k / 4096);
@@ -78,8 +105,8 @@ double worstError(const std::function<Extended(Extended)>& function,
                   Quad (*reference)(Quad), const std::vector<Extended>& arguments) {
     double worst = 0;
     for (const Extended x : arguments) {
-        const double error = ulpError(function(x), reference(static_cast<Quad>(x)));
-        EXPECT_LT(error, 1.0) << "argument " << static_cast<double>(x);
+        const double error = ulpError(function(x), reference(toQuad(x)));
+        EXPECT_LT(error, 1.0) << "argument " << static_cast<double>(toQuad(x));
         worst = std::max(worst, error);
     }
     return worst;
@@ -118,10 +145,10 @@ TEST(ElementaryTest, FourthRootIsWithinOneUlp) {
     double worst = 0;
     for (int i = 0; i < 4000; ++i) {
         const int exponent = static_cast<int>(random() % 601) - 300;
-        const Extended x = i % 10 == 0 ? std::ldexp(1.0L, exponent) : randomInBinade(random, exponent);
-        const Quad reference = powq(static_cast<Quad>(x), static_cast<Quad>(0.25L));
-        const double error = ulpError(power(x, 0.25L), reference);
-        EXPECT_LT(error, 1.0) << "base " << static_cast<double>(x);
+        const Extended x = i % 10 == 0 ? powerOfTwo(exponent) : randomInBinade(random, exponent);
+        const Quad reference = powq(toQuad(x), Quad{0.25});
+        const double error = ulpError(power(x, 0.25f), reference);
+        EXPECT_LT(error, 1.0) << "base " << static_cast<double>(toQuad(x));
         worst = std::max(worst, error);
     }
     RecordProperty("worst_ulp", std::to_string(worst));

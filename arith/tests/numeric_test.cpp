@@ -3,7 +3,6 @@
 
 #include "arith/numeric.hpp"
 
-#include <fpu_control.h>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -14,6 +13,10 @@
 
 #include "arith/runtime_error.hpp"
 
+#ifndef RECTIFIER_SOFT_EXTENDED
+#include <fpu_control.h>
+#endif
+
 namespace rectifier {
 namespace {
 
@@ -22,6 +25,12 @@ volatile Single zero = 0;
 volatile Single one = 1;
 
 std::uint32_t bitsOf(Single x) { return std::bit_cast<std::uint32_t>(x); }
+
+bool negative(Extended x) { return ExtendedFormat<Extended>::signBit(x); }
+
+// Keeps an evaluation whose value the test discards from being optimised away.
+volatile Single discarded = 0;
+void discard(Extended x) { discarded = static_cast<Single>(x); }
 
 // The error number that `work` raises, or nothing.
 template <typename Work>
@@ -56,8 +65,8 @@ TEST_F(NumericTest, IntegerPartIsTakenFromTheExtendedValue) {
 
 TEST_F(NumericTest, SignOfZeroIsTheZero) {
     EXPECT_EQ(signOf(0.0L), 0.0L);
-    EXPECT_FALSE(std::signbit(signOf(0.0L)));
-    EXPECT_TRUE(std::signbit(signOf(-0.0L)));
+    EXPECT_FALSE(negative(signOf(0.0L)));
+    EXPECT_TRUE(negative(signOf(-0.0L)));
     EXPECT_EQ(signOf(Extended{-0.003f}), -1.0L);
     EXPECT_EQ(signOf(Extended{1E-30f}), 1.0L);
     EXPECT_EQ(signOf(Extended{3E38f}), 1.0L);
@@ -66,7 +75,7 @@ TEST_F(NumericTest, SignOfZeroIsTheZero) {
 TEST_F(NumericTest, AbsoluteValueClearsTheSign) {
     EXPECT_EQ(absoluteValue(-0.25L), 0.25L);
     EXPECT_EQ(absoluteValue(0.25L), 0.25L);
-    EXPECT_FALSE(std::signbit(absoluteValue(-0.0L)));
+    EXPECT_FALSE(negative(absoluteValue(-0.0L)));
 }
 
 TEST_F(NumericTest, AssignRoundsToNearestSingle) {
@@ -138,15 +147,13 @@ TEST_F(NumericTest, DivisionByZeroIsReportedBeforeTheInvalidOperationItCauses) {
 }
 
 TEST_F(NumericTest, FaultIsSeenAtTheNextCheckedPoint) {
-    volatile Extended discarded = Extended{one} / zero;
-    static_cast<void>(discarded);
+    discard(Extended{one} / zero);
     EXPECT_EQ(faultOf([] { assign(1.0L); }), ErrorNumber::DivisionByZero);
     EXPECT_EQ(assign(1.0L), 1.0f);  // the fault took its flags with it
 }
 
 TEST_F(NumericTest, ResetForgetsFlagsOfOtherWork) {
-    volatile Extended discarded = Extended{zero} / zero;
-    static_cast<void>(discarded);
+    discard(Extended{zero} / zero);
     resetArithmeticFaults();
     EXPECT_EQ(assign(1.0L), 1.0f);
 }
@@ -161,6 +168,8 @@ TEST_F(NumericTest, FaultNamesTheCallersLocation) {
     }
 }
 
+#ifndef RECTIFIER_SOFT_EXTENDED
+// The x87 unit's precision and rounding control, which the software type does not have.
 TEST_F(NumericTest, ResetInstallsRoundToNearestInTheFullSignificand) {
     std::fesetround(FE_UPWARD);
     fpu_control_t control = 0;
@@ -174,11 +183,12 @@ TEST_F(NumericTest, ResetInstallsRoundToNearestInTheFullSignificand) {
     volatile Extended tinier = 0x1p-70L;
     EXPECT_EQ(1 + tinier, 1.0L);  // rounded to nearest, not upward
 }
+#endif
 
 TEST_F(NumericTest, SquareRootOfNegativeIsIllegalFunctionCall) {
     EXPECT_EQ(faultOf([] { squareRoot(Extended{-1E-30f}); }), ErrorNumber::IllegalFunctionCall);
     EXPECT_EQ(faultOf([] { squareRoot(-1.0L); }), ErrorNumber::IllegalFunctionCall);
-    EXPECT_TRUE(std::signbit(squareRoot(-0.0L)));  // the square root of -0 is -0
+    EXPECT_TRUE(negative(squareRoot(-0.0L)));  // the square root of -0 is -0
 }
 
 TEST_F(NumericTest, SquareRootReportsTheFaultOfItsArgumentFirst) {
@@ -204,10 +214,10 @@ TEST_F(NumericTest, PowerOutsideItsDomainIsIllegalFunctionCall) {
 
 TEST_F(NumericTest, ElementaryFunctionsAtZero) {
     EXPECT_EQ(sine(0.0L), 0.0L);
-    EXPECT_TRUE(std::signbit(sine(-0.0L)));
+    EXPECT_TRUE(negative(sine(-0.0L)));
     EXPECT_EQ(cosine(0.0L), 1.0L);
     EXPECT_EQ(tangent(0.0L), 0.0L);
-    EXPECT_TRUE(std::signbit(tangent(-0.0L)));
+    EXPECT_TRUE(negative(tangent(-0.0L)));
 }
 
 }  // namespace

@@ -85,12 +85,13 @@ void expectWellFormed(Single value, const std::string& text) {
     }
 }
 
-// The text reads back within half a unit of the seventh significant digit.
+// The text reads back within half a unit of the seventh significant digit (measured in
+// the C library's long double, at least as wide as double on every platform).
 void expectReadsBack(Single value, const std::string& text) {
-    const Extended exact = value;
-    const Extended back = std::strtold(text.c_str(), nullptr);
-    const Extended magnitude = std::fabs(exact);
-    const Extended halfUnit = 0.5L * std::pow(10.0L, std::floor(std::log10(magnitude)) - 6);
+    const long double exact = value;
+    const long double back = std::strtold(text.c_str(), nullptr);
+    const long double magnitude = std::fabs(exact);
+    const long double halfUnit = 0.5L * std::pow(10.0L, std::floor(std::log10(magnitude)) - 6);
     // The slack covers only the roundings of strtold and pow at exact halves, a few
     // units of the 64th bit of the magnitude.
     EXPECT_LE(std::fabs(back - exact), halfUnit + magnitude * 1e-18L) << text;

@@ -1,0 +1,103 @@
+#pragma once
+// The operations that code generic over the Extended working format needs beyond
+// + - × ÷ and comparison, for each type that can be it: the x87 hardware format
+// (long double on x86) and the software one. ExtendedFormat<Number>::floor(x) and so
+// on; the elementary functions are written once on these and instantiated for either.
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "arith/soft_extended.hpp"
+
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+#include <cfenv>
+#define RECTIFIER_HAVE_X87_EXTENDED 1
+#endif
+
+namespace rectifier {
+
+template <typename Number>
+struct ExtendedFormat;
+
+template <>
+struct ExtendedFormat<SoftExtended> {
+    using Number = SoftExtended;
+
+    // ± significand × 2^exponent, the significand's leading bit set.
+    static constexpr Number fromParts(bool negative, std::uint64_t significand, int exponent) {
+        return Number::fromFields(
+            negative, static_cast<std::uint16_t>(exponent + 63 + Number::exponentBias), significand);
+    }
+    static Number floor(Number x) { return floorOf(x); }
+    static Number nearestInteger(Number x) { return nearestIntegerOf(x); }
+    static Number squareRoot(Number x) { return squareRootOf(x); }
+    static Number scaled(Number x, int power) { return scaledByPowerOfTwo(x, power); }
+    static constexpr Number absolute(Number x) { return x.negative() ? -x : x; }
+    // The power of two of a finite nonzero x's leading bit (x = m × 2^e, 1 <= m < 2).
+    static int exponentOf(Number x) {
+        if (x.biasedExponent() == 0) {
+            return 1 - Number::exponentBias - std::countl_zero(x.significand());
+        }
+        return x.biasedExponent() - Number::exponentBias;
+    }
+    static constexpr bool isFinite(Number x) { return x.isFinite(); }
+    static constexpr bool signBit(Number x) { return x.negative(); }
+    // An integer-valued x below 2^63 in magnitude as an integer.
+    static long long integerValue(Number x) {
+        const int unbiased = x.biasedExponent() - Number::exponentBias;
+        if (unbiased < 0) {
+            return 0;
+        }
+        const auto magnitude = static_cast<long long>(x.significand() >> (63 - unbiased));
+        return x.negative() ? -magnitude : magnitude;
+    }
+
+    // The fault flags raised since the last clear (ArithmeticFlag bits).
+    static unsigned raisedFaults() { return softExtendedFlags(); }
+    static void clearFaults() { clearSoftExtendedFlags(); }
+    static void installEnvironment() { clearSoftExtendedFlags(); }
+};
+
+#ifdef RECTIFIER_HAVE_X87_EXTENDED
+template <>
+struct ExtendedFormat<long double> {
+    using Number = long double;
+
+    static constexpr Number fromParts(bool negative, std::uint64_t significand, int exponent) {
+        Number scale = 1;
+        for (; exponent > 0; --exponent) {
+            scale *= 2;
+        }
+        for (; exponent < 0; ++exponent) {
+            scale /= 2;
+        }
+        const Number magnitude = static_cast<Number>(significand) * scale;
+        return negative ? -magnitude : magnitude;
+    }
+    static Number floor(Number x) { return std::floor(x); }
+    static Number nearestInteger(Number x) { return std::nearbyint(x); }
+    static Number squareRoot(Number x) { return std::sqrt(x); }
+    static Number scaled(Number x, int power) { return std::scalbn(x, power); }
+    static Number absolute(Number x) { return std::fabs(x); }
+    static int exponentOf(Number x) { return std::ilogb(x); }
+    static bool isFinite(Number x) { return std::isfinite(x); }
+    static bool signBit(Number x) { return std::signbit(x); }
+    static long long integerValue(Number x) { return static_cast<long long>(x); }
+
+    static unsigned raisedFaults() {
+        const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+        return ((raised & FE_INVALID) != 0 ? flagInvalid : 0u) |
+               ((raised & FE_DIVBYZERO) != 0 ? flagDivisionByZero : 0u) |
+               ((raised & FE_OVERFLOW) != 0 ? flagOverflow : 0u);
+    }
+    static void clearFaults() { std::feclearexcept(FE_ALL_EXCEPT); }
+    // glibc's default environment on x86 is the model's: x87 control word 0x037F
+    // (64-bit significand, round to nearest, every exception masked), SSE control
+    // 0x1F80. Installing it clears all flags.
+    static void installEnvironment() { std::fesetenv(FE_DFL_ENV); }
+};
+#endif
+
+}  // namespace rectifier
