@@ -1,6 +1,7 @@
 #include "arith/soft_extended.hpp"
 
 #include <cmath>
+#include <utility>
 
 // Each operation takes its operands apart into sign, unbounded exponent and a
 // normalised 64-bit significand, forms the exact result (or the leading bits and a
@@ -378,14 +379,14 @@ SoftExtended::operator float() const {
     if (isNaN()) {
         const std::uint32_t bits = (negative() ? 0x80000000u : 0u) | 0x7FC00000u |
                                    static_cast<std::uint32_t>((significand_ << 2) >> 42);
-        return std::bit_cast<float>(bits);
+        return __builtin_bit_cast(float, bits);
     }
     const std::uint32_t sign = negative() ? 0x80000000u : 0u;
     if (!isFinite()) {
-        return std::bit_cast<float>(sign | 0x7F800000u);
+        return __builtin_bit_cast(float, sign | 0x7F800000u);
     }
     if (isZero(*this)) {
-        return std::bit_cast<float>(sign);
+        return __builtin_bit_cast(float, sign);
     }
     const Unpacked u = unpack(*this);
     const int unbiased = u.exponent - bias;
@@ -400,7 +401,7 @@ SoftExtended::operator float() const {
     if (unbiased < -126) {
         // A denormal Single, or the smallest normal one after rounding up: the
         // significand lands on the exponent field by itself.
-        return std::bit_cast<float>(sign | static_cast<std::uint32_t>(kept));
+        return __builtin_bit_cast(float, sign | static_cast<std::uint32_t>(kept));
     }
     int exponent = unbiased;
     if (kept == (std::uint64_t{1} << 24)) {
@@ -409,9 +410,9 @@ SoftExtended::operator float() const {
     }
     if (exponent > 127) {
         raise(flagOverflow);
-        return std::bit_cast<float>(sign | 0x7F800000u);
+        return __builtin_bit_cast(float, sign | 0x7F800000u);
     }
-    return std::bit_cast<float>(sign | static_cast<std::uint32_t>(exponent + 127) << 23 |
+    return __builtin_bit_cast(float, sign | static_cast<std::uint32_t>(exponent + 127) << 23 |
                                 (static_cast<std::uint32_t>(kept) & 0x7FFFFFu));
 }
 

@@ -115,8 +115,10 @@ constexpr SoftExtended::SoftExtended(long long value) {
                        magnitude << leadingZeros);
 }
 
+// (__builtin_bit_cast: the C++ libraries of some targets, WebAssembly's among them, lack
+// std::bit_cast.)
 constexpr SoftExtended::SoftExtended(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = __builtin_bit_cast(std::uint64_t, value);
     const bool isNegative = (bits >> 63) != 0;
     const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
