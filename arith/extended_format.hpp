@@ -54,7 +54,10 @@ struct ExtendedFormat<SoftExtended> {
         return x.negative() ? -magnitude : magnitude;
     }
 
-    // The fault flags raised since the last clear (ArithmeticFlag bits).
+    // The fault flags raised since the last clear, as a mask of these bits.
+    static constexpr unsigned invalidFlag = flagInvalid;
+    static constexpr unsigned divisionByZeroFlag = flagDivisionByZero;
+    static constexpr unsigned overflowFlag = flagOverflow;
     static unsigned raisedFaults() { return softExtendedFlags(); }
     static void clearFaults() { clearSoftExtendedFlags(); }
     static void installEnvironment() { clearSoftExtendedFlags(); }
@@ -86,11 +89,11 @@ struct ExtendedFormat<long double> {
     static bool signBit(Number x) { return std::signbit(x); }
     static long long integerValue(Number x) { return static_cast<long long>(x); }
 
+    static constexpr unsigned invalidFlag = FE_INVALID;
+    static constexpr unsigned divisionByZeroFlag = FE_DIVBYZERO;
+    static constexpr unsigned overflowFlag = FE_OVERFLOW;
     static unsigned raisedFaults() {
-        const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-        return ((raised & FE_INVALID) != 0 ? flagInvalid : 0u) |
-               ((raised & FE_DIVBYZERO) != 0 ? flagDivisionByZero : 0u) |
-               ((raised & FE_OVERFLOW) != 0 ? flagOverflow : 0u);
+        return static_cast<unsigned>(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
     }
     static void clearFaults() { std::feclearexcept(FE_ALL_EXCEPT); }
     // glibc's default environment on x86 is the model's: x87 control word 0x037F

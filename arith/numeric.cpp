@@ -41,7 +41,7 @@ void raisePendingFault(Extended value, const SourceLocation& where) {
     if (raised == 0 && Format::isFinite(value)) {
         return;
     }
-    raiseFault((raised & flagDivisionByZero) != 0 ? ErrorNumber::DivisionByZero : ErrorNumber::Overflow,
+    raiseFault((raised & Format::divisionByZeroFlag) != 0 ? ErrorNumber::DivisionByZero : ErrorNumber::Overflow,
                where);
 }
 

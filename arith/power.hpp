@@ -1,8 +1,9 @@
 #pragma once
-// x to the power y as e^(y ln x), both in Wide arithmetic (about 115 good bits) and
-// rounded once: within one ulp, correctly rounded but for rare near-ties, and the same
-// bits for either working format. The formulas only take fourth roots of positive
-// numbers; the rest of the domain follows the C library's pow.
+// x to the power y, within one ulp (correctly rounded but for rare near-ties) and
+// with the same bits for either working format. The formulas only take fourth roots
+// of positive numbers: those by a Newton step from √√x; every other power as
+// e^(y ln x), both in Wide arithmetic (about 115 good bits) and rounded once. The
+// special cases follow the C library's pow.
 
 #include <array>
 
@@ -79,6 +80,22 @@ Number exponential(Wide<Number> z) {
     return Format::scaled(rounded(sum), static_cast<int>(Format::integerValue(k)));
 }
 
+// x^(1/4) for a finite positive x: x = 2^(4k) y with y from 1 to 16, r = √√y (within
+// about an ulp) and one Newton step r + (y - r⁴) ÷ (4 r³), whose residual is formed in
+// Wide and whose correction has some 60 good bits; the sum is rounded once.
+template <typename Number>
+Number fourthRoot(Number x) {
+    using Format = ExtendedFormat<Number>;
+    const int exponent = Format::exponentOf(x);
+    const int k = (exponent >= 0 ? exponent : exponent - 3) / 4;
+    const Number y = Format::scaled(x, -4 * k);
+    const Number r = Format::squareRoot(Format::squareRoot(y));
+    const Wide<Number> r2 = twoProduct(r, r);
+    const Wide<Number> residual = Wide<Number>{y, 0} + -(r2 * r2);
+    const Number correction = residual.hi / (4 * (r2.hi * r));
+    return Format::scaled(r + correction, k);
+}
+
 template <typename Number>
 Number power(Number base, Number exponent) {
     using Format = ExtendedFormat<Number>;
@@ -99,6 +116,9 @@ Number power(Number base, Number exponent) {
         // ±0 or ±infinity, with the division-by-zero flag for a negative exponent.
         const Number unit = oddExponent ? base : Format::absolute(base);
         return exponent > 0 ? unit : 1 / unit;
+    }
+    if (exponent == static_cast<Number>(0.25f) && base > 0) {
+        return fourthRoot(base);
     }
     const Wide<Number> lnBase = logarithm(Format::absolute(base));
     const Number magnitude =

@@ -138,21 +138,58 @@ TEST(ElementaryTest, TrigonometryOfNegativeAnglesIsSymmetric) {
     }
 }
 
-TEST(ElementaryTest, FourthRootIsWithinOneUlp) {
-    // The base of the winding resistance's fourth root lies between about 1E-76 and 1E92 for Single
-    // inputs; the test spans 2^-300 to 2^300, with exact powers of two among them.
+// Bases from 2^-300 to 2^300 (the winding resistance's fourth root takes bases between
+// about 1E-76 and 1E92 for Single inputs), exact powers of two among them, and a few
+// from the whole Extended range, denormals included.
+std::vector<Extended> basesOfPowers(int count) {
     std::mt19937_64 random(19890417);
-    double worst = 0;
-    for (int i = 0; i < 4000; ++i) {
+    std::vector<Extended> bases;
+    for (int i = 0; i < count; ++i) {
         const int exponent = static_cast<int>(random() % 601) - 300;
-        const Extended x = i % 10 == 0 ? powerOfTwo(exponent) : randomInBinade(random, exponent);
-        const Quad reference = powq(toQuad(x), Quad{0.25});
-        const double error = ulpError(power(x, 0.25f), reference);
-        EXPECT_LT(error, 1.0) << "base " << static_cast<double>(toQuad(x));
-        worst = std::max(worst, error);
+        bases.push_back(i % 10 == 0 ? powerOfTwo(exponent) : randomInBinade(random, exponent));
     }
-    RecordProperty("worst_ulp", std::to_string(worst));
+    for (int i = 0; i < count / 10; ++i) {
+        bases.push_back(randomInBinade(random, static_cast<int>(random() % 32828) - 16445));
+    }
+    return bases;
 }
+
+TEST(ElementaryTest, PowersAreWithinOneUlp) {
+    const Single exponents[] = {0.25f, 0.5f, 1.5f, 3, -1, -0.25f, 2.75f};
+    for (const Single y : exponents) {
+        double worst = 0;
+        for (const Extended x : basesOfPowers(2000)) {
+            const Quad reference = powq(toQuad(x), Quad{y});
+            if (ilogbq(reference) > 16383 || ilogbq(reference) < -16382) {
+                continue;  // beyond the normal range: overflow or a denormal
+            }
+            const double error = ulpError(power(x, y), reference);
+            EXPECT_LT(error, 1.0) << "base " << static_cast<double>(toQuad(x)) << " exponent " << y;
+            worst = std::max(worst, error);
+        }
+        RecordProperty("worst_ulp_" + std::to_string(y), std::to_string(worst));
+    }
+}
+
+#ifdef RECTIFIER_HAVE_X87_EXTENDED
+// The fourth root replaced the C library's powl: wherever the two differ, the new
+// result is the nearer one to the exact root, so no printed digit got worse.
+TEST(ElementaryTest, FourthRootIsNeverFartherThanPowl) {
+    const std::vector<Extended> bases = basesOfPowers(100000);
+    int differences = 0;
+    for (const Extended x : bases) {
+        const long double ours = static_cast<long double>(power(x, 0.25f));
+        const long double powl = std::pow(static_cast<long double>(x), 0.25L);
+        if (ours != powl) {
+            ++differences;
+            const Quad reference = powq(toQuad(x), Quad{0.25});
+            EXPECT_LT(ulpError(ours, reference), ulpError(powl, reference))
+                << "base " << static_cast<double>(toQuad(x));
+        }
+    }
+    RecordProperty("differences_from_powl", std::to_string(differences));
+}
+#endif
 
 }  // namespace
 }  // namespace rectifier
