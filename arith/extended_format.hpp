@@ -25,7 +25,7 @@ template <>
 struct ExtendedFormat<SoftExtended> {
     using Number = SoftExtended;
 
-    // ± significand × 2^exponent, the significand's leading bit set.
+    // ± significand × 2^exponent, a normal number: the significand's leading bit set.
     static constexpr Number fromParts(bool negative, std::uint64_t significand, int exponent) {
         return Number::fromFields(
             negative, static_cast<std::uint16_t>(exponent + 63 + Number::exponentBias), significand);

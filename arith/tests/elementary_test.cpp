@@ -69,10 +69,11 @@ double ulpError(Extended got, Quad reference) {
     return static_cast<double>((difference < 0 ? -difference : difference) / ulp);
 }
 
-// A random Extended in [2^exponent, 2^(exponent+1)) with all 64 significand bits random.
+// A random Extended in [2^exponent, 2^(exponent+1)) with all 64 significand bits random
+// (as many as a denormal keeps below 2^-16382).
 Extended randomInBinade(std::mt19937_64& random, int exponent) {
     const std::uint64_t significand = random() | (std::uint64_t{1} << 63);
-    return Format::fromParts(false, significand, exponent - 63);
+    return Format::scaled(Format::fromParts(false, significand, -63), exponent);
 }
 
 Extended powerOfTwo(int exponent) { return Format::fromParts(false, std::uint64_t{1} << 63, exponent - 63); }
