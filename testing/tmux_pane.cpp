@@ -13,6 +13,7 @@
 
 #include "testing/poll_until.hpp"
 #include "testing/program_paths.hpp"
+#include "testing/text_files.hpp"
 
 namespace rectifier::test_support {
 
@@ -38,12 +39,7 @@ std::string run(const std::string& command) {
     return output;
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string readFile(const std::filesystem::path& path) { return fileBytes(path.string()); }
 
 // The command that notes its process id and becomes the program, with its streams.
 std::string programCommand(const PaneOptions& options, const std::string& dir) {

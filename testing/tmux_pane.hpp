@@ -13,6 +13,11 @@
 
 namespace rectifier::test_support {
 
+// Texts of the program's screen that the terminal tests wait for.
+inline const std::string title = "ПРОГРАММА РАСЧЕТА ВЫПРЯМИТЕЛЯ.";
+inline const std::string firstQuestion = "-'4'";  // the last line of the circuit menu
+inline const std::string keyPrompt = "Hit any key to return to system";
+
 struct PaneOptions {
     int width = 80;
     int height = 25;

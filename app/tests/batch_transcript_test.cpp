@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "testing/program_process.hpp"
 #include "testing/program_paths.hpp"
+#include "testing/text_files.hpp"
 
 namespace {
 
@@ -20,9 +20,8 @@ using rectifier::test_support::runBatch;
 using rectifier::test_support::scratchPath;
 
 std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file) << "cannot read " << path;
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(std::filesystem::exists(path)) << "cannot read " << path;
+    return rectifier::test_support::fileBytes(path);
 }
 
 std::string goldenPath(const std::string& name) {

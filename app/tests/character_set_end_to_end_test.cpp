@@ -10,7 +10,6 @@
 // KOI8-R bytes and reads the very bytes the program writes.
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <locale.h>
 
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include <utility>
 
 #include "testing/pseudo_terminal.hpp"
+#include "testing/text_files.hpp"
 
 namespace rectifier::test_support {
 namespace {
@@ -34,19 +34,7 @@ bool localeInstalled(const char* name) {
 }
 
 // The KOI8-R bytes of a UTF-8 text.
-std::string koi8(std::string_view utf8) {
-    const iconv_t conversion = ::iconv_open("KOI8-R", "UTF-8");
-    std::string input(utf8);
-    std::string output(input.size(), '\0');
-    char* in = input.data();
-    char* out = output.data();
-    std::size_t inLeft = input.size();
-    std::size_t outLeft = output.size();
-    ::iconv(conversion, &in, &inLeft, &out, &outLeft);
-    ::iconv_close(conversion);
-    output.resize(output.size() - outLeft);
-    return output;
-}
+std::string koi8(std::string_view utf8) { return convertText("UTF-8", "KOI8-R", utf8).value_or(""); }
 
 // The program on a fresh 80 x 25 xterm pseudo-terminal whose locale LANG names,
 // LC_ALL and LC_CTYPE unset; what it writes is kept, byte for byte.

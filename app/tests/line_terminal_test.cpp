@@ -3,12 +3,9 @@
 // typed as lines the terminal edits and echoes itself, and no escape sequence.
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <termios.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -16,29 +13,13 @@
 
 #include "testing/program_paths.hpp"
 #include "testing/pseudo_terminal.hpp"
+#include "testing/text_files.hpp"
 
 namespace rectifier::test_support {
 namespace {
 
-std::string fileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // Code page 866 bytes as UTF-8.
-std::string utf8Of(const std::string& cp866) {
-    const iconv_t conversion = ::iconv_open("UTF-8", "CP866");
-    std::string input(cp866);
-    std::string output(input.size() * 3, '\0');
-    char* in = input.data();
-    char* out = output.data();
-    std::size_t inLeft = input.size();
-    std::size_t outLeft = output.size();
-    ::iconv(conversion, &in, &inLeft, &out, &outLeft);
-    ::iconv_close(conversion);
-    output.resize(output.size() - outLeft);
-    return output;
-}
+std::string utf8Of(const std::string& cp866) { return convertText("CP866", "UTF-8", cp866).value_or(""); }
 
 // The lines of `text`, each without its line end.
 std::vector<std::string> linesOf(const std::string& text) {

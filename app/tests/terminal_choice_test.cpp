@@ -21,10 +21,6 @@
 namespace rectifier::test_support {
 namespace {
 
-const std::string title = "ПРОГРАММА РАСЧЕТА ВЫПРЯМИТЕЛЯ.";
-const std::string firstQuestion = "-'4'";
-const std::string keyPrompt = "Hit any key to return to system";
-
 // A pseudo-terminal other than the pane's: the test holds its master and one
 // descriptor of its own terminal side, which keeps its settings alive.
 class OtherTerminal {

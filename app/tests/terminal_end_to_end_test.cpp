@@ -15,7 +15,6 @@
 namespace rectifier::test_support {
 namespace {
 
-const std::string keyPrompt = "Hit any key to return to system";
 const std::string zone2(14, ' ');
 const std::string menuPrompt = "? ";
 

@@ -8,19 +8,17 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "testing/poll_until.hpp"
 #include "testing/terminal_restored.hpp"
+#include "testing/text_files.hpp"
 #include "testing/tmux_pane.hpp"
 
 namespace rectifier::test_support {
 namespace {
 
-const std::string keyPrompt = "Hit any key to return to system";
-const std::string firstQuestion = "-'4'";
 const std::string replyRow = "? ";
 
 // What /proc tells of a process: its state letter and the CPU time it has used.
@@ -31,8 +29,7 @@ struct ProcessState {
 
 // The state of process `pid`; nothing once it is gone (reaped).
 std::optional<ProcessState> processState(int pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string stat = fileBytes("/proc/" + std::to_string(pid) + "/stat");
     const auto afterName = stat.rfind(')');
     if (afterName == std::string::npos) return std::nullopt;
     std::istringstream fields(stat.substr(afterName + 1));
@@ -108,8 +105,7 @@ TEST(TerminalEnds, RedirectedOutputWithKeysFromTheTerminalEndsWithoutAKeyWait) {
     ASSERT_TRUE(pane.waitForExit()) << pane.screenText();
     EXPECT_EQ(pane.exitStatus(), 0);
     expectTerminalRestored(pane);
-    std::ifstream output(options.standardOutput, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+    const std::string bytes = fileBytes(options.standardOutput);
     EXPECT_NE(bytes.find("\r\nSTOP in module KELTA    at address "), std::string::npos);
 }
 

@@ -5,7 +5,6 @@
 #include "platform/character_set.hpp"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -17,9 +16,12 @@
 #include "console/code_page_866.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/renderer.hpp"
+#include "testing/text_files.hpp"
 
 namespace rectifier::platform {
 namespace {
+
+using test_support::convertText;
 
 constexpr Key other = Key::named(KeyName::Other);
 
@@ -41,22 +43,6 @@ std::optional<char32_t> decodeUtf8(std::string_view bytes) {
     return c;
 }
 
-// `text` converted by the C library from set `from` to set `to`; nothing when it cannot be.
-std::optional<std::string> convert(const char* from, const char* to, std::string_view text) {
-    const iconv_t conversion = ::iconv_open(to, from);
-    if (conversion == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string input(text);
-    std::string output(16, '\0');
-    char* in = input.data();
-    char* out = output.data();
-    std::size_t inLeft = input.size();
-    std::size_t outLeft = output.size();
-    const bool done = ::iconv(conversion, &in, &inLeft, &out, &outLeft) == 0 && inLeft == 0;
-    ::iconv_close(conversion);
-    if (!done) return std::nullopt;
-    output.resize(output.size() - outLeft);
-    return output;
-}
 
 std::string byteText(int byte) { return std::string(1, static_cast<char>(byte)); }
 
@@ -82,7 +68,7 @@ TEST(Utf8CharacterSet, EveryCodeShowsAsItsGlyphAndNoneIsAControl) {
 TEST(Utf8CharacterSet, TheUpperHalfAgreesWithTheCLibrarysCodePage866) {
     const auto set = TerminalCharacterSet::utf8();
     for (int code = 0x80; code < 256; ++code) {
-        const auto expected = convert("CP866", "UTF-8", byteText(code));
+        const auto expected = convertText("CP866", "UTF-8", byteText(code));
         ASSERT_TRUE(expected) << code;
         EXPECT_EQ(set.encode(static_cast<std::uint8_t>(code)), *expected) << code;
     }
@@ -109,7 +95,7 @@ TEST_P(SingleByteSet, NoCodeSendsAControlByte) {
         const auto byte = static_cast<unsigned char>(bytes[0]);
         EXPECT_TRUE(byte >= 0x20 && byte != 0x7F && byte != 0x9B) << code;
         if (byte >= 0x80) {
-            const auto shown = convert(GetParam().iconvName, "UTF-8", bytes);
+            const auto shown = convertText(GetParam().iconvName, "UTF-8", bytes);
             ASSERT_TRUE(shown) << code;
             EXPECT_FALSE(isControl(decodeUtf8(*shown).value_or(0))) << code;
         }
@@ -124,7 +110,7 @@ TEST_P(SingleByteSet, WhatItShowsIsTheGlyphAndIsTypedBackAsTheSameByte) {
         const auto cp866 = static_cast<std::uint8_t>(code);
         const std::string_view bytes = set.encode(cp866);
         if (code == 0x7F || bytes == "?") continue;
-        EXPECT_EQ(convert(GetParam().iconvName, "UTF-8", bytes), std::string(utf8.encode(cp866))) << code;
+        EXPECT_EQ(convertText(GetParam().iconvName, "UTF-8", bytes), std::string(utf8.encode(cp866))) << code;
         EXPECT_EQ(typed(set, bytes), std::vector<Key>{Key::character(cp866)}) << code;
     }
 }
