@@ -47,6 +47,14 @@ void addDesignOptions(CLI::App& design, DesignOptions& options) {
     addValueOption(design, "--diode-drop", options.diodeDrop, "diode forward voltage, V (default 0.7)", "VOLTS");
     addValueOption(design, "--flux-density", options.fluxDensity, "core flux density, T (default 1.4)", "TESLA");
     addValueOption(design, "-o,--format", options.format, "output: text, csv or json (default text)", "FORMAT");
+    addValueOption(design, "--plot", options.plotFile,
+                   "draw the load characteristic of every design, U against I, as an SVG picture "
+                   "(at the --load currents, else at 0 and 0.1 to 1.5 times I0)", "FILE.svg");
+    addValueOption(design, "--spice", options.spiceFile,
+                   "write a SPICE netlist of each design (several designs: FILE-1.cir, FILE-2.cir, ...)",
+                   "FILE.cir");
+    design.add_flag("--simulate", options.simulate,
+                    "run each design's netlist in ngspice and show the simulated figures beside the computed");
 }
 
 // The first argument that no option took, named as an unknown option or a stray one.

@@ -1,6 +1,9 @@
 #include "cli/command_line_mode.hpp"
 
+#include <algorithm>
+
 #include "cli/command_line.hpp"
+#include "cli/design_exports.hpp"
 #include "cli/design_writer.hpp"
 #include "cli/usage_error.hpp"
 
@@ -8,17 +11,27 @@ namespace rectifier::cli {
 
 namespace {
 
-// Every design of the sweep through `writer`; 1 when any of them has an error.
-int writeDesigns(const DesignSweep& sweep, DesignWriter& writer) {
+// Every design of the sweep through `writer`, with its picture, netlist and
+// simulation; 1 when any of them has an error or an export failed.
+int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, std::ostream& errors) {
     int status = 0;
     LoadPointCache cache;
+    DesignExports exports(sweep, errors);
     forEachDesignCase(sweep, [&](const DesignCase& designCase) {
-        const ComputedDesign design = computeDesignCase(designCase, sweep.loads, cache);
+        ComputedDesign design = computeDesignCase(designCase, sweep.loads, cache);
         if (!design.error.empty()) status = 1;
+        exports.add(design);
         writer.write(design);
     });
     writer.finish();
-    return status;
+    return std::max(status, exports.finish());
+}
+
+// --simulate on a machine or a build without ngspice: a usage error, told before any output.
+void requireSimulator(const DesignSweep& sweep) {
+    if (!sweep.simulate) return;
+    const std::string whyNot = simulatorUnavailableReason();
+    if (!whyNot.empty()) throw UsageError("--simulate: " + whyNot);
 }
 
 }  // namespace
@@ -31,8 +44,9 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
             return 0;
         }
         const DesignSweep sweep = readDesignOptions(commandLine.design);
-        const auto writer = makeDesignWriter(sweep.format, output);
-        return writeDesigns(sweep, *writer);
+        requireSimulator(sweep);
+        const auto writer = makeDesignWriter(sweep.format, output, sweep.simulate);
+        return writeDesigns(sweep, *writer, errors);
     } catch (const UsageError& error) {
         errors << "rectifier: " << error.what();
         if (error.pointsToHelp()) errors << "; try 'rectifier --help'";

@@ -44,12 +44,15 @@ void appendFields(std::string& row, const Fields& fields, bool first = false) {
 
 class CsvWriter final : public DesignWriter {
 public:
-    explicit CsvWriter(ByteOutput& output) : output_(output) {
+    CsvWriter(ByteOutput& output, bool simulated) : output_(output), simulated_(simulated) {
         std::string header;
         const char* separator = "";
         for (const std::string_view key : designKeys) {
             header.append(separator).append(key);
             separator = ",";
+        }
+        if (simulated_) {
+            for (const std::string_view key : simulationKeys) header.append(",").append(key);
         }
         for (const std::string_view key : loadKeys) header.append(",load_").append(key);
         header += ",error\r\n";
@@ -60,12 +63,14 @@ public:
         const auto values = designValues(design);
         std::string rows;
         appendFields(rows, values, true);
+        if (simulated_) appendFields(rows, simulationValues(design));
         appendFields(rows, std::array<FieldValue, loadKeys.size() + 1>{{{}, {}, {}, errorValue(design)}});
         rows += "\r\n";
         for (const LoadRow& row : design.load) {
             std::array<FieldValue, designKeys.size()> inputs{};
             std::copy_n(values.begin(), inputKeyCount, inputs.begin());
             appendFields(rows, inputs, true);
+            if (simulated_) appendFields(rows, std::array<FieldValue, simulationKeys.size()>{});
             appendFields(rows, loadValues(row));
             rows += ",\r\n";
         }
@@ -76,10 +81,13 @@ public:
 
 private:
     ByteOutput& output_;
+    bool simulated_;
 };
 
 }  // namespace
 
-std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output) { return std::make_unique<CsvWriter>(output); }
+std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated) {
+    return std::make_unique<CsvWriter>(output, simulated);
+}
 
 }  // namespace rectifier::cli

@@ -41,6 +41,17 @@ std::array<FieldValue, loadKeys.size()> loadValues(const LoadRow& row) {
     return {row.current, valueOf(point, &LoadPoint::cutoffAngle), valueOf(row.shownVoltage)};
 }
 
+std::array<FieldValue, simulationKeys.size()> simulationValues(const ComputedDesign& design) {
+    if (!design.simulated) return {};
+    const SimulatedFigures& s = *design.simulated;
+    std::array<FieldValue, simulationKeys.size()> values;
+    const std::array<double, simulationKeys.size()> figures = {
+        s.outputVoltage, s.ripplePeakToPeak, s.diodePeakCurrent, s.diodeAverageCurrent, s.diodeRmsCurrent,
+        s.windingCurrent};
+    for (std::size_t k = 0; k < figures.size(); ++k) values[k] = static_cast<Single>(figures[k]);
+    return values;
+}
+
 FieldValue errorValue(const ComputedDesign& design) {
     if (design.error.empty()) return {};
     return std::string_view(design.error);

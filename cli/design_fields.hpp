@@ -26,8 +26,15 @@ inline constexpr std::size_t inputKeyCount = 8;
 
 inline constexpr std::array<std::string_view, 3> loadKeys = {"current", "cutoff_angle", "voltage"};
 
+// With --simulate, after the design's fields: what ngspice measured.
+inline constexpr std::array<std::string_view, 6> simulationKeys = {
+    "simulated_output_voltage",        "simulated_ripple_peak_to_peak", "simulated_diode_peak_current",
+    "simulated_diode_average_current", "simulated_diode_rms_current",   "simulated_winding_current"};
+
 std::array<FieldValue, designKeys.size()> designValues(const ComputedDesign& design);
 std::array<FieldValue, loadKeys.size()> loadValues(const LoadRow& row);
+// The simulated figures, each as the nearest Single; nothing where ngspice did not run.
+std::array<FieldValue, simulationKeys.size()> simulationValues(const ComputedDesign& design);
 // The error, or nothing.
 FieldValue errorValue(const ComputedDesign& design);
 

@@ -25,6 +25,9 @@ struct DesignOptions {
     std::string diodeDrop = "0.7";
     std::string fluxDensity = "1.4";
     std::string format = "text";
+    std::string plotFile;   // --plot: the SVG picture of the load characteristics
+    std::string spiceFile;  // --spice: the SPICE netlist of each design
+    bool simulate = false;  // --simulate: each design run in ngspice
 };
 
 // The transformer core types, each with its core factor in the design.
@@ -41,6 +44,9 @@ struct DesignSweep {
     std::vector<Single> loads;     // load currents of the characteristic, ampere
     DesignConstants constants;
     OutputFormat format = OutputFormat::Text;
+    std::string plotFile;   // empty: no picture
+    std::string spiceFile;  // empty: no netlists
+    bool simulate = false;
 };
 
 // Reads and tests every option as the dialogue tests its answers; raises UsageError

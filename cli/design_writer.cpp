@@ -2,13 +2,13 @@
 
 namespace rectifier::cli {
 
-std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output) {
+std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated) {
     switch (format) {
-        case OutputFormat::Json: return makeJsonWriter(output);
-        case OutputFormat::Csv: return makeCsvWriter(output);
-        case OutputFormat::Text: return makeTextWriter(output);
+        case OutputFormat::Json: return makeJsonWriter(output, simulated);
+        case OutputFormat::Csv: return makeCsvWriter(output, simulated);
+        case OutputFormat::Text: return makeTextWriter(output, simulated);
     }
-    return makeTextWriter(output);
+    return makeTextWriter(output, simulated);
 }
 
 }  // namespace rectifier::cli

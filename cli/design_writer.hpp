@@ -18,11 +18,12 @@ public:
     virtual void finish() = 0;
 };
 
-std::unique_ptr<DesignWriter> makeJsonWriter(ByteOutput& output);
-std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output);
-std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output);
+// `simulated`: each design's simulated figures are written too (--simulate).
+std::unique_ptr<DesignWriter> makeJsonWriter(ByteOutput& output, bool simulated = false);
+std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated = false);
+std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated = false);
 
 // The writer of `format`.
-std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output);
+std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated = false);
 
 }  // namespace rectifier::cli

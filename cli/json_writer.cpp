@@ -31,8 +31,9 @@ Json objectOf(const std::array<std::string_view, size>& keys, const std::array<F
     return object;
 }
 
-Json documentOf(const ComputedDesign& design) {
+Json documentOf(const ComputedDesign& design, bool simulated) {
     Json object = objectOf(designKeys, designValues(design));
+    if (simulated) object.update(objectOf(simulationKeys, simulationValues(design)));
     Json& load = object["load"] = Json::array();
     for (const LoadRow& row : design.load) load.push_back(objectOf(loadKeys, loadValues(row)));
     object["error"] = jsonOf(errorValue(design));
@@ -89,12 +90,12 @@ void appendJson(const Json& node, QuotedKeys& keys, std::string& text) {
 
 class JsonWriter final : public DesignWriter {
 public:
-    explicit JsonWriter(ByteOutput& output) : output_(output) {}
+    JsonWriter(ByteOutput& output, bool simulated) : output_(output), simulated_(simulated) {}
 
     void write(const ComputedDesign& design) override {
         std::string line = first_ ? "[\n" : ",\n";
         first_ = false;
-        appendJson(documentOf(design), keys_, line);
+        appendJson(documentOf(design, simulated_), keys_, line);
         output_.write(line);
     }
 
@@ -103,11 +104,14 @@ public:
 private:
     ByteOutput& output_;
     QuotedKeys keys_;
+    bool simulated_;
     bool first_ = true;
 };
 
 }  // namespace
 
-std::unique_ptr<DesignWriter> makeJsonWriter(ByteOutput& output) { return std::make_unique<JsonWriter>(output); }
+std::unique_ptr<DesignWriter> makeJsonWriter(ByteOutput& output, bool simulated) {
+    return std::make_unique<JsonWriter>(output, simulated);
+}
 
 }  // namespace rectifier::cli

@@ -191,6 +191,9 @@ DesignSweep readDesignOptions(const DesignOptions& options) {
                        .fluxDensity = constantOf("--flux-density", options.fluxDensity, "T"),
                        .diodeDrop = constantOf("--diode-drop", options.diodeDrop, "V")};
     sweep.format = formatOf(options.format);
+    sweep.plotFile = options.plotFile;
+    sweep.spiceFile = options.spiceFile;
+    sweep.simulate = options.simulate;
     return sweep;
 }
 

@@ -1,9 +1,12 @@
 // Text for people: per design a block of labelled values with their units, seven
 // significant digits at most, the assumptions used, and the load table.
 
+#include <array>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "cli/design_writer.hpp"
 #include "cli/names.hpp"
@@ -13,9 +16,9 @@ namespace rectifier::cli {
 namespace {
 
 // Up to seven significant digits, trailing zeros dropped: 12.3269, 6319.444, 1e-05.
-std::string readable(Single value) {
+std::string readable(Single value, int digits = 7) {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 7);
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
     return {text, result.ptr};
 }
 
@@ -71,6 +74,31 @@ void appendFigures(Block& block, const ComputedDesign& design) {
     if (cutoff) block.line("cut-off angle", readable(cutoff->degrees) + " degrees (" + readable(cutoff->radians) + " rad)");
 }
 
+// The simulated figures beside the computed ones, with the difference in percent of the
+// computed; the ripple is compared with the permitted one as a peak-to-peak voltage,
+// 2 · Kp · U0.
+void appendSimulation(std::string& text, const ComputedDesign& design) {
+    if (!design.simulated || !design.figures || !design.figures->result) return;
+    const SimulatedFigures& s = *design.simulated;
+    const DesignResult& r = *design.figures->result;
+    const DesignCase& c = design.designCase;
+    const double permittedRipple = 2 * static_cast<double>(c.ripple) / 100 * c.voltage;
+    const std::array<std::tuple<const char*, double, double>, 6> rows = {{
+        {"output voltage, V", c.voltage, s.outputVoltage},
+        {"ripple peak to peak, V", permittedRipple, s.ripplePeakToPeak},
+        {"diode peak current, A", r.diodePeakCurrent, s.diodePeakCurrent},
+        {"diode average current, A", r.diodeAverageCurrent, s.diodeAverageCurrent},
+        {"diode RMS current, A", r.diodeRmsCurrent, s.diodeRmsCurrent},
+        {"winding current, A", r.windingCurrent, s.windingCurrent}}};
+    text += "  checked by simulation     computed     simulated    difference\n";
+    for (const auto& [label, computed, simulated] : rows) {
+        char difference[32];
+        std::snprintf(difference, sizeof difference, "%+.1f %%", 100 * (simulated - computed) / computed);
+        text += "  " + padded(label, 26) + padded(readable(static_cast<Single>(computed)), 13) +
+                padded(readable(static_cast<Single>(simulated), 5), 13) + difference + '\n';
+    }
+}
+
 void appendLoadTable(std::string& text, const ComputedDesign& design) {
     if (design.load.empty()) return;
     text += "  load current, A    cut-off angle, rad    voltage, V\n";
@@ -83,7 +111,7 @@ void appendLoadTable(std::string& text, const ComputedDesign& design) {
 
 class TextWriter final : public DesignWriter {
 public:
-    explicit TextWriter(ByteOutput& output) : output_(output) {}
+    TextWriter(ByteOutput& output, bool simulated) : output_(output), simulated_(simulated) {}
 
     void write(const ComputedDesign& design) override {
         Block block;
@@ -96,6 +124,7 @@ public:
                                       readable(c.constants.diodeDrop) + " V diode drop, " +
                                       readable(c.constants.fluxDensity) + " T flux density");
         if (!design.error.empty()) block.line("error", design.error);
+        if (simulated_) appendSimulation(block.text(), design);
         appendLoadTable(block.text(), design);
         output_.write(block.text());
     }
@@ -104,11 +133,14 @@ public:
 
 private:
     ByteOutput& output_;
+    bool simulated_;
     bool first_ = true;
 };
 
 }  // namespace
 
-std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output) { return std::make_unique<TextWriter>(output); }
+std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated) {
+    return std::make_unique<TextWriter>(output, simulated);
+}
 
 }  // namespace rectifier::cli

@@ -1,0 +1,114 @@
+#include "cli/design_exports.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "cli/names.hpp"
+#include "cli/shortest_number.hpp"
+#include "plot/svg_plot.hpp"
+#include "simulation/netlist.hpp"
+#include "simulation/simulator.hpp"
+
+namespace rectifier::cli {
+
+namespace {
+
+// The core in Latin letters, so that the netlist is plain ASCII for every SPICE program.
+std::string_view latinCoreName(CoreType core) {
+    switch (core) {
+        case CoreType::Shl: return "SHL";
+        case CoreType::Ol: return "OL";
+        case CoreType::Pl: return "PL";
+    }
+    return {};
+}
+
+// "bridge, SHL, U0 = 12 V, I0 = 1 A, ripple 5 %, 50 Hz, diode drop 0.7 V".
+std::string netlistTitle(const DesignCase& c) {
+    PlottedDesign named{.circuit = std::string(circuitName(c.circuit)), .core = std::string(latinCoreName(c.core)),
+                        .input = c.input, .ripplePercent = c.ripple};
+    return legendText(named) + ", " + shortestText(c.constants.supplyFrequency) + " Hz, diode drop " +
+           shortestText(c.constants.diodeDrop) + " V";
+}
+
+// The design's curve: at the --load currents, else at the plot's own currents.
+PlottedDesign plottedOf(const ComputedDesign& design, const std::vector<Single>& loads) {
+    const DesignCase& c = design.designCase;
+    PlottedDesign plotted{.circuit = std::string(circuitName(c.circuit)), .core = std::string(coreName(c.core)),
+                          .input = c.input, .ripplePercent = c.ripple};
+    const bool computed = design.figures && design.figures->result;
+    if (!computed) {
+        plotted.error = design.error.empty() ? "no cut-off angle" : design.error;
+        return plotted;
+    }
+    if (!loads.empty()) {
+        for (const LoadRow& row : design.load) {
+            plotted.points.push_back({row.current, row.point ? std::optional{row.point->voltage} : std::nullopt});
+        }
+        return plotted;
+    }
+    try {
+        plotted.points = loadCurve(c.input, c.coefficients, *design.figures->result, defaultPlotCurrents(c.current));
+    } catch (const RuntimeError& fault) {
+        plotted.error = faultMessage(fault.number());
+    }
+    return plotted;
+}
+
+std::size_t designCountOf(const DesignSweep& sweep) {
+    return sweep.circuits.size() * sweep.cores.size() * sweep.voltages.size() * sweep.currents.size() *
+           sweep.ripples.size();
+}
+
+}  // namespace
+
+std::string netlistPath(const std::string& given, std::size_t number, std::size_t count) {
+    if (count == 1) return given;
+    const std::size_t nameStart = given.find_last_of('/') == std::string::npos ? 0 : given.find_last_of('/') + 1;
+    std::size_t dot = given.find_last_of('.');
+    if (dot == std::string::npos || dot <= nameStart) dot = given.size();
+    return given.substr(0, dot) + "-" + std::to_string(number) + given.substr(dot);
+}
+
+DesignExports::DesignExports(const DesignSweep& sweep, std::ostream& errors)
+    : sweep_(sweep), errors_(errors), designCount_(designCountOf(sweep)) {}
+
+void DesignExports::add(ComputedDesign& design) {
+    ++designNumber_;
+    if (!sweep_.plotFile.empty()) plotted_.push_back(plottedOf(design, sweep_.loads));
+    if (!design.figures || !design.figures->result) return;
+    if (sweep_.spiceFile.empty() && !sweep_.simulate) return;
+    const DesignCase& c = design.designCase;
+    const SimulationCase simulationCase{.input = c.input, .result = *design.figures->result,
+                                        .constants = c.constants, .title = netlistTitle(c)};
+    const Netlist netlist = netlistOf(simulationCase);
+    if (!sweep_.spiceFile.empty()) {
+        writeFile(netlistPath(sweep_.spiceFile, designNumber_, designCount_), netlist.text());
+    }
+    if (!sweep_.simulate) return;
+    const SimulationOutcome outcome = simulateNetlist(netlist);
+    design.simulated = outcome.figures;
+    if (!outcome.figures) {
+        errors_ << "rectifier: simulation of " << simulationCase.title << ": " << outcome.error << '\n';
+        status_ = 1;
+    }
+}
+
+int DesignExports::finish() {
+    if (!sweep_.plotFile.empty()) writeFile(sweep_.plotFile, loadCharacteristicSvg(plotted_));
+    return status_;
+}
+
+void DesignExports::writeFile(const std::string& path, const std::string& text) {
+    errno = 0;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (file) return;
+    errors_ << "rectifier: cannot write " << path << ": " << (errno != 0 ? std::strerror(errno) : "write error")
+            << '\n';
+    status_ = 1;
+}
+
+}  // namespace rectifier::cli

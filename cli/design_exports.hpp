@@ -1,0 +1,44 @@
+#pragma once
+// What a design run writes besides the figures: the picture of the load
+// characteristics (--plot), a SPICE netlist per design (--spice), and the run of
+// each netlist in ngspice (--simulate), whose figures go with the design to the writer.
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/sweep.hpp"
+#include "plot/plotted_design.hpp"
+
+namespace rectifier::cli {
+
+class DesignExports {
+public:
+    // `errors` gets one line for each file that cannot be written and each failed run.
+    DesignExports(const DesignSweep& sweep, std::ostream& errors);
+
+    // The next design of the sweep: its netlist written and simulated (the figures set
+    // in `design`), its curve kept for the picture.
+    void add(ComputedDesign& design);
+
+    // Writes the picture. Returns 1 when a file could not be written or a simulation
+    // failed, else 0.
+    int finish();
+
+private:
+    void writeFile(const std::string& path, const std::string& text);
+
+    const DesignSweep& sweep_;
+    std::ostream& errors_;
+    std::size_t designCount_;
+    std::size_t designNumber_ = 0;
+    std::vector<PlottedDesign> plotted_;
+    int status_ = 0;
+};
+
+// The netlist file of design `number` (from 1) of `count`: the name given for a single
+// design, else the name with "-number" before its extension ("out.cir": "out-2.cir").
+std::string netlistPath(const std::string& given, std::size_t number, std::size_t count);
+
+}  // namespace rectifier::cli

@@ -1,0 +1,135 @@
+// --plot, --spice and --simulate through the command line: the files they write, the
+// simulated figures in every format, and the refusals.
+
+#include "cli/design_exports.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/tests/command_run.hpp"
+#include "simulation/simulator.hpp"
+
+namespace rectifier::cli {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+// A fresh folder of this test's own, with a slash at the end.
+std::string freshFolder() {
+    std::string pattern = ::testing::TempDir() + "rectifier-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return ::testing::TempDir();
+    return pattern + "/";
+}
+
+std::string contentsOf(const std::string& path) {
+    std::ostringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// `design` with the bridge example's values, then `more`.
+Arguments designArguments(const Arguments& more, const char* circuits = "bridge") {
+    Arguments arguments{"design", "-c", circuits, "-U", "12", "-I", "1", "-k", "SHL", "-p", "5"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+bool simulatorMissing() { return !simulatorUnavailableReason().empty(); }
+
+TEST(NetlistPath, NumberedBeforeTheExtensionOnlyForSeveralDesigns) {
+    EXPECT_EQ(netlistPath("out.cir", 1, 1), "out.cir");
+    EXPECT_EQ(netlistPath("out.cir", 2, 3), "out-2.cir");
+    EXPECT_EQ(netlistPath("run.v2/out", 1, 2), "run.v2/out-1");
+    EXPECT_EQ(netlistPath(".cir", 3, 4), ".cir-3");
+}
+
+TEST(PlotOption, OnePathPerDesignAndTheLeftOutPointsNoted) {
+    const std::string svg = freshFolder() + "plot.svg";
+    // The 2 V bridge has no cut-off angle above about 1.02 A, the 1 V one none at all.
+    const CommandRun run = runCommand({"design", "-c", "bridge", "-U", "12,2,1", "-I", "1", "-k", "SHL", "-p", "5",
+                                       "--plot", svg});
+    EXPECT_EQ(run.status, 1);  // the 1 V design failed
+    const std::string text = contentsOf(svg);
+    EXPECT_EQ(occurrences(text, "<path "), 2U);
+    EXPECT_EQ(occurrences(text, " L "), 15U + 10U);  // 16 default points, 11 of them for 2 V
+    EXPECT_NE(text.find("bridge, ШЛ, U0 = 2 V, I0 = 1 A, ripple 5 %: no cut-off angle at 1.1, 1.2, 1.3, 1.4, 1.5 A"),
+              std::string::npos);
+    EXPECT_NE(text.find("bridge, ШЛ, U0 = 1 V, I0 = 1 A, ripple 5 %: no cut-off angle, no curve"), std::string::npos);
+}
+
+TEST(PlotOption, TheLoadCurrentsGivenAreThePoints) {
+    const std::string svg = freshFolder() + "plot.svg";
+    const CommandRun run = runCommand(designArguments({"-l", "0,0.5,1.5", "--plot", svg}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(occurrences(contentsOf(svg), " L "), 2U);
+}
+
+TEST(SpiceOption, ANetlistPerComputedDesign) {
+    const std::string folder = freshFolder();
+    const CommandRun one = runCommand(designArguments({"--spice", folder + "one.cir"}));
+    EXPECT_EQ(one.status, 0);
+    EXPECT_TRUE(contentsOf(folder + "one.cir").starts_with("bridge, SHL, U0 = 12 V, I0 = 1 A, ripple 5 %, 50 Hz"));
+    const CommandRun two = runCommand(designArguments({"-f", "60", "--spice", folder + "two.cir"}, "half-wave,doubler"));
+    EXPECT_EQ(two.status, 0);
+    const std::string second = contentsOf(folder + "two-2.cir");
+    EXPECT_TRUE(second.starts_with("doubler, SHL, U0 = 12 V, I0 = 1 A, ripple 5 %, 60 Hz")) << second;
+    EXPECT_NE(second.find("\nV1 w1 0 SIN(0 "), std::string::npos) << second;
+    EXPECT_NE(second.find(" 60)\n"), std::string::npos) << second;
+    EXPECT_TRUE(second.ends_with("\n.end\n"));
+    EXPECT_FALSE(contentsOf(folder + "two-1.cir").empty());
+}
+
+TEST(ExportOptions, AFileThatCannotBeWrittenIsToldAndFails) {
+    const std::string missing = freshFolder() + "no-such-folder/plot.svg";
+    const CommandRun run = runCommand(designArguments({"--plot", missing}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "rectifier: cannot write " + missing + ": No such file or directory\n");
+    EXPECT_NE(run.output.find("winding voltage"), std::string::npos);  // the design itself is written
+}
+
+TEST(SimulateOption, WithoutNgspiceOneLineAndStatusTwo) {
+    if (!simulatorMissing()) GTEST_SKIP() << "ngspice is installed; this build simulates";
+    const CommandRun run = runCommand(designArguments({"--simulate"}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(run.errors.starts_with("rectifier: --simulate: ")) << run.errors;
+    EXPECT_EQ(occurrences(run.errors, "\n"), 1U);
+}
+
+TEST(SimulateOption, SimulatedFiguresBesideTheComputedInEveryFormat) {
+    if (simulatorMissing()) GTEST_SKIP() << simulatorUnavailableReason();
+    const CommandRun json = runCommand(designArguments({"--simulate", "-o", "json"}));
+    ASSERT_EQ(json.status, 0) << json.errors;
+    const nlohmann::json design = nlohmann::json::parse(json.output).at(0);
+    EXPECT_NEAR(design.at("simulated_output_voltage").get<double>(), 12, 1.2);
+    for (const char* key : {"simulated_ripple_peak_to_peak", "simulated_diode_peak_current",
+                            "simulated_diode_average_current", "simulated_diode_rms_current",
+                            "simulated_winding_current"}) {
+        EXPECT_GT(design.at(key).get<double>(), 0) << key;
+    }
+    const CommandRun csv = runCommand(designArguments({"--simulate", "-o", "csv", "-l", "0"}));
+    ASSERT_EQ(csv.status, 0) << csv.errors;
+    EXPECT_NE(csv.output.find(",secondary_power,simulated_output_voltage,"), std::string::npos);
+    EXPECT_NE(csv.output.find(",simulated_winding_current,load_current,"), std::string::npos);
+    const CommandRun text = runCommand(designArguments({"--simulate"}));
+    ASSERT_EQ(text.status, 0) << text.errors;
+    EXPECT_NE(text.output.find("  checked by simulation     computed     simulated    difference\n"
+                               "  output voltage, V         12           11.313       -5.7 %\n"),
+              std::string::npos)
+        << text.output;
+}
+
+}  // namespace
+}  // namespace rectifier::cli
