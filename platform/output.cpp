@@ -1,8 +1,5 @@
 #include "platform/output.hpp"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,22 +8,8 @@
 
 namespace rectifier::platform {
 
-int writeAll(int fd, std::string_view bytes) noexcept {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written >= 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            pollfd ready{fd, POLLOUT, 0};  // someone made the descriptor non-blocking
-            ::poll(&ready, 1, -1);
-        } else if (errno != EINTR) {
-            return errno;
-        }
-    }
-    return 0;
-}
-
-FdOutput::FdOutput(int fd, std::size_t capacity) : fd_(fd), capacity_(capacity) {
+FdOutput::FdOutput(int fd, Interruptions interruptions, std::size_t capacity)
+    : fd_(fd), interruptions_(std::move(interruptions)), capacity_(capacity) {
     buffer_.reserve(capacity_);
 }
 
@@ -46,19 +29,34 @@ void FdOutput::write(std::string_view bytes) {
 }
 
 void FdOutput::flush() {
-    if (sendBuffer() != 0) {
+    if (sendBuffer(interruptions_) != 0) {
         endIfReaderLeft();
     }
 }
 
-void FdOutput::flushAtEnd() noexcept { sendBuffer(); }
+void FdOutput::flushAtEnd(const Interruptions& interruptions) noexcept {
+    try {
+        sendBuffer(interruptions);
+    } catch (...) {
+        // Only the callbacks of `interruptions` throw; the end goes on all the same.
+    }
+}
 
 // Writes the buffer out unless a write has failed before; returns the failure.
-int FdOutput::sendBuffer() noexcept {
-    if (failure_ == 0 && !buffer_.empty()) {
-        failure_ = writeAll(fd_, buffer_);
+// What a wait that gave up, or a callback that threw, left unwritten stays
+// buffered.
+int FdOutput::sendBuffer(const Interruptions& interruptions) {
+    std::string_view rest(buffer_);
+    if (failure_ == 0 && !rest.empty()) {
+        try {
+            const int result = writeAll(fd_, rest, interruptions);
+            if (result != gaveUp) failure_ = result;
+        } catch (...) {
+            buffer_.erase(0, buffer_.size() - rest.size());
+            throw;
+        }
     }
-    buffer_.clear();
+    buffer_.erase(0, buffer_.size() - rest.size());
     return failure_;
 }
 

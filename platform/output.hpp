@@ -7,34 +7,34 @@
 #include <string_view>
 
 #include "console/devices.hpp"
+#include "platform/blocking_io.hpp"
 
 namespace rectifier::platform {
-
-// Writes all of `bytes` to `fd`, through interruptions and short writes; returns
-// 0, or the errno of the write that failed.
-int writeAll(int fd, std::string_view bytes) noexcept;
 
 class FdOutput final : public ByteOutput {
 public:
     static constexpr std::size_t defaultCapacity = 64 * 1024;
 
-    // Writes to `fd`, which stays open and owned by the caller.
-    explicit FdOutput(int fd, std::size_t capacity = defaultCapacity);
+    // Writes to `fd`, which stays open and owned by the caller. While `fd` takes no
+    // more, the writes wait on `interruptions` too.
+    explicit FdOutput(int fd, Interruptions interruptions = {}, std::size_t capacity = defaultCapacity);
 
     // Buffers the bytes. Once a write has failed nothing more is written.
     void write(std::string_view bytes) override;
     void flush() override;
     // Writes out what is buffered and never throws: for the end of the program.
-    void flushAtEnd() noexcept;
+    // Its waits follow `interruptions` instead, which may give up.
+    void flushAtEnd(const Interruptions& interruptions = {}) noexcept;
     // Names a failed write on standard error, in one line; returns the exit status it
     // asks for: 1, or 0 when no write failed or the reader only closed the pipe.
     int reportFailure() const;
 
 private:
-    int sendBuffer() noexcept;
+    int sendBuffer(const Interruptions& interruptions);
     void endIfReaderLeft() const;
 
     int fd_;
+    Interruptions interruptions_;
     std::size_t capacity_;
     std::string buffer_;
     int failure_ = 0;  // errno of the first failed write

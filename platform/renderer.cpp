@@ -5,6 +5,8 @@
 //   CSI ? 25 l, CSI ? 25 h    hide, show the cursor
 //   CSI 4 q, CSI 2 q, CSI 0 q underline, block, the terminal's default cursor shape
 //   CSI top ; bottom r, CSI r set, reset the scrolling region
+//   ESC 7, ESC 8              save, restore the cursor (around the reset of the
+//                             region when the program faults)
 // Control bytes: BS (the cursor a few columns back along its row), LF (scrolls the
 // region; starts the row after the last frame), CR LF after the notice, BEL. Every other byte is part of a glyph from the tables
 // of the terminal's character set, so no byte of a cell ever reaches it raw.
@@ -99,6 +101,10 @@ void Renderer::redraw(TerminalSize size) {
     if (framed_) {
         drawFrame();
     }
+}
+
+std::string_view Renderer::restoreWithoutFrame() {
+    return "\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[0 q\x1b[?25h\r\n";
 }
 
 void Renderer::leave() {

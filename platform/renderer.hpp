@@ -51,6 +51,11 @@ public:
     // Leaves the last frame on the terminal, its cursor at the start of the row
     // below the last row that holds text, in the default colours.
     void leave();
+    // The bytes that give the terminal back where the renderer cannot be asked (the
+    // program faulted): the scrolling region reset with the cursor kept in place,
+    // the default colours and cursor shape, the cursor shown, a new line. Fixed, so
+    // that they can be prepared before they are needed.
+    static std::string_view restoreWithoutFrame();
 
 private:
     struct Position {

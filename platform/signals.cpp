@@ -10,9 +10,21 @@ namespace rectifier::platform {
 
 namespace {
 
-constexpr std::array<int, 7> watchedSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT,
-                                               SIGTSTP, SIGCONT, SIGWINCH};
-constexpr std::array<int, 4> terminatingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// The signals from outside whose default action ends the process, the usual four
+// first. The faults of the program itself (SIGSEGV, SIGABRT, ...) are not among
+// them: they cannot wait for the main line.
+constexpr std::array<int, 12> terminatingSignals = {SIGTERM, SIGHUP,   SIGINT,  SIGQUIT,
+                                                    SIGUSR1, SIGUSR2,  SIGALRM, SIGVTALRM,
+                                                    SIGPROF, SIGXCPU, SIGXFSZ, SIGPWR};
+constexpr std::array<int, 3> jobControlSignals = {SIGTSTP, SIGCONT, SIGWINCH};
+
+constexpr auto watchedSignals = [] {
+    std::array<int, terminatingSignals.size() + jobControlSignals.size()> all{};
+    std::size_t i = 0;
+    for (const int signal : terminatingSignals) all[i++] = signal;
+    for (const int signal : jobControlSignals) all[i++] = signal;
+    return all;
+}();
 
 // The state a signal handler may touch, and nothing else: one flag per watched
 // signal and the writing end of the wake-up pipe (-1 while no watch is on).
@@ -33,12 +45,13 @@ extern "C" void noteSignal(int signal) {
     errno = savedErrno;
 }
 
-// Sets the action of `signal`; interrupted system calls resume.
+// Sets the action of `signal`; an interrupted system call fails with EINTR, which
+// every blocking read and write of the program takes as the cue to look.
 void setDisposition(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = 0;
     ::sigaction(signal, &action, nullptr);
 }
 
@@ -71,13 +84,15 @@ int PendingSignals::terminating() const {
     return 0;
 }
 
-SignalWatch::SignalWatch() {
+SignalWatch::SignalWatch(bool jobControl) {
+    static_assert(watchedSignals.size() == watchedCount);
     int ends[2];
     if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
         wakeRead_ = ends[0];
         wakeWrite = ends[1];
     }
-    for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
+    const std::size_t watched = jobControl ? watchedSignals.size() : terminatingSignals.size();
+    for (std::size_t i = 0; i < watched; ++i) {
         caught[i] = 0;
         ::sigaction(watchedSignals[i], nullptr, &earlier_[i]);
         if (earlier_[i].sa_handler != SIG_IGN) {
@@ -99,16 +114,29 @@ SignalWatch::~SignalWatch() {
     ::close(wakeRead_);
 }
 
-PendingSignals SignalWatch::take() {
+void SignalWatch::drainWakePipe() {
     char drained[64];
     while (::read(wakeRead_, drained, sizeof drained) > 0) {
     }
+}
+
+PendingSignals SignalWatch::take() {
+    drainWakePipe();
     PendingSignals pending;
     for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
         if (caught[i] != 0) {
             caught[i] = 0;
             pending.add(watchedSignals[i]);
         }
+    }
+    return pending;
+}
+
+PendingSignals SignalWatch::peek() {
+    drainWakePipe();
+    PendingSignals pending;
+    for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
+        if (caught[i] != 0) pending.add(watchedSignals[i]);
     }
     return pending;
 }

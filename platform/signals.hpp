@@ -1,8 +1,8 @@
 #pragma once
-// The signals the terminal session acts on. Their handlers only note the signal
-// and write a byte to a pipe; the main line takes them from there (while it waits
-// for a key, and before each frame) and does the work: restoring the terminal,
-// stopping, repainting, ending the program.
+// The signals the program acts on. Their handlers only note the signal and write a
+// byte to a pipe; the main line takes them from there (while it waits for a key,
+// for input or for output to be taken, and before each frame) and does the work:
+// restoring the terminal, stopping, repainting, ending the program.
 
 #include <array>
 #include <csignal>
@@ -17,8 +17,8 @@ public:
     void add(const PendingSignals& other) { bits_ |= other.bits_; }
     bool has(int signal) const;
     bool empty() const { return bits_ == 0; }
-    // The first caught signal that ends the program (SIGTERM, SIGHUP, SIGINT,
-    // SIGQUIT), or 0.
+    // The first caught signal whose default action ends the program (SIGTERM,
+    // SIGHUP, SIGINT, SIGQUIT, then the others from outside), or 0.
     int terminating() const;
 
 private:
@@ -27,10 +27,12 @@ private:
 
 class SignalWatch {
 public:
-    // Catches SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT and SIGWINCH; a
-    // signal found ignored is left ignored (nohup, background jobs). One watch at
-    // a time.
-    SignalWatch();
+    // Catches every signal from outside whose default action ends the program;
+    // with `jobControl` (a terminal is in use) SIGTSTP, SIGCONT and SIGWINCH too.
+    // A signal found ignored is left ignored (nohup, background jobs). Interrupted
+    // system calls are not resumed, so a blocked read or write returns at once.
+    // One watch at a time.
+    explicit SignalWatch(bool jobControl);
     // Puts the earlier handlers back.
     ~SignalWatch();
     SignalWatch(const SignalWatch&) = delete;
@@ -40,13 +42,17 @@ public:
     int wakeFd() const { return wakeRead_; }
     // The signals caught since the last call.
     PendingSignals take();
+    // The signals caught and not yet taken, left to take(); empties the pipe.
+    PendingSignals peek();
     // Stops the process as SIGTSTP does by default; returns once it is continued.
     void stopProcess();
     // Ends the process by `signal` with its default action, as if never caught.
     [[noreturn]] static void dieBy(int signal);
 
 private:
-    static constexpr std::size_t watchedCount = 7;
+    static constexpr std::size_t watchedCount = 15;
+    void drainWakePipe();
+
     int wakeRead_ = -1;
     std::array<struct sigaction, watchedCount> earlier_{};
     std::array<bool, watchedCount> installed_{};

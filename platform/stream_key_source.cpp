@@ -3,7 +3,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+
+#include "console/program_end.hpp"
 
 namespace rectifier::platform {
 namespace {
@@ -11,23 +14,14 @@ namespace {
 constexpr std::uint8_t carriageReturn = 13;
 constexpr std::uint8_t lineFeed = 10;
 
-// Waits until `fd` can be read, for a descriptor left non-blocking by whoever shares
-// it; false if even waiting fails.
-bool waitUntilReadable(int fd) {
-    pollfd watched{fd, POLLIN, 0};
-    int ready = 0;
-    do {
-        ready = poll(&watched, 1, -1);
-    } while (ready < 0 && errno == EINTR);
-    return ready > 0;
-}
-
 // A byte that is the key of its own character, and no line end or control code.
 bool isPlainCharacter(std::uint8_t byte) { return byte >= 32 && byte != 127; }
 
 }  // namespace
 
-StreamKeySource::StreamKeySource(int fd) : fd_(fd), buffer_(blockSize) {}
+StreamKeySource::StreamKeySource(int fd, Interruptions interruptions, std::function<void()> beforeWaiting)
+    : fd_(fd), interruptions_(std::move(interruptions)), beforeWaiting_(std::move(beforeWaiting)),
+      buffer_(blockSize) {}
 
 // The next byte as a key. LF is Enter too, except right after a CR, where it is the
 // second half of the same line end.
@@ -55,21 +49,36 @@ void StreamKeySource::takeWaitingCharacters(std::string& typed) {
 // come, not keys typed ahead of them, and must all be read in turn.
 void StreamKeySource::discardWaitingKeys() {}
 
-// Reads the next block; false at the end of the input or on a read error, and for
-// good after either.
+// Reads the next block; false at the end of the input. A read error ends the
+// program; either end is for good.
 bool StreamKeySource::refill() {
     while (!ended_) {
+        waitForBytes();
         const ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
         if (count > 0) {
             position_ = 0;
             length_ = static_cast<std::size_t>(count);
             return true;
         }
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilReadable(fd_)) continue;
+        if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         ended_ = true;
+        if (count < 0) {
+            failure_ = errno;
+            throw ProgramEnd{};
+        }
     }
     return false;
+}
+
+// Acts on the signals waiting; when no byte is ready (a file always has one), lets
+// the reader of the output see it all, then waits for the bytes or a signal.
+void StreamKeySource::waitForBytes() {
+    std::array<pollfd, 2> now{{{fd_, POLLIN, 0}, {interruptions_.wakeFd, POLLIN, 0}}};
+    if (::poll(now.data(), now.size(), 0) < 0) return;
+    if (now[1].revents != 0 && interruptions_.onSignal) interruptions_.onSignal();
+    if (now[0].revents != 0) return;
+    if (beforeWaiting_) beforeWaiting_();
+    waitUntilReady(fd_, POLLIN, interruptions_);
 }
 
 }  // namespace rectifier::platform

@@ -3,7 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "platform/output.hpp"
+#include "platform/blocking_io.hpp"
 
 namespace rectifier::platform {
 
@@ -38,12 +38,12 @@ bool Terminal::enterRawMode(bool keysFromTerminal) {
         }
         raw_ = true;
         undo_.record("terminal settings", [this] {
-            ::tcsetattr(fd_, TCSADRAIN, &found_);
+            ::tcsetattr(fd_, TCSANOW, &found_);
             raw_ = false;
         });
     }
     const termios raw = rawSettings(found_, keysFromTerminal);
-    return ::tcsetattr(fd_, TCSADRAIN, &raw) == 0;
+    return ::tcsetattr(fd_, TCSANOW, &raw) == 0;
 }
 
 TerminalSize Terminal::size() const {
@@ -55,9 +55,15 @@ TerminalSize Terminal::size() const {
 }
 
 bool Terminal::write(std::string_view bytes) {
-    if (!gone_ && writeAll(fd_, bytes) != 0) {
-        gone_ = true;
+    if (gone_) {
+        return false;
     }
+    int result = writeAll(fd_, bytes, interruptions_);
+    if (result == gaveUp) {
+        ::tcflush(fd_, TCOFLUSH);  // a terminal that reads nothing: the restore comes first
+        result = writeAll(fd_, bytes, interruptions_);
+    }
+    gone_ = result != 0;
     return !gone_;
 }
 

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "platform/blocking_io.hpp"
 #include "platform/renderer.hpp"
 #include "platform/undo_log.hpp"
 
@@ -28,11 +29,17 @@ public:
     // at the first call since the last undo are restored by the undo log. False
     // when the terminal's settings cannot be read or changed.
     bool enterRawMode(bool keysFromTerminal);
+    // The settings the undo log restores; null while none are to be restored.
+    const termios* settingsToRestore() const { return raw_ ? &found_ : nullptr; }
     // The size in character cells; 80 x 25 when the terminal does not tell.
     TerminalSize size() const;
     // Writes all the bytes; false once the terminal cannot be written to (it is
-    // gone), and from then on nothing more is tried.
+    // gone), and from then on nothing more is tried. When a wait gives up, what the
+    // terminal has not yet taken is dropped to make room, once.
+    // While the terminal takes no more, the write waits on `interruptions` too,
+    // whose callbacks may throw.
     bool write(std::string_view bytes);
+    void setInterruptions(Interruptions interruptions) { interruptions_ = std::move(interruptions); }
 
 private:
     int fd_;
@@ -40,6 +47,7 @@ private:
     bool gone_ = false;
     bool raw_ = false;   // the settings below are to be restored
     termios found_{};
+    Interruptions interruptions_;
     UndoLog undo_;
 };
 

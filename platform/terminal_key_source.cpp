@@ -16,6 +16,8 @@ namespace {
 
 using Clock = KeyDecoder::Clock;
 
+constexpr std::uint8_t ctrlC = 3;
+
 [[noreturn]] void terminalGone() { throw ProgramEnd{0, SIGHUP}; }
 
 }  // namespace
@@ -53,19 +55,28 @@ void TerminalKeySource::waitForBytes() {
 }
 
 // Feeds the decoder with the bytes the terminal has; its end ends the program.
-void TerminalKeySource::readAvailableBytes() {
+// True when a Ctrl-C is among them.
+bool TerminalKeySource::readAvailableBytes() {
     std::array<std::uint8_t, 256> bytes;
     const ssize_t count = ::read(fd_, bytes.data(), bytes.size());
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
-        return;
+        return false;
     }
     if (count <= 0) {
         terminalGone();  // end of input or EIO: never retried
     }
     const auto now = Clock::now();
+    bool interrupt = false;
     for (ssize_t i = 0; i < count; ++i) {
-        decoder_.feed(bytes[static_cast<std::size_t>(i)], now);
+        const std::uint8_t byte = bytes[static_cast<std::size_t>(i)];
+        interrupt = interrupt || byte == ctrlC;
+        decoder_.feed(byte, now);
     }
+    return interrupt;
+}
+
+void TerminalKeySource::takeTypedBytes() {
+    if (readAvailableBytes()) throw ProgramEnd{0, SIGINT};
 }
 
 void TerminalKeySource::discardWaitingKeys() {

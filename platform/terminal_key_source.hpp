@@ -25,10 +25,16 @@ public:
     // Forgets every key typed but not yet read, including what the terminal still
     // holds. It does not wait: a key typed once this has returned is kept.
     void discardWaitingKeys() override;
+    // Takes what has been typed, without waiting, and keeps it for readKey(); for
+    // while the program waits on its output. A Ctrl-C among it cannot wait for a
+    // reply: it ends the program as the interrupt key does (throws ProgramEnd for
+    // SIGINT).
+    void takeTypedBytes();
+    int fd() const { return fd_; }
 
 private:
     void waitForBytes();
-    void readAvailableBytes();
+    bool readAvailableBytes();
     void drainTerminal();
 
     int fd_;

@@ -12,10 +12,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "platform/character_set.hpp"
+#include "platform/fault_restore.hpp"
 #include "platform/line_terminal.hpp"
 #include "platform/output.hpp"
 #include "platform/renderer.hpp"
@@ -60,9 +63,13 @@ private:
     void useLineTerminal();
     void enterRawMode();
     void actOnSignals();
+    bool endOnTerminatingSignal();
+    Interruptions whileOutputWaits();
+    Interruptions whileEnding(int timeoutMs);
     void suspend();
     void restoreTerminal() noexcept;
     void undoTerminalChanges() noexcept;
+    int inputExitStatus() const;
 
     const bool inputIsConsole_ = isTerminal(STDIN_FILENO);
     const bool outputIsConsole_ = isTerminal(STDOUT_FILENO);
@@ -72,6 +79,8 @@ private:
     std::optional<SignalWatch> signals_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<KeySource> keys_;
+    TerminalKeySource* terminalKeys_ = nullptr;  // keys_, when they come from a terminal
+    StreamKeySource* streamKeys_ = nullptr;      // the bytes of standard input, when read as a stream
     // On a terminal that cannot be drawn on: the keys and the printed bytes in its
     // character set, over the standard streams.
     std::unique_ptr<KeySource> lineBytes_;
@@ -80,20 +89,49 @@ private:
     bool restored_ = false;
 };
 
-// Classifies the standard streams and prepares their devices.
+// A wait at the end gives up after this long: a terminal or a reader that takes
+// nothing for so long is not waited for by a program that is dying.
+constexpr int endingWaitMs = 500;
+
+// Classifies the standard streams and prepares their devices: a stream that is not
+// drawn on is read or written as bytes.
 Session::Session() {
     ignoreBrokenPipe();
-    if (!outputIsConsole_) {
-        output_ = std::make_unique<FdOutput>(STDOUT_FILENO);
-    }
-    if ((inputIsConsole_ || outputIsConsole_) && !drawsEscapeSequences(std::getenv("TERM"))) {
-        useLineTerminal();
-    } else if (inputIsConsole_ || outputIsConsole_) {
+    const bool terminalInUse = inputIsConsole_ || outputIsConsole_;
+    const bool drawn = terminalInUse && drawsEscapeSequences(std::getenv("TERM"));
+    signals_.emplace(drawn);
+    if (drawn) {
+        catchFaults();
         takeOverTerminal();
     }
-    if (!keys_) {
-        keys_ = std::make_unique<StreamKeySource>(STDIN_FILENO);
+    if (!outputIsConsole_ || !drawn) {
+        output_ = std::make_unique<FdOutput>(STDOUT_FILENO, whileOutputWaits());
     }
+    if (!inputIsConsole_ || !drawn) {
+        auto keys = std::make_unique<StreamKeySource>(
+            STDIN_FILENO, Interruptions{.wakeFd = signals_->wakeFd(), .onSignal = [this] { actOnSignals(); return false; }},
+            [this] { if (output_) output_->flush(); });
+        streamKeys_ = keys.get();
+        keys_ = std::move(keys);
+    }
+    if (terminalInUse && !drawn) {
+        useLineTerminal();
+    }
+}
+
+// The standard streams as in batch mode, the terminal's settings left as found; what
+// is read from or written to the terminal is in its character set. With both streams
+// on one terminal, the replies it echoes are not written again.
+void Session::useLineTerminal() {
+    const TerminalCharacterSet characterSet = TerminalCharacterSet::fromEnvironment();
+    if (outputIsConsole_) {
+        lineOutput_ = std::make_unique<CharacterSetOutput>(*output_, characterSet);
+    }
+    if (inputIsConsole_) {
+        lineBytes_ = std::move(keys_);
+        keys_ = std::make_unique<TypedLineKeys>(*lineBytes_, characterSet);
+    }
+    lineTerminal_ = inputIsConsole_ && outputIsConsole_ && sameTerminal(STDIN_FILENO, STDOUT_FILENO);
 }
 
 // The terminal drawn on (standard output's, else standard input's), raw mode, the
@@ -110,7 +148,6 @@ void Session::takeOverTerminal() {
     if (keys && !sameTerminal(keys->fd(), terminal_->fd())) {
         keysTerminal_ = std::move(keys);
     }
-    signals_.emplace();
     enterRawMode();
     Terminal* const terminal = terminal_.get();
     const ByteSink sink = [terminal](std::string_view bytes) {
@@ -119,33 +156,53 @@ void Session::takeOverTerminal() {
     const TerminalCharacterSet characterSet = TerminalCharacterSet::fromEnvironment();
     renderer_ = std::make_unique<Renderer>(sink, terminal_->size(), terminal_->undo(), characterSet);
     if (inputIsConsole_) {
-        keys_ = std::make_unique<TerminalKeySource>(keysFd, signals_->wakeFd(),
-                                                    [this] { actOnSignals(); }, characterSet);
+        auto keys = std::make_unique<TerminalKeySource>(keysFd, signals_->wakeFd(),
+                                                        [this] { actOnSignals(); }, characterSet);
+        terminalKeys_ = keys.get();
+        keys_ = std::move(keys);
     }
+    terminal_->setInterruptions(whileOutputWaits());
 }
 
-// The standard streams as in batch mode, the terminal's settings left as found; what
-// is read from or written to the terminal is in its character set. With both streams
-// on one terminal, the replies it echoes are not written again.
-void Session::useLineTerminal() {
-    const TerminalCharacterSet characterSet = TerminalCharacterSet::fromEnvironment();
-    if (outputIsConsole_) {
-        output_ = std::make_unique<FdOutput>(STDOUT_FILENO);
-        lineOutput_ = std::make_unique<CharacterSetOutput>(*output_, characterSet);
+// While the terminal or the redirected output takes no more: a terminating signal
+// ends the program, and keys typed meanwhile are taken (a Ctrl-C ends it). A stop
+// or a new size waits until the output moves, since the frame or the bytes being
+// written are half sent.
+Interruptions Session::whileOutputWaits() {
+    Interruptions interruptions{.wakeFd = signals_->wakeFd(), .onSignal = [this] { return endOnTerminatingSignal(); }};
+    if (terminalKeys_) {
+        interruptions.keysFd = terminalKeys_->fd();
+        interruptions.onKeys = [this] { terminalKeys_->takeTypedBytes(); };
     }
-    if (inputIsConsole_) {
-        lineBytes_ = std::make_unique<StreamKeySource>(STDIN_FILENO);
-        keys_ = std::make_unique<TypedLineKeys>(*lineBytes_, characterSet);
-    }
-    lineTerminal_ = inputIsConsole_ && outputIsConsole_ && sameTerminal(STDIN_FILENO, STDOUT_FILENO);
+    return interruptions;
+}
+
+// For the writes at the end: a terminating signal gives up the wait, and so does
+// `timeoutMs` without progress (-1 for none).
+Interruptions Session::whileEnding(int timeoutMs) {
+    return {.wakeFd = signals_->wakeFd(),
+            .onSignal = [this] { return signals_->peek().terminating() != 0; },
+            .timeoutMs = timeoutMs};
+}
+
+bool Session::endOnTerminatingSignal() {
+    if (const int signal = signals_->peek().terminating()) throw ProgramEnd{0, signal};
+    return false;
 }
 
 // Raw mode on the terminal drawn on and on the one the keys come from: the keys'
 // terminal sends Ctrl-C and the like as bytes.
+// A fault of the program gives both back, the one drawn on with the fixed bytes.
 void Session::enterRawMode() {
     terminal_->enterRawMode(inputIsConsole_ && !keysTerminal_);
+    if (const termios* found = terminal_->settingsToRestore()) {
+        prepareFaultRestore(0, terminal_->fd(), *found, Renderer::restoreWithoutFrame());
+    }
     if (keysTerminal_) {
         keysTerminal_->enterRawMode(true);
+        if (const termios* found = keysTerminal_->settingsToRestore()) {
+            prepareFaultRestore(1, keysTerminal_->fd(), *found, {});
+        }
     }
 }
 
@@ -173,6 +230,7 @@ void Session::refresh(const ScreenGrid& grid, const CursorView& cursor) {
 void Session::actOnSignals() {
     PendingSignals pending = signals_->take();
     if (const int signal = pending.terminating()) throw ProgramEnd{0, signal};
+    if (!renderer_) return;
     if (pending.has(SIGTSTP)) {
         suspend();
         pending = signals_->take();
@@ -190,27 +248,36 @@ void Session::actOnSignals() {
 // Gives the terminal back as it was found and stops until continued.
 void Session::suspend() {
     if (output_) {
-        output_->flushAtEnd();
+        output_->flushAtEnd(whileEnding(endingWaitMs));
     }
     renderer_->leave();
     undoTerminalChanges();
     signals_->stopProcess();
 }
 
+// The terminal first, so that it is back at once; then what is still buffered for
+// the output, all of it unless a signal ends the program (then only what the
+// reader takes at once).
 int Session::finish(const ProgramEnd& end) {
-    if (output_) {
-        output_->flushAtEnd();
-    }
+    int signal = end.signal != 0 ? end.signal : signals_->peek().terminating();
     restoreTerminal();
-    int signal = end.signal;
-    if (signals_) {
-        if (signal == 0) signal = signals_->take().terminating();
-        signals_.reset();
+    if (output_) {
+        output_->flushAtEnd(whileEnding(signal != 0 ? endingWaitMs : -1));
     }
+    if (signal == 0) signal = signals_->take().terminating();
+    signals_.reset();
     if (signal != 0) {
         SignalWatch::dieBy(signal);
     }
-    return std::max(end.exitStatus, output_ ? output_->reportFailure() : 0);
+    return std::max({end.exitStatus, inputExitStatus(), output_ ? output_->reportFailure() : 0});
+}
+
+// 1 after a failed read of the redirected standard input, which is named on
+// standard error; else 0.
+int Session::inputExitStatus() const {
+    if (!streamKeys_ || streamKeys_->failure() == 0) return 0;
+    std::fprintf(stderr, "rectifier: cannot read standard input: %s\n", std::strerror(streamKeys_->failure()));
+    return 1;
 }
 
 // Leaves the last screen in place with the shell's line below it and undoes every
@@ -220,6 +287,7 @@ void Session::restoreTerminal() noexcept {
         return;
     }
     restored_ = true;
+    terminal_->setInterruptions(Interruptions{.timeoutMs = endingWaitMs});
     try {
         renderer_->leave();
     } catch (...) {
@@ -229,6 +297,8 @@ void Session::restoreTerminal() noexcept {
 }
 
 void Session::undoTerminalChanges() noexcept {
+    clearFaultRestore(0);
+    clearFaultRestore(1);
     terminal_->undo().undoAll();
     if (keysTerminal_) {
         keysTerminal_->undo().undoAll();

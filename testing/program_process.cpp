@@ -18,14 +18,19 @@ std::string readToEnd(int fd) {
     return bytes;
 }
 
-Spawned spawnProgram(const std::string& inputPath, OutputSetUp setUpOutput, int outputFd,
-                     const std::vector<std::string>& arguments) {
+namespace {
+
+// Starts the program with `arguments`, the standard input that `setUpInput` arranges,
+// the standard output that `setUpOutput` arranges and standard error into a pipe.
+template <typename InputSetUp>
+Spawned spawnWith(InputSetUp setUpInput, OutputSetUp setUpOutput, int outputFd,
+                  const std::vector<std::string>& arguments) {
     const std::string program = programPath();
     int errorPipe[2];
     if (::pipe(errorPipe) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
+    setUpInput(&actions);
     setUpOutput(&actions, outputFd);
     posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, errorPipe[0]);
@@ -42,6 +47,25 @@ Spawned spawnProgram(const std::string& inputPath, OutputSetUp setUpOutput, int 
         return {};
     }
     return {child, errorPipe[0]};
+}
+
+}  // namespace
+
+Spawned spawnProgram(const std::string& inputPath, OutputSetUp setUpOutput, int outputFd,
+                     const std::vector<std::string>& arguments) {
+    return spawnWith([&](posix_spawn_file_actions_t* actions) {
+        posix_spawn_file_actions_addopen(actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
+    }, setUpOutput, outputFd, arguments);
+}
+
+Spawned spawnProgramOn(int inputFd, int outputFd) {
+    return spawnWith([&](posix_spawn_file_actions_t* actions) {
+        if (inputFd < 0) posix_spawn_file_actions_addclose(actions, STDIN_FILENO);
+        else posix_spawn_file_actions_adddup2(actions, inputFd, STDIN_FILENO);
+    }, [](posix_spawn_file_actions_t* actions, int fd) {
+        if (fd < 0) posix_spawn_file_actions_addclose(actions, STDOUT_FILENO);
+        else posix_spawn_file_actions_adddup2(actions, fd, STDOUT_FILENO);
+    }, outputFd, {});
 }
 
 Ended waitForEnd(const Spawned& child) {

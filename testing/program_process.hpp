@@ -28,6 +28,10 @@ struct Spawned {
 Spawned spawnProgram(const std::string& inputPath, OutputSetUp setUpOutput, int outputFd = -1,
                      const std::vector<std::string>& arguments = {});
 
+// Starts the program with standard input and output the descriptors given (-1:
+// closed) and standard error into a pipe.
+Spawned spawnProgramOn(int inputFd, int outputFd);
+
 // Collects standard error and waits for the end.
 Ended waitForEnd(const Spawned& child);
 

@@ -49,10 +49,14 @@ void expectTerminalRestored(const TmuxPane& pane, Handback moment) {
     EXPECT_EQ(pane.cursorState().substr(0, 1), "1") << "cursor hidden";
     const auto sent = pane.sentUpTo(mark);
     ASSERT_TRUE(sent) << "the shell never wrote " << mark;
-    EXPECT_TRUE(lastIsRestoring(*sent, "\x1b\\[[0-9]* q", "\x1b[0 q")) << "cursor shape";
-    EXPECT_TRUE(lastIsRestoring(*sent, "\x1b\\[\\?25[hl]", "\x1b[?25h")) << "cursor visibility";
-    EXPECT_TRUE(lastIsRestoring(*sent, "\x1b\\[[0-9;]*r", "\x1b[r")) << "scrolling region";
+    expectSequencesRestored(*sent);
     expectFreshLineBelowText(pane.screen(), mark);
+}
+
+void expectSequencesRestored(const std::string& sent) {
+    EXPECT_TRUE(lastIsRestoring(sent, "\x1b\\[[0-9]* q", "\x1b[0 q")) << "cursor shape";
+    EXPECT_TRUE(lastIsRestoring(sent, "\x1b\\[\\?25[hl]", "\x1b[?25h")) << "cursor visibility";
+    EXPECT_TRUE(lastIsRestoring(sent, "\x1b\\[[0-9;]*r", "\x1b[r")) << "scrolling region";
 }
 
 void expectEndOnAKey(TmuxPane& pane) {

@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(OutputTest, BytesLeaveOnFlushOrWhenTheBufferIsFull) {
-    FdOutput output(ends[1], 8);
+    FdOutput output(ends[1], {}, 8);
     output.write("abc");
     EXPECT_EQ(readAll(), "");
     output.flush();

@@ -1,9 +1,12 @@
 #include "platform/stream_key_source.hpp"
 
+#include "console/program_end.hpp"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -120,9 +123,13 @@ TEST(StreamKeySource, EndOfInputIsNothingForGood) {
     EXPECT_EQ(source.readKey(), std::nullopt);
 }
 
-TEST(StreamKeySource, ReadErrorEndsTheInput) {
-    StreamKeySource source(-1);
-    EXPECT_EQ(source.readKey(), std::nullopt);
+TEST(StreamKeySource, AReadErrorEndsTheProgramAndIsKept) {
+    const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
+    StreamKeySource source(directory);
+    EXPECT_THROW(source.readKey(), ProgramEnd);
+    EXPECT_EQ(source.failure(), EISDIR);
+    EXPECT_EQ(source.readKey(), std::nullopt) << "tried again";
+    ::close(directory);
 }
 
 // A CR at the end of one block and its LF at the start of the next are one line end.

@@ -1,0 +1,42 @@
+#pragma once
+// Waiting on a descriptor that may block (a FIFO, a stalled pipe, a terminal that
+// stops reading) without missing what must act at once: every wait also watches
+// the wake-up pipe of the signal watch, and may watch the keys' terminal, so that a
+// signal or a Ctrl-C typed meanwhile is seen while the program waits.
+
+#include <functional>
+#include <string_view>
+
+namespace rectifier::platform {
+
+struct Interruptions {
+    int wakeFd = -1;                  // readable while a caught signal waits
+    std::function<bool()> onSignal = {};  // acts on the signals; true: give up the wait
+    int keysFd = -1;                  // a terminal whose typed bytes are taken meanwhile
+    std::function<void()> onKeys = {};    // takes them
+    int timeoutMs = -1;               // the longest one wait may last, -1 for no limit
+
+    bool any() const { return wakeFd >= 0 || keysFd >= 0 || timeoutMs >= 0; }
+};
+
+// The result of writeAll() for a wait that gave up.
+constexpr int gaveUp = -1;
+
+// Waits until `fd` is ready for `events` (POLLIN or POLLOUT). True once it is (or
+// poll fails, so that the read or write itself reports why); false when the wait
+// gave up. The callbacks may throw.
+bool waitUntilReady(int fd, short events, const Interruptions& interruptions);
+
+// Writes all of `bytes` to `fd`, through interruptions and short writes, waiting as
+// waitUntilReady() does while `fd` takes no more. Returns 0, the errno of the write
+// that failed, or gaveUp; `bytes` keeps what was not written. Writes to a pipe go in
+// pieces the pipe takes whole once it is writable, so that no write blocks.
+int writeAll(int fd, std::string_view& bytes, const Interruptions& interruptions);
+
+// The same with nothing to watch: waits as long as `fd` needs.
+int writeAll(int fd, std::string_view bytes) noexcept;
+
+// Whether `fd` is readable at once.
+bool readableNow(int fd);
+
+}  // namespace rectifier::platform

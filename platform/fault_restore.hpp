@@ -1,0 +1,23 @@
+#pragma once
+// The terminal given back when the program itself faults (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT, SIGSYS): such a signal cannot wait for the main line. Its
+// handler runs on a stack of its own and uses only what a signal handler may: it
+// writes a byte string prepared beforehand and sets prepared terminal settings,
+// then ends the process by the signal's default action.
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace rectifier::platform {
+
+// Catches the faults, from now on. A fault found ignored is left ignored.
+void catchFaults();
+
+// The terminals a fault gives back: in `slot` (0 or 1), terminal `fd` gets `bytes`
+// (static storage, not copied) and `settings` (copied).
+void prepareFaultRestore(int slot, int fd, const termios& settings, std::string_view bytes);
+// Nothing more to give back in `slot`: the terminal has been restored.
+void clearFaultRestore(int slot);
+
+}  // namespace rectifier::platform
