@@ -10,6 +10,7 @@
 #include "cli/command_line_mode.hpp"
 #include "console/program_end.hpp"
 #include "platform/output.hpp"
+#include "platform/text_in_character_set.hpp"
 
 namespace rectifier {
 
@@ -19,7 +20,10 @@ int runCommandLineMode(int argc, const char* const* argv) {
     platform::FdOutput output(STDOUT_FILENO);
     int status = 0;
     try {
-        status = cli::runCommandLine(arguments, output, std::cerr);
+        const platform::TerminalCharacterSet characterSet = platform::TerminalCharacterSet::fromEnvironment();
+        status = cli::runCommandLine(arguments, output, std::cerr, [&characterSet](std::string_view utf8) {
+            return platform::textInCharacterSet(utf8, characterSet);
+        });
         output.flush();
     } catch (const ProgramEnd&) {
         return 0;  // the reader closed the pipe: it has all it wanted

@@ -36,16 +36,18 @@ void requireSimulator(const DesignSweep& sweep) {
 
 }  // namespace
 
-int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors) {
+int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
+                   const TextEncoder& forPeople) {
+    const TextEncoder encoder = forPeople ? forPeople : [](std::string_view utf8) { return std::string(utf8); };
     try {
         const CommandLine commandLine = parseCommandLine(arguments);
         if (commandLine.action != CommandLine::Action::Design) {
-            output.write(commandLine.text);
+            output.write(encoder(commandLine.text));
             return 0;
         }
         const DesignSweep sweep = readDesignOptions(commandLine.design);
         requireSimulator(sweep);
-        const auto writer = makeDesignWriter(sweep.format, output, sweep.simulate);
+        const auto writer = makeDesignWriter(sweep.format, output, sweep.simulate, encoder);
         return writeDesigns(sweep, *writer, errors);
     } catch (const UsageError& error) {
         errors << "rectifier: " << error.what();

@@ -2,18 +2,25 @@
 // The command-line front end: one command per run, its results on standard output,
 // its usage errors on standard error.
 
+#include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/devices.hpp"
 
 namespace rectifier::cli {
 
+// Puts text for people, written in UTF-8, into the character set it is shown in.
+using TextEncoder = std::function<std::string(std::string_view utf8)>;
+
 // Runs the command of `arguments` (those after the program name): help and version
-// to `output`, designs through the writer of their format. Returns the exit status:
-// 0 when every design was computed, 1 when any has an error, 2 for a usage error
-// (told in one line on `errors`, with nothing written to `output`).
-int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors);
+// to `output`, designs through the writer of their format; the help and the text
+// format go through `forPeople` (UTF-8 stays UTF-8 without one). Returns the exit
+// status: 0 when every design was computed, 1 when any has an error, 2 for a usage
+// error (told in one line on `errors`, with nothing written to `output`).
+int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
+                   const TextEncoder& forPeople = {});
 
 }  // namespace rectifier::cli

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "cli/command_line_mode.hpp"
 #include "cli/design_options.hpp"
 #include "cli/sweep.hpp"
 #include "console/devices.hpp"
@@ -21,9 +22,11 @@ public:
 // `simulated`: each design's simulated figures are written too (--simulate).
 std::unique_ptr<DesignWriter> makeJsonWriter(ByteOutput& output, bool simulated = false);
 std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated = false);
-std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated = false);
+// Text for people, each block through `encoder` into the character set it is shown in.
+std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated, TextEncoder encoder);
 
 // The writer of `format`.
-std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated = false);
+std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated,
+                                               TextEncoder encoder);
 
 }  // namespace rectifier::cli

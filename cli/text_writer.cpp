@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <tuple>
 
 #include "cli/design_writer.hpp"
@@ -101,7 +102,7 @@ void appendSimulation(std::string& text, const ComputedDesign& design) {
 
 void appendLoadTable(std::string& text, const ComputedDesign& design) {
     if (design.load.empty()) return;
-    text += "  load current, A    cut-off angle, rad    voltage, V\n";
+    text += "  " + padded("load current, A", 20) + padded("cut-off angle, rad", 22) + "voltage, V\n";
     for (const LoadRow& row : design.load) {
         const std::string angle = row.point ? readable(row.point->cutoffAngle) : "none";
         const std::string voltage = row.shownVoltage ? readable(*row.shownVoltage) : "-";
@@ -111,7 +112,8 @@ void appendLoadTable(std::string& text, const ComputedDesign& design) {
 
 class TextWriter final : public DesignWriter {
 public:
-    TextWriter(ByteOutput& output, bool simulated) : output_(output), simulated_(simulated) {}
+    TextWriter(ByteOutput& output, bool simulated, TextEncoder encoder)
+        : output_(output), simulated_(simulated), encoder_(std::move(encoder)) {}
 
     void write(const ComputedDesign& design) override {
         Block block;
@@ -126,7 +128,7 @@ public:
         if (!design.error.empty()) block.line("error", design.error);
         if (simulated_) appendSimulation(block.text(), design);
         appendLoadTable(block.text(), design);
-        output_.write(block.text());
+        output_.write(encoder_(block.text()));
     }
 
     void finish() override {}
@@ -134,13 +136,14 @@ public:
 private:
     ByteOutput& output_;
     bool simulated_;
+    TextEncoder encoder_;
     bool first_ = true;
 };
 
 }  // namespace
 
-std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated) {
-    return std::make_unique<TextWriter>(output, simulated);
+std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated, TextEncoder encoder) {
+    return std::make_unique<TextWriter>(output, simulated, std::move(encoder));
 }
 
 }  // namespace rectifier::cli

@@ -166,6 +166,7 @@ std::string_view localeNameCodeset(std::string_view localeName) {
 TerminalCharacterSet TerminalCharacterSet::utf8() {
     static const TerminalCharacterSet set = [] {
         TerminalCharacterSet made;
+        made.showsUtf8_ = true;
         for (std::size_t code = 0; code < cp866Glyphs.size(); ++code) {
             made.setGlyph(static_cast<std::uint8_t>(code), utf8Bytes(cp866Glyphs[code]));
         }

@@ -48,6 +48,8 @@ public:
     }
     // Whether keys arrive as UTF-8 (the key decoder reads it itself).
     bool typesUtf8() const { return typesUtf8_; }
+    // Whether the terminal shows UTF-8: every character, not only code page 866's.
+    bool showsUtf8() const { return showsUtf8_; }
     // The code page 866 byte of `byte` (128 to 255) typed on a single-byte
     // terminal; nothing when its character has none.
     std::optional<std::uint8_t> decode(std::uint8_t byte) const;
@@ -65,6 +67,7 @@ private:
     std::array<Glyph, 256> glyphs_{};
     std::array<std::uint8_t, 128> typed_{};  // for bytes 128..255; 0: no code page 866 byte
     bool typesUtf8_ = true;
+    bool showsUtf8_ = false;
 };
 
 }  // namespace rectifier::platform

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,22 @@ using Arguments = std::vector<std::string>;
 const char* const circuits[] = {"half-wave", "centre-tap", "bridge", "doubler"};
 const char* const cores[] = {"ШЛ", "ОЛ", "ПЛ"};
 const double voltages[] = {12, 24};
+
+// The locale's LC_ALL for the life of the object.
+class LocaleSetting {
+public:
+    explicit LocaleSetting(const char* name) {
+        if (const char* old = std::getenv("LC_ALL")) old_ = old;
+        ::setenv("LC_ALL", name, 1);
+    }
+    ~LocaleSetting() {
+        if (old_.empty()) ::unsetenv("LC_ALL");
+        else ::setenv("LC_ALL", old_.c_str(), 1);
+    }
+
+private:
+    std::string old_;
+};
 
 BatchRun runCommand(Arguments arguments) { return runBatch("/dev/null", arguments); }
 
@@ -107,6 +124,7 @@ TEST(ProgramSweep, CsvIsReadByPythonAndHoldsTheJsonValues) {
 }
 
 TEST(ProgramSweep, TextHasABlockPerDesignInTheSweepsOrder) {
+    const LocaleSetting utf8("C.UTF-8");
     const BatchRun run = runSweep("text");
     EXPECT_EQ(run.ended.exitStatus, 0);
     std::size_t position = 0;
@@ -116,6 +134,22 @@ TEST(ProgramSweep, TextHasABlockPerDesignInTheSweepsOrder) {
         position = run.output.find(heading, position);
         ASSERT_NE(position, std::string::npos) << heading;
     }
+}
+
+TEST(ProgramSweep, TextIsInTheLocalesCharacterSet) {
+    const Arguments bridge = {"design", "-c", "bridge", "-U", "12", "-I", "1", "-k", "ШЛ", "-p", "5"};
+    {
+        const LocaleSetting utf8("C.UTF-8");
+        const std::string text = runCommand(bridge).output;
+        EXPECT_NE(text.find("core ШЛ:"), std::string::npos);
+        EXPECT_NE(text.find("6319.444 µF\n"), std::string::npos);
+        EXPECT_NE(text.find("0.9324605 Ω\n"), std::string::npos);
+    }
+    const LocaleSetting ascii("C");
+    const std::string text = runCommand(bridge).output;
+    EXPECT_NE(text.find("core SHL:"), std::string::npos);
+    EXPECT_NE(text.find("6319.444 uF\n"), std::string::npos);
+    EXPECT_NE(text.find("0.9324605 Ohm\n"), std::string::npos);
 }
 
 // A bridge at 1.5 V has no cut-off angle and one for 1E-33 A overflows; the design at
