@@ -58,7 +58,7 @@ void appendFigures(Block& block, const ComputedDesign& design) {
     const CutoffSolution* cutoff = design.cutoff();
     const PartRatings* ratings = design.partRatings();
     std::optional<Single> microfarads;
-    if (result) microfarads = static_cast<Single>(Extended{result->filterCapacitance} * 1000000);
+    if (result) microfarads = static_cast<Single>(static_cast<double>(result->filterCapacitance) * 1e6);
     block.line("winding voltage", figureOf(result, &DesignResult::windingVoltage), "V");
     block.line("winding current", figureOf(result, &DesignResult::windingCurrent), "A");
     block.line("diode peak current", figureOf(result, &DesignResult::diodePeakCurrent), "A");
