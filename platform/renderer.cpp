@@ -8,7 +8,8 @@
 //   ESC 7, ESC 8              save, restore the cursor (around the reset of the
 //                             region when the program faults)
 // Control bytes: BS (the cursor a few columns back along its row), LF (scrolls the
-// region; starts the row after the last frame), CR LF after the notice, BEL. Every other byte is part of a glyph from the tables
+// region; starts the row after the last frame), CR LF after each row of the last frame
+// written out in place of the notice, BEL. Every other byte is part of a glyph from the tables
 // of the terminal's character set, so no byte of a cell ever reaches it raw.
 
 #include "platform/renderer.hpp"
@@ -46,10 +47,15 @@ bool looksAlike(const Cell& a, const Cell& b) {
     return cp866Glyphs[a.code] == cp866Glyphs[b.code];
 }
 
-// What a terminal too small for the grid shows instead.
+// The smallest terminal that shows the grid: every column, the text rows in view
+// but one, and the bottom row.
+constexpr TerminalSize smallestSize{screenHeight - 1, screenWidth};
+
+// What a terminal too small for the grid shows instead; the keys wait meanwhile.
 std::string noticeText(TerminalSize size) {
-    return "Please enlarge the window to 80 x 25 (now " + std::to_string(size.columns) + " x " +
-           std::to_string(size.rows) + ")";
+    return "Please enlarge the window to " + std::to_string(smallestSize.columns) + " x " +
+           std::to_string(smallestSize.rows) + " (now " + std::to_string(size.columns) + " x " +
+           std::to_string(size.rows) + "): the program waits until then";
 }
 
 // The lowest grid row showing anything but blanks; 0 when the grid is blank.
@@ -116,14 +122,26 @@ void Renderer::leave() {
     std::string out(resetRegion);
     undo_.forget(scrollingRegionChange);
     if (tooSmall()) {
-        const auto length = static_cast<int>(noticeText(size_).size());
-        out.append(static_cast<std::size_t>((length + size_.columns - 1) / size_.columns), '\n');
+        writeGridAsLines(out);
     } else {
         const int lastRow = showLastRowWithText();
-        out += lastRow == 0 ? cursorPosition(1, 1) : cursorPosition(lastRow - viewTop_, 1) + '\n';
+        out += lastRow == 0 ? cursorPosition(1, 1) : cursorPosition(terminalRowOf(lastRow), 1) + '\n';
     }
     out += defaultColours;
     emit(out);
+}
+
+// In place of the notice, the rows of the last frame down to its last row that holds
+// text, as lines the terminal wraps at its width and scrolls into its history.
+void Renderer::writeGridAsLines(std::string& out) {
+    out += eraseScreen;
+    const int lastRow = lastRowWithText(grid_);
+    for (int row = 1; row <= lastRow; ++row) {
+        int end = screenWidth;
+        while (end > 0 && cp866Glyphs[grid_.at(row, end).code] == U' ') --end;
+        for (int column = 1; column <= end; ++column) out += characterSet_.encode(grid_.at(row, column).code);
+        out += "\r\n";
+    }
 }
 
 // Draws the last frame with its last row that holds text in view and the cursor
@@ -168,7 +186,7 @@ void Renderer::drawGrid(std::string& body) {
     }
     applyScrolls(body);
     keepRowInView(cursor_.row);
-    for (int row = 1; row <= visibleRows(); ++row) {
+    for (int row = 1; row <= shownRows(); ++row) {
         drawRowChanges(body, row);
     }
 }
@@ -190,11 +208,26 @@ void Renderer::drawNotice(std::string& body) {
 
 // Whether the terminal lacks the 80 columns or the 24 rows the grid needs.
 bool Renderer::tooSmall() const {
-    return size_.columns < screenWidth || size_.rows < screenHeight - 1;
+    return size_.columns < smallestSize.columns || size_.rows < smallestSize.rows;
 }
 
 // How many rows of the grid the terminal shows.
-int Renderer::visibleRows() const { return std::min(size_.rows, screenHeight); }
+int Renderer::shownRows() const { return std::min(size_.rows, screenHeight); }
+
+// A terminal of fewer than 25 rows keeps the bottom row (the function-key line) on its
+// last row, and the text rows that hold the cursor above it.
+bool Renderer::pinsBottomRow() const { return size_.rows < screenHeight; }
+
+// How many terminal rows show the view of the text rows that moves with the cursor.
+int Renderer::viewRows() const { return pinsBottomRow() ? shownRows() - 1 : shownRows(); }
+
+int Renderer::gridRowAt(int terminalRow) const {
+    return pinsBottomRow() && terminalRow == shownRows() ? screenHeight : terminalRow + viewTop_;
+}
+
+int Renderer::terminalRowOf(int gridRow) const {
+    return pinsBottomRow() && gridRow == screenHeight ? shownRows() : gridRow - viewTop_;
+}
 
 // Erases the terminal; from here on it is known to show blanks.
 void Renderer::startAfresh(std::string& body) {
@@ -214,8 +247,10 @@ void Renderer::startAfresh(std::string& body) {
 // cannot do (a band scrolled out entirely) is left to the row comparison.
 void Renderer::applyScrolls(std::string& body) {
     for (const Scroll& scroll : scrolls_) {
+        // Only the band's rows in the view are scrolled; the row comparison mends
+        // a pinned bottom row that the band took along.
         const int top = std::max(1, scroll.firstRow - viewTop_);
-        const int bottom = std::min(visibleRows(), scroll.lastRow - viewTop_);
+        const int bottom = std::min(viewRows(), scroll.lastRow - viewTop_);
         const int height = bottom - top + 1;
         if (height >= 2 && scroll.count < height) {
             scrollBand(body, top, bottom, scroll.count);
@@ -238,23 +273,25 @@ void Renderer::scrollBand(std::string& body, int top, int bottom, int count) {
     movedWhileDrawing_ = true;
 }
 
-// Moves the rows shown on a short terminal as little as keeps `gridRow` on it.
+// Moves the rows shown on a short terminal as little as keeps `gridRow` on it; with
+// the bottom row pinned, the bottom row itself keeps the last text rows in view.
 void Renderer::keepRowInView(int gridRow) {
-    const int row = std::clamp(gridRow, 1, screenHeight);
-    const int rows = visibleRows();
+    const int lastViewed = pinsBottomRow() ? textAreaLastRow : screenHeight;
+    const int row = std::clamp(gridRow, 1, lastViewed);
+    const int rows = viewRows();
     if (row <= viewTop_) {
         viewTop_ = row - 1;
     } else if (row > viewTop_ + rows) {
         viewTop_ = row - rows;
     }
-    viewTop_ = std::clamp(viewTop_, 0, screenHeight - rows);
+    viewTop_ = std::clamp(viewTop_, 0, lastViewed - rows);
 }
 
 // Draws the cells of one terminal row that differ from what it shows.
 void Renderer::drawRowChanges(std::string& body, int terminalRow) {
     Row& shown = shown_[static_cast<std::size_t>(terminalRow - 1)];
     for (int column = 1; column <= screenWidth; ++column) {
-        const Cell& cell = grid_.at(terminalRow + viewTop_, column);
+        const Cell& cell = grid_.at(gridRowAt(terminalRow), column);
         Cell& old = shown[static_cast<std::size_t>(column - 1)];
         if (looksAlike(cell, old)) {
             continue;
@@ -325,7 +362,7 @@ void Renderer::placeCursor(std::string& out) {
         }
         return;
     }
-    const int row = std::clamp(cursor_.row, 1, screenHeight) - viewTop_;
+    const int row = terminalRowOf(std::clamp(cursor_.row, 1, screenHeight));
     moveTo(out, {row, std::clamp(cursor_.column, 1, screenWidth)});
     showCursor(out, cursor_.shape);
 }

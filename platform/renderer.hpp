@@ -4,10 +4,11 @@
 // told the terminal's size by its caller, so it needs no terminal to test. The
 // escape sequences it emits are listed at the top of renderer.cpp.
 //
-// A terminal of 24 rows shows 24 rows of the grid: those that hold the row of the
-// CursorView (the cursor's row, or the print position while the cursor is
-// hidden). A terminal narrower than 80 columns or shorter than 24 rows shows a
-// notice asking for a larger window instead.
+// A terminal of 24 rows keeps the bottom row (row 25, the function-key line) on its
+// last row and shows above it the 23 text rows that hold the row of the CursorView
+// (the cursor's row, or the print position while the cursor is hidden). A terminal
+// narrower than 80 columns or shorter than 24 rows shows a notice asking for a
+// larger window instead; the keys wait meanwhile (showsNotice).
 
 #include <array>
 #include <cstdint>
@@ -49,13 +50,17 @@ public:
     // shows and draws the last frame again in full.
     void redraw(TerminalSize size);
     // Leaves the last frame on the terminal, its cursor at the start of the row
-    // below the last row that holds text, in the default colours.
+    // below the last row that holds text, in the default colours. In place of the
+    // notice, the frame's rows are written out as lines.
     void leave();
     // The bytes that give the terminal back where the renderer cannot be asked (the
     // program faulted): the scrolling region reset with the cursor kept in place,
     // the default colours and cursor shape, the cursor shown, a new line. Fixed, so
     // that they can be prepared before they are needed.
     static std::string_view restoreWithoutFrame();
+    // Whether the terminal is too small for the grid and shows the notice instead:
+    // nothing typed should be acted on, since nothing of it could be seen.
+    bool showsNotice() const { return tooSmall(); }
 
 private:
     struct Position {
@@ -74,8 +79,13 @@ private:
     void drawFrame();
     void drawGrid(std::string& body);
     void drawNotice(std::string& body);
+    void writeGridAsLines(std::string& out);
     bool tooSmall() const;
-    int visibleRows() const;
+    int shownRows() const;
+    bool pinsBottomRow() const;
+    int viewRows() const;
+    int gridRowAt(int terminalRow) const;
+    int terminalRowOf(int gridRow) const;
     void startAfresh(std::string& body);
     void applyScrolls(std::string& body);
     void scrollBand(std::string& body, int top, int bottom, int count);
@@ -101,7 +111,8 @@ private:
     std::array<Row, screenHeight> shown_{};  // what each terminal row shows
     bool shownValid_ = false;    // false: the terminal's content is unknown
     std::optional<TerminalSize> noticeShownFor_;
-    int viewTop_ = 0;            // terminal row t shows grid row t + viewTop_
+    int viewTop_ = 0;            // terminal row t shows grid row t + viewTop_ (but a
+                                 // pinned bottom row)
     std::optional<Position> terminalCursor_;  // unknown after a wrap or a scroll
     bool cursorShown_ = true;    // as the terminal was found
     std::optional<CursorShape> cursorShape_;

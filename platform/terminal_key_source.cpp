@@ -23,16 +23,20 @@ constexpr std::uint8_t ctrlC = 3;
 }  // namespace
 
 TerminalKeySource::TerminalKeySource(int fd, int wakeFd, std::function<void()> actOnSignals,
-                                     TerminalCharacterSet characterSet)
-    : fd_(fd), wakeFd_(wakeFd), actOnSignals_(std::move(actOnSignals)), decoder_(characterSet) {}
+                                     TerminalCharacterSet characterSet, std::function<bool()> holdKeys)
+    : fd_(fd), wakeFd_(wakeFd), actOnSignals_(std::move(actOnSignals)), holdKeys_(std::move(holdKeys)),
+      decoder_(characterSet) {}
 
 std::optional<Key> TerminalKeySource::readKey() {
     for (;;) {
         actOnSignals_();
-        if (const auto key = decoder_.nextKey()) {
+        if (holdKeys_ && holdKeys_()) {
+            waitWhileHeld();
+        } else if (const auto key = decoder_.nextKey()) {
             return key;
+        } else {
+            waitForBytes();
         }
-        waitForBytes();
     }
 }
 
@@ -51,6 +55,16 @@ void TerminalKeySource::waitForBytes() {
     }
     if (watched[0].revents != 0) {
         readAvailableBytes();
+    }
+}
+
+// Sleeps until a signal comes (a new size among them); the terminal is watched only
+// for its end, which ends the program.
+void TerminalKeySource::waitWhileHeld() {
+    std::array<pollfd, 2> watched{{{fd_, 0, 0}, {wakeFd_, POLLIN, 0}}};
+    const int ready = ::poll(watched.data(), watched.size(), -1);
+    if ((ready < 0 && errno != EINTR) || (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        terminalGone();
     }
 }
 

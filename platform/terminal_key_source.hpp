@@ -16,8 +16,11 @@ public:
     // Reads terminal `fd` (raw mode, owned by the caller), whose keys come in
     // `characterSet`. `wakeFd` becomes readable when a signal waits;
     // `actOnSignals` is then called, and before every key: it may throw ProgramEnd.
+    // While `holdKeys` says so (the window is too small to show what they do), no key
+    // is read or handed out: they wait, unread, for the window to grow.
     TerminalKeySource(int fd, int wakeFd, std::function<void()> actOnSignals,
-                      TerminalCharacterSet characterSet = TerminalCharacterSet::utf8());
+                      TerminalCharacterSet characterSet = TerminalCharacterSet::utf8(),
+                      std::function<bool()> holdKeys = {});
 
     // The next key. The end of the terminal's input (its window closed) ends the
     // program as a hangup does: throws ProgramEnd for SIGHUP.
@@ -34,12 +37,14 @@ public:
 
 private:
     void waitForBytes();
+    void waitWhileHeld();
     bool readAvailableBytes();
     void drainTerminal();
 
     int fd_;
     int wakeFd_;
     std::function<void()> actOnSignals_;
+    std::function<bool()> holdKeys_;
     KeyDecoder decoder_;
 };
 

@@ -156,8 +156,8 @@ void Session::takeOverTerminal() {
     const TerminalCharacterSet characterSet = TerminalCharacterSet::fromEnvironment();
     renderer_ = std::make_unique<Renderer>(sink, terminal_->size(), terminal_->undo(), characterSet);
     if (inputIsConsole_) {
-        auto keys = std::make_unique<TerminalKeySource>(keysFd, signals_->wakeFd(),
-                                                        [this] { actOnSignals(); }, characterSet);
+        auto keys = std::make_unique<TerminalKeySource>(keysFd, signals_->wakeFd(), [this] { actOnSignals(); },
+                                                        characterSet, [this] { return renderer_->showsNotice(); });
         terminalKeys_ = keys.get();
         keys_ = std::move(keys);
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <array>
@@ -186,6 +188,17 @@ void TmuxPane::resize(int width, int height) {
 
 std::string TmuxPane::cursorState() const {
     return tmux("display-message -p '#{cursor_flag} #{cursor_x} #{cursor_y}'");
+}
+
+int TmuxPane::unreadInputBytes() const {
+    std::string device = tmux("display-message -p '#{pane_tty}'");
+    device.erase(device.find_last_not_of('\n') + 1);
+    const int fd = ::open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int waiting = -1;
+    if (::ioctl(fd, FIONREAD, &waiting) != 0) waiting = -1;
+    ::close(fd);
+    return waiting;
 }
 
 int rowWith(const std::vector<std::string>& rows, const std::string& text) {

@@ -65,6 +65,8 @@ public:
     void resize(int width, int height);
     // The cursor as tmux reports it: visible flag and position (0-based).
     std::string cursorState() const;
+    // How many typed bytes wait in the pane's terminal, not yet read by the program.
+    int unreadInputBytes() const;
 
     // Everything written to the terminal from the start up to the first `mark` (the
     // shell's "[done]" or "[stopped]"); nothing if `mark` is not written in time.

@@ -197,23 +197,40 @@ TEST_F(RendererTest, NewTextAfterAScrollIsDrawnBelowIt) {
     EXPECT_EQ(frame(), "\x1b[1;24r\x1b[24;1H\n\x1b[r\x1b[24;1Hnew");
 }
 
-TEST_F(RendererTest, ARowOfTwentyFiveOnATerminalOfTwentyFourComesIntoView) {
+// On 24 rows: terminal rows 1 to 23 show the text rows around the cursor, row 24
+// always shows the bottom row.
+TEST_F(RendererTest, ATerminalOfTwentyFourRowsKeepsTheBottomRowOnItsLastRow) {
     start({24, 80});
     for (int row = 1; row <= 25; ++row) put(row, 1, "row " + std::to_string(row));
     TestTerminal terminal(24, 80);
-    terminal.feed(frame({true, CursorShape::Underline, 25, 3}));
-    EXPECT_EQ(terminal.rowText(1).substr(0, 6), "row 2 ");
-    EXPECT_EQ(terminal.rowText(24).substr(0, 6), "row 25");
-    EXPECT_EQ(terminal.cursorRow, 24);
+    const auto expectView = [this, &terminal](int viewTop) {
+        EXPECT_TRUE(showsGrid(terminal, grid, viewTop, 23)) << "rows from " << viewTop + 1;
+        EXPECT_EQ(terminal.rowText(24), shown(grid, 25));
+    };
+    terminal.feed(frame({true, CursorShape::Underline, 24, 3}));
+    expectView(1);
+    EXPECT_EQ(terminal.cursorRow, 23);
     EXPECT_EQ(terminal.cursorColumn, 3);
 
     terminal.feed(frame({true, CursorShape::Underline, 10, 1}));  // still in view: no shift
-    EXPECT_EQ(terminal.rowText(1).substr(0, 6), "row 2 ");
+    expectView(1);
     EXPECT_EQ(terminal.cursorRow, 9);
 
     terminal.feed(frame({false, CursorShape::Underline, 1, 1}));  // the print position
-    EXPECT_EQ(terminal.rowText(1).substr(0, 6), "row 1 ");
-    EXPECT_EQ(terminal.rowText(24).substr(0, 6), "row 24");
+    expectView(0);
+
+    terminal.feed(frame({true, CursorShape::Underline, 25, 5}));  // a report on the bottom row
+    expectView(1);
+    EXPECT_EQ(terminal.cursorRow, 24);
+
+    // A line end on row 24 scrolls the text rows; the bottom row stays.
+    grid.scrollUp(1, 24);
+    renderer->scrolled(1, 24);
+    put(24, 1, "row 26");
+    terminal.feed(frame({true, CursorShape::Underline, 24, 7}));
+    expectView(1);
+    EXPECT_EQ(terminal.rowText(23).substr(0, 6), "row 26");
+    EXPECT_EQ(terminal.cursorRow, 23);
 }
 
 TEST_F(RendererTest, ATooSmallTerminalShowsANoticeUntilItGrows) {
@@ -221,8 +238,8 @@ TEST_F(RendererTest, ATooSmallTerminalShowsANoticeUntilItGrows) {
     put(1, 1, "grid text");
     TestTerminal terminal(20, 60);
     terminal.feed(frame());
-    const std::string notice = "Please enlarge the window to 80 x 25 (now 60 x 20)";
-    EXPECT_EQ(terminal.rowText(1).substr(0, notice.size()), notice);
+    const std::string notice = "Please enlarge the window to 80 x 24 (now 60 x 20): the program waits until then";
+    EXPECT_EQ(terminal.rowText(1) + terminal.rowText(2).substr(0, notice.size() - 60), notice);
     EXPECT_EQ(frame(), "");
 
     writes.clear();
@@ -331,15 +348,27 @@ TEST_F(RendererTest, AfterLeavingForAStopTheRedrawShowsTheCursorAgain) {
     EXPECT_EQ(terminal.cursorColumn, 5);
 }
 
-TEST_F(RendererTest, LeavingTheNoticePutsTheCursorBelowIt) {
+// Ending while the window is too small leaves the grid's text, wrapped at the width,
+// with the rows that do not fit in the terminal's history, and the notice gone.
+TEST_F(RendererTest, LeavingTheNoticeWritesTheGridsRowsInItsPlace) {
     start({20, 40});
+    for (int row = 1; row <= 22; ++row) put(row, 1, "row " + std::to_string(row));
+    grid.at(3, 39).code = 0x8F;  // П
+    grid.at(3, 42).code = 0x8B;  // Л
     TestTerminal terminal(20, 40);
     terminal.feed(frame());
     writes.clear();
     renderer->leave();
     terminal.feed(allWrites());
-    EXPECT_EQ(terminal.cursorRow, 3);  // the notice takes two rows of 40 columns
+    std::vector<std::string> lines = terminal.scrolledOff;
+    for (int row = 1; row < terminal.cursorRow; ++row) lines.push_back(terminal.rowText(row));
+    std::vector<std::string> expected;
+    for (int row = 1; row <= 22; ++row) expected.push_back(("row " + std::to_string(row) + std::string(40, ' ')).substr(0, 40));
+    expected[2].replace(38, 1, "П");
+    expected.insert(expected.begin() + 3, " Л" + std::string(38, ' '));  // row 3 wraps
+    EXPECT_EQ(lines, expected);
     EXPECT_EQ(terminal.cursorColumn, 1);
+    EXPECT_EQ(terminal.rowText(terminal.cursorRow), std::string(40, ' '));
 }
 
 // Random frames, scrolls, viewports and sizes: the terminal always ends up
@@ -371,13 +400,20 @@ TEST_F(RendererTest, TheTerminalAlwaysShowsTheLastFrame) {
         const CursorView cursor{pick(0, 1) == 1, pick(0, 1) == 1 ? CursorShape::Block : CursorShape::Underline,
                                 pick(1, 25), pick(1, 80)};
         terminal.feed(frame(cursor));
-        const int rows = std::min(size.rows, 25);
-        int viewTop = std::max(0, cursor.row - rows);  // the views that hold the cursor row
-        while (viewTop < cursor.row && viewTop <= 25 - rows && !showsGrid(terminal, grid, viewTop, rows)) ++viewTop;
-        ASSERT_TRUE(viewTop < cursor.row && viewTop <= 25 - rows) << "step " << step;
+        // The views that hold the cursor row: all 25 rows, or on 24 rows 23 text rows
+        // above the bottom row.
+        const bool pinned = size.rows < 25;
+        const int rows = pinned ? 23 : 25;
+        const int viewedRow = pinned ? std::min(cursor.row, 24) : cursor.row;
+        int viewTop = std::max(0, viewedRow - rows);
+        while (viewTop < viewedRow && !showsGrid(terminal, grid, viewTop, rows)) ++viewTop;
+        ASSERT_TRUE(viewTop < viewedRow) << "step " << step;
+        if (pinned) {
+            ASSERT_EQ(terminal.rowText(24), shown(grid, 25)) << step;
+        }
         ASSERT_EQ(terminal.cursorVisible, cursor.visible) << step;
         if (cursor.visible) {
-            ASSERT_EQ(terminal.cursorRow, cursor.row - viewTop) << step;
+            ASSERT_EQ(terminal.cursorRow, pinned && cursor.row == 25 ? 24 : cursor.row - viewTop) << step;
             ASSERT_EQ(terminal.cursorColumn, cursor.column) << step;
             ASSERT_EQ(terminal.cursorShape, cursor.shape == CursorShape::Block ? 2 : 4) << step;
         }
