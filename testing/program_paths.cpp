@@ -24,7 +24,8 @@ std::string sourcePath(const std::string& relative) {
 
 std::string scratchPath(const std::string& name) {
     const std::string own = "rectifier-" + std::to_string(::getpid()) + "-" + name;
-    return (std::filesystem::temp_directory_path() / own).string();
+    const std::string directory = environmentOr("TEST_TMPDIR", std::filesystem::temp_directory_path().c_str());
+    return (std::filesystem::path(directory) / own).string();
 }
 
 }  // namespace rectifier::test_support

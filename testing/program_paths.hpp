@@ -9,8 +9,9 @@ namespace rectifier::test_support {
 std::string programPath();
 // A file under the source tree: below RECTIFIER_SOURCE_DIR, else this build's sources.
 std::string sourcePath(const std::string& relative);
-// A path of this process's own in the temporary directory, for a file named `name`:
-// no other test run on the machine, at the same time, writes it.
+// A path of this process's own for a file named `name`, in TEST_TMPDIR (the build
+// tree's own directory under CTest), else the temporary directory: no other test run
+// on the machine, at the same time, writes it.
 std::string scratchPath(const std::string& name);
 
 }  // namespace rectifier::test_support
