@@ -37,14 +37,14 @@ std::string capacitorLine(const std::string& name, const std::string& plus, cons
     return name + " " + plus + " " + minus + " " + number(design.result.filterCapacitance);
 }
 
-// The sources, winding resistances, diodes and capacitors of each circuit. Every
-// circuit has VW in series with the winding (or its first half) and VD1 in series with
-// diode D1, zero-volt sources whose currents the measurements read; the load stands
-// between out and the node that `outputReturn` names.
-void appendHalfWave(std::vector<std::string>& lines, const SimulationCase& design) {
-    const std::string rtr = number(design.result.windingResistance);
-    lines.push_back(secondaryLine("V1", "w1", "0", design));
-    lines.push_back("RTR1 w1 a1 " + rtr);
+// What every circuit starts with: the secondary V1 from w1 to `secondaryReturn`, its
+// resistance r_tr, then VW in series with the winding and VD1 in series with diode D1
+// (zero-volt sources whose currents the measurements read), D1 into out, and the filter
+// capacitor C1 from out to ground.
+void appendFirstPath(std::vector<std::string>& lines, const SimulationCase& design,
+                     const std::string& secondaryReturn) {
+    lines.push_back(secondaryLine("V1", "w1", secondaryReturn, design));
+    lines.push_back("RTR1 w1 a1 " + number(design.result.windingResistance));
     lines.push_back("VW a1 p1 0");
     lines.push_back("VD1 p1 k1 0");
     lines.push_back("D1 k1 out DRECT");
@@ -52,43 +52,27 @@ void appendHalfWave(std::vector<std::string>& lines, const SimulationCase& desig
 }
 
 void appendCenterTap(std::vector<std::string>& lines, const SimulationCase& design) {
-    const std::string rtr = number(design.result.windingResistance);
+    appendFirstPath(lines, design, "0");
     lines.push_back("* the two halves in anti-phase: the second source with its nodes reversed");
-    lines.push_back(secondaryLine("V1", "w1", "0", design));
     lines.push_back(secondaryLine("V2", "0", "w2", design));
-    lines.push_back("RTR1 w1 a1 " + rtr);
-    lines.push_back("RTR2 w2 a2 " + rtr);
-    lines.push_back("VW a1 p1 0");
-    lines.push_back("VD1 p1 k1 0");
-    lines.push_back("D1 k1 out DRECT");
+    lines.push_back("RTR2 w2 a2 " + number(design.result.windingResistance));
     lines.push_back("D2 a2 out DRECT");
-    lines.push_back(capacitorLine("C1", "out", "0", design));
 }
 
 void appendBridge(std::vector<std::string>& lines, const SimulationCase& design) {
-    lines.push_back(secondaryLine("V1", "w1", "w2", design));
-    lines.push_back("RTR1 w1 a1 " + number(design.result.windingResistance));
-    lines.push_back("VW a1 p1 0");
-    lines.push_back("VD1 p1 k1 0");
-    lines.push_back("D1 k1 out DRECT");
+    appendFirstPath(lines, design, "w2");
     lines.push_back("D2 w2 out DRECT");
     lines.push_back("D3 0 p1 DRECT");
     lines.push_back("D4 0 w2 DRECT");
     lines.push_back("* the winding floats while every diode is off: 1 Mohm gives it a reference");
     lines.push_back("RREF w2 0 1e6");
-    lines.push_back(capacitorLine("C1", "out", "0", design));
 }
 
 // The symmetric doubler: D1 charges C1 on the positive half-wave, D2 charges C2 on the
 // negative one, and the load takes both in series.
 void appendDoubler(std::vector<std::string>& lines, const SimulationCase& design) {
-    lines.push_back(secondaryLine("V1", "w1", "0", design));
-    lines.push_back("RTR1 w1 a1 " + number(design.result.windingResistance));
-    lines.push_back("VW a1 p1 0");
-    lines.push_back("VD1 p1 k1 0");
-    lines.push_back("D1 k1 out DRECT");
+    appendFirstPath(lines, design, "0");
     lines.push_back("D2 neg p1 DRECT");
-    lines.push_back(capacitorLine("C1", "out", "0", design));
     lines.push_back(capacitorLine("C2", "0", "neg", design));
     lines.push_back("* the output voltage as a node of its own, for the measurements");
     lines.push_back("EOUT vout 0 out neg 1");
@@ -96,7 +80,7 @@ void appendDoubler(std::vector<std::string>& lines, const SimulationCase& design
 
 void appendCircuit(std::vector<std::string>& lines, const SimulationCase& design) {
     switch (design.input.kind) {
-        case RectifierKind::HalfWave: appendHalfWave(lines, design); break;
+        case RectifierKind::HalfWave: appendFirstPath(lines, design, "0"); break;
         case RectifierKind::FullWaveCenterTap: appendCenterTap(lines, design); break;
         case RectifierKind::Bridge: appendBridge(lines, design); break;
         case RectifierKind::Doubler: appendDoubler(lines, design); break;
