@@ -214,4 +214,13 @@ void answer(TmuxPane& pane, const std::string& prompt, const std::string& reply)
     pane.press("Enter");
 }
 
+void answerBridgeDesign(TmuxPane& pane) {
+    answer(pane, firstQuestion, "3");
+    answer(pane, "НАПРЯЖЕНИЕ, V", "12");
+    answer(pane, "ТОК НАГРУЗКИ, A", "1");
+    answer(pane, "ШЛ, ОЛ ИЛИ ПЛ", "ШЛ");
+    answer(pane, "ПУЛЬСАЦИЙ", "5");
+    ASSERT_TRUE(pane.waitForText("НАПРЯЖЕНИЕ ,V :")) << pane.screenText();
+}
+
 }  // namespace rectifier::test_support

@@ -92,4 +92,8 @@ int rowWith(const std::vector<std::string>& rows, const std::string& text);
 // never comes fails the test.
 void answer(TmuxPane& pane, const std::string& prompt, const std::string& reply);
 
+// Answers the design questions for the bridge example (3, 12 V, 1 A, ШЛ, 5 %) and
+// waits for the head of the load characteristic.
+void answerBridgeDesign(TmuxPane& pane);
+
 }  // namespace rectifier::test_support

@@ -27,15 +27,6 @@ std::vector<std::string> expectedScreen(const std::string& name) {
     return rows;
 }
 
-void answerBridgeDesign(TmuxPane& pane) {
-    answer(pane, "-'4'", "3");
-    answer(pane, "НАПРЯЖЕНИЕ, V", "12");
-    answer(pane, "ТОК НАГРУЗКИ, A", "1");
-    answer(pane, "ШЛ, ОЛ ИЛИ ПЛ", "ШЛ");
-    answer(pane, "ПУЛЬСАЦИЙ", "5");
-    ASSERT_TRUE(pane.waitForText("НАПРЯЖЕНИЕ ,V :")) << pane.screenText();
-}
-
 TEST(TerminalEndToEnd, TheTitleStandsAtTheTopAtStart) {
     TmuxPane pane;
     ASSERT_TRUE(pane.waitForText("-'4'")) << pane.screenText();

@@ -16,7 +16,6 @@
 namespace rectifier::test_support {
 namespace {
 
-const std::string firstQuestion = "-'4'";
 const std::string notice = "Please enlarge the window to 80 x 24 (now 60 x 20)";
 
 // Row 25 with the function-key line on: the numbers 1 to 10, one every 8 columns.
@@ -24,15 +23,6 @@ std::string functionKeyLine() {
     std::string line;
     for (int key = 1; key <= 10; ++key) line += (std::to_string(key) + std::string(8, ' ')).substr(0, 8);
     return line.substr(0, line.find_last_not_of(' ') + 1);
-}
-
-void answerBridgeDesign(TmuxPane& pane) {
-    answer(pane, firstQuestion, "3");
-    answer(pane, "НАПРЯЖЕНИЕ, V", "12");
-    answer(pane, "ТОК НАГРУЗКИ, A", "1");
-    answer(pane, "ШЛ, ОЛ ИЛИ ПЛ", "ШЛ");
-    answer(pane, "ПУЛЬСАЦИЙ", "5");
-    ASSERT_TRUE(pane.waitForText("НАПРЯЖЕНИЕ ,V :")) << pane.screenText();
 }
 
 // The rows are 0-based here: row 23 is the window's last.
