@@ -10,12 +10,14 @@
 #include "cli/command_line_mode.hpp"
 #include "console/program_end.hpp"
 #include "platform/output.hpp"
+#include "platform/signals.hpp"
 #include "platform/text_in_character_set.hpp"
 
 namespace rectifier {
 
 int runCommandLineMode(int argc, const char* const* argv) {
     resetArithmeticFaults();
+    platform::ignoreBrokenPipe();  // a reader that leaves is told by EPIPE, as in batch mode
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     platform::FdOutput output(STDOUT_FILENO);
     int status = 0;

@@ -92,7 +92,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        commandLine.text = design->parsed() ? design->help() : app.help("", CLI::AppFormatMode::All);
+        commandLine.text = app.help("", CLI::AppFormatMode::All);
         return commandLine;
     } catch (const CLI::ArgumentMismatch& error) {
         throw UsageError(optionOf(error) + " needs a value", true);

@@ -219,5 +219,18 @@ TEST(ProgramStatus, AFailedWriteIsOneLineOnStandardErrorWithStatusOne) {
     EXPECT_EQ(ended.standardError, "rectifier: cannot write to standard output: No space left on device\n");
 }
 
+TEST(ProgramStatus, AReaderThatLeavesEndsItQuietlyWithStatusZero) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    const test_support::Spawned child = test_support::spawnProgram(
+        "/dev/null", test_support::toPipe, ends[1],
+        {"design", "-c", "1,2,3,4", "-U", "1:100:1", "-I", "1", "-k", "SHL", "-p", "5", "-o", "csv"});
+    ::close(ends[1]);
+    const test_support::Ended ended = test_support::waitForEnd(child);
+    EXPECT_EQ(ended.exitStatus, 0);
+    EXPECT_EQ(ended.standardError, "");
+}
+
 }  // namespace
 }  // namespace rectifier::cli
