@@ -126,6 +126,40 @@ INSTANTIATE_TEST_SUITE_P(
         CircuitCase{"BridgeCorePL", RectifierKind::Bridge, 2, 47.75f, 12.620009f, 0}),
     [](const ::testing::TestParamInfo<CircuitCase>& info) { return std::string(info.param.name); });
 
+// The winding resistance takes the frequency and the flux density only as their
+// product, the capacitance divides by the frequency alone, and the diode resistance
+// is proportional to the diode drop: doubling one and halving the other changes no
+// bit of the resistances, and halves C exactly.
+TEST_F(ComputationTest, TheConstantsEnterTheirFormulas) {
+    const DesignResult standard = computeDesign(bridge12, bridgeRow).value();
+    const DesignResult explicitDefaults =
+        computeDesign(bridge12, bridgeRow, {.supplyFrequency = 50, .fluxDensity = 1.4f, .diodeDrop = 0.7f}).value();
+    EXPECT_SINGLE_EQ_BITS(explicitDefaults.filterCapacitance, standard.filterCapacitance);
+    const DesignResult doubledFrequency =
+        computeDesign(bridge12, bridgeRow, {.supplyFrequency = 100, .fluxDensity = 0.7f, .diodeDrop = 0.7f}).value();
+    EXPECT_SINGLE_EQ_BITS(doubledFrequency.windingResistance, standard.windingResistance);
+    EXPECT_SINGLE_EQ_BITS(doubledFrequency.windingVoltage, standard.windingVoltage);
+    EXPECT_SINGLE_EQ_BITS(doubledFrequency.filterCapacitance, standard.filterCapacitance / 2);
+    const ChargePath schottky = computeChargePath(bridge12, bridgeRow, {.diodeDrop = 0.35f});
+    EXPECT_SINGLE_EQ_BITS(schottky.diodeResistance, standard.diodeResistance / 2);
+    EXPECT_SINGLE_EQ_BITS(schottky.windingResistance, standard.windingResistance);
+}
+
+// The figures behind the design are its own: the same path, the angle where the
+// solver stopped, the same results.
+TEST_F(ComputationTest, FiguresHoldTheDesignAndWhereTheSolverStopped) {
+    const DesignFigures figures = computeDesignFigures(bridge12, bridgeRow);
+    const DesignResult result = computeDesign(bridge12, bridgeRow).value();
+    ASSERT_TRUE(figures.cutoff && figures.result);
+    EXPECT_EQ(figures.cutoff->degrees, 46.5f);
+    EXPECT_SINGLE_EQ_BITS(figures.cutoff->radians, result.cutoffAngle);
+    EXPECT_SINGLE_EQ_BITS(figures.chargePath.paramA, result.paramA);
+    EXPECT_SINGLE_EQ_BITS(figures.result->filterCapacitance, result.filterCapacitance);
+    const DesignFigures lowVoltage = computeDesignFigures(designOf(RectifierKind::Bridge, 1.5f, 1, 1, 5), bridgeRow);
+    EXPECT_FALSE(lowVoltage.cutoff || lowVoltage.result);
+    EXPECT_GT(lowVoltage.chargePath.paramA, 1.0f);
+}
+
 TEST_F(ComputationTest, LowVoltageBridgeHasNoAngle) {
     const DesignInput input = designOf(RectifierKind::Bridge, 1.5f, 1, 1, 5);
     EXPECT_NEAR(computeChargePath(input, bridgeRow).paramA, 1.18, 0.005);
