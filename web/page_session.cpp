@@ -25,7 +25,7 @@ PageSession::PageSession()
     : renderer_(showInWidget, platform::TerminalSize{screenHeight, screenWidth}, undo_) {}
 
 ConsoleDevices PageSession::devices() {
-    return ConsoleDevices{keys_, &renderer_, nullptr, true, true};
+    return ConsoleDevices::terminal(keys_, renderer_);
 }
 
 void waitForStartAgain() { offerStartAgain(); }
