@@ -122,7 +122,8 @@ export async function openPage(browser, url, watch = () => {}) {
   const page = await browser.newPage();
   watch(page);
   const errors = [];
-  page.on('pageerror', (error) => errors.push(error));
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
   await page.goto(url);
   const screen = new PageScreen(page);
   screen.errors = errors;

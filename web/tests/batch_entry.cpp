@@ -1,0 +1,16 @@
+// The batch mode as the terminal program runs it with both standard streams
+// redirected, compiled to WebAssembly for Node.js: the golden transcripts then check
+// the digits of the WebAssembly build.
+
+#include "app/entry.hpp"
+#include "platform/output.hpp"
+#include "platform/stream_key_source.hpp"
+
+int main() {
+    rectifier::platform::StreamKeySource keys(0);
+    rectifier::platform::FdOutput output(1);
+    rectifier::TextConsole console(rectifier::ConsoleDevices::batch(keys, output));
+    rectifier::runToEnd(console);
+    output.flushAtEnd();
+    return output.exitStatus();
+}
