@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 
 namespace rectifier::web {
@@ -23,15 +22,6 @@ EM_ASYNC_JS(int, waitForKeyBytes, (std::uint8_t* bytes, int capacity, int timeou
 
 EM_JS(void, discardKeyBytes, (), { Module.keyBytes.clear(); });
 
-// Milliseconds until `deadline`, rounded up; -1 without one.
-int millisecondsUntil(std::optional<Clock::time_point> deadline) {
-    if (!deadline) {
-        return -1;
-    }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
-}
-
 }  // namespace
 
 PageKeys::PageKeys() { discardKeyBytes(); }
@@ -48,7 +38,8 @@ std::optional<Key> PageKeys::readKey() {
 // Feeds the decoder what the page typed, or ends a pending Esc once its time is up.
 void PageKeys::waitForBytes() {
     std::array<std::uint8_t, 256> bytes;
-    const int count = waitForKeyBytes(bytes.data(), bytes.size(), millisecondsUntil(decoder_.deadline()));
+    const int count =
+        waitForKeyBytes(bytes.data(), bytes.size(), decoder_.millisecondsToDeadline(Clock::now()));
     const auto now = Clock::now();
     if (count == 0) {
         decoder_.timeout(now);
