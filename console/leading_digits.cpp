@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 
 namespace rectifier {
 
@@ -33,7 +34,8 @@ int powerOfTenBelow(int binaryExponent) { return (binaryExponent * 78913) >> 18;
 }  // namespace
 
 std::optional<LeadingDigits> leadingDigitsOf(Single magnitude) {
-    const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+    // (__builtin_bit_cast: WebAssembly's C++ library lacks std::bit_cast.)
+    const auto bits = __builtin_bit_cast(std::uint32_t, magnitude);
     const int biased = static_cast<int>(bits >> 23);
     const std::uint32_t fraction = bits & 0x7FFFFFu;
     // magnitude = significand × 2^exponent exactly.
