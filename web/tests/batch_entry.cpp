@@ -2,6 +2,8 @@
 // redirected, compiled to WebAssembly for Node.js: the golden transcripts then check
 // the digits of the WebAssembly build.
 
+#include <algorithm>
+
 #include "app/entry.hpp"
 #include "platform/output.hpp"
 #include "platform/stream_key_source.hpp"
@@ -10,7 +12,7 @@ int main() {
     rectifier::platform::StreamKeySource keys(0);
     rectifier::platform::FdOutput output(1);
     rectifier::TextConsole console(rectifier::ConsoleDevices::batch(keys, output));
-    rectifier::runToEnd(console);
+    const rectifier::ProgramEnd end = rectifier::runToEnd(console);
     output.flushAtEnd();
-    return output.exitStatus();
+    return std::max(end.exitStatus, output.reportFailure());
 }
