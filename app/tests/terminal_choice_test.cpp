@@ -18,6 +18,8 @@
 #include "testing/terminal_restored.hpp"
 #include "testing/tmux_pane.hpp"
 
+extern char** environ;
+
 namespace rectifier::test_support {
 namespace {
 
@@ -114,9 +116,12 @@ TEST(TerminalChoice, ItReadsKeysFromTheTerminalOfStandardInput) {
 
 // The program in a session of its own, as another user when run as root, with
 // standard input the terminal `path` opened for reading only and standard output
-// not a terminal: no way to draw is left.
+// not a terminal: no way to draw is left. The program is opened before the user
+// changes, so the directories above it need not be open to that user.
 [[noreturn]] void runWithUnreachableTerminal(const std::string& path, int errorFd) {
     const int input = ::open(path.c_str(), O_RDONLY | O_NOCTTY);
+    const std::string program = programPath();
+    const int executable = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
     ::chmod(path.c_str(), 0);
     if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(126);
     ::setsid();
@@ -124,8 +129,8 @@ TEST(TerminalChoice, ItReadsKeysFromTheTerminalOfStandardInput) {
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDOUT_FILENO);
     ::dup2(errorFd, STDERR_FILENO);
-    const std::string program = programPath();
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+    ::fexecve(executable, arguments, environ);
     std::_Exit(127);
 }
 
