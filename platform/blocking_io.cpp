@@ -28,9 +28,10 @@ std::size_t longestSafeWrite(int fd, std::size_t wanted) {
 
 bool waitUntilReady(int fd, short events, const Interruptions& interruptions) {
     for (;;) {
-        std::array<pollfd, 3> watched{{{fd, events, 0},
+        std::array<pollfd, 4> watched{{{fd, events, 0},
                                        {interruptions.wakeFd, POLLIN, 0},
-                                       {interruptions.keysFd, POLLIN, 0}}};
+                                       {interruptions.keysFd, POLLIN, 0},
+                                       {interruptions.hangupFd, 0, 0}}};
         const int ready = ::poll(watched.data(), watched.size(), interruptions.timeoutMs);
         if (ready == 0) return false;
         if (ready < 0) {
@@ -39,6 +40,7 @@ bool waitUntilReady(int fd, short events, const Interruptions& interruptions) {
         }
         if (watched[1].revents != 0 && interruptions.onSignal && interruptions.onSignal()) return false;
         if (watched[2].revents != 0 && interruptions.onKeys) interruptions.onKeys();
+        if ((watched[3].revents & (POLLHUP | POLLERR)) != 0 && interruptions.onHangup) interruptions.onHangup();
         if (watched[0].revents != 0) return true;
     }
 }

@@ -2,7 +2,8 @@
 // Waiting on a descriptor that may block (a FIFO, a stalled pipe, a terminal that
 // stops reading) without missing what must act at once: every wait also watches
 // the wake-up pipe of the signal watch, and may watch the keys' terminal, so that a
-// signal or a Ctrl-C typed meanwhile is seen while the program waits.
+// signal, a Ctrl-C typed meanwhile or the terminal's hangup is seen while the
+// program waits.
 
 #include <functional>
 #include <string_view>
@@ -14,9 +15,11 @@ struct Interruptions {
     std::function<bool()> onSignal = {};  // acts on the signals; true: give up the wait
     int keysFd = -1;                  // a terminal whose typed bytes are taken meanwhile
     std::function<void()> onKeys = {};    // takes them
+    int hangupFd = -1;                // a terminal whose hangup must end the wait
+    std::function<void()> onHangup = {};  // acts on it (throws)
     int timeoutMs = -1;               // the longest one wait may last, -1 for no limit
 
-    bool any() const { return wakeFd >= 0 || keysFd >= 0 || timeoutMs >= 0; }
+    bool any() const { return wakeFd >= 0 || keysFd >= 0 || hangupFd >= 0 || timeoutMs >= 0; }
 };
 
 // The result of writeAll() for a wait that gave up.

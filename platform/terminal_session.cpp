@@ -64,6 +64,7 @@ private:
     void enterRawMode();
     void actOnSignals();
     bool endOnTerminatingSignal();
+    Interruptions whileTerminalLives();
     Interruptions whileOutputWaits();
     Interruptions whileEnding(int timeoutMs);
     void suspend();
@@ -108,9 +109,10 @@ Session::Session() {
         output_ = std::make_unique<FdOutput>(STDOUT_FILENO, whileOutputWaits());
     }
     if (!inputIsConsole_ || !drawn) {
-        auto keys = std::make_unique<StreamKeySource>(
-            STDIN_FILENO, Interruptions{.wakeFd = signals_->wakeFd(), .onSignal = [this] { actOnSignals(); return false; }},
-            [this] { if (output_) output_->flush(); });
+        Interruptions interruptions = whileTerminalLives();
+        interruptions.onSignal = [this] { actOnSignals(); return false; };
+        auto keys = std::make_unique<StreamKeySource>(STDIN_FILENO, std::move(interruptions),
+                                                      [this] { if (output_) output_->flush(); });
         streamKeys_ = keys.get();
         keys_ = std::move(keys);
     }
@@ -169,10 +171,23 @@ void Session::takeOverTerminal() {
 // or a new size waits until the output moves, since the frame or the bytes being
 // written are half sent.
 Interruptions Session::whileOutputWaits() {
-    Interruptions interruptions{.wakeFd = signals_->wakeFd(), .onSignal = [this] { return endOnTerminatingSignal(); }};
+    Interruptions interruptions = whileTerminalLives();
+    interruptions.onSignal = [this] { return endOnTerminatingSignal(); };
     if (terminalKeys_) {
         interruptions.keysFd = terminalKeys_->fd();
         interruptions.onKeys = [this] { terminalKeys_->takeTypedBytes(); };
+    }
+    return interruptions;
+}
+
+// Any wait: it watches for signals and, while a terminal is drawn on, for its
+// hangup, which ends the program even when SIGHUP is ignored: nothing can be shown
+// any more.
+Interruptions Session::whileTerminalLives() {
+    Interruptions interruptions{.wakeFd = signals_->wakeFd()};
+    if (terminal_) {
+        interruptions.hangupFd = terminal_->fd();
+        interruptions.onHangup = [] { throw ProgramEnd{0, SIGHUP}; };
     }
     return interruptions;
 }

@@ -29,12 +29,14 @@ const std::string firstQuestion = "-'4'";
 const std::string designAnswers = "3\r12\r1\rШЛ\r5\r";
 
 // The program on a pseudo-terminal of its own in UTF-8, its standard input or output
-// the file `input` or `output` when given, with no core file for the signals that
+// the file `input` or `output` when given (and SIGHUP ignored, as nohup leaves it,
+// when asked), with no core file for the signals that
 // make one; and the terminal's settings before it started.
 class Program {
 public:
-    explicit Program(const std::string& input = {}, const std::string& output = {})
-        : found_(defaultSettings()), terminal_([&] { PseudoTerminal::execProgram([&] { prepare(input, output); }); }, &found_) {}
+    explicit Program(const std::string& input = {}, const std::string& output = {}, bool ignoreHangup = false)
+        : found_(defaultSettings()),
+          terminal_([&] { PseudoTerminal::execProgram([&] { prepare(input, output, ignoreHangup); }); }, &found_) {}
 
     PseudoTerminal& terminal() { return terminal_; }
     bool settingsAsFound() const { return sameSettings(terminal_.settings(), found_); }
@@ -50,7 +52,8 @@ private:
         ::close(side);
         return settings;
     }
-    static void prepare(const std::string& input, const std::string& output) {
+    static void prepare(const std::string& input, const std::string& output, bool ignoreHangup) {
+        if (ignoreHangup) ::signal(SIGHUP, SIG_IGN);
         if (!input.empty()) ::dup2(::open(input.c_str(), O_RDONLY | O_NOCTTY), STDIN_FILENO);
         if (!output.empty()) ::dup2(::open(output.c_str(), O_WRONLY | O_NOCTTY), STDOUT_FILENO);
         const rlimit noCore{0, 0};
@@ -155,6 +158,22 @@ std::string blockedName(const ::testing::TestParamInfo<BlockedCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlockedProgram, ::testing::ValuesIn(blockedCases()), blockedName);
+
+class WindowClosed : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WindowClosed, WhileTheProgramWaitsForInputItEndsAndLivesNoLonger) {
+    HeldFifo fifo;
+    Program program(fifo.path(), "", GetParam());
+    PseudoTerminal& terminal = program.terminal();
+    ASSERT_NE(terminal.waitFor(firstQuestion), std::string::npos);
+    terminal.hangUp();
+    EXPECT_TRUE(terminal.waitForExit(3s)) << "it lives on without its terminal";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hangup, WindowClosed, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Ignored" : "Caught");
+                         });
 
 class TerminatingSignal : public ::testing::TestWithParam<Ending> {};
 
