@@ -5,33 +5,19 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stdlib.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/tests/command_run.hpp"
 #include "simulation/simulator.hpp"
+#include "testing/program_paths.hpp"
+#include "testing/text_files.hpp"
 
 namespace rectifier::cli {
 namespace {
 
 using Arguments = std::vector<std::string>;
-
-// A fresh folder of this test's own, with a slash at the end.
-std::string freshFolder() {
-    std::string pattern = ::testing::TempDir() + "rectifier-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return ::testing::TempDir();
-    return pattern + "/";
-}
-
-std::string contentsOf(const std::string& path) {
-    std::ostringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
-}
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -56,12 +42,12 @@ TEST(NetlistPath, NumberedBeforeTheExtensionOnlyForSeveralDesigns) {
 }
 
 TEST(PlotOption, OnePathPerDesignAndTheLeftOutPointsNoted) {
-    const std::string svg = freshFolder() + "plot.svg";
+    const std::string svg = test_support::scratchPath("plot.svg");
     // The 2 V bridge has no cut-off angle above about 1.02 A, the 1 V one none at all.
     const CommandRun run = runCommand({"design", "-c", "bridge", "-U", "12,2,1", "-I", "1", "-k", "SHL", "-p", "5",
                                        "--plot", svg});
     EXPECT_EQ(run.status, 1);  // the 1 V design failed
-    const std::string text = contentsOf(svg);
+    const std::string text = test_support::fileBytes(svg);
     EXPECT_EQ(occurrences(text, "<path "), 2U);
     EXPECT_EQ(occurrences(text, " L "), 15U + 10U);  // 16 default points, 11 of them for 2 V
     EXPECT_NE(text.find("bridge, ШЛ, U0 = 2 V, I0 = 1 A, ripple 5 %: no cut-off angle at 1.1, 1.2, 1.3, 1.4, 1.5 A"),
@@ -70,29 +56,30 @@ TEST(PlotOption, OnePathPerDesignAndTheLeftOutPointsNoted) {
 }
 
 TEST(PlotOption, TheLoadCurrentsGivenAreThePoints) {
-    const std::string svg = freshFolder() + "plot.svg";
+    const std::string svg = test_support::scratchPath("plot.svg");
     const CommandRun run = runCommand(designArguments({"-l", "0,0.5,1.5", "--plot", svg}));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(occurrences(contentsOf(svg), " L "), 2U);
+    EXPECT_EQ(occurrences(test_support::fileBytes(svg), " L "), 2U);
 }
 
 TEST(SpiceOption, ANetlistPerComputedDesign) {
-    const std::string folder = freshFolder();
-    const CommandRun one = runCommand(designArguments({"--spice", folder + "one.cir"}));
+    const std::string onePath = test_support::scratchPath("one.cir");
+    const std::string twoPath = test_support::scratchPath("two.cir");
+    const CommandRun one = runCommand(designArguments({"--spice", onePath}));
     EXPECT_EQ(one.status, 0);
-    EXPECT_TRUE(contentsOf(folder + "one.cir").starts_with("bridge, SHL, U0 = 12 V, I0 = 1 A, ripple 5 %, 50 Hz"));
-    const CommandRun two = runCommand(designArguments({"-f", "60", "--spice", folder + "two.cir"}, "half-wave,doubler"));
+    EXPECT_TRUE(test_support::fileBytes(onePath).starts_with("bridge, SHL, U0 = 12 V, I0 = 1 A, ripple 5 %, 50 Hz"));
+    const CommandRun two = runCommand(designArguments({"-f", "60", "--spice", twoPath}, "half-wave,doubler"));
     EXPECT_EQ(two.status, 0);
-    const std::string second = contentsOf(folder + "two-2.cir");
+    const std::string second = test_support::fileBytes(netlistPath(twoPath, 2, 2));
     EXPECT_TRUE(second.starts_with("doubler, SHL, U0 = 12 V, I0 = 1 A, ripple 5 %, 60 Hz")) << second;
     EXPECT_NE(second.find("\nV1 w1 0 SIN(0 "), std::string::npos) << second;
     EXPECT_NE(second.find(" 60)\n"), std::string::npos) << second;
     EXPECT_TRUE(second.ends_with("\n.end\n"));
-    EXPECT_FALSE(contentsOf(folder + "two-1.cir").empty());
+    EXPECT_FALSE(test_support::fileBytes(netlistPath(twoPath, 1, 2)).empty());
 }
 
 TEST(ExportOptions, AFileThatCannotBeWrittenIsToldAndFails) {
-    const std::string missing = freshFolder() + "no-such-folder/plot.svg";
+    const std::string missing = test_support::scratchPath("no-such-folder") + "/plot.svg";
     const CommandRun run = runCommand(designArguments({"--plot", missing}));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "rectifier: cannot write " + missing + ": No such file or directory\n");

@@ -9,8 +9,6 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -20,6 +18,8 @@
 
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
+#include "testing/program_paths.hpp"
+#include "testing/text_files.hpp"
 
 namespace rectifier {
 namespace {
@@ -63,13 +63,6 @@ private:
 
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc_;
 };
-
-// A fresh folder of this test's own under the test temporary folder, with a slash at the end.
-std::string freshFolder() {
-    std::string pattern = ::testing::TempDir() + "rectifier-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return ::testing::TempDir();
-    return pattern + "/";
-}
 
 bool contains(const std::vector<std::string>& texts, const std::string& wanted) {
     for (const std::string& text : texts) {
@@ -156,16 +149,12 @@ TEST_F(SvgPlotTest, RsvgConvertRendersItToPng) {
     }
     const std::vector<PlottedDesign> designs{computedDesign(RectifierKind::Bridge, "bridge"),
                                              computedDesign(RectifierKind::Doubler, "doubler")};
-    const std::string folder = freshFolder();
-    const std::string svgPath = folder + "load_characteristic.svg";
-    const std::string pngPath = folder + "load_characteristic.png";
+    const std::string svgPath = test_support::scratchPath("load_characteristic.svg");
+    const std::string pngPath = test_support::scratchPath("load_characteristic.png");
     std::ofstream(svgPath) << loadCharacteristicSvg(designs);
     const std::string command = "rsvg-convert -o '" + pngPath + "' '" + svgPath + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream png(pngPath, std::ios::binary);
-    std::string signature(8, '\0');
-    png.read(signature.data(), 8);
-    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(test_support::fileBytes(pngPath).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
 }  // namespace

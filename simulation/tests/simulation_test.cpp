@@ -4,18 +4,18 @@
 #include "simulation/simulator.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
+#include "testing/program_paths.hpp"
+#include "testing/text_files.hpp"
 
 namespace rectifier {
 namespace {
@@ -47,13 +47,6 @@ SimulationCase caseOf(const CheckedDesign& checked) {
                             .rippleFraction = assign(Extended{checked.ripplePercent} / 100)};
     const auto result = computeDesign(input, selectCircuitCoefficients(checked.kind));
     return {.input = input, .result = result.value(), .title = checked.name};
-}
-
-// A fresh folder of this test's own under the test temporary folder, with a slash at the end.
-std::string freshFolder() {
-    std::string pattern = ::testing::TempDir() + "rectifier-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return ::testing::TempDir();
-    return pattern + "/";
 }
 
 double percentOff(double simulated, double computed) { return 100 * (simulated - computed) / computed; }
@@ -123,18 +116,16 @@ TEST_F(SimulationTest, OutputVoltageWithinTenPercentButForTheDoubler) {
 // The netlist is a plain file that ngspice runs in batch mode without a control block.
 TEST_F(SimulationTest, NetlistFilesRunInNgspiceBatchMode) {
     if (std::system("command -v ngspice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ngspice program";
-    const std::string folder = freshFolder();
     for (const RectifierKind kind : {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap,
                                      RectifierKind::Bridge, RectifierKind::Doubler}) {
         const CheckedDesign checked{"12 V 1 A", kind, 12, 1, 5, 0, 0, 0, 0, 0, 0};
-        const std::string stem = folder + "circuit" + std::to_string(static_cast<int>(kind));
+        const std::string stem = test_support::scratchPath("circuit" + std::to_string(static_cast<int>(kind)));
         std::ofstream(stem + ".cir") << netlistOf(caseOf(checked)).text();
         const std::string command = "ngspice -b '" + stem + ".cir' >'" + stem + ".log' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0);
-        std::ostringstream log;
-        log << std::ifstream(stem + ".log").rdbuf();
-        EXPECT_EQ(log.str().find("rror"), std::string::npos) << log.str();
-        EXPECT_NE(log.str().find("winding_current"), std::string::npos) << log.str();
+        const std::string log = test_support::fileBytes(stem + ".log");
+        EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+        EXPECT_NE(log.find("winding_current"), std::string::npos) << log;
     }
 }
 
