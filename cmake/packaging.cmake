@@ -30,6 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The C and C++ run-time libraries the executable links against, with their versions.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# rectifier design --simulate loads ngspice's shared library when it is there.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS libngspice0)
 # rectifier_<version>_<architecture>.deb, the name Debian tools expect.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
