@@ -97,9 +97,11 @@ describe('the page', () => {
     await screen.type('5');
     await reply('? 25');
     await screen.press('ArrowLeft');
+    await screen.waitForCursorShape('underline');
     await screen.press('Insert');
     await screen.type('3');
     await reply('? 235');
+    await screen.waitForCursorShape('block');
     await screen.press('Escape');
     await reply('?');
     await screen.type('3');

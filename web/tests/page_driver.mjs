@@ -107,6 +107,11 @@ export class PageScreen {
     await this.press('Enter');
   }
 
+  // Waits until the widget draws its cursor in `shape`: "underline" or "block".
+  async waitForCursorShape(shape) {
+    await this.page.waitForSelector(`.xterm-rows .xterm-cursor-${shape}`, { timeout: 10000 });
+  }
+
   // The cursor of the widget: 0-based row and column.
   cursor() {
     return this.page.evaluate(() => {
