@@ -2,6 +2,11 @@
 # checked string and memory calls (they need optimisation), stack canaries, relocations
 # made read-only and bound at start, and a position-independent executable for address
 # randomisation. None of them touches the floating-point code.
+# They are for the Linux executable; WebAssembly has none of them.
+if(EMSCRIPTEN)
+  return()
+endif()
+
 include(CheckPIESupported)
 check_pie_supported()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
