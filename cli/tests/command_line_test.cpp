@@ -118,6 +118,8 @@ TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
         {with({"-U", "12,0"}), "--voltage 0: must be greater than 0 V"},
         {with({"-I", "0"}), "--current 0: must be greater than 0 A"},
         {with({"-U", "abc"}), "--voltage abc: not a number"},
+        {with({"-U", "\x1b]0;title\a"}), "--voltage \\x1B]0;title\\x07: not a number"},  // no control reaches the terminal
+        {{"design", "--\x1b[2J"}, "unknown option '--\\x1B[2J'; try 'rectifier --help'"},
         {with({"-U", "1e39"}), "--voltage 1e39: overflow"},
         {with({"-I", "1.5%"}), "--current 1.5%: type mismatch"},
         {with({"-U", "1,,2"}), "--voltage : empty value"},
