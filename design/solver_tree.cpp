@@ -21,14 +21,41 @@ Single relativeError(Single difference, Single paramA) {
     return static_cast<Single>((Extended{difference} - paramA) / paramA);
 }
 
-// The sign that moves the angle: +1 for a positive error (down), -1 otherwise.
-Single moveSign(Single error) { return error > 0 ? Single{1} : Single{-1}; }
-
-bool meetsStopTest(Single error) { return (error < 0 ? -error : error) < 0.01f; }
+constexpr Single stopBound = 0.01f;
 
 }  // namespace
 
 SolverTree::SolverTree(std::size_t nodeLimit) : nodeLimit_(nodeLimit) {}
+
+// The stop test of every pass of one solve. Where |g − A| lies clearly inside or
+// outside 1 % of A it is decided in double: the double difference and bounds are
+// within 2^-52 of the exact ones, the Extended error within 2^-62, and 2^-12 of the
+// bound is many half-ulps of the Single 0.01, so neither side's rounding can move the
+// error across the bound. Near it the error is computed as the plain solver does.
+class SolverTree::StopTest {
+public:
+    explicit StopTest(Single paramA)
+        : paramA_(paramA),
+          inner_(double{stopBound} * paramA * (1 - 0x1p-12)),
+          outer_(double{stopBound} * paramA * (1 + 0x1p-12)) {}
+
+    // 0 when a pass with this difference g meets the test, else the sign of the move:
+    // +1 for a positive error (the angle moves down), -1 for a negative one.
+    Single outcome(Single difference) const {
+        const double gap = double{difference} - paramA_;
+        const double size = gap < 0 ? -gap : gap;
+        if (size < inner_) return 0;
+        if (size > outer_) return gap > 0 ? 1 : -1;
+        const Single error = relativeError(difference, paramA_);
+        if ((error < 0 ? -error : error) < stopBound) return 0;
+        return error > 0 ? 1 : -1;
+    }
+
+private:
+    Single paramA_;
+    double inner_;
+    double outer_;
+};
 
 // The values of a pass at `degrees`, each formula as the plain solver writes it.
 SolverTree::Node SolverTree::evaluated(Single degrees, Single step) {
@@ -58,30 +85,30 @@ std::int32_t SolverTree::childIndex(std::int32_t parent, Single sign) {
 
 std::optional<Single> SolverTree::solve(Single paramA) {
     if (!(paramA >= smallestTreeParameter)) return solveCutoffAngle(paramA);
+    const StopTest test(paramA);
     if (nodes_.empty()) {
-        if (nodeLimit_ == 0) return solveUncached(paramA, evaluated(32, 32), 0);
+        if (nodeLimit_ == 0) return solveUncached(test, evaluated(32, 32), 0);
         nodes_.push_back(evaluated(32, 32));
     }
     std::int32_t index = 0;
     for (int pass = 0; pass < maximumSolverPasses; ++pass) {
-        const Single error = relativeError(nodes_[index].difference, paramA);
-        if (meetsStopTest(error)) return nodes_[index].radians;
+        const Single sign = test.outcome(nodes_[index].difference);
+        if (sign == 0) return nodes_[index].radians;
         if (pass + 1 == maximumSolverPasses) break;
-        const Single sign = moveSign(error);
         const std::int32_t next = childIndex(index, sign);
-        if (next < 0) return solveUncached(paramA, child(nodes_[index], sign), pass + 1);
+        if (next < 0) return solveUncached(test, child(nodes_[index], sign), pass + 1);
         index = next;
     }
     return std::nullopt;
 }
 
 // The rest of a solve once the tree is full, from the pass `pass` at `node`.
-std::optional<Single> SolverTree::solveUncached(Single paramA, Node node, int pass) const {
+std::optional<Single> SolverTree::solveUncached(const StopTest& test, Node node, int pass) {
     for (;;) {
-        const Single error = relativeError(node.difference, paramA);
-        if (meetsStopTest(error)) return node.radians;
+        const Single sign = test.outcome(node.difference);
+        if (sign == 0) return node.radians;
         if (++pass == maximumSolverPasses) return std::nullopt;
-        node = child(node, moveSign(error));
+        node = child(node, sign);
     }
 }
 

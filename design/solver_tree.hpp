@@ -45,7 +45,9 @@ private:
     // The index of the child of node `parent` on the side of `sign`, kept from now
     // on; -1 once the tree is full.
     std::int32_t childIndex(std::int32_t parent, Single sign);
-    std::optional<Single> solveUncached(Single paramA, Node node, int pass) const;
+    // The stop test of one solve's passes (design/solver_tree.cpp).
+    class StopTest;
+    static std::optional<Single> solveUncached(const StopTest& test, Node node, int pass);
 
     std::size_t nodeLimit_;
     std::vector<Node> nodes_;

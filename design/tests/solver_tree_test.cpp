@@ -66,12 +66,20 @@ TEST_F(SolverTreeTest, GivesThePlainSolversAngleOverTheWholeRange) {
     for (auto& part : parts) EXPECT_EQ(part.get(), 0);
 }
 
-// Every Single near the limit and near a root of the load characteristic's example.
+// Every Single near the limit, near a root of the load characteristic's example, and
+// where the first pass's error (at 32°) is within a few ulps of ±1 %, the cases that
+// the stop test decides from the Single error itself.
 TEST_F(SolverTreeTest, GivesThePlainSolversAngleForNeighbouringParameters) {
     SolverTree tree;
     const std::uint32_t stride = longProofs() ? 1 : 7;
     EXPECT_EQ(mismatchesOver(tree, 0.9426f, 0.9428f, stride), 0);
     EXPECT_EQ(mismatchesOver(tree, 0.12211f, 0.12212f, stride), 0);
+    const double differenceAt32 = 0.066363826f;
+    for (const double bound : {differenceAt32 / 1.01, differenceAt32 / 0.99}) {
+        const auto centre = static_cast<Single>(bound);
+        EXPECT_EQ(mismatchesOver(tree, std::bit_cast<Single>(bitsOf(centre) - 300),
+                                 std::bit_cast<Single>(bitsOf(centre) + 300), 1), 0);
+    }
 }
 
 // A full tree computes the passes beyond it as it goes, with the same results.
