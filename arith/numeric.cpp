@@ -67,6 +67,17 @@ Extended checked(Extended value, SourceLocation where) {
 
 void resetArithmeticFaults() { Format::installEnvironment(); }
 
+bool faultFlagRaised() { return Format::raisedFaults() != 0; }
+
+void forgetFaultFlags() { Format::clearFaults(); }
+
+std::optional<Single> assignableValue(Extended value) {
+    if (!(Format::absolute(value) < singleOverflowBound)) return std::nullopt;
+    return static_cast<Single>(value);
+}
+
+bool isFiniteValue(Extended value) { return Format::isFinite(value); }
+
 Extended integerPart(Extended x) { return Format::floor(x); }
 
 Extended signOf(Extended x) {

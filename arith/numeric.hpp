@@ -15,6 +15,7 @@
 // rounded, in float.
 
 #include <limits>
+#include <optional>
 
 #include "arith/extended_format.hpp"
 #include "arith/source_location.hpp"
@@ -49,6 +50,16 @@ Extended checked(Extended value, SourceLocation where = SourceLocation::current(
 // forgets every exception flag. Start-up calls it first; the reply conversion calls it
 // to forget the flags of its own work, which is not a formula.
 void resetArithmeticFaults();
+
+// For checks made once per step of several formulas (arith/step_checks.hpp): whether
+// a fault flag (division by zero, invalid, overflow) is raised, so that the next
+// checked point would raise its fault; forgetting every flag; the Single that assign
+// would give, the flags aside (nothing for a value it refuses); and whether checked
+// would take a value, the flags aside. Out of line, as assign is.
+bool faultFlagRaised();
+void forgetFaultFlags();
+std::optional<Single> assignableValue(Extended value);
+bool isFiniteValue(Extended value);
 
 // Largest integer not greater than x, taken exactly from the Extended value.
 Extended integerPart(Extended x);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "arith/step_checks.hpp"
 #include "console/code_page_866.hpp"
 #include "design/dialogue.hpp"
 #include "design/layout.hpp"
@@ -53,61 +54,122 @@ void printRowStart(TextConsole& console, Single current) {
     tabToColumn(console, 39);
 }
 
-}  // namespace
+// The formulas of a row, over the checks they are run with (arith/step_checks.hpp).
 
-Single peakVoltageOf(const CircuitCoefficients& coefficients, const DesignResult& result) {
-    return assign(squareRoot(2) * result.windingVoltage / coefficients.voltageCoeff);
+template <typename Checks>
+Single peakVoltageWith(const CircuitCoefficients& coefficients, const DesignResult& result, Checks& checks) {
+    return checks.assign(squareRoot(2) * result.windingVoltage / coefficients.voltageCoeff);
 }
 
-Single inHundredths(Single voltage) { return assign(integerPart(Extended{voltage} * 100) / 100); }
+template <typename Checks>
+Single inHundredthsWith(Single voltage, Checks& checks) {
+    return checks.assign(integerPart(Extended{voltage} * 100) / 100);
+}
 
-bool isPermittedCurrent(Single current, Single ratedCurrent) {
-    const Extended lowerBound = checked(Extended{Single{0.1f}} * ratedCurrent);
-    const Extended upperBound = checked(Extended{Single{1.5f}} * ratedCurrent);
+template <typename Checks>
+bool isPermittedCurrentWith(Single current, Single ratedCurrent, Checks& checks) {
+    const Extended lowerBound = checks.checked(Extended{Single{0.1f}} * ratedCurrent);
+    const Extended upperBound = checks.checked(Extended{Single{1.5f}} * ratedCurrent);
     if (current < 0 || current > upperBound) return false;
     return !(current > 0 && current < lowerBound);
 }
 
-std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
-                                     const CircuitCoefficients& coefficients, const DesignResult& result, LoadPointCache& cache) {
+// Where the solver may raise faults of its own, they must come after the step's
+// earlier ones: the checks are settled before it.
+template <typename Checks>
+std::optional<LoadPoint> loadPointWith(Single current, Single peakVoltage, const DesignInput& input,
+                                       const CircuitCoefficients& coefficients, const DesignResult& result,
+                                       LoadPointCache& cache, Checks& checks) {
     LoadPoint point{.current = current};
     if (current != 0) {
-        point.paramA = assign(piValue / (Extended{input.outputVoltage} * coefficients.pulseCount) * current *
-                              result.totalResistance);
+        point.paramA = checks.assign(piValue / (Extended{input.outputVoltage} * coefficients.pulseCount) * current *
+                                     result.totalResistance);
+        if (!SolverTree::solvesWithoutFault(point.paramA)) checks.settle();
         const auto angle = cache.solver.solve(point.paramA);
         if (!angle) return std::nullopt;
         point.cutoffAngle = *angle;
     }
-    point.voltage = assign(cache.cosines.cosineOf(point.cutoffAngle) * peakVoltage);
+    point.voltage = checks.assign(cache.cosines.cosineOf(point.cutoffAngle) * peakVoltage);
     return point;
 }
 
-void runLoadCharacteristic(TextConsole& console, const DesignInput& input,
-                           const CircuitCoefficients& coefficients, const DesignResult& result) {
-    printOpening(console);
-    LoadPointCache cache;
-    for (;;) {
-        const Single current = readCurrent(console);
-        if (current == endOfCharacteristic) return;
-        if (!isPermittedCurrent(current, input.loadCurrent)) {
-            rejectInput(console);
-            continue;
-        }
-        const Single peakVoltage = peakVoltageOf(coefficients, result);
-        const auto point = loadPointAt(current, peakVoltage, input, coefficients, result, cache);
-        printRowStart(console, current);
-        if (!point) {
-            console.printText("УГОЛ ОТСЕЧКИ НЕ НАЙДЕН"_cp866, EndLine);
-            continue;
-        }
-        console.printSingle(inHundredths(point->voltage), EndLine);
+// What the characteristic does with a typed current: refuse it, or show its point.
+struct RowValues {
+    bool permitted = false;
+    std::optional<LoadPoint> point;  // nothing: no cut-off angle
+    Single shownVoltage = 0;         // the point's voltage cut to hundredths
+};
+
+// One row's computation, a step of its own. The no-load voltage is the same for every
+// row: computed, with every check, for the first permitted one and kept.
+template <typename Checks>
+RowValues rowValuesWith(Single current, const DesignInput& input, const CircuitCoefficients& coefficients,
+                        const DesignResult& result, std::optional<Single>& peakVoltage, LoadPointCache& cache,
+                        Checks& checks) {
+    RowValues row;
+    row.permitted = isPermittedCurrentWith(current, input.loadCurrent, checks);
+    if (!row.permitted) return row;
+    if (!peakVoltage) {
+        checks.settle();
+        peakVoltage = peakVoltageOf(coefficients, result);
     }
+    row.point = loadPointWith(current, *peakVoltage, input, coefficients, result, cache, checks);
+    if (row.point) row.shownVoltage = inHundredthsWith(row.point->voltage, checks);
+    return row;
+}
+
+}  // namespace
+
+Single peakVoltageOf(const CircuitCoefficients& coefficients, const DesignResult& result) {
+    CheckEveryPoint checks;
+    return peakVoltageWith(coefficients, result, checks);
+}
+
+Single inHundredths(Single voltage) {
+    CheckEveryPoint checks;
+    return inHundredthsWith(voltage, checks);
+}
+
+bool isPermittedCurrent(Single current, Single ratedCurrent) {
+    CheckEveryPoint checks;
+    return isPermittedCurrentWith(current, ratedCurrent, checks);
+}
+
+std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
+                                     const CircuitCoefficients& coefficients, const DesignResult& result,
+                                     LoadPointCache& cache) {
+    CheckEveryPoint checks;
+    return loadPointWith(current, peakVoltage, input, coefficients, result, cache, checks);
 }
 
 std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
                                      const CircuitCoefficients& coefficients, const DesignResult& result) {
     LoadPointCache cache;
     return loadPointAt(current, peakVoltage, input, coefficients, result, cache);
+}
+
+void runLoadCharacteristic(TextConsole& console, const DesignInput& input,
+                           const CircuitCoefficients& coefficients, const DesignResult& result) {
+    printOpening(console);
+    LoadPointCache cache;
+    std::optional<Single> peakVoltage;
+    for (;;) {
+        const Single current = readCurrent(console);
+        if (current == endOfCharacteristic) return;
+        const RowValues row = runCheckedStep([&](auto& checks) {
+            return rowValuesWith(current, input, coefficients, result, peakVoltage, cache, checks);
+        });
+        if (!row.permitted) {
+            rejectInput(console);
+            continue;
+        }
+        printRowStart(console, current);
+        if (!row.point) {
+            console.printText("УГОЛ ОТСЕЧКИ НЕ НАЙДЕН"_cp866, EndLine);
+            continue;
+        }
+        console.printSingle(row.shownVoltage, EndLine);
+    }
 }
 
 }  // namespace rectifier

@@ -83,8 +83,10 @@ std::int32_t SolverTree::childIndex(std::int32_t parent, Single sign) {
     return link();
 }
 
+bool SolverTree::solvesWithoutFault(Single paramA) { return paramA >= smallestTreeParameter; }
+
 std::optional<Single> SolverTree::solve(Single paramA) {
-    if (!(paramA >= smallestTreeParameter)) return solveCutoffAngle(paramA);
+    if (!solvesWithoutFault(paramA)) return solveCutoffAngle(paramA);
     const StopTest test(paramA);
     if (nodes_.empty()) {
         if (nodeLimit_ == 0) return solveUncached(test, evaluated(32, 32), 0);
@@ -95,7 +97,8 @@ std::optional<Single> SolverTree::solve(Single paramA) {
         const Single sign = test.outcome(nodes_[index].difference);
         if (sign == 0) return nodes_[index].radians;
         if (pass + 1 == maximumSolverPasses) break;
-        const std::int32_t next = childIndex(index, sign);
+        const std::int32_t kept = sign > 0 ? nodes_[index].lower : nodes_[index].upper;
+        const std::int32_t next = kept >= 0 ? kept : childIndex(index, sign);
         if (next < 0) return solveUncached(test, child(nodes_[index], sign), pass + 1);
         index = next;
     }

@@ -26,6 +26,9 @@ public:
     // The same angle as solveCutoffAngle(paramA), or nothing where it finds none, with
     // the same faults raised at the same place.
     std::optional<Single> solve(Single paramA);
+    // Whether solve(paramA) works in the tree, where no fault can arise; for any other
+    // parameter it is the plain solver's, faults and all.
+    static bool solvesWithoutFault(Single paramA);
 
     std::size_t nodeCount() const { return nodes_.size(); }
 

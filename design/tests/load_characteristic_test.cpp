@@ -4,8 +4,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "arith/runtime_error.hpp"
 #include "console/code_page_866.hpp"
 #include "testing/fake_console.hpp"
 
@@ -102,6 +104,33 @@ TEST(LoadCharacteristic, KeptTreeAndCosinesChangeNoPoint) {
             ASSERT_EQ(bitsOf(kept->cutoffAngle), bitsOf(fresh->cutoffAngle)) << current;
             ASSERT_EQ(bitsOf(kept->voltage), bitsOf(fresh->voltage)) << current;
         }
+    }
+}
+
+// A row whose parameter A faults, computed with one flag test for the row, reports
+// the fault and the place that the checks at every assignment report.
+TEST(LoadCharacteristic, ARowsFaultIsThatOfTheChecksAtEveryAssignment) {
+    for (const Single outputVoltage : {0.0f, 1E-45f}) {  // division by zero; A beyond the Single range
+        BridgeDesign design;
+        design.input.outputVoltage = outputVoltage;
+        design.result.totalResistance = 3E38f;
+        std::optional<RuntimeError> expected;
+        try {
+            loadPointAt(0.5f, 17, design.input, design.coefficients, design.result);
+        } catch (const RuntimeError& error) {
+            expected = error;
+        }
+        resetArithmeticFaults();
+        ASSERT_TRUE(expected.has_value()) << outputVoltage;
+        FakeConsole<TextConsole> redirected(ConsoleMode::Batch, "0.5\r999\r");
+        try {
+            runLoadCharacteristic(redirected.console, design.input, design.coefficients, design.result);
+            ADD_FAILURE() << "no fault for U0 = " << outputVoltage;
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.number(), expected->number()) << outputVoltage;
+            EXPECT_EQ(error.location(), expected->location()) << outputVoltage;
+        }
+        resetArithmeticFaults();
     }
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+// Fault checks for a computation step of several formulas, made once at its end
+// instead of at every assignment. The exception flags are sticky, so one test after
+// the last formula sees every fault of the step. A step that finds one is run again
+// with the check at every assignment, which raises the same fault at the same place.
+//
+// A step is written once, over a Checks parameter whose assign and checked stand for
+// the numeric model's, and run by runCheckedStep. It must have
+// no effect but its result (it may be run twice), and it must call settle() before
+// anything that raises faults of its own (the plain solver), so that those come after
+// the step's earlier faults as they would.
+
+#include <optional>
+
+#include "arith/numeric.hpp"
+#include "arith/source_location.hpp"
+
+namespace rectifier {
+
+// The checks of the numeric model, at every point.
+struct CheckEveryPoint {
+    Single assign(Extended value, SourceLocation where = SourceLocation::current()) {
+        return rectifier::assign(value, where);
+    }
+    Extended checked(Extended value, SourceLocation where = SourceLocation::current()) {
+        return rectifier::checked(value, where);
+    }
+    void settle() {}
+};
+
+// The same values with one flag test for the step. A value that the model would
+// refuse (beyond the Single range, not finite) is no result: the step is given up at
+// once, to be run again with every check.
+struct CheckAtTheEnd {
+    struct GivenUp {};
+
+    Single assign(Extended value, SourceLocation = SourceLocation::current()) {
+        const std::optional<Single> single = assignableValue(value);
+        if (!single) throw GivenUp{};
+        return *single;
+    }
+    Extended checked(Extended value, SourceLocation = SourceLocation::current()) {
+        if (!isFiniteValue(value)) throw GivenUp{};
+        return value;
+    }
+    // The one flag test: gives the step up if a fault flag is raised.
+    void settle() {
+        if (faultFlagRaised()) throw GivenUp{};
+    }
+};
+
+// Runs `step(checks)` with the checks at its end; on a fault, forgets the flags and
+// runs it again with every check, which raises the fault where it arises.
+template <typename Step>
+auto runCheckedStep(Step&& step) {
+    try {
+        CheckAtTheEnd atTheEnd;
+        auto result = step(atTheEnd);
+        atTheEnd.settle();
+        return result;
+    } catch (const CheckAtTheEnd::GivenUp&) {
+        forgetFaultFlags();
+        CheckEveryPoint everyPoint;
+        return step(everyPoint);
+    }
+}
+
+}  // namespace rectifier
