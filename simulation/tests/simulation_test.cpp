@@ -146,7 +146,10 @@ TEST_F(SimulationTest, RefusedNetlistReportsAndTheNextRuns) {
 TEST_F(SimulationTest, FloatingPointEnvironmentIsKept) {
     const CheckedDesign checked{"half-wave", RectifierKind::HalfWave, 12, 1, 5, 0, 0, 0, 0, 0, 0};
     const Netlist netlist = netlistOf(caseOf(checked));
+    // The hardware flags too: with the software Extended the design arithmetic keeps its
+    // own, and the netlist's double arithmetic above may have left one here.
     resetArithmeticFaults();
+    std::feclearexcept(FE_ALL_EXCEPT);
     ASSERT_TRUE(simulateNetlist(netlist).figures);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
