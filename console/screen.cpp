@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace rectifier {
@@ -23,6 +25,20 @@ int columnsLeft(int column) { return std::max(0, screenWidth - column + 1); }
 // Whether a byte of redirected output does more than move the column on by one: a
 // tab, or a line end (LF, VT, FF and CR all put the column back to 1).
 bool movesColumnOtherwise(char code) { return code >= '\t' && code <= '\r'; }
+
+// The length of the run of `bytes` before the first that moves the column otherwise.
+// Eight bytes at a time while none is a control code (most text has none).
+std::size_t plainRunLength(std::string_view bytes) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    std::size_t length = 0;
+    for (; length + 8 <= bytes.size(); length += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, bytes.data() + length, 8);
+        if (((chunk - 0x20 * ones) & ~chunk & 0x80 * ones) != 0) break;  // a byte below 32
+    }
+    while (length < bytes.size() && !movesColumnOtherwise(bytes[length])) ++length;
+    return length;
+}
 
 // The column after a tab from `column`: the next tab stop.
 int nextTabStop(int column) { return (column - 1) / tabStopWidth * tabStopWidth + tabStopWidth + 1; }
@@ -100,8 +116,7 @@ void Screen::writeChars(std::string_view bytes) {
     }
     // To the output, the bytes that only move the column on go out in runs.
     while (!bytes.empty()) {
-        const auto stop = std::find_if(bytes.begin(), bytes.end(), movesColumnOtherwise);
-        const auto run = static_cast<std::size_t>(stop - bytes.begin());
+        const std::size_t run = plainRunLength(bytes);
         if (run > 0) {
             devices_.writeOutput(bytes.substr(0, run));
             outputColumn_ += static_cast<int>(run);

@@ -210,7 +210,9 @@ TEST_F(RedirectedConsole, ControlCodesAreWrittenUnchanged) {
 // Texts written in one piece give the bytes and the column that they give byte by byte.
 TEST(RedirectedOutputRuns, GiveWhatTheBytesGiveOneByOne) {
     const std::string texts[] = {"", "plain", "a\tb\tc", "\r\n", "x\ny\rz\x0B\x0C\x19\x07",
-                                 "\t\t", std::string(200, 'q') + "\n", "\xE0\x8F\xFF\x1F\x20"};
+                                 "\t\t", std::string(200, 'q') + "\n", "\xE0\x8F\xFF\x1F\x20",
+                                 "0123456\t89abcdef\n" + std::string(13, 'a') + "\x19" + std::string(9, 'b') +
+                                     "\r\xE0\xE0\xE0\xE0\xE0\xE0\xE0\xE0\t"};
     for (const std::string& text : texts) {
         test_support::FakeConsole<Screen> whole(ConsoleMode::Batch);
         test_support::FakeConsole<Screen> byBytes(ConsoleMode::Batch);

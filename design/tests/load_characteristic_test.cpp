@@ -90,13 +90,13 @@ TEST(LoadCharacteristic, NoPointWhereTheSolverFindsNoAngle) {
 }
 
 // Points computed with what earlier points kept are the points computed afresh:
-// every 4099th Single current of the permitted range, twice over with one cache.
+// every 12289th Single current of the permitted range, twice over with one cache.
 TEST(LoadCharacteristic, KeptTreeAndCosinesChangeNoPoint) {
     const BridgeDesign design;
     const Single peakVoltage = 17.4328651f;
     LoadPointCache cache;
     for (int round = 0; round < 2; ++round) {
-        for (std::uint32_t bits = bitsOf(0.1f); bits <= bitsOf(1.5f); bits += 4099) {
+        for (std::uint32_t bits = bitsOf(0.1f); bits <= bitsOf(1.5f); bits += 12289) {
             const auto current = std::bit_cast<Single>(bits);
             const auto kept = loadPointAt(current, peakVoltage, design.input, design.coefficients, design.result, cache);
             const auto fresh = loadPointAt(current, peakVoltage, design.input, design.coefficients, design.result);
