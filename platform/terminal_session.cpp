@@ -270,17 +270,20 @@ void Session::suspend() {
     signals_->stopProcess();
 }
 
-// The terminal first, so that it is back at once; then what is still buffered for
-// the output, all of it unless a signal ends the program (then only what the
-// reader takes at once).
+// The terminal first, so that it is back at once; then, with the signals as they
+// were before (on the terminal given back Ctrl-C and Ctrl-Z act as usual), what is
+// still buffered for the output: all of it, or, when a signal ends the program, what
+// the reader takes without a long wait.
 int Session::finish(const ProgramEnd& end) {
-    int signal = end.signal != 0 ? end.signal : signals_->peek().terminating();
     restoreTerminal();
-    if (output_) {
-        output_->flushAtEnd(whileEnding(signal != 0 ? endingWaitMs : -1));
+    int signal = end.signal;
+    if (signals_) {
+        if (signal == 0) signal = signals_->take().terminating();
+        signals_.reset();
     }
-    if (signal == 0) signal = signals_->take().terminating();
-    signals_.reset();
+    if (output_) {
+        output_->flushAtEnd(Interruptions{.timeoutMs = signal != 0 ? endingWaitMs : -1});
+    }
     if (signal != 0) {
         SignalWatch::dieBy(signal);
     }
