@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -62,12 +63,12 @@ private:
     void takeOverTerminal();
     void useLineTerminal();
     void enterRawMode();
-    void actOnSignals();
+    void actOnSignals(bool outputMayBeWritten = true);
     bool endOnTerminatingSignal();
     Interruptions whileTerminalLives();
-    Interruptions whileOutputWaits();
+    Interruptions whileOutputWaits(std::function<bool()> onSignal);
     Interruptions whileEnding(int timeoutMs);
-    void suspend();
+    void suspend(bool writeOutputFirst);
     void restoreTerminal() noexcept;
     void undoTerminalChanges() noexcept;
     int inputExitStatus() const;
@@ -106,7 +107,10 @@ Session::Session() {
         takeOverTerminal();
     }
     if (!outputIsConsole_ || !drawn) {
-        output_ = std::make_unique<FdOutput>(STDOUT_FILENO, whileOutputWaits());
+        output_ = std::make_unique<FdOutput>(STDOUT_FILENO, whileOutputWaits([this] {
+            actOnSignals(false);
+            return false;
+        }));
     }
     if (!inputIsConsole_ || !drawn) {
         Interruptions interruptions = whileTerminalLives();
@@ -163,16 +167,16 @@ void Session::takeOverTerminal() {
         terminalKeys_ = keys.get();
         keys_ = std::move(keys);
     }
-    terminal_->setInterruptions(whileOutputWaits());
+    terminal_->setInterruptions(whileOutputWaits([this] { return endOnTerminatingSignal(); }));
 }
 
-// While the terminal or the redirected output takes no more: a terminating signal
-// ends the program, and keys typed meanwhile are taken (a Ctrl-C ends it). A stop
-// or a new size waits until the output moves, since the frame or the bytes being
-// written are half sent.
-Interruptions Session::whileOutputWaits() {
+// While the terminal or the redirected output takes no more: the signals are acted
+// on by `onSignal`, and keys typed meanwhile are taken (a Ctrl-C ends the program).
+// On the terminal only a terminating signal acts: a stop or a new size waits until
+// the frame half sent has gone.
+Interruptions Session::whileOutputWaits(std::function<bool()> onSignal) {
     Interruptions interruptions = whileTerminalLives();
-    interruptions.onSignal = [this] { return endOnTerminatingSignal(); };
+    interruptions.onSignal = std::move(onSignal);
     if (terminalKeys_) {
         interruptions.keysFd = terminalKeys_->fd();
         interruptions.onKeys = [this] { terminalKeys_->takeTypedBytes(); };
@@ -241,13 +245,14 @@ void Session::refresh(const ScreenGrid& grid, const CursorView& cursor) {
 }
 
 // Does what the signals caught since the last look ask for: end the program,
-// stop and come back, or repaint for a new size.
-void Session::actOnSignals() {
+// stop and come back, or repaint for a new size. A stop writes out the redirected
+// output first only when `outputMayBeWritten` (not while that output waits).
+void Session::actOnSignals(bool outputMayBeWritten) {
     PendingSignals pending = signals_->take();
     if (const int signal = pending.terminating()) throw ProgramEnd{0, signal};
     if (!renderer_) return;
     if (pending.has(SIGTSTP)) {
-        suspend();
+        suspend(outputMayBeWritten);
         pending = signals_->take();
         if (const int signal = pending.terminating()) throw ProgramEnd{0, signal};
         pending.add(SIGCONT);
@@ -261,8 +266,8 @@ void Session::actOnSignals() {
 }
 
 // Gives the terminal back as it was found and stops until continued.
-void Session::suspend() {
-    if (output_) {
+void Session::suspend(bool writeOutputFirst) {
+    if (output_ && writeOutputFirst) {
         output_->flushAtEnd(whileEnding(endingWaitMs));
     }
     renderer_->leave();

@@ -13,12 +13,15 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
+#include "testing/poll_until.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/pseudo_terminal.hpp"
 #include "testing/terminal_restored.hpp"
+#include "testing/tmux_pane.hpp"
 
 namespace rectifier::test_support {
 namespace {
@@ -81,9 +84,19 @@ public:
         std::filesystem::remove(path_);
     }
     const std::string& path() const { return path_; }
-    bool full() const {
-        int held = 0;
-        return ::ioctl(fd_, FIONREAD, &held) == 0 && held >= ::fcntl(fd_, F_GETPIPE_SZ);
+    // Types with `typeMore` until the bytes the FIFO holds stop growing: its writer
+    // is blocked. False if that does not happen within the deadline.
+    bool fillWith(const std::function<void()>& typeMore) const {
+        int last = -1;
+        int unchanged = 0;
+        return pollUntil([&] {
+            typeMore();
+            int held = 0;
+            ::ioctl(fd_, FIONREAD, &held);
+            unchanged = held > 0 && held == last ? unchanged + 1 : 0;
+            last = held;
+            return unchanged >= 10;
+        }, 20s, 30ms);
     }
 
 private:
@@ -109,17 +122,19 @@ void PrintTo(const BlockedCase& blocked, std::ostream* out) { PrintTo(blocked.en
 
 // Brings the program to where it blocks: the first question with its input an idle
 // FIFO; or, with its output a FIFO that takes nothing, the first frame (the question
-// goes into the FIFO) and load currents typed until the FIFO is full; or load currents typed, and the terminal no longer read after the
-// first question, until the program's output fills it.
+// goes into the FIFO) and load currents typed until the FIFO stalls; or load
+// currents typed, and the terminal no longer read after the first question, until
+// the program's output fills it.
 void blockProgram(PseudoTerminal& program, Blocked where, const HeldFifo& fifo) {
     const std::string ready = where == Blocked::OnStalledOutput ? "\x1b[2J" : firstQuestion;
     ASSERT_NE(program.waitFor(ready), std::string::npos) << "no first frame";  // raw mode is on before it
     if (where == Blocked::OnIdleInput) return;
     program.type(designAnswers);
-    for (int reply = 0; reply < 400 && !(where == Blocked::OnStalledOutput && fifo.full()); ++reply) {
-        program.type("0.5\r");
-        if (where == Blocked::OnStalledOutput) std::this_thread::sleep_for(1ms);
+    if (where == Blocked::OnStalledOutput) {
+        ASSERT_TRUE(fifo.fillWith([&] { program.type("0.5\r0.5\r"); })) << "the output never stalled";
+        return;
     }
+    for (int reply = 0; reply < 400; ++reply) program.type("0.5\r");
     std::this_thread::sleep_for(300ms);  // the program is now inside its blocked write
 }
 
@@ -158,6 +173,29 @@ std::string blockedName(const ::testing::TestParamInfo<BlockedCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlockedProgram, ::testing::ValuesIn(blockedCases()), blockedName);
+
+TEST(StoppedWhileOutputWaits, GivesTheTerminalBackAndTakesItAgainOnContinue) {
+    HeldFifo fifo;
+    PaneOptions options;
+    options.jobControl = true;
+    options.standardOutput = fifo.path();
+    TmuxPane pane(options);
+    ASSERT_TRUE(pane.sentUpTo("\x1b[2J")) << "no first frame";
+    for (const char* reply : {"3", "12", "1", "ШЛ", "5"}) {
+        pane.type(reply);
+        pane.press("Enter");
+    }
+    ASSERT_TRUE(fifo.fillWith([&] { pane.press("0.5 Enter 0.5 Enter"); })) << "the output never stalled";
+    const int pid = pane.programPid();
+    ::kill(pid, SIGTSTP);
+    expectTerminalRestored(pane, Handback::WhileStopped);
+    pane.continueStopped();
+    ASSERT_TRUE(pane.waitFor([](const auto& rows) { return rowWith(rows, "[stopped]") < 0; })) << pane.screenText();
+    ::kill(pid, SIGTERM);
+    ASSERT_TRUE(pane.waitForExit()) << pane.screenText();
+    EXPECT_EQ(pane.exitStatus(), 128 + SIGTERM);
+    expectTerminalRestored(pane);
+}
 
 class WindowClosed : public ::testing::TestWithParam<bool> {};
 
