@@ -5,6 +5,7 @@
 // on; the elementary functions are written once on these and instantiated for either.
 
 #include <bit>
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include "arith/soft_extended.hpp"
 
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
-#include <cfenv>
 #define RECTIFIER_HAVE_X87_EXTENDED 1
 #endif
 
@@ -60,7 +60,12 @@ struct ExtendedFormat<SoftExtended> {
     static constexpr unsigned overflowFlag = flagOverflow;
     static unsigned raisedFaults() { return softExtendedFlags(); }
     static void clearFaults() { clearSoftExtendedFlags(); }
-    static void installEnvironment() { clearSoftExtendedFlags(); }
+    // The hardware's default environment (round to nearest) for what is computed in
+    // float and double, and no flag of either.
+    static void installEnvironment() {
+        std::fesetenv(FE_DFL_ENV);
+        clearSoftExtendedFlags();
+    }
 };
 
 #ifdef RECTIFIER_HAVE_X87_EXTENDED
