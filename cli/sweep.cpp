@@ -46,7 +46,8 @@ ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector
                                  LoadPointCache& cache) {
     ComputedDesign design{.designCase = designCase};
     try {
-        design.figures = computeDesignFigures(designCase.input, designCase.coefficients, designCase.constants);
+        design.figures =
+            computeDesignFigures(designCase.input, designCase.coefficients, designCase.constants, cache.solver);
         const auto& result = design.figures->result;
         if (!result) {
             design.error = "no cut-off angle";

@@ -84,10 +84,10 @@ std::optional<DesignResult> computeDesign(const DesignInput& input,
 }
 
 DesignFigures computeDesignFigures(const DesignInput& input, const CircuitCoefficients& circuit,
-                                   const DesignConstants& constants) {
+                                   const DesignConstants& constants, SolverTree& solver) {
     DesignFigures figures;
     figures.chargePath = computeChargePath(input, circuit, constants);
-    figures.cutoff = solveCutoffAngleWithDegrees(figures.chargePath.paramA);
+    figures.cutoff = solver.solveWithDegrees(figures.chargePath.paramA);
     if (figures.cutoff) {
         figures.result = completeDesign(input, circuit, constants, figures.chargePath,
                                         figures.cutoff->radians);

@@ -7,6 +7,7 @@
 #include "design/constants.hpp"
 #include "design/design_types.hpp"
 #include "design/solver.hpp"
+#include "design/solver_tree.hpp"
 
 namespace rectifier {
 
@@ -39,8 +40,9 @@ std::optional<DesignResult> computeDesign(const DesignInput& input,
                                           const CircuitCoefficients& circuit,
                                           const DesignConstants& constants = {});
 
-// The same design with the figures behind it; the same values, bit for bit.
+// The same design with the figures behind it; the same values, bit for bit. The
+// angle is found in `solver`, which may serve many designs.
 DesignFigures computeDesignFigures(const DesignInput& input, const CircuitCoefficients& circuit,
-                                   const DesignConstants& constants = {});
+                                   const DesignConstants& constants, SolverTree& solver);
 
 }  // namespace rectifier

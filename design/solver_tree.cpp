@@ -86,7 +86,13 @@ std::int32_t SolverTree::childIndex(std::int32_t parent, Single sign) {
 bool SolverTree::solvesWithoutFault(Single paramA) { return paramA >= smallestTreeParameter; }
 
 std::optional<Single> SolverTree::solve(Single paramA) {
-    if (!solvesWithoutFault(paramA)) return solveCutoffAngle(paramA);
+    const std::optional<CutoffSolution> solution = solveWithDegrees(paramA);
+    if (!solution) return std::nullopt;
+    return solution->radians;
+}
+
+std::optional<CutoffSolution> SolverTree::solveWithDegrees(Single paramA) {
+    if (!solvesWithoutFault(paramA)) return solveCutoffAngleWithDegrees(paramA);
     const StopTest test(paramA);
     if (nodes_.empty()) {
         if (nodeLimit_ == 0) return solveUncached(test, evaluated(32, 32), 0);
@@ -95,7 +101,7 @@ std::optional<Single> SolverTree::solve(Single paramA) {
     std::int32_t index = 0;
     for (int pass = 0; pass < maximumSolverPasses; ++pass) {
         const Single sign = test.outcome(nodes_[index].difference);
-        if (sign == 0) return nodes_[index].radians;
+        if (sign == 0) return CutoffSolution{.degrees = nodes_[index].degrees, .radians = nodes_[index].radians};
         if (pass + 1 == maximumSolverPasses) break;
         const std::int32_t kept = sign > 0 ? nodes_[index].lower : nodes_[index].upper;
         const std::int32_t next = kept >= 0 ? kept : childIndex(index, sign);
@@ -106,10 +112,10 @@ std::optional<Single> SolverTree::solve(Single paramA) {
 }
 
 // The rest of a solve once the tree is full, from the pass `pass` at `node`.
-std::optional<Single> SolverTree::solveUncached(const StopTest& test, Node node, int pass) {
+std::optional<CutoffSolution> SolverTree::solveUncached(const StopTest& test, Node node, int pass) {
     for (;;) {
         const Single sign = test.outcome(node.difference);
-        if (sign == 0) return node.radians;
+        if (sign == 0) return CutoffSolution{.degrees = node.degrees, .radians = node.radians};
         if (++pass == maximumSolverPasses) return std::nullopt;
         node = child(node, sign);
     }

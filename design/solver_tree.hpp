@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "arith/numeric.hpp"
+#include "design/solver.hpp"
 
 namespace rectifier {
 
@@ -26,6 +27,9 @@ public:
     // The same angle as solveCutoffAngle(paramA), or nothing where it finds none, with
     // the same faults raised at the same place.
     std::optional<Single> solve(Single paramA);
+    // The same solve, also telling the angle in degrees at which it stopped, as
+    // solveCutoffAngleWithDegrees does.
+    std::optional<CutoffSolution> solveWithDegrees(Single paramA);
     // Whether solve(paramA) works in the tree, where no fault can arise; for any other
     // parameter it is the plain solver's, faults and all.
     static bool solvesWithoutFault(Single paramA);
@@ -50,7 +54,7 @@ private:
     std::int32_t childIndex(std::int32_t parent, Single sign);
     // The stop test of one solve's passes (design/solver_tree.cpp).
     class StopTest;
-    static std::optional<Single> solveUncached(const StopTest& test, Node node, int pass);
+    static std::optional<CutoffSolution> solveUncached(const StopTest& test, Node node, int pass);
 
     std::size_t nodeLimit_;
     std::vector<Node> nodes_;

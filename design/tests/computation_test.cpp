@@ -148,14 +148,16 @@ TEST_F(ComputationTest, TheConstantsEnterTheirFormulas) {
 // The figures behind the design are its own: the same path, the angle where the
 // solver stopped, the same results.
 TEST_F(ComputationTest, FiguresHoldTheDesignAndWhereTheSolverStopped) {
-    const DesignFigures figures = computeDesignFigures(bridge12, bridgeRow);
+    SolverTree solver;
+    const DesignFigures figures = computeDesignFigures(bridge12, bridgeRow, {}, solver);
     const DesignResult result = computeDesign(bridge12, bridgeRow).value();
     ASSERT_TRUE(figures.cutoff && figures.result);
     EXPECT_EQ(figures.cutoff->degrees, 46.5f);
     EXPECT_SINGLE_EQ_BITS(figures.cutoff->radians, result.cutoffAngle);
     EXPECT_SINGLE_EQ_BITS(figures.chargePath.paramA, result.paramA);
     EXPECT_SINGLE_EQ_BITS(figures.result->filterCapacitance, result.filterCapacitance);
-    const DesignFigures lowVoltage = computeDesignFigures(designOf(RectifierKind::Bridge, 1.5f, 1, 1, 5), bridgeRow);
+    const DesignFigures lowVoltage =
+        computeDesignFigures(designOf(RectifierKind::Bridge, 1.5f, 1, 1, 5), bridgeRow, {}, solver);
     EXPECT_FALSE(lowVoltage.cutoff || lowVoltage.result);
     EXPECT_GT(lowVoltage.chargePath.paramA, 1.0f);
 }

@@ -22,16 +22,24 @@ std::uint32_t bitsOf(Single x) { return std::bit_cast<std::uint32_t>(x); }
 
 using test_support::longProofs;
 
+bool sameAngle(const std::optional<Single>& a, const std::optional<Single>& b) {
+    return a.has_value() == b.has_value() && (!a || bitsOf(*a) == bitsOf(*b));
+}
+
+bool sameStop(const std::optional<CutoffSolution>& a, const std::optional<CutoffSolution>& b) {
+    return a.has_value() == b.has_value() &&
+           (!a || (bitsOf(a->degrees) == bitsOf(b->degrees) && bitsOf(a->radians) == bitsOf(b->radians)));
+}
+
 // Compares the tree with the plain solver at every `stride`-th Single from `low` to
-// `high`; returns the number of mismatches (each one is reported).
+// `high`, the angle and the degrees where the solve stopped; returns the number of
+// mismatches (each one is reported).
 int mismatchesOver(SolverTree& tree, Single low, Single high, std::uint32_t stride) {
     int mismatches = 0;
     for (std::uint32_t bits = bitsOf(low); bits <= bitsOf(high); bits += stride) {
         const auto paramA = std::bit_cast<Single>(bits);
-        const std::optional<Single> expected = solveCutoffAngle(paramA);
-        const std::optional<Single> found = tree.solve(paramA);
-        const bool same = expected.has_value() == found.has_value() &&
-                          (!expected || bitsOf(*expected) == bitsOf(*found));
+        const bool same = sameAngle(tree.solve(paramA), solveCutoffAngle(paramA)) &&
+                          sameStop(tree.solveWithDegrees(paramA), solveCutoffAngleWithDegrees(paramA));
         if (!same && ++mismatches <= 10) ADD_FAILURE() << "A = " << paramA << " (bits " << bits << ")";
     }
     return mismatches;
