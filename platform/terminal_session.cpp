@@ -1,6 +1,6 @@
-// The session wires the devices for the standard streams: the controlling
-// terminal (raw mode, renderer, keys, signals) when either stream is one, the
-// stream key source and the buffered standard output for what is redirected.
+// The session wires the devices for the standard streams: the terminal (raw mode,
+// renderer, keys) when either stream is one, the stream key source and the buffered
+// standard output for what is redirected, and the signals for all of them.
 // Only the terminal's devices follow the locale; redirected streams carry code
 // page 866 bytes whatever it says.
 
@@ -13,9 +13,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "platform/character_set.hpp"
