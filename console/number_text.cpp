@@ -78,32 +78,30 @@ RoundedDigits roundedDigitsOf(LeadingDigits leading) {
     return {std::string(first, std::end(text)), firstPower + 1};
 }
 
-// Fixed-point body: no leading "0" before the point, no trailing point.
-std::string fixedBody(const RoundedDigits& number) {
+// Appends the fixed-point body: no leading "0" before the point, no trailing point.
+void appendFixedBody(std::string& text, const RoundedDigits& number) {
     const int count = static_cast<int>(number.digits.size());
     const int p = number.pointPosition;
-    std::string body;
     if (p <= 0) {
-        body.append(1, '.').append(static_cast<std::size_t>(-p), '0').append(number.digits);
+        text.append(1, '.').append(static_cast<std::size_t>(-p), '0').append(number.digits);
     } else if (p >= count) {
-        body.append(number.digits).append(static_cast<std::size_t>(p - count), '0');
+        text.append(number.digits).append(static_cast<std::size_t>(p - count), '0');
     } else {
-        body.append(number.digits, 0, static_cast<std::size_t>(p))
+        text.append(number.digits, 0, static_cast<std::size_t>(p))
             .append(1, '.')
             .append(number.digits, static_cast<std::size_t>(p));
     }
-    return body;
 }
 
-// Exponent body: d[.ddd]E±xx with a two-digit exponent.
-std::string exponentBody(const RoundedDigits& number) {
-    std::string body = number.digits.substr(0, 1);
-    if (number.digits.size() > 1) body.append(1, '.').append(number.digits, 1);
+// Appends the exponent body: d[.ddd]E±xx with a two-digit exponent.
+void appendExponentBody(std::string& text, const RoundedDigits& number) {
+    text.append(1, number.digits[0]);
+    if (number.digits.size() > 1) text.append(1, '.').append(number.digits, 1);
     const int exponent = number.pointPosition - 1;
     const int magnitude = std::abs(exponent);  // at most 45: two digits
     const char tail[] = {'E', exponent < 0 ? '-' : '+', static_cast<char>('0' + magnitude / 10),
                          static_cast<char>('0' + magnitude % 10)};
-    return body.append(tail, sizeof tail);
+    text.append(tail, sizeof tail);
 }
 
 // The text of a nonzero value from its rounded digits.
@@ -112,7 +110,12 @@ std::string formatRounded(Single value, const RoundedDigits& number) {
     const int lastPower = number.pointPosition - count;
     const bool exponentForm = lastPower < -shownDigits || number.pointPosition > shownDigits;
     std::string text(1, std::signbit(value) ? '-' : ' ');
-    return text.append(exponentForm ? exponentBody(number) : fixedBody(number));
+    if (exponentForm) {
+        appendExponentBody(text, number);
+    } else {
+        appendFixedBody(text, number);
+    }
+    return text;
 }
 
 }  // namespace
