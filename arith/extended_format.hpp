@@ -44,6 +44,8 @@ struct ExtendedFormat<SoftExtended> {
     }
     static constexpr bool isFinite(Number x) { return x.isFinite(); }
     static constexpr bool signBit(Number x) { return x.negative(); }
+    // The 64-bit significand of a normal x, integer bit included.
+    static constexpr std::uint64_t integerSignificand(Number x) { return x.significand(); }
     // An integer-valued x below 2^63 in magnitude as an integer.
     static long long integerValue(Number x) {
         const int unbiased = x.biasedExponent() - Number::exponentBias;
@@ -93,6 +95,10 @@ struct ExtendedFormat<long double> {
     static bool isFinite(Number x) { return std::isfinite(x); }
     static bool signBit(Number x) { return std::signbit(x); }
     static long long integerValue(Number x) { return static_cast<long long>(x); }
+    static std::uint64_t integerSignificand(Number x) {
+        int exponent = 0;
+        return static_cast<std::uint64_t>(std::ldexp(std::frexp(std::fabs(x), &exponent), 64));
+    }
 
     static constexpr unsigned invalidFlag = FE_INVALID;
     static constexpr unsigned divisionByZeroFlag = FE_DIVBYZERO;

@@ -6,7 +6,8 @@
 // The C library's sinl serves, but its cosl exceeds one ulp near pi/2 (about 1.1 ulp,
 // reached by cos 2θ) and its tanl by up to 1.7 ulp from 1 radian on (reached by the
 // solver). So all three are computed here, alike: the argument is reduced by a
-// three-part pi/2, and the sine and cosine of the remainder are summed as Taylor
+// three-part pi/2 (huge arguments, which no formula passes, by arith/huge_angle.hpp),
+// and the sine and cosine of the remainder are summed as Taylor
 // series in Wide arithmetic (arith/wide_arithmetic.hpp), then rounded once. The error
 // is half an ulp plus a few units of 2^-120: within one ulp everywhere, correctly
 // rounded but for rare near-ties. arith/tests/elementary_test.cpp checks this against
@@ -14,6 +15,7 @@
 
 #include <array>
 
+#include "arith/huge_angle.hpp"
 #include "arith/wide_arithmetic.hpp"
 
 namespace rectifier::elementary {
@@ -26,8 +28,8 @@ struct TrigonometryConstants {
     static constexpr Number halfPi2 = Format::fromParts(true, 0xece675d1fc8f8cbb, -129);
     static constexpr Number halfPi3 = Format::fromParts(true, 0xb7ed8fbbacc19c60, -194);
     static constexpr Number twoOverPi = Format::fromParts(false, 0xa2f9836e4e44152a, -64);
-    // Beyond this magnitude the three-part reduction loses bits; no formula comes near
-    // it (the system's angles stay below 2.3 radians).
+    // From this magnitude on the three-part reduction would lose bits; no formula comes
+    // near it (the system's angles stay below 2.3 radians).
     static constexpr Number reductionLimit = Format::fromParts(false, std::uint64_t{1} << 63, 24 - 63);
     // Below this magnitude sin x and tan x round to x itself, and cos x to 1.
     static constexpr Number tinyLimit = Format::fromParts(false, std::uint64_t{1} << 63, -33 - 63);
@@ -52,6 +54,39 @@ Reduced<Number> reduce(Number x) {
     r = r + -twoProduct(k, C::halfPi2);
     r = r + -twoProduct(k, C::halfPi3);
     return {r, static_cast<unsigned>(ExtendedFormat<Number>::integerValue(k) & 3)};
+}
+
+// The remainder of a huge x: its quarter turns in integer arithmetic, times pi/2.
+template <typename Number>
+Reduced<Number> reduceHuge(Number x) {
+    using Format = ExtendedFormat<Number>;
+    using C = TrigonometryConstants<Number>;
+    const Number magnitude = Format::absolute(x);
+    const HugeAngleTurns turns =
+        quarterTurnsOf(Format::integerSignificand(magnitude), Format::exponentOf(magnitude) - 63);
+    Wide<Number> fraction{0, 0};
+    if (turns.high != 0) {
+        const Number high = Format::fromParts(turns.negative, turns.high, turns.exponent);
+        Number low = 0;
+        if (turns.low != 0) {
+            const int shift = std::countl_zero(turns.low);
+            low = Format::fromParts(turns.negative, turns.low << shift, turns.exponent - 64 - shift);
+        }
+        fraction = quickTwoSum(high, low);
+    }
+    const Wide<Number> r = fraction * Wide<Number>{C::halfPi1, C::halfPi2};
+    if (x < 0) {
+        return {-r, (4 - turns.quadrant) & 3};
+    }
+    return {r, turns.quadrant};
+}
+
+template <typename Number>
+Reduced<Number> reduceAny(Number x) {
+    if (ExtendedFormat<Number>::absolute(x) < TrigonometryConstants<Number>::reductionLimit) {
+        return reduce(x);
+    }
+    return reduceHuge(x);
 }
 
 // The Taylor coefficients (-1)^k ÷ (2k+1)! and (-1)^k ÷ (2k)!, k = 0 to 13, each to
@@ -112,48 +147,47 @@ bool isTiny(Number x) {
     return ExtendedFormat<Number>::absolute(x) < TrigonometryConstants<Number>::tinyLimit;
 }
 
-// Arguments beyond the reduction's limit, infinities and NaNs: no formula passes
-// them. x - x gives a NaN for an infinity (invalid, as the C library's functions do)
-// or a NaN, and 0 for a huge finite angle.
+// An infinity or a NaN has no sine, cosine or tangent: x - x is a NaN, with the
+// invalid-operation flag for an infinity, as in the C library.
 template <typename Number>
-bool outsideKernel(Number x) {
-    return !(ExtendedFormat<Number>::absolute(x) < TrigonometryConstants<Number>::reductionLimit);
+bool isInfiniteOrNaN(Number x) {
+    return !ExtendedFormat<Number>::isFinite(x);
 }
 
 template <typename Number>
 Number sine(Number radians) {
-    if (outsideKernel(radians)) {
+    if (isInfiniteOrNaN(radians)) {
         return radians - radians;
     }
     if (isTiny(radians)) {
         return radians;  // keeps the sign of a zero
     }
-    const Reduced<Number> reduced = reduce(radians);
+    const Reduced<Number> reduced = reduceAny(radians);
     return rounded(quadrantSine(reduced.quadrant, reduced.remainder));
 }
 
 template <typename Number>
 Number cosine(Number radians) {
-    if (outsideKernel(radians)) {
+    if (isInfiniteOrNaN(radians)) {
         return radians - radians;
     }
     if (isTiny(radians)) {
         return 1;
     }
     // cos x = sin(x + pi/2): one quadrant on.
-    const Reduced<Number> reduced = reduce(radians);
+    const Reduced<Number> reduced = reduceAny(radians);
     return rounded(quadrantSine(reduced.quadrant + 1, reduced.remainder));
 }
 
 template <typename Number>
 Number tangent(Number radians) {
-    if (outsideKernel(radians)) {
+    if (isInfiniteOrNaN(radians)) {
         return radians - radians;
     }
     if (isTiny(radians)) {
         return radians;  // keeps the sign of a zero
     }
-    const Reduced<Number> reduced = reduce(radians);
+    const Reduced<Number> reduced = reduceAny(radians);
     const Wide<Number> s = sineSeries(reduced.remainder);
     const Wide<Number> c = cosineSeries(reduced.remainder);
     if (reduced.quadrant % 2 == 0) {

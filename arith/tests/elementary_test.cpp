@@ -131,6 +131,22 @@ TEST(ElementaryTest, TangentIsWithinOneUlp) {
     EXPECT_LT(worst, 1.0);
 }
 
+// Huge angles, which no formula passes, from 2^24 radians to the largest Extended: the
+// reduction by π/2 keeps every bit.
+TEST(ElementaryTest, TrigonometryOfHugeAnglesIsWithinOneUlp) {
+    std::mt19937_64 random(20261222);
+    std::vector<Extended> angles;
+    for (int i = 0; i < 3000; ++i) {
+        const Extended x = randomInBinade(random, 24 + static_cast<int>(random() % 16360));
+        angles.push_back(i % 2 == 0 ? x : -x);
+    }
+    angles.push_back(Format::fromParts(false, ~std::uint64_t{0}, 16383 - 63));
+    angles.push_back(powerOfTwo(24));
+    EXPECT_LT(worstError(sine, sinq, angles), 1.0);
+    EXPECT_LT(worstError(cosine, cosq, angles), 1.0);
+    EXPECT_LT(worstError(tangent, tanq, angles), 1.0);
+}
+
 TEST(ElementaryTest, TrigonometryOfNegativeAnglesIsSymmetric) {
     for (const Extended x : anglesOfTheFormulas()) {
         ASSERT_EQ(sine(-x), -sine(x));

@@ -168,9 +168,11 @@ ExtendedBits withFraction(OperandSource& source) {
 }
 
 // Angles of the formulas: random ones from 0 to 2.3 radians (either sign), the Single
-// angles the solver forms from its degrees and their doubles, and tiny ones.
+// angles the solver forms from its degrees and their doubles, and tiny ones; now and
+// then any operand at all (huge angles, infinities, NaNs).
 ExtendedBits angle(OperandSource& source) {
-    switch (source.below(4)) {
+    switch (source.below(5)) {
+        case 4: return source.any();
         case 0: {
             const long double x = static_cast<long double>(source.bits()) * 0x1p-64L * 2.3L;
             return bitsOf(source.below(2) == 0 ? x : -x);
