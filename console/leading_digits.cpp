@@ -17,6 +17,8 @@ constexpr std::uint32_t beyondEightDigits = 100'000'000;
 // The most places the significand can be scaled up by within 128 bits:
 // 2^24 × 10^31 < 2^128.
 constexpr int largestScale = 31;
+// And within 64 bits: 2^24 × 10^12 < 2^64.
+constexpr int largestScaleIn64Bits = 12;
 
 constexpr std::array<Wide, 39> powersOfTen = [] {
     std::array<Wide, 39> powers{};
@@ -48,18 +50,23 @@ std::optional<LeadingDigits> leadingDigitsOf(Single magnitude) {
     const int scale = keptDigits - 1 - power;
     if (scale > largestScale) return std::nullopt;
     Wide scaled = significand;
-    if (scale >= 0) {
+    if (scale >= 0 && scale <= largestScaleIn64Bits && exponent < 0 && exponent > -64) {
+        // Most printed magnitudes: the same in 64-bit integers.
+        scaled = (std::uint64_t{significand} * static_cast<std::uint64_t>(powersOfTen[scale])) >> -exponent;
+    } else if (scale >= 0) {
         scaled *= powersOfTen[scale];
         scaled = exponent >= 0 ? scaled << exponent : scaled >> -exponent;
     } else {
         scaled = (scaled << exponent) / powersOfTen[-scale];  // exponent >= 0 here
     }
-    if (scaled >= beyondEightDigits) {
-        scaled /= 10;
+    // Below 10^9 now: the rest in 64 bits (a 128-bit division is a library call).
+    auto digits = static_cast<std::uint64_t>(scaled);
+    if (digits >= beyondEightDigits) {
+        digits /= 10;
         ++power;
     }
-    if (scaled < lowestEightDigits) return std::nullopt;  // never, as the bound of p is exact
-    return LeadingDigits{static_cast<std::uint32_t>(scaled), power};
+    if (digits < lowestEightDigits) return std::nullopt;  // never, as the bound of p is exact
+    return LeadingDigits{static_cast<std::uint32_t>(digits), power};
 }
 
 }  // namespace rectifier
