@@ -22,6 +22,7 @@ constexpr double plotBottom = plotTop + plotHeight;
 constexpr double legendTop = plotBottom + 70;
 constexpr double rowHeight = 20;
 constexpr double tickLength = 5;
+constexpr std::size_t noteWidth = 88;  // characters of a note row that fit right of plotLeft
 
 // Colours that stay apart for the usual colour-vision deficiencies; the ninth design
 // takes the first colour again, dashed.
@@ -47,8 +48,8 @@ struct Frame {
     }
 };
 
-// Currents from zero to the largest plotted or rated; voltages over every plotted and
-// rated voltage.
+// Currents from zero to the largest asked for (with a voltage or not) or rated;
+// voltages over every plotted and rated voltage.
 Frame frameOf(std::span<const PlottedDesign> designs) {
     double highestCurrent = 0;
     double lowestVoltage = std::numeric_limits<double>::infinity();
@@ -61,6 +62,7 @@ Frame frameOf(std::span<const PlottedDesign> designs) {
     for (const PlottedDesign& design : designs) {
         include(design.input.loadCurrent, design.input.outputVoltage);
         for (const CurvePoint& point : design.points) {
+            highestCurrent = std::max(highestCurrent, static_cast<double>(point.current));
             if (point.voltage) include(point.current, *point.voltage);
         }
     }
@@ -171,6 +173,31 @@ std::vector<std::string> noteLines(std::span<const PlottedDesign> designs) {
     return lines;
 }
 
+// The characters of UTF-8 text (its bytes that start a character).
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+// `text` in rows of at most `width` characters where it can be broken after ", " (SVG
+// text does not wrap); a piece without such a break stays whole.
+std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
+    std::vector<std::string> rows{""};
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t comma = text.find(", ", start);
+        const std::size_t end = comma == std::string::npos ? text.size() : comma + 2;
+        const std::string piece = text.substr(start, end - start);
+        if (!rows.back().empty() && characterCount(rows.back()) + characterCount(piece) > width) {
+            rows.emplace_back();
+        }
+        rows.back() += piece;
+        start = end;
+    }
+    return rows;
+}
+
 }  // namespace
 
 std::string legendText(const PlottedDesign& design) {
@@ -188,8 +215,10 @@ std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs) {
     for (std::size_t k = 0; k < designs.size(); ++k) appendCurve(body, frame, designs[k], k);
     double y = appendLegend(body, designs);
     for (const std::string& line : noteLines(designs)) {
-        appendText(body, plotLeft, y, "", line);
-        y += rowHeight;
+        const std::vector<std::string> rows = wrapped(line, noteWidth);
+        for (std::size_t k = 0; k < rows.size(); ++k, y += rowHeight) {
+            appendText(body, k == 0 ? plotLeft : plotLeft + 20, y, "class=\"note\"", rows[k]);
+        }
     }
     const std::string height = coordinateText(y);
     const std::string width = coordinateText(canvasWidth);

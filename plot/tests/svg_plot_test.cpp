@@ -143,6 +143,25 @@ TEST_F(SvgPlotTest, PointsWithoutCutoffAngleAreLeftOutAndNoted) {
     EXPECT_TRUE(contains(texts, "doubler, ОЛ, U0 = 12 V, I0 = 1 A, ripple 1 %: no cut-off angle, no curve"));
 }
 
+TEST_F(SvgPlotTest, ALongNoteIsBrokenIntoRowsThatFit) {
+    const DesignInput input{.kind = RectifierKind::Bridge, .outputVoltage = 2, .loadCurrent = 1};
+    PlottedDesign design{.circuit = "bridge", .core = "ШЛ", .input = input, .ripplePercent = 5,
+                         .points = {{0, 4.5f}, {1, 2}}};
+    for (int k = 0; k < 40; ++k) design.points.push_back({1.1f + static_cast<Single>(k) / 100, std::nullopt});
+    const ParsedSvg svg(loadCharacteristicSvg(std::vector{design}));
+    ASSERT_TRUE(svg.wellFormed());
+    std::string note;
+    std::size_t rows = 0;
+    for (const std::string& text : svg.strings("//s:text[@class='note']")) {
+        EXPECT_LE(text.size(), 90U) << text;  // 88 characters, two of them of two bytes
+        note += text;
+        ++rows;
+    }
+    EXPECT_GT(rows, 1U);
+    EXPECT_NE(note.find("at 1.1, "), std::string::npos) << note;
+    EXPECT_NE(note.find("1.49 A, left out"), std::string::npos) << note;
+}
+
 TEST_F(SvgPlotTest, RsvgConvertRendersItToPng) {
     if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
