@@ -195,6 +195,9 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
         rows.back() += piece;
         start = end;
     }
+    for (std::string& row : rows) {
+        if (row.ends_with(' ')) row.pop_back();
+    }
     return rows;
 }
 

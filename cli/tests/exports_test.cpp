@@ -52,7 +52,7 @@ TEST(PlotOption, OnePathPerDesignAndTheLeftOutPointsNoted) {
     EXPECT_EQ(occurrences(text, " L "), 15U + 10U);  // 16 default points, 11 of them for 2 V
     EXPECT_NE(text.find("bridge, ШЛ, U0 = 2 V, I0 = 1 A, ripple 5 %: no cut-off angle at 1.1, 1.2, 1.3, "),
               std::string::npos);
-    EXPECT_NE(text.find(">1.4, 1.5 A, left out<"), std::string::npos);  // the note's second row
+    EXPECT_NE(text.find(">1.5 A, left out<"), std::string::npos);  // the note's second row
     EXPECT_NE(text.find("bridge, ШЛ, U0 = 1 V, I0 = 1 A, ripple 5 %: no cut-off angle, no curve"), std::string::npos);
 }
 

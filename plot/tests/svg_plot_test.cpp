@@ -154,7 +154,7 @@ TEST_F(SvgPlotTest, ALongNoteIsBrokenIntoRowsThatFit) {
     std::size_t rows = 0;
     for (const std::string& text : svg.strings("//s:text[@class='note']")) {
         EXPECT_LE(text.size(), 90U) << text;  // 88 characters, two of them of two bytes
-        note += text;
+        note += (note.empty() ? "" : " ") + text;
         ++rows;
     }
     EXPECT_GT(rows, 1U);
