@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +38,8 @@ void convert(std::string_view value) {
 // Consecutive values of one range differ by the same exact amount, not zero.
 void requireEvenSteps(const std::vector<std::string>& values) {
     std::vector<ExactDecimal> numbers;
-    int exponent = 0;
+    // The finest exponent among the values, whatever their size: 1e300:2e300 steps at 1e300.
+    int exponent = std::numeric_limits<int>::max();
     for (const std::string& text : values) {
         const auto number = rectifier::cli::parseExactDecimal(text);
         require(number.has_value());
