@@ -39,7 +39,15 @@ std::optional<std::string> expandRange(const Range& range, std::vector<std::stri
     const auto start = significandAt(range.start, exponent);
     const auto stop = significandAt(range.stop, exponent);
     const auto step = significandAt(range.step, exponent);
-    if (!start || !stop || !step) return "START, STOP and STEP of a range need at most 18 digits together";
+    // Every value between the ends has no more digits than the larger end, so values
+    // that each read back as an exact decimal of at most 18 digits.
+    constexpr std::int64_t digitsLimit = 1'000'000'000'000'000'000;
+    const auto fits = [](std::optional<std::int64_t> value) {
+        return value && *value < digitsLimit && *value > -digitsLimit;
+    };
+    if (!fits(start) || !fits(stop) || !fits(step)) {
+        return "START, STOP and STEP of a range need at most 18 digits together";
+    }
     if (*step == 0) return "the STEP of a range must not be 0";
     // Both ends fit in an int64_t; their difference and every value between them fit in
     // the unsigned span.

@@ -69,6 +69,9 @@ TEST(ValueList, Refusals) {
          "START, STOP and STEP of a range must be decimal numbers of at most 18 digits"},
         {"1e300:2e300:1e-300", "1e300:2e300:1e-300",
          "START, STOP and STEP of a range need at most 18 digits together"},
+        // 90.1 counted in steps of 1e-17 needs 19 digits.
+        {"1:90.1:.16666666633333332", "1:90.1:.16666666633333332",
+         "START, STOP and STEP of a range need at most 18 digits together"},
         {"0.1:1.5:0", "0.1:1.5:0", "the STEP of a range must not be 0"},
         {"2:1:0.5", "2:1:0.5", "the range holds no value"},
         {"1:2:-1", "1:2:-1", "the range holds no value"},
