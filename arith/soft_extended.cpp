@@ -319,15 +319,20 @@ SoftExtended fromMagnitude(bool negative, std::uint64_t magnitude) {
                                     magnitude << leadingZeros);
 }
 
+// Zeros and infinities as they are, NaNs made quiet: the results of rounding and scaling
+// for them; false for a finite nonzero x.
+bool keepsSpecial(SoftExtended x, SoftExtended& result) {
+    result = x.isNaN() ? quieted(x) : x;
+    return x.isNaN() || !x.isFinite() || isZero(x);
+}
+
 // x rounded to an integer by `roundsUp`, which sees the sign, the integer bits and the
 // fraction; the special cases shared by floor and nearest.
 template <typename RoundsUp>
 SoftExtended toInteger(SoftExtended x, RoundsUp roundsUp) {
-    if (x.isNaN()) {
-        return quieted(x);
-    }
-    if (!x.isFinite() || isZero(x)) {
-        return x;
+    SoftExtended special;
+    if (keepsSpecial(x, special)) {
+        return special;
     }
     const Unpacked u = unpack(x);
     if (u.exponent - bias >= 63) {
@@ -363,11 +368,9 @@ SoftExtended nearestIntegerOf(SoftExtended x) {
 }
 
 SoftExtended scaledByPowerOfTwo(SoftExtended x, int power) {
-    if (x.isNaN()) {
-        return quieted(x);
-    }
-    if (!x.isFinite() || isZero(x)) {
-        return x;
+    SoftExtended special;
+    if (keepsSpecial(x, special)) {
+        return special;
     }
     const Unpacked u = unpack(x);
     // Far beyond either end the result is an infinity or zero all the same.
