@@ -8,8 +8,8 @@
 //   ESC 7, ESC 8              save, restore the cursor (around the reset of the
 //                             region when the program faults)
 // Control bytes: BS (the cursor a few columns back along its row), LF (scrolls the
-// region; starts the row after the last frame), CR LF after each row of the last frame
-// written out in place of the notice, BEL. Every other byte is part of a glyph from the tables
+// region; starts the row after the last frame), CR LF between the lines of the notice
+// and after each row of the last frame written out in place of the notice, BEL. Every other byte is part of a glyph from the tables
 // of the terminal's character set, so no byte of a cell ever reaches it raw.
 
 #include "platform/renderer.hpp"
@@ -56,6 +56,27 @@ std::string noticeText(TerminalSize size) {
     return "Please enlarge the window to " + std::to_string(smallestSize.columns) + " x " +
            std::to_string(smallestSize.rows) + " (now " + std::to_string(size.columns) + " x " +
            std::to_string(size.rows) + "): the program waits until then";
+}
+
+// `text` in lines of at most `columns` characters, broken at its spaces (CR LF
+// between lines); a word longer than a line is left for the terminal to wrap.
+std::string wrappedAtSpaces(std::string_view text, int columns) {
+    std::string out;
+    std::size_t lineLength = 0;
+    while (!text.empty()) {
+        const std::string_view word = text.substr(0, text.find(' '));
+        text.remove_prefix(std::min(text.size(), word.size() + 1));
+        if (lineLength > 0 && lineLength + 1 + word.size() > static_cast<std::size_t>(columns)) {
+            out += "\r\n";
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            out += ' ';
+            ++lineLength;
+        }
+        out += word;
+        lineLength += word.size();
+    }
+    return out;
 }
 
 // The lowest grid row showing anything but blanks; 0 when the grid is blank.
@@ -199,7 +220,7 @@ void Renderer::drawNotice(std::string& body) {
     }
     body += defaultColours;
     body += eraseScreen;
-    body += noticeText(size_);
+    body += wrappedAtSpaces(noticeText(size_), size_.columns);
     noticeShownFor_ = size_;
     shownValid_ = false;
     terminalCursor_.reset();

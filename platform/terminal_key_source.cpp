@@ -89,9 +89,7 @@ bool TerminalKeySource::readAvailableBytes() {
     return interrupt;
 }
 
-void TerminalKeySource::takeTypedBytes() {
-    if (readAvailableBytes()) throw ProgramEnd{0, SIGINT};
-}
+bool TerminalKeySource::takeTypedBytes() { return readAvailableBytes(); }
 
 void TerminalKeySource::discardWaitingKeys() {
     decoder_.clear();

@@ -28,11 +28,10 @@ public:
     // Forgets every key typed but not yet read, including what the terminal still
     // holds. It does not wait: a key typed once this has returned is kept.
     void discardWaitingKeys() override;
-    // Takes what has been typed, without waiting, and keeps it for readKey(); for
-    // while the program waits on its output. A Ctrl-C among it cannot wait for a
-    // reply: it ends the program as the interrupt key does (throws ProgramEnd for
-    // SIGINT).
-    void takeTypedBytes();
+    // Takes what has been typed, without waiting, and keeps all of it for readKey();
+    // for while the program waits on its output. True when a Ctrl-C is among it, so
+    // that an output that stays stalled need not hold it back.
+    bool takeTypedBytes();
     int fd() const { return fd_; }
 
 private:

@@ -7,6 +7,7 @@
 #include "platform/terminal_session.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,7 +67,7 @@ private:
     void actOnSignals(bool outputMayBeWritten = true);
     bool endOnTerminatingSignal();
     Interruptions whileTerminalLives();
-    Interruptions whileOutputWaits(std::function<bool()> onSignal);
+    Interruptions whileOutputWaits(int outputFd, std::function<bool()> onSignal);
     Interruptions whileEnding(int timeoutMs);
     void suspend(bool writeOutputFirst);
     void restoreTerminal() noexcept;
@@ -95,6 +96,20 @@ private:
 // nothing for so long is not waited for by a program that is dying.
 constexpr int endingWaitMs = 500;
 
+// An output that takes nothing for this long after a Ctrl-C is stalled, not merely
+// busy with what it was sent.
+constexpr int stalledOutputMs = 500;
+
+// Whether `fd` can be written to (or fails at once) within `timeoutMs`.
+bool writableWithin(int fd, int timeoutMs) {
+    pollfd output{fd, POLLOUT, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&output, 1, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    return ready != 0;
+}
+
 // Classifies the standard streams and prepares their devices: a stream that is not
 // drawn on is read or written as bytes.
 Session::Session() {
@@ -107,7 +122,7 @@ Session::Session() {
         takeOverTerminal();
     }
     if (!outputIsConsole_ || !drawn) {
-        output_ = std::make_unique<FdOutput>(STDOUT_FILENO, whileOutputWaits([this] {
+        output_ = std::make_unique<FdOutput>(STDOUT_FILENO, whileOutputWaits(STDOUT_FILENO, [this] {
             actOnSignals(false);
             return false;
         }));
@@ -167,19 +182,26 @@ void Session::takeOverTerminal() {
         terminalKeys_ = keys.get();
         keys_ = std::move(keys);
     }
-    terminal_->setInterruptions(whileOutputWaits([this] { return endOnTerminatingSignal(); }));
+    terminal_->setInterruptions(whileOutputWaits(terminal_->fd(), [this] { return endOnTerminatingSignal(); }));
 }
 
-// While the terminal or the redirected output takes no more: the signals are acted
-// on by `onSignal`, and keys typed meanwhile are taken (a Ctrl-C ends the program).
-// On the terminal only a terminating signal acts: a stop or a new size waits until
-// the frame half sent has gone.
-Interruptions Session::whileOutputWaits(std::function<bool()> onSignal) {
+// While the terminal or the redirected output `outputFd` takes no more: the signals
+// are acted on by `onSignal`, and keys typed meanwhile are taken and kept for the
+// replies, a Ctrl-C among them too (the line editor's break). Only when `outputFd`
+// still takes nothing a while after a Ctrl-C, so that the break could not be shown,
+// does the Ctrl-C end the program as the interrupt key does. On the terminal only a
+// terminating signal acts: a stop or a new size waits until the frame half sent has
+// gone.
+Interruptions Session::whileOutputWaits(int outputFd, std::function<bool()> onSignal) {
     Interruptions interruptions = whileTerminalLives();
     interruptions.onSignal = std::move(onSignal);
     if (terminalKeys_) {
         interruptions.keysFd = terminalKeys_->fd();
-        interruptions.onKeys = [this] { terminalKeys_->takeTypedBytes(); };
+        interruptions.onKeys = [this, outputFd] {
+            if (terminalKeys_->takeTypedBytes() && !writableWithin(outputFd, stalledOutputMs)) {
+                throw ProgramEnd{0, SIGINT};
+            }
+        };
     }
     return interruptions;
 }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "testing/terminal_restored.hpp"
 #include "testing/tmux_pane.hpp"
 
 namespace rectifier::test_support {
@@ -67,6 +68,42 @@ TEST(WindowSize, KeysTypedWhileTheWindowIsTooSmallWaitUnreadUntilItIsLargeEnough
     ASSERT_TRUE(pane.waitForText("НАПРЯЖЕНИЕ, V")) << pane.screenText();
     EXPECT_EQ(pane.screen().at(8), "? 3") << pane.screenText();
     EXPECT_EQ(pane.unreadInputBytes(), 0);
+}
+
+// The repaint for the new size meets the held Ctrl-C unread: it stays the key it is.
+TEST(WindowSize, CtrlCTypedWhileTooSmallBreaksOffTheReplyOnceTheWindowIsLargeEnough) {
+    TmuxPane pane;
+    ASSERT_TRUE(pane.waitForText(firstQuestion)) << pane.screenText();
+    pane.type("12");
+    ASSERT_TRUE(pane.waitForText("? 12")) << pane.screenText();
+    pane.resize(40, 10);
+    ASSERT_TRUE(pane.waitForText("then")) << pane.screenText();
+    pane.press("C-c");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pane.resize(80, 25);
+    ASSERT_TRUE(pane.waitForText(keyPrompt)) << pane.screenText();
+    const auto rows = pane.screen();
+    EXPECT_EQ(rows.at(0), std::string(17, ' ') + title) << pane.screenText();
+    EXPECT_EQ(rows.at(rowWith(rows, keyPrompt) - 1), "? 12*Break*") << pane.screenText();
+    expectEndOnAKey(pane);
+}
+
+// No word of the notice is cut at the window's edge.
+TEST(WindowSize, TheNoticeBreaksBetweenWords) {
+    for (const int width : {40, 60}) {
+        TmuxPane pane;
+        ASSERT_TRUE(pane.waitForText(firstQuestion)) << pane.screenText();
+        pane.resize(width, 10);
+        ASSERT_TRUE(pane.waitForText("then")) << pane.screenText();
+        std::string words;
+        for (const std::string& row : pane.screen()) {
+            if (row.empty()) continue;
+            EXPECT_NE(row.front(), ' ') << pane.screenText();
+            words += (words.empty() ? "" : " ") + row;
+        }
+        EXPECT_EQ(words, "Please enlarge the window to 80 x 24 (now " + std::to_string(width) +
+                             " x 10): the program waits until then");
+    }
 }
 
 TEST(WindowSize, EndingWhileTooSmallLeavesTheScreensTextNotTheNotice) {

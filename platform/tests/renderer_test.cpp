@@ -238,8 +238,9 @@ TEST_F(RendererTest, ATooSmallTerminalShowsANoticeUntilItGrows) {
     put(1, 1, "grid text");
     TestTerminal terminal(20, 60);
     terminal.feed(frame());
-    const std::string notice = "Please enlarge the window to 80 x 24 (now 60 x 20): the program waits until then";
-    EXPECT_EQ(terminal.rowText(1) + terminal.rowText(2).substr(0, notice.size() - 60), notice);
+    const std::string firstLine = "Please enlarge the window to 80 x 24 (now 60 x 20): the";
+    EXPECT_EQ(terminal.rowText(1), firstLine + std::string(60 - firstLine.size(), ' '));
+    EXPECT_EQ(terminal.rowText(2).substr(0, 25), "program waits until then ");
     EXPECT_EQ(frame(), "");
 
     writes.clear();

@@ -47,6 +47,17 @@ TEST_F(TerminalKeySourceTest, TypedBytesComeOutAsKeysOneAtATime) {
     EXPECT_EQ(source.readKey(), Key::character(13));  // Enter stays 13
 }
 
+TEST_F(TerminalKeySourceTest, BytesTakenWhileOutputWaitsKeepCtrlCAsAKey) {
+    TerminalKeySource source(terminal, wake[0], [] {});
+    type("1\x03");
+    EXPECT_TRUE(source.takeTypedBytes());
+    type("2");
+    EXPECT_FALSE(source.takeTypedBytes());
+    EXPECT_EQ(source.readKey(), Key::character('1'));
+    EXPECT_EQ(source.readKey(), Key::character(3));
+    EXPECT_EQ(source.readKey(), Key::character('2'));
+}
+
 TEST_F(TerminalKeySourceTest, ALoneEscapeBecomesTheEscKeyAfterItsWait) {
     TerminalKeySource source(terminal, wake[0], [] {});
     type("\x1b");
