@@ -26,10 +26,13 @@ struct SimulationOutcome {
 
 // The file name of the ngspice shared library that simulateNetlist loads.
 inline constexpr const char* ngspiceLibraryName = "libngspice.so.0";
+// The environment variable that names another library to load instead, for tests and
+// packagers (ignored in a process running with raised privileges).
+inline constexpr const char* ngspiceLibraryVariable = "RECTIFIER_NGSPICE_LIBRARY";
 
 // Why the simulator cannot run: the program was built without ngspice's header, or
-// the library `library` cannot be loaded. Empty when it can.
-std::string simulatorUnavailableReason(const char* library = ngspiceLibraryName);
+// the library cannot be loaded. Empty when it can.
+std::string simulatorUnavailableReason();
 
 // Runs the netlist and takes its measurements. The floating-point environment of the
 // design arithmetic is the same after the call as before it.

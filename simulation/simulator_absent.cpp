@@ -4,7 +4,7 @@
 
 namespace rectifier {
 
-std::string simulatorUnavailableReason(const char*) {
+std::string simulatorUnavailableReason() {
     return "this build of rectifier has no ngspice support (built without libngspice0-dev)";
 }
 

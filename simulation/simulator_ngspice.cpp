@@ -7,6 +7,7 @@
 #include <ngspice/sharedspice.h>
 
 #include <cfenv>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -64,8 +65,15 @@ public:
     bool exited() const { return exited_; }
 
 private:
+    // The library's name: the default, or the one the environment gives instead.
+    static const char* libraryName() {
+        const char* name = secure_getenv(ngspiceLibraryVariable);
+        return name != nullptr && *name != '\0' ? name : ngspiceLibraryName;
+    }
+
     NgspiceLibrary() {
-        handle_ = dlopen(ngspiceLibraryName, RTLD_NOW | RTLD_LOCAL);
+        const char* name = libraryName();
+        handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
         if (handle_ == nullptr) {
             loadError_ = std::string("ngspice is not installed (") + dlerror() + ")";
             return;
@@ -75,7 +83,7 @@ private:
         circuit_ = reinterpret_cast<decltype(&ngSpice_Circ)>(dlsym(handle_, "ngSpice_Circ"));
         vectorInfo_ = reinterpret_cast<decltype(&ngGet_Vec_Info)>(dlsym(handle_, "ngGet_Vec_Info"));
         if (!init_ || !command_ || !circuit_ || !vectorInfo_) {
-            loadError_ = std::string(ngspiceLibraryName) + " lacks the shared-library interface";
+            loadError_ = std::string(name) + " lacks the shared-library interface";
             return;
         }
         init_(&NgspiceLibrary::printed, nullptr, &NgspiceLibrary::quit, nullptr, nullptr, nullptr, this);
@@ -149,13 +157,7 @@ SimulationOutcome measured(NgspiceLibrary& library, const Netlist& netlist) {
 
 }  // namespace
 
-std::string simulatorUnavailableReason(const char* library) {
-    if (std::string_view(library) != ngspiceLibraryName) {
-        void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) return std::string("ngspice is not installed (") + dlerror() + ")";
-        dlclose(handle);
-        return {};
-    }
+std::string simulatorUnavailableReason() {
     std::string whyNot;
     NgspiceLibrary::instance(whyNot);
     return whyNot;

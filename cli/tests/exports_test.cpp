@@ -12,6 +12,8 @@
 #include "cli/tests/command_run.hpp"
 #include "simulation/simulator.hpp"
 #include "testing/program_paths.hpp"
+#include "testing/program_process.hpp"
+#include "testing/scoped_variable.hpp"
 #include "testing/text_files.hpp"
 
 namespace rectifier::cli {
@@ -87,13 +89,16 @@ TEST(ExportOptions, AFileThatCannotBeWrittenIsToldAndFails) {
     EXPECT_NE(run.output.find("winding voltage"), std::string::npos);  // the design itself is written
 }
 
+// The program itself, with the environment naming a library that does not exist.
 TEST(SimulateOption, WithoutNgspiceOneLineAndStatusTwo) {
-    if (!simulatorMissing()) GTEST_SKIP() << "ngspice is installed; this build simulates";
-    const CommandRun run = runCommand(designArguments({"--simulate"}));
-    EXPECT_EQ(run.status, 2);
+    const test_support::ScopedVariable absent(ngspiceLibraryVariable, "libngspice-absent.so.0");
+    const test_support::BatchRun run = test_support::runBatch("/dev/null", designArguments({"--simulate"}));
+    EXPECT_EQ(run.ended.exitStatus, 2);
     EXPECT_EQ(run.output, "");
-    EXPECT_TRUE(run.errors.starts_with("rectifier: --simulate: ")) << run.errors;
-    EXPECT_EQ(occurrences(run.errors, "\n"), 1U);
+    const std::string& errors = run.ended.standardError;
+    EXPECT_TRUE(errors.starts_with("rectifier: --simulate: ")) << errors;
+    EXPECT_NE(errors.find("ngspice"), std::string::npos) << errors;
+    EXPECT_EQ(occurrences(errors, "\n"), 1U);
 }
 
 TEST(SimulateOption, SimulatedFiguresBesideTheComputedInEveryFormat) {

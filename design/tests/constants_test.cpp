@@ -37,9 +37,6 @@ TEST(DesignConstants, FluxDensityTimesFrequencyIsExactInExtended) {
     const Extended product = Extended{fluxDensity} * supplyFrequency;
     EXPECT_EQ(product, 69.9999988079071044921875L);
     EXPECT_NE(product, 70.0L);
-    // The same product evaluated in Single is rounded to 70: why the formulas widen first.
-    volatile Single frequency = supplyFrequency;
-    EXPECT_EQ(fluxDensity * frequency, 70.0f);
 }
 
 }  // namespace

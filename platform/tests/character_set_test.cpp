@@ -16,12 +16,14 @@
 #include "console/code_page_866.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/renderer.hpp"
+#include "testing/scoped_variable.hpp"
 #include "testing/text_files.hpp"
 
 namespace rectifier::platform {
 namespace {
 
 using test_support::convertText;
+using test_support::ScopedVariable;
 
 constexpr Key other = Key::named(KeyName::Other);
 
@@ -226,28 +228,6 @@ TEST(AsciiCharacterSet, ShowsPrintableAsciiOnlyAndReadsKeysAsUtf8) {
     EXPECT_EQ(set.encode(0xFF), " ");  // no-break space
     EXPECT_EQ(typed(set, "\xD0\x9F"), std::vector<Key>{Key::character(0x8F)});
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedVariable() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(EnvironmentCharacterSet, FollowsTheLocaleAndLeavesTheProgramsLocaleAlone) {
     const std::string before = std::setlocale(LC_ALL, nullptr);

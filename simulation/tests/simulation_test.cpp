@@ -37,6 +37,8 @@ struct CheckedDesign {
     double diodeAverageCurrent;
     double diodeRmsCurrent;
     double windingCurrent;
+    // The method's output voltage is to be trusted within 10 % of U0 for this design.
+    bool voltageWithinTenPercent;
 };
 
 void PrintTo(const CheckedDesign& design, std::ostream* out) { *out << design.name; }
@@ -70,9 +72,11 @@ TEST_P(CheckedDesignTest, SimulatedFiguresStayWithinTheMeasuredDifferences) {
     const SimulatedFigures& simulated = *outcome.figures;
     const DesignResult& computed = design.result;
     const double permittedRipple = 2.0 * checked.ripplePercent / 100 * checked.voltage;
+    // Every measured figure is below the computed one: the method stays on the safe side.
     const auto expectWithin = [](double simulatedValue, double computedValue, double measured) {
-        EXPECT_LE(std::fabs(percentOff(simulatedValue, computedValue)), std::fabs(measured) + marginPoints)
-            << simulatedValue << " simulated, " << computedValue << " computed";
+        const double difference = percentOff(simulatedValue, computedValue);
+        EXPECT_NEAR(difference, measured, marginPoints) << simulatedValue << " simulated, " << computedValue << " computed";
+        EXPECT_LT(difference, 0) << simulatedValue << " simulated above " << computedValue << " computed";
     };
     expectWithin(simulated.outputVoltage, checked.voltage, checked.outputVoltage);
     expectWithin(simulated.ripplePeakToPeak, permittedRipple, checked.ripplePeakToPeak);
@@ -80,6 +84,9 @@ TEST_P(CheckedDesignTest, SimulatedFiguresStayWithinTheMeasuredDifferences) {
     expectWithin(simulated.diodeAverageCurrent, computed.diodeAverageCurrent, checked.diodeAverageCurrent);
     expectWithin(simulated.diodeRmsCurrent, computed.diodeRmsCurrent, checked.diodeRmsCurrent);
     expectWithin(simulated.windingCurrent, computed.windingCurrent, checked.windingCurrent);
+    if (checked.voltageWithinTenPercent) {
+        EXPECT_NEAR(simulated.outputVoltage, checked.voltage, 0.1 * checked.voltage);
+    }
 }
 
 // The four circuits of the worked example's values (12 V, 1 A, ШЛ, 5 %) and two others.
@@ -90,35 +97,25 @@ TEST_P(CheckedDesignTest, SimulatedFiguresStayWithinTheMeasuredDifferences) {
 INSTANTIATE_TEST_SUITE_P(
     Designs, CheckedDesignTest,
     ::testing::Values(
-        CheckedDesign{"half_wave", RectifierKind::HalfWave, 12, 1, 5, -2.63, -40.8, -0.79, -2.63, -1.77, -1.77},
+        CheckedDesign{"half_wave", RectifierKind::HalfWave, 12, 1, 5, -2.63, -40.8, -0.79, -2.63, -1.77, -1.77,
+                      true},
         CheckedDesign{"centre_tap", RectifierKind::FullWaveCenterTap, 12, 1, 5, -3.00, -29.7, -1.68, -3.00,
-                      -2.40, -2.40},
-        CheckedDesign{"bridge", RectifierKind::Bridge, 12, 1, 5, -5.73, -32.5, -2.98, -5.72, -4.46, -4.46},
+                      -2.40, -2.40, true},
+        CheckedDesign{"bridge", RectifierKind::Bridge, 12, 1, 5, -5.73, -32.5, -2.98, -5.72, -4.46, -4.46, true},
         CheckedDesign{"doubler", RectifierKind::Doubler, 12, 1, 5, -18.23, -63.5, -30.18, -18.23, -24.59,
-                      -24.59},
+                      -24.59, false},
         CheckedDesign{"bridge_5V_2A", RectifierKind::Bridge, 5, 2, 5, -12.23, -45.4, -7.01, -12.23, -9.80,
-                      -9.80},
+                      -9.80, false},
         CheckedDesign{"doubler_300V_100mA", RectifierKind::Doubler, 300, 0.1f, 5, -8.44, -51.2, -25.67, -8.44,
-                      -17.58, -17.58}),
+                      -17.58, -17.58, false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// The three circuits whose method agrees with the simulation give their output voltage
-// within 10 % at the rated current.
-TEST_F(SimulationTest, OutputVoltageWithinTenPercentButForTheDoubler) {
-    for (const RectifierKind kind : {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap, RectifierKind::Bridge}) {
-        const CheckedDesign checked{"12 V 1 A", kind, 12, 1, 5, 0, 0, 0, 0, 0, 0};
-        const SimulationOutcome outcome = simulateNetlist(netlistOf(caseOf(checked)));
-        ASSERT_TRUE(outcome.figures) << outcome.error;
-        EXPECT_NEAR(outcome.figures->outputVoltage, 12, 1.2) << static_cast<int>(kind);
-    }
-}
 
 // The netlist is a plain file that ngspice runs in batch mode without a control block.
 TEST_F(SimulationTest, NetlistFilesRunInNgspiceBatchMode) {
     if (std::system("command -v ngspice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ngspice program";
     for (const RectifierKind kind : {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap,
                                      RectifierKind::Bridge, RectifierKind::Doubler}) {
-        const CheckedDesign checked{"12 V 1 A", kind, 12, 1, 5, 0, 0, 0, 0, 0, 0};
+        const CheckedDesign checked{"12 V 1 A", kind, 12, 1, 5, 0, 0, 0, 0, 0, 0, false};
         const std::string stem = test_support::scratchPath("circuit" + std::to_string(static_cast<int>(kind)));
         std::ofstream(stem + ".cir") << netlistOf(caseOf(checked)).text();
         const std::string command = "ngspice -b '" + stem + ".cir' >'" + stem + ".log' 2>&1";
@@ -131,7 +128,7 @@ TEST_F(SimulationTest, NetlistFilesRunInNgspiceBatchMode) {
 
 // A netlist that ngspice refuses gives its error, and the next one runs as usual.
 TEST_F(SimulationTest, RefusedNetlistReportsAndTheNextRuns) {
-    const CheckedDesign checked{"bridge", RectifierKind::Bridge, 12, 1, 5, 0, 0, 0, 0, 0, 0};
+    const CheckedDesign checked{"bridge", RectifierKind::Bridge, 12, 1, 5, 0, 0, 0, 0, 0, 0, false};
     const Netlist good = netlistOf(caseOf(checked));
     Netlist broken = good;
     broken.circuit.insert(broken.circuit.begin() + 1, "D9 k1 out NOSUCHMODEL");
@@ -144,7 +141,7 @@ TEST_F(SimulationTest, RefusedNetlistReportsAndTheNextRuns) {
 
 // ngspice's own arithmetic leaves no flag behind for the design arithmetic to take for a fault.
 TEST_F(SimulationTest, FloatingPointEnvironmentIsKept) {
-    const CheckedDesign checked{"half-wave", RectifierKind::HalfWave, 12, 1, 5, 0, 0, 0, 0, 0, 0};
+    const CheckedDesign checked{"half-wave", RectifierKind::HalfWave, 12, 1, 5, 0, 0, 0, 0, 0, 0, false};
     const Netlist netlist = netlistOf(caseOf(checked));
     // The hardware flags too: with the software Extended the design arithmetic keeps its
     // own, and the netlist's double arithmetic above may have left one here.
@@ -155,10 +152,21 @@ TEST_F(SimulationTest, FloatingPointEnvironmentIsKept) {
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
 }
 
-TEST(SimulatorAvailabilityTest, MissingLibraryIsSaidInOneLine) {
-    const std::string reason = simulatorUnavailableReason("libngspice-absent.so.0");
-    EXPECT_NE(reason.find("ngspice"), std::string::npos) << reason;
-    EXPECT_EQ(reason.find('\n'), std::string::npos);
+// A library that cannot be loaded is said in one line. The loader runs once a process, so
+// the test runs in a fresh one, with the environment naming a library that does not exist.
+TEST(SimulatorAvailabilityDeathTest, MissingLibraryIsSaidInOneLine) {
+#ifndef RECTIFIER_LOADS_NGSPICE
+    GTEST_SKIP() << "this build loads no ngspice library";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto reportAndEnd = [] {
+        ::setenv(ngspiceLibraryVariable, "libngspice-absent.so.0", 1);
+        const std::string reason = simulatorUnavailableReason();
+        std::fputs((reason + "|").c_str(), stderr);
+        std::exit(reason.empty() ? 1 : 0);
+    };
+    EXPECT_EXIT(reportAndEnd(), ::testing::ExitedWithCode(0),
+                "^ngspice is not installed \\([^\n]*libngspice-absent\\.so\\.0[^\n]*\\)\\|$");
 }
 
 }  // namespace
