@@ -1,6 +1,7 @@
 #include "cli/command_line_mode.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "cli/command_line.hpp"
 #include "cli/design_exports.hpp"
@@ -11,19 +12,42 @@ namespace rectifier::cli {
 
 namespace {
 
+// When the designs written so far go out to the reader: at once after a design that
+// took long (a simulation), so that a long sweep shows its progress and a signal that
+// ends it loses no finished design; after quick ones every few milliseconds, so that
+// a fast sweep into a pipe is not slowed by a write per design.
+class WriteOutPace {
+public:
+    bool due() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < interval) return false;
+        last_ = now;
+        return true;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds interval{10};
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
 // Every design of the sweep through `writer`, with its picture, netlist and
-// simulation; 1 when any of them has an error or an export failed.
-int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, std::ostream& errors) {
+// simulation; 1 when any of them has an error or an export failed. The lines of a
+// design's failed exports follow the design on the reader's side.
+int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& output, std::ostream& errors) {
     int status = 0;
     LoadPointCache cache;
     DesignExports exports(sweep, errors);
+    WriteOutPace pace;
     forEachDesignCase(sweep, [&](const DesignCase& designCase) {
         ComputedDesign design = computeDesignCase(designCase, sweep.loads, cache);
         if (!design.error.empty()) status = 1;
         exports.add(design);
         writer.write(design);
+        if (pace.due() || exports.hasFailuresToTell()) output.flush();
+        exports.tellFailures();
     });
     writer.finish();
+    output.flush();
     return std::max(status, exports.finish());
 }
 
@@ -66,7 +90,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
         const DesignSweep sweep = readDesignOptions(commandLine.design);
         requireSimulator(sweep);
         const auto writer = makeDesignWriter(sweep.format, output, sweep.simulate, encoder);
-        return writeDesigns(sweep, *writer, errors);
+        return writeDesigns(sweep, *writer, output, errors);
     } catch (const UsageError& error) {
         errors << "rectifier: " << printable(error.what());
         if (error.pointsToHelp()) errors << "; try 'rectifier --help'";

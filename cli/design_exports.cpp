@@ -90,14 +90,24 @@ void DesignExports::add(ComputedDesign& design) {
     const SimulationOutcome outcome = simulateNetlist(netlist);
     design.simulated = outcome.figures;
     if (!outcome.figures) {
-        errors_ << "rectifier: simulation of " << simulationCase.title << ": " << outcome.error << '\n';
-        status_ = 1;
+        fail("simulation of " + simulationCase.title + ": " + outcome.error);
     }
+}
+
+void DesignExports::tellFailures() {
+    errors_ << failures_;
+    failures_.clear();
 }
 
 int DesignExports::finish() {
     if (!sweep_.plotFile.empty()) writeFile(sweep_.plotFile, loadCharacteristicSvg(plotted_));
+    tellFailures();
     return status_;
+}
+
+void DesignExports::fail(const std::string& line) {
+    failures_ += "rectifier: " + line + '\n';
+    status_ = 1;
 }
 
 void DesignExports::writeFile(const std::string& path, const std::string& text) {
@@ -106,9 +116,8 @@ void DesignExports::writeFile(const std::string& path, const std::string& text) 
     file << text;
     file.close();
     if (file) return;
-    errors_ << "rectifier: cannot write " << path << ": " << (errno != 0 ? std::strerror(errno) : "write error")
-            << '\n';
-    status_ = 1;
+    const int failure = errno;
+    fail("cannot write " + path + ": " + (failure != 0 ? std::strerror(failure) : "write error"));
 }
 
 }  // namespace rectifier::cli

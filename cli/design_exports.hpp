@@ -19,21 +19,28 @@ public:
     DesignExports(const DesignSweep& sweep, std::ostream& errors);
 
     // The next design of the sweep: its netlist written and simulated (the figures set
-    // in `design`), its curve kept for the picture.
+    // in `design`), its curve kept for the picture. What failed is told by tellFailures.
     void add(ComputedDesign& design);
 
-    // Writes the picture. Returns 1 when a file could not be written or a simulation
-    // failed, else 0.
+    // Writes the lines of the failures since the last call to `errors`: after the
+    // design they belong to has been written out.
+    void tellFailures();
+    bool hasFailuresToTell() const { return !failures_.empty(); }
+
+    // Writes the picture; a failure is told at once. Returns 1 when a file could not
+    // be written or a simulation failed, else 0.
     int finish();
 
 private:
     void writeFile(const std::string& path, const std::string& text);
+    void fail(const std::string& line);
 
     const DesignSweep& sweep_;
     std::ostream& errors_;
     std::size_t designCount_;
     std::size_t designNumber_ = 0;
     std::vector<PlottedDesign> plotted_;
+    std::string failures_;  // lines not yet told
     int status_ = 0;
 };
 

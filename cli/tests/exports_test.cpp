@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,44 @@ TEST(ExportOptions, AFileThatCannotBeWrittenIsToldAndFails) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "rectifier: cannot write " + missing + ": No such file or directory\n");
     EXPECT_NE(run.output.find("winding voltage"), std::string::npos);  // the design itself is written
+}
+
+// Standard output as it reaches the reader, flush by flush, and standard error
+// between, in one record.
+class ArrivalOrder : public ByteOutput, private std::streambuf {
+public:
+    ArrivalOrder() : errors(this) {}
+    void write(std::string_view bytes) override { pending_ += bytes; }
+    void flush() override {
+        arrived += pending_;
+        pending_.clear();
+    }
+
+    std::string arrived;
+    std::ostream errors;
+
+private:
+    int_type overflow(int_type c) override {
+        arrived += traits_type::to_char_type(c);
+        return c;
+    }
+    std::string pending_;
+};
+
+TEST(ExportOptions, EachDesignReachesTheReaderBeforeTheNextAndItsFailuresFollowIt) {
+    const std::string missing = test_support::scratchPath("no-such-folder") + "/out.cir";
+    const Arguments sweep = designArguments({"-U", "24", "-o", "csv"});
+    const CommandRun rows = runCommand(sweep);
+    ASSERT_EQ(rows.status, 0);
+    Arguments exported = sweep;
+    exported.insert(exported.end(), {"--spice", missing});
+    ArrivalOrder order;
+    EXPECT_EQ(runCommandLine(exported, order, order.errors), 1);
+    const std::size_t secondRow = rows.output.find("\r\nbridge,ШЛ,24,") + 2;
+    const auto failure = [&](int number) {
+        return "rectifier: cannot write " + netlistPath(missing, number, 2) + ": No such file or directory\n";
+    };
+    EXPECT_EQ(order.arrived, rows.output.substr(0, secondRow) + failure(1) + rows.output.substr(secondRow) + failure(2));
 }
 
 // The program itself, with the environment naming a library that does not exist.

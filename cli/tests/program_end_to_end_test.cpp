@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "simulation/simulator.hpp"
+#include "testing/poll_until.hpp"
 #include "testing/program_process.hpp"
 
 namespace rectifier::cli {
@@ -230,6 +233,33 @@ TEST(ProgramStatus, AReaderThatLeavesEndsItQuietlyWithStatusZero) {
     const test_support::Ended ended = test_support::waitForEnd(child);
     EXPECT_EQ(ended.exitStatus, 0);
     EXPECT_EQ(ended.standardError, "");
+}
+
+// A sweep that simulates takes about half a second a design: each design reaches the
+// reader when it is done, and SIGTERM in the middle keeps those, whole rows.
+TEST(ProgramSignals, ASweepEndedBySigtermKeepsTheDesignsWrittenSoFar) {
+    if (!simulatorUnavailableReason().empty()) GTEST_SKIP() << simulatorUnavailableReason();
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const test_support::Spawned child = test_support::spawnProgram(
+        "/dev/null", test_support::toPipe, ends[1],
+        {"design", "-c", "bridge", "-U", "10:60:1", "-I", "1", "-k", "SHL", "-p", "5", "--simulate", "-o", "csv"});
+    ::close(ends[1]);
+    std::string output;
+    const auto firstDesignArrived = [&] {
+        char buffer[4096];
+        const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+        if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
+        return output.find("\r\nbridge,") != std::string::npos && output.ends_with("\r\n");
+    };
+    const bool arrived = test_support::pollUntil(firstDesignArrived, std::chrono::seconds(20));
+    ::kill(child.pid, SIGTERM);
+    output += test_support::readToEnd(ends[0]);
+    const test_support::Ended ended = test_support::waitForEnd(child);
+    ASSERT_TRUE(arrived) << output;
+    EXPECT_EQ(ended.exitStatus, 128 + SIGTERM);
+    EXPECT_TRUE(output.starts_with("circuit,")) << output;
+    EXPECT_TRUE(output.ends_with("\r\n")) << output;
 }
 
 }  // namespace
