@@ -6,6 +6,7 @@
 #include "cli/command_line.hpp"
 #include "cli/design_exports.hpp"
 #include "cli/design_writer.hpp"
+#include "cli/printable_text.hpp"
 #include "cli/usage_error.hpp"
 
 namespace rectifier::cli {
@@ -51,24 +52,6 @@ int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& out
     return std::max(status, exports.finish());
 }
 
-// The reason as a line for the terminal: the control characters a value may bring
-// (an escape sequence, a line end) written as \xNN, so that they act on nothing.
-std::string printable(std::string_view reason) {
-    std::string line;
-    for (const char c : reason) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            line += c;
-            continue;
-        }
-        static constexpr char hex[] = "0123456789ABCDEF";
-        line += "\\x";
-        line += hex[byte >> 4];
-        line += hex[byte & 0xF];
-    }
-    return line;
-}
-
 // --simulate on a machine or a build without ngspice: a usage error, told before any output.
 void requireSimulator(const DesignSweep& sweep) {
     if (!sweep.simulate) return;
@@ -92,7 +75,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
         const auto writer = makeDesignWriter(sweep.format, output, sweep.simulate, encoder);
         return writeDesigns(sweep, *writer, output, errors);
     } catch (const UsageError& error) {
-        errors << "rectifier: " << printable(error.what());
+        errors << "rectifier: " << printableText(error.what());
         if (error.pointsToHelp()) errors << "; try 'rectifier --help'";
         errors << '\n';
         return 2;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "cli/names.hpp"
+#include "cli/printable_text.hpp"
 #include "cli/shortest_number.hpp"
 #include "plot/svg_plot.hpp"
 #include "simulation/netlist.hpp"
@@ -106,7 +107,7 @@ int DesignExports::finish() {
 }
 
 void DesignExports::fail(const std::string& line) {
-    failures_ += "rectifier: " + line + '\n';
+    failures_ += "rectifier: " + printableText(line) + '\n';
     status_ = 1;
 }
 

@@ -89,6 +89,10 @@ TEST(ExportOptions, AFileThatCannotBeWrittenIsToldAndFails) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "rectifier: cannot write " + missing + ": No such file or directory\n");
     EXPECT_NE(run.output.find("winding voltage"), std::string::npos);  // the design itself is written
+    const std::string folder = test_support::scratchPath("no-such-folder");
+    const CommandRun control = runCommand(designArguments({"--plot", folder + "/\x1b[31m\nX.svg"}));
+    EXPECT_EQ(control.errors,
+              "rectifier: cannot write " + folder + "/\\x1B[31m\\x0AX.svg: No such file or directory\n");
 }
 
 // Standard output as it reaches the reader, flush by flush, and standard error
