@@ -26,12 +26,24 @@ void addListOption(CLI::App& command, const std::string& names, std::vector<std:
     command.add_option(names, texts, description)->allow_extra_args(false)->type_name("LIST");
 }
 
-// A one-value option: given more than once, the last one counts.
+// A one-value option; refuseUnclearValues checks how it was given.
 void addValueOption(CLI::App& command, const std::string& names, std::string& text,
                     const std::string& description, const char* typeName) {
     command.add_option(names, text, description)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
         ->type_name(typeName);
+}
+
+// A one-value option given more than once, or given an empty value, would otherwise
+// drop a value silently: a script's second setting, or an unset variable
+// (--plot "$OUT") taken for the option not given.
+void refuseUnclearValues(const CLI::App& command) {
+    for (const CLI::Option* option : command.get_options()) {
+        if (option->get_expected_max() != 1 || option->count() == 0) continue;
+        const std::string name = option->get_name();
+        if (option->count() > 1) throw UsageError(name + " given more than once: it takes one value", true);
+        if (option->results().front().empty()) throw UsageError(name + " : empty value");
+    }
 }
 
 void addDesignOptions(CLI::App& design, DesignOptions& options) {
@@ -100,6 +112,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         throw UsageError(error.what(), true);
     }
     if (version) {
+        if (arguments.size() > 1) throw UsageError("--version takes no other argument", true);
         commandLine.action = CommandLine::Action::ShowVersion;
         commandLine.text = "rectifier " RECTIFIER_VERSION "\n";
         return commandLine;
@@ -107,6 +120,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     refuseExtras(app.remaining());
     refuseExtras(design->remaining());
     if (!design->parsed()) throw UsageError("no command given", true);
+    refuseUnclearValues(*design);
     commandLine.action = CommandLine::Action::Design;
     return commandLine;
 }

@@ -49,12 +49,14 @@ std::vector<std::string> listValues(std::string_view option, const std::vector<s
 }
 
 // A value read as a typed number reply is: the same forms, the same rounding, the
-// same faults.
+// same overflow. A suffix that does not suit the number ("1.5%": % marks a whole
+// number) is the dialogue's type mismatch, which tells a command-line user nothing:
+// such a value is not a number.
 Single replyNumber(std::string_view option, const std::string& text) {
     try {
         if (const auto value = convertNumberReply(text)) return *value;
     } catch (const RuntimeError& fault) {
-        refuse(option, text, faultMessage(fault.number()));
+        if (fault.number() != ErrorNumber::TypeMismatch) refuse(option, text, faultMessage(fault.number()));
     }
     refuse(option, text, "not a number");
 }
@@ -134,7 +136,7 @@ Single constantOf(std::string_view option, const std::string& text, std::string_
     const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (failure == std::errc::result_out_of_range) refuse(option, text, "overflow");
     if (failure != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(value)) {
-        refuse(option, text, "not a decimal number");
+        refuse(option, text, "not a number");
     }
     if (!isPositive(value)) refuse(option, text, "must be greater than 0 " + std::string(unit));
     return value;

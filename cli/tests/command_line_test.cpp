@@ -65,12 +65,12 @@ TEST(CommandLine, ConstantsAndFormat) {
     EXPECT_EQ(defaults.constants.fluxDensity, 1.4f);
     EXPECT_EQ(defaults.format, OutputFormat::Text);
     EXPECT_TRUE(defaults.loads.empty());
-    const DesignSweep given = sweepOf({"-f", "60", "--diode-drop", "0.35", "--flux-density", "+1.2", "-o", "csv",
-                                       "--format", "json"});
+    const DesignSweep given = sweepOf({"-f", "60", "--diode-drop", "0.35", "--flux-density", "+1.2", "--format",
+                                       "json"});
     EXPECT_EQ(given.constants.supplyFrequency, 60);
     EXPECT_EQ(given.constants.diodeDrop, 0.35f);
     EXPECT_EQ(given.constants.fluxDensity, 1.2f);
-    EXPECT_EQ(given.format, OutputFormat::Json);  // the last one counts
+    EXPECT_EQ(given.format, OutputFormat::Json);
 }
 
 TEST(CommandLine, HelpAndVersion) {
@@ -105,6 +105,8 @@ TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
     const RefusalCase cases[] = {
         {{"--bogus"}, "unknown option '--bogus'; try 'rectifier --help'"},
         {{"stray"}, "unexpected argument 'stray'; try 'rectifier --help'"},
+        {{"--version", "extra"}, "--version takes no other argument; try 'rectifier --help'"},
+        {{"--version", "design"}, "--version takes no other argument; try 'rectifier --help'"},
         {with({"--bogus"}), "unknown option '--bogus'; try 'rectifier --help'"},
         {with({"-x"}), "unknown option '-x'; try 'rectifier --help'"},
         {with({"extra"}), "unexpected argument 'extra'; try 'rectifier --help'"},
@@ -121,7 +123,8 @@ TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
         {with({"-U", "\x1b]0;title\a"}), "--voltage \\x1B]0;title\\x07: not a number"},  // no control reaches the terminal
         {{"design", "--\x1b[2J"}, "unknown option '--\\x1B[2J'; try 'rectifier --help'"},
         {with({"-U", "1e39"}), "--voltage 1e39: overflow"},
-        {with({"-I", "1.5%"}), "--current 1.5%: type mismatch"},
+        {with({"-I", "1.5%"}), "--current 1.5%: not a number"},
+        {with({"-U", "1e2&"}), "--voltage 1e2&: not a number"},
         {with({"-U", "1,,2"}), "--voltage : empty value"},
         {with({"-p", "1:5:0"}), "--ripple 1:5:0: the STEP of a range must not be 0"},
         {with({"-c", "5"}), "--circuit 5: must be half-wave, centre-tap, bridge, doubler or a menu code 1 to 4"},
@@ -139,12 +142,21 @@ TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
         {with({"-I", "0.1", "-l", "0.15"}),
          "--load 0.15: must be 0 or from 0.1 to 1.5 times the current (--current 0.1)"},
         {with({"-f", "0"}), "--frequency 0: must be greater than 0 Hz"},
-        {with({"-f", "fifty"}), "--frequency fifty: not a decimal number"},
-        {with({"-f", "inf"}), "--frequency inf: not a decimal number"},
+        {with({"-f", "fifty"}), "--frequency fifty: not a number"},
+        {with({"-f", "&H10"}), "--frequency &H10: not a number"},
+        {with({"-f", "inf"}), "--frequency inf: not a number"},
         {with({"--diode-drop", "-0.7"}), "--diode-drop -0.7: must be greater than 0 V"},
         {with({"--flux-density", "0"}), "--flux-density 0: must be greater than 0 T"},
         {with({"--flux-density", "1e39"}), "--flux-density 1e39: overflow"},
         {with({"-o", "xml"}), "--format xml: must be text, csv or json"},
+        {with({"--plot", ""}), "--plot : empty value"},
+        {with({"--spice", ""}), "--spice : empty value"},
+        {with({"-f", ""}), "--frequency : empty value"},
+        {with({"-f", "50", "-f", "60"}), "--frequency given more than once: it takes one value; try 'rectifier --help'"},
+        {with({"-o", "csv", "--format", "json"}),
+         "--format given more than once: it takes one value; try 'rectifier --help'"},
+        {with({"--plot", "a.svg", "--plot", ""}),
+         "--plot given more than once: it takes one value; try 'rectifier --help'"},
     };
     for (const auto& c : cases) {
         const auto refused = runCommand(c.arguments);
