@@ -153,12 +153,12 @@ TEST_F(SimulationTest, FloatingPointEnvironmentIsKept) {
 }
 
 // A library that cannot be loaded is said in one line. The loader runs once a process, so
-// the test runs in a fresh one, with the environment naming a library that does not exist.
+// the test runs in a child process, with the environment naming a library that does not
+// exist; death tests run before the others, while no test has loaded the library yet.
 TEST(SimulatorAvailabilityDeathTest, MissingLibraryIsSaidInOneLine) {
 #ifndef RECTIFIER_LOADS_NGSPICE
     GTEST_SKIP() << "this build loads no ngspice library";
 #endif
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto reportAndEnd = [] {
         ::setenv(ngspiceLibraryVariable, "libngspice-absent.so.0", 1);
         const std::string reason = simulatorUnavailableReason();
