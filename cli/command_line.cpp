@@ -10,8 +10,7 @@ namespace rectifier::cli {
 
 namespace {
 
-constexpr const char* examples = R"(
-Examples:
+constexpr const char* examples = R"(Examples:
   rectifier design -c bridge -U 12 -I 1 -k SHL -p 5 -l 0,0.5,1.5
       one design and three points of its load characteristic, as text
   rectifier design -c 1,2,3,4 -k SHL,PL -U 5:25:5 -I 1 -p 5 -o csv > sweep.csv
@@ -20,16 +19,58 @@ Examples:
 Exit status: 0 when every design was computed, 1 when one has no cut-off angle
 or met an arithmetic fault (its error is in the output), 2 for a usage error.)";
 
+// The help fits an 80-column terminal: the option names and value types take the
+// first columns, each description is broken into lines of the columns left.
+constexpr std::size_t helpWidth = 80;
+constexpr std::size_t nameColumns = 26;
+constexpr std::size_t subcommandIndent = 2;  // the subcommand's own lines
+constexpr std::size_t designDescriptionWidth = helpWidth - subcommandIndent - nameColumns;
+
+// The characters of UTF-8 text, each taking one column.
+std::size_t columnsOf(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The words of `text` in lines of at most `width` columns (a longer word alone).
+std::string wrapped(std::string_view text, std::size_t width) {
+    std::string lines;
+    std::size_t lineColumns = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        const std::string_view word = text.substr(start, end - start);
+        if (lineColumns > 0 && lineColumns + 1 + columnsOf(word) > width) {
+            lines += '\n';
+            lineColumns = 0;
+        } else if (lineColumns > 0) {
+            lines += ' ';
+            ++lineColumns;
+        }
+        lines += word;
+        lineColumns += columnsOf(word);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The help with one blank line at most between its parts.
+std::string withSingleBlankLines(std::string help) {
+    for (std::size_t at; (at = help.find("\n\n\n")) != std::string::npos;) help.erase(at, 1);
+    return help;
+}
+
 // A list option: given more than once, its lists are joined.
 void addListOption(CLI::App& command, const std::string& names, std::vector<std::string>& texts,
                    const std::string& description) {
-    command.add_option(names, texts, description)->allow_extra_args(false)->type_name("LIST");
+    command.add_option(names, texts, wrapped(description, designDescriptionWidth))
+        ->allow_extra_args(false)
+        ->type_name("LIST");
 }
 
 // A one-value option; refuseUnclearValues checks how it was given.
 void addValueOption(CLI::App& command, const std::string& names, std::string& text,
                     const std::string& description, const char* typeName) {
-    command.add_option(names, text, description)
+    command.add_option(names, text, wrapped(description, designDescriptionWidth))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
         ->type_name(typeName);
 }
@@ -46,13 +87,14 @@ void refuseUnclearValues(const CLI::App& command) {
     }
 }
 
-void addDesignOptions(CLI::App& design, DesignOptions& options) {
+void addDesignOptions(CLI::App& design, DesignOptions& options, bool latinCoreNames) {
     addListOption(design, "-c,--circuit", options.circuits,
                   "circuit: half-wave, centre-tap, bridge, doubler, or the menu codes 1 to 4");
     addListOption(design, "-U,--voltage", options.voltages, "rectified voltage U0, V (greater than 0)");
     addListOption(design, "-I,--current", options.currents, "rated load current I0, A (greater than 0)");
     addListOption(design, "-p,--ripple", options.ripples, "permitted ripple, % (at least 1)");
-    addListOption(design, "-k,--core", options.cores, "core type: ШЛ, ОЛ, ПЛ (or SHL, OL, PL)");
+    addListOption(design, "-k,--core", options.cores,
+                  latinCoreNames ? "core type: SHL, OL, PL" : "core type: ШЛ, ОЛ, ПЛ (or SHL, OL, PL)");
     addListOption(design, "-l,--load", options.loads,
                   "load currents of the characteristic, A: 0, or 0.1 to 1.5 times I0 (default none)");
     addValueOption(design, "-f,--frequency", options.frequency, "supply frequency, Hz (default 50)", "HZ");
@@ -66,7 +108,8 @@ void addDesignOptions(CLI::App& design, DesignOptions& options) {
                    "write a SPICE netlist of each design (several designs: FILE-1.cir, FILE-2.cir, ...)",
                    "FILE.cir");
     design.add_flag("--simulate", options.simulate,
-                    "run each design's netlist in ngspice and show the simulated figures beside the computed");
+                    wrapped("run each design's netlist in ngspice and show the simulated figures beside the computed",
+                            designDescriptionWidth));
 }
 
 // The first argument that no option took, named as an unknown option or a stray one.
@@ -85,26 +128,31 @@ std::string optionOf(const CLI::ArgumentMismatch& error) {
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool latinCoreNames) {
     CommandLine commandLine;
-    CLI::App app("Design calculator for a transformer-fed rectifier with a capacitor-input filter.\n"
-                 "Without arguments it runs the interactive dialogue.",
+    CLI::App app(wrapped("Design calculator for a transformer-fed rectifier with a capacitor-input filter. "
+                         "Without arguments it runs the interactive dialogue.",
+                         helpWidth),
                  "rectifier");
+    app.get_formatter()->column_width(nameColumns);
     app.allow_extras();
     app.footer(examples);
+    app.set_help_flag("-h,--help", "show this help, and end");
     bool version = false;
     app.add_flag("--version", version, "show the name and version, and end");
     CLI::App* design = app.add_subcommand(
-        "design", "compute designs: every combination of the values listed (LIST: values and ranges "
-                  "START:STOP:STEP separated by commas), in the order circuit, core, voltage, current, ripple");
+        "design", wrapped("compute designs: every combination of the values listed (LIST: values and ranges "
+                          "START:STOP:STEP separated by commas), in the order circuit, core, voltage, current, "
+                          "ripple",
+                          helpWidth - subcommandIndent));
     design->allow_extras();
-    addDesignOptions(*design, commandLine.design);
+    addDesignOptions(*design, commandLine.design, latinCoreNames);
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        commandLine.text = app.help("", CLI::AppFormatMode::All);
+        commandLine.text = withSingleBlankLines(app.help("", CLI::AppFormatMode::All));
         return commandLine;
     } catch (const CLI::ArgumentMismatch& error) {
         throw UsageError(optionOf(error) + " needs a value", true);

@@ -17,7 +17,9 @@ struct CommandLine {
 };
 
 // Parses the arguments after the program name; raises UsageError for an unknown
-// option, a stray argument or an option without its value.
-CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+// option, a stray argument or an option without its value. `latinCoreNames`: the
+// help is shown where the Cyrillic core names come out in Latin letters, so it
+// names the core types once.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool latinCoreNames = false);
 
 }  // namespace rectifier::cli

@@ -65,7 +65,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
                    const TextEncoder& forPeople) {
     const TextEncoder encoder = forPeople ? forPeople : [](std::string_view utf8) { return std::string(utf8); };
     try {
-        const CommandLine commandLine = parseCommandLine(arguments);
+        const CommandLine commandLine = parseCommandLine(arguments, encoder("ШЛ") == "SHL");
         if (commandLine.action != CommandLine::Action::Design) {
             output.write(encoder(commandLine.text));
             return 0;

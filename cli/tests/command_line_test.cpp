@@ -87,7 +87,14 @@ TEST(CommandLine, HelpAndVersion) {
             EXPECT_NE(help.output.find(shown), std::string::npos) << arguments.back() << ": " << shown;
         }
     }
-    EXPECT_NE(runCommand({"--help"}).output.find("Examples:"), std::string::npos);
+    const std::string help = runCommand({"--help"}).output;
+    EXPECT_NE(help.find("\n\nExamples:"), std::string::npos);
+    EXPECT_EQ(help.find("\n\n\n"), std::string::npos);  // one blank line between parts
+    for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = help.substr(start, end - start);
+        const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        EXPECT_LE(columns, 80) << line;
+    }
 }
 
 struct RefusalCase {

@@ -155,6 +155,12 @@ TEST(ProgramSweep, TextIsInTheLocalesCharacterSet) {
     EXPECT_NE(text.find("0.9324605 Ohm\n"), std::string::npos);
 }
 
+TEST(ProgramHelp, NamesTheCoresOnceWhereCyrillicBecomesLatin) {
+    const LocaleSetting ascii("C");
+    const std::string help = runCommand({"--help"}).output;
+    EXPECT_NE(help.find("core type: SHL, OL, PL\n"), std::string::npos) << help;
+}
+
 // A bridge at 1.5 V has no cut-off angle and one for 1E-33 A overflows; the design at
 // 12 V and 1 A among them is computed as if alone.
 TEST(ProgramStatus, DesignsWithoutAngleOrWithAFaultAmongGoodOnesEndWithStatusOne) {
