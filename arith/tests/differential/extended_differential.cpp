@@ -287,6 +287,7 @@ int run(const Mode& mode, int threads) {
 
 int main(int argc, char** argv) {
     using rectifier::differential::Mode;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each operation's line as soon as it is done
     Mode mode{200'000, 5'000};
     int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     for (int i = 1; i < argc; ++i) {
