@@ -6,6 +6,7 @@
 #include "cli/command_line.hpp"
 #include "cli/design_exports.hpp"
 #include "cli/design_writer.hpp"
+#include "cli/names.hpp"
 #include "cli/printable_text.hpp"
 #include "cli/usage_error.hpp"
 
@@ -65,7 +66,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
                    const TextEncoder& forPeople) {
     const TextEncoder encoder = forPeople ? forPeople : [](std::string_view utf8) { return std::string(utf8); };
     try {
-        const CommandLine commandLine = parseCommandLine(arguments, encoder("ШЛ") == "SHL");
+        const CommandLine commandLine = parseCommandLine(arguments, encoder(namesOf(CoreType::Shl).cyrillic) == namesOf(CoreType::Shl).latin);
         if (commandLine.action != CommandLine::Action::Design) {
             output.write(encoder(commandLine.text));
             return 0;

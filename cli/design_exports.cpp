@@ -15,46 +15,21 @@ namespace rectifier::cli {
 
 namespace {
 
-// The core in Latin letters, so that the netlist is plain ASCII for every SPICE program.
-std::string_view latinCoreName(CoreType core) {
-    switch (core) {
-        case CoreType::Shl: return "SHL";
-        case CoreType::Ol: return "OL";
-        case CoreType::Pl: return "PL";
-    }
-    return {};
-}
-
-// "bridge, SHL, U0 = 12 V, I0 = 1 A, ripple 5 %, 50 Hz, diode drop 0.7 V".
+// "bridge, SHL, U0 = 12 V, I0 = 1 A, ripple 5 %, 50 Hz, diode drop 0.7 V": the core in
+// Latin letters, so that the netlist is plain ASCII for every SPICE program.
 std::string netlistTitle(const DesignCase& c) {
-    PlottedDesign named{.circuit = std::string(circuitName(c.circuit)), .core = std::string(latinCoreName(c.core)),
+    PlottedDesign named{.circuit = std::string(circuitName(c.circuit)), .core = std::string(namesOf(c.core).latin),
                         .input = c.input, .ripplePercent = c.ripple};
     return legendText(named) + ", " + shortestText(c.constants.supplyFrequency) + " Hz, diode drop " +
            shortestText(c.constants.diodeDrop) + " V";
 }
 
-// The design's curve: at the --load currents, else at the plot's own currents.
-PlottedDesign plottedOf(const ComputedDesign& design, const std::vector<Single>& loads) {
-    const DesignCase& c = design.designCase;
-    PlottedDesign plotted{.circuit = std::string(circuitName(c.circuit)), .core = std::string(coreName(c.core)),
-                          .input = c.input, .ripplePercent = c.ripple};
-    const bool computed = design.figures && design.figures->result;
-    if (!computed) {
-        plotted.error = design.error.empty() ? "no cut-off angle" : design.error;
-        return plotted;
+std::vector<CurvePoint> curveOf(const std::vector<LoadRow>& rows) {
+    std::vector<CurvePoint> points;
+    for (const LoadRow& row : rows) {
+        points.push_back({row.current, row.point ? std::optional{row.point->voltage} : std::nullopt});
     }
-    if (!loads.empty()) {
-        for (const LoadRow& row : design.load) {
-            plotted.points.push_back({row.current, row.point ? std::optional{row.point->voltage} : std::nullopt});
-        }
-        return plotted;
-    }
-    try {
-        plotted.points = loadCurve(c.input, c.coefficients, *design.figures->result, defaultPlotCurrents(c.current));
-    } catch (const RuntimeError& fault) {
-        plotted.error = faultMessage(fault.number());
-    }
-    return plotted;
+    return points;
 }
 
 std::size_t designCountOf(const DesignSweep& sweep) {
@@ -75,9 +50,33 @@ std::string netlistPath(const std::string& given, std::size_t number, std::size_
 DesignExports::DesignExports(const DesignSweep& sweep, std::ostream& errors)
     : sweep_(sweep), errors_(errors), designCount_(designCountOf(sweep)) {}
 
+// The design's curve: its load rows, or without --load its rows at the plot's own currents.
+PlottedDesign DesignExports::plottedOf(const ComputedDesign& design) {
+    const DesignCase& c = design.designCase;
+    PlottedDesign plotted{.circuit = std::string(circuitName(c.circuit)), .core = std::string(namesOf(c.core).cyrillic),
+                          .input = c.input, .ripplePercent = c.ripple};
+    const DesignResult* result = design.result();
+    if (result == nullptr) {
+        plotted.error = design.error.empty() ? "no cut-off angle" : design.error;
+        return plotted;
+    }
+    if (!sweep_.loads.empty()) {
+        plotted.points = curveOf(design.load);
+        return plotted;
+    }
+    std::vector<LoadRow> rows;
+    try {
+        appendLoadRows(rows, c, *result, defaultPlotCurrents(c.current), plotCache_);
+        plotted.points = curveOf(rows);
+    } catch (const RuntimeError& fault) {
+        plotted.error = faultMessage(fault.number());
+    }
+    return plotted;
+}
+
 void DesignExports::add(ComputedDesign& design) {
     ++designNumber_;
-    if (!sweep_.plotFile.empty()) plotted_.push_back(plottedOf(design, sweep_.loads));
+    if (!sweep_.plotFile.empty()) plotted_.push_back(plottedOf(design));
     if (!design.figures || !design.figures->result) return;
     if (sweep_.spiceFile.empty() && !sweep_.simulate) return;
     const DesignCase& c = design.designCase;

@@ -32,6 +32,7 @@ public:
     int finish();
 
 private:
+    PlottedDesign plottedOf(const ComputedDesign& design);
     void writeFile(const std::string& path, const std::string& text);
     void fail(const std::string& line);
 
@@ -40,6 +41,7 @@ private:
     std::size_t designCount_;
     std::size_t designNumber_ = 0;
     std::vector<PlottedDesign> plotted_;
+    LoadPointCache plotCache_;  // for the curves at the plot's own currents
     std::string failures_;  // lines not yet told
     int status_ = 0;
 };

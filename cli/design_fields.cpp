@@ -24,7 +24,7 @@ std::array<FieldValue, designKeys.size()> designValues(const ComputedDesign& des
     const CutoffSolution* cutoff = design.cutoff();
     const DesignResult* result = design.result();
     const PartRatings* ratings = design.partRatings();
-    return {circuitName(c.circuit), coreName(c.core), c.voltage, c.current, c.ripple,
+    return {circuitName(c.circuit), namesOf(c.core).cyrillic, c.voltage, c.current, c.ripple,
             c.constants.supplyFrequency, c.constants.diodeDrop, c.constants.fluxDensity,
             valueOf(path, &ChargePath::windingResistance), valueOf(path, &ChargePath::diodeResistance),
             valueOf(path, &ChargePath::totalResistance), valueOf(path, &ChargePath::paramA),

@@ -1,6 +1,5 @@
 #include "cli/names.hpp"
 
-#include "console/code_page_866.hpp"
 #include "console/messages.hpp"
 
 namespace rectifier::cli {
@@ -15,22 +14,8 @@ std::string_view circuitName(RectifierKind kind) {
     return {};
 }
 
-std::string_view coreName(CoreType core) {
-    switch (core) {
-        case CoreType::Shl: return "ШЛ";
-        case CoreType::Ol: return "ОЛ";
-        case CoreType::Pl: return "ПЛ";
-    }
-    return {};
-}
-
-std::string_view coreAnswerText(CoreType core) {
-    switch (core) {
-        case CoreType::Shl: return "ШЛ"_cp866;
-        case CoreType::Ol: return "ОЛ"_cp866;
-        case CoreType::Pl: return "ПЛ"_cp866;
-    }
-    return {};
+const CoreNames& namesOf(CoreType core) {
+    return coreTypes[static_cast<std::size_t>(core)];
 }
 
 std::string faultMessage(ErrorNumber number) {

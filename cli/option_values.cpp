@@ -15,7 +15,6 @@
 #include "cli/names.hpp"
 #include "cli/usage_error.hpp"
 #include "cli/value_list.hpp"
-#include "console/code_page_866.hpp"
 #include "console/reply_conversion.hpp"
 #include "design/answers.hpp"
 #include "design/load_characteristic.hpp"
@@ -103,26 +102,12 @@ RectifierKind circuitOf(const std::string& text) {
     refuse("--circuit", text, "must be half-wave, centre-tap, bridge, doubler or a menu code 1 to 4");
 }
 
-// The core type's text as the dialogue compares it (code page 866 capitals): the
-// Cyrillic names in either case, or their Latin spellings in any case.
-std::string_view dialogueCoreText(const std::string& text) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> spellings{{
-        {"ШЛ", "ШЛ"_cp866}, {"шл", "ШЛ"_cp866}, {"shl", "ШЛ"_cp866},
-        {"ОЛ", "ОЛ"_cp866}, {"ол", "ОЛ"_cp866}, {"ol", "ОЛ"_cp866},
-        {"ПЛ", "ПЛ"_cp866}, {"пл", "ПЛ"_cp866}, {"pl", "ПЛ"_cp866},
-    }};
-    const std::string lower = asciiLowerCase(text);  // folds the Latin letters only
-    for (const auto& [spelling, dialogueText] : spellings) {
-        if (text == spelling || lower == spelling) return dialogueText;
-    }
-    return {};
-}
-
+// A core type by its Cyrillic name in either case, or its Latin spelling in any case.
 CoreType coreOf(const std::string& text) {
-    const std::string_view answer = dialogueCoreText(text);
-    if (coreFactorOf(answer)) {
-        for (const CoreType core : {CoreType::Shl, CoreType::Ol, CoreType::Pl}) {
-            if (answer == coreAnswerText(core)) return core;
+    const std::string lower = asciiLowerCase(text);  // folds the Latin letters only
+    for (const CoreNames& names : coreTypes) {
+        if (text == names.cyrillic || text == names.cyrillicLowerCase || lower == asciiLowerCase(names.latin)) {
+            return names.core;
         }
     }
     refuse("--core", text, "must be ШЛ, ОЛ or ПЛ (or SHL, OL, PL)");

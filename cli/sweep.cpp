@@ -13,25 +13,23 @@ DesignCase makeCase(RectifierKind circuit, CoreType core, Single voltage, Single
     DesignCase designCase{.circuit = circuit, .core = core, .voltage = voltage, .current = current,
                           .ripple = ripple, .constants = constants};
     designCase.input = {.kind = circuit, .outputVoltage = voltage, .loadCurrent = current,
-                        .coreFactor = coreFactorOf(coreAnswerText(core)).value(),
+                        .coreFactor = coreFactorOf(namesOf(core).dialogueAnswer).value(),
                         .rippleFraction = rippleFractionOf(ripple)};
     designCase.coefficients = selectCircuitCoefficients(circuit);
     return designCase;
 }
 
-// The load characteristic of a computed design, row by row as the dialogue makes it.
-void computeLoad(ComputedDesign& design, const DesignResult& result, const std::vector<Single>& loads,
-                 LoadPointCache& cache) {
-    const DesignCase& designCase = design.designCase;
+}  // namespace
+
+void appendLoadRows(std::vector<LoadRow>& rows, const DesignCase& designCase, const DesignResult& result,
+                    const std::vector<Single>& currents, LoadPointCache& cache) {
     const Single peakVoltage = peakVoltageOf(designCase.coefficients, result);
-    for (const Single current : loads) {
-        LoadRow& row = design.load.emplace_back(LoadRow{.current = current});
+    for (const Single current : currents) {
+        LoadRow& row = rows.emplace_back(LoadRow{.current = current});
         row.point = loadPointAt(current, peakVoltage, designCase.input, designCase.coefficients, result, cache);
         if (row.point) row.shownVoltage = inHundredths(row.point->voltage);
     }
 }
-
-}  // namespace
 
 void forEachDesignCase(const DesignSweep& sweep, const std::function<void(const DesignCase&)>& visit) {
     for (const RectifierKind circuit : sweep.circuits)
@@ -53,7 +51,7 @@ ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector
             design.error = "no cut-off angle";
         } else {
             design.ratings = computePartRatings(designCase.circuit, designCase.coefficients, *result);
-            computeLoad(design, *result, loads, cache);
+            appendLoadRows(design.load, designCase, *result, loads, cache);
         }
     } catch (const RuntimeError& fault) {
         design.error = faultMessage(fault.number());

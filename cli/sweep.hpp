@@ -58,6 +58,12 @@ std::optional<Single> figureOf(const Record* record, Single Record::*field) {
     return record->*field;
 }
 
+// The load characteristic of a computed design at `currents`, row by row as the
+// dialogue makes it, appended to `rows`. A fault of the arithmetic raises, the rows
+// before it kept.
+void appendLoadRows(std::vector<LoadRow>& rows, const DesignCase& designCase, const DesignResult& result,
+                    const std::vector<Single>& currents, LoadPointCache& cache);
+
 // The design case of every combination, in the sweep's order, handed one at a time.
 void forEachDesignCase(const DesignSweep& sweep, const std::function<void(const DesignCase&)>& visit);
 

@@ -48,7 +48,7 @@ private:
 };
 
 void appendHeading(std::string& text, const DesignCase& c) {
-    text.append(circuitName(c.circuit)).append(", core ").append(coreName(c.core)).append(": ");
+    text.append(circuitName(c.circuit)).append(", core ").append(namesOf(c.core).cyrillic).append(": ");
     text += readable(c.voltage) + " V, " + readable(c.current) + " A, ripple " + readable(c.ripple) + " %\n";
 }
 

@@ -3,7 +3,6 @@
 // gives, the rated point, and the points of its curve.
 
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -30,10 +29,5 @@ struct PlottedDesign {
 // The currents plotted when none are given: no load, then 0.1 to 1.5 times I0 in steps
 // of 0.1 times I0, each the Single nearest to k × I0 ÷ 10.
 std::vector<Single> defaultPlotCurrents(Single ratedCurrent);
-
-// The load characteristic of a computed design at each of `currents`, in order, as the
-// dialogue's load table computes it. A fault of the arithmetic raises.
-std::vector<CurvePoint> loadCurve(const DesignInput& input, const CircuitCoefficients& coefficients,
-                                  const DesignResult& result, std::span<const Single> currents);
 
 }  // namespace rectifier

@@ -18,6 +18,7 @@
 
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
+#include "design/load_characteristic.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/text_files.hpp"
 
@@ -77,9 +78,13 @@ PlottedDesign computedDesign(RectifierKind kind, std::string circuit) {
                             .rippleFraction = 0.05f};
     const CircuitCoefficients coefficients = selectCircuitCoefficients(kind);
     const DesignResult result = *computeDesign(input, coefficients);
-    const std::vector<Single> currents = defaultPlotCurrents(input.loadCurrent);
-    return {.circuit = std::move(circuit), .core = "ШЛ", .input = input, .ripplePercent = 5,
-            .points = loadCurve(input, coefficients, result, currents)};
+    PlottedDesign plotted{.circuit = std::move(circuit), .core = "ШЛ", .input = input, .ripplePercent = 5};
+    const Single peakVoltage = peakVoltageOf(coefficients, result);
+    for (const Single current : defaultPlotCurrents(input.loadCurrent)) {
+        const auto point = loadPointAt(current, peakVoltage, input, coefficients, result);
+        plotted.points.push_back({current, point ? std::optional{point->voltage} : std::nullopt});
+    }
+    return plotted;
 }
 
 // libxml2 leaves floating-point exception flags raised, which the next assignment of a
