@@ -5,7 +5,8 @@
 //   extended_differential [quick|ci|long] [--threads=N]
 //
 // quick (the unit-test run) takes about a second, ci about 30 s on two cores with at
-// least 10 million operand pairs an operation, long about ten minutes on eight.
+// least 10 million operand pairs an operation, long (a thousand million pairs an
+// operation) about a quarter of an hour on eight.
 // Prints one line per operation, and the operands and both outcomes of the first
 // difference an operation meets; exits 1 if any operation differs.
 
