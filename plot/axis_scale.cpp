@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace rectifier {
 
@@ -23,9 +24,36 @@ AxisScale roundStep(double span) {
     }
     AxisScale scale;
     scale.step = mantissa * std::pow(10.0, exponent);
+    scale.stepMantissa = mantissa;
+    scale.stepExponent = exponent;
     scale.decimals = exponent < 0 ? -exponent : 0;
     return scale;
 }
+
+// The tick's value: the double nearest to the exact decimal tick × mantissa × 10^exponent,
+// so that no drift of tick × step shows in its shortest decimal. Zero has no sign.
+double tickValue(const AxisScale& scale, long tick) {
+    const std::string decimal = std::to_string(tick * scale.stepMantissa) + "e" + std::to_string(scale.stepExponent);
+    double value = 0;
+    std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+    return value;
+}
+
+std::string fixedText(double value, int decimals) {
+    char text[400];  // a double's largest fixed form
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+    return {text, end};
+}
+
+// The shortest mantissa that reads back as `value`, with an exponent: "1.5e+06".
+std::string exponentText(double value) {
+    if (value == 0) return "0";
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    return {text, end};
+}
+
+constexpr std::size_t longestFixedLabel = 6;  // characters, the sign not counted
 
 }  // namespace
 
@@ -44,16 +72,16 @@ AxisScale axisScaleCovering(double low, double high) {
 }
 
 std::vector<std::string> tickLabels(const AxisScale& scale) {
-    std::vector<std::string> labels;
+    std::vector<std::string> fixed;
+    bool compact = true;
     for (long tick = scale.firstTick; tick <= scale.lastTick; ++tick) {
-        // A tick of zero is written from the integer, so that no "-0" appears.
-        const double value = tick == 0 ? 0.0 : static_cast<double>(tick) * scale.step;
-        char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
-                                       scale.decimals).ptr;
-        labels.emplace_back(text, end);
+        fixed.push_back(fixedText(tickValue(scale, tick), scale.decimals));
+        compact = compact && fixed.back().size() - (tick < 0 ? 1 : 0) <= longestFixedLabel;
     }
-    return labels;
+    if (compact) return fixed;
+    std::vector<std::string> exponent;
+    for (long tick = scale.firstTick; tick <= scale.lastTick; ++tick) exponent.push_back(exponentText(tickValue(scale, tick)));
+    return exponent;
 }
 
 }  // namespace rectifier

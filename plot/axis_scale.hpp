@@ -8,10 +8,12 @@
 namespace rectifier {
 
 struct AxisScale {
-    long firstTick = 0;  // the lowest tick, in steps from zero
-    long lastTick = 0;   // the highest tick, in steps from zero
-    double step = 1;     // the distance between ticks
-    int decimals = 0;    // the digits a tick label needs after the decimal point
+    long firstTick = 0;    // the lowest tick, in steps from zero
+    long lastTick = 0;     // the highest tick, in steps from zero
+    double step = 1;       // the distance between ticks: stepMantissa × 10^stepExponent
+    int stepMantissa = 1;  // 1, 2 or 5
+    int stepExponent = 0;
+    int decimals = 0;      // the digits a tick label needs after the decimal point
 
     double low() const { return static_cast<double>(firstTick) * step; }
     double high() const { return static_cast<double>(lastTick) * step; }
@@ -21,7 +23,9 @@ struct AxisScale {
 // of one value is widened around it.
 AxisScale axisScaleCovering(double low, double high);
 
-// The label of every tick, lowest first, each with the scale's decimals.
+// The label of every tick, lowest first: each with the scale's decimals while every
+// label is that way at most six characters long, else each with an exponent, in the
+// form of the legend's large and small numbers ("2.5e+30", "5e-07"; zero as "0").
 std::vector<std::string> tickLabels(const AxisScale& scale);
 
 }  // namespace rectifier
