@@ -108,8 +108,20 @@ void appendVoltageTicks(std::string& svg, const Frame& frame) {
     }
 }
 
-// The title, the frame of the plot area and the names of the axes with their units.
-void appendAxes(std::string& svg) {
+// How far the voltage labels reach left of the canvas: the width of their characters
+// beyond the four that fit between the axis and its name (a digit of the 13-pixel font
+// is about 7.5 pixels wide). The picture is widened to the left by as much.
+double labelOverhang(const Frame& frame) {
+    constexpr std::size_t fittingCharacters = 4;
+    constexpr double characterWidth = 7.5;
+    std::size_t widest = 0;
+    for (const std::string& label : tickLabels(frame.voltage)) widest = std::max(widest, label.size());
+    return widest > fittingCharacters ? static_cast<double>(widest - fittingCharacters) * characterWidth : 0;
+}
+
+// The title, the frame of the plot area and the names of the axes with their units; the
+// voltage axis's name `overhang` further left.
+void appendAxes(std::string& svg, double overhang) {
     appendText(svg, plotLeft + plotWidth / 2, 30, "text-anchor=\"middle\" font-size=\"16\"",
                "Load characteristic");
     svg += "<rect x=\"" + coordinateText(plotLeft) + "\" y=\"" + coordinateText(plotTop) +
@@ -118,7 +130,8 @@ void appendAxes(std::string& svg) {
     appendText(svg, plotLeft + plotWidth / 2, plotBottom + 45, "text-anchor=\"middle\"",
                "Load current I, A");
     const std::string middle = coordinateText(plotTop + plotHeight / 2);
-    svg += "<text x=\"0\" y=\"0\" text-anchor=\"middle\" transform=\"translate(24 " + middle +
+    const std::string titleX = overhang == 0 ? "24" : coordinateText(24 - overhang);
+    svg += "<text x=\"0\" y=\"0\" text-anchor=\"middle\" transform=\"translate(" + titleX + " " + middle +
            ") rotate(-90)\">" + escapedXml("Output voltage U, V") + "</text>\n";
 }
 
@@ -214,7 +227,8 @@ std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs) {
     std::string body;
     appendCurrentTicks(body, frame);
     appendVoltageTicks(body, frame);
-    appendAxes(body);
+    const double overhang = labelOverhang(frame);
+    appendAxes(body, overhang);
     for (std::size_t k = 0; k < designs.size(); ++k) appendCurve(body, frame, designs[k], k);
     double y = appendLegend(body, designs);
     for (const std::string& line : noteLines(designs)) {
@@ -224,12 +238,14 @@ std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs) {
         }
     }
     const std::string height = coordinateText(y);
-    const std::string width = coordinateText(canvasWidth);
+    const std::string width = coordinateText(canvasWidth + overhang);
+    const std::string left = overhang == 0 ? "0" : coordinateText(-overhang);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + width +
-           "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height +
+           "\" height=\"" + height + "\" viewBox=\"" + left + " 0 " + width + " " + height +
            "\" font-family=\"sans-serif\" font-size=\"13\">\n"
-           "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n" + body + "</svg>\n";
+           "<rect " + (overhang == 0 ? "" : "x=\"" + left + "\" ") +
+           "width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n" + body + "</svg>\n";
 }
 
 }  // namespace rectifier

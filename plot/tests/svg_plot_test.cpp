@@ -167,6 +167,28 @@ TEST_F(SvgPlotTest, ALongNoteIsBrokenIntoRowsThatFit) {
     EXPECT_NE(note.find("1.49 A, left out"), std::string::npos) << note;
 }
 
+// Tick labels of 1e30 V are written with an exponent, and the picture reaches far
+// enough left to show them whole, clear of the axis name.
+TEST_F(SvgPlotTest, LongVoltageLabelsStayInsideThePicture) {
+    const DesignInput input{.kind = RectifierKind::HalfWave, .outputVoltage = 1e30f, .loadCurrent = 1e-6f};
+    const PlottedDesign design{.circuit = "half-wave", .core = "ШЛ", .input = input, .ripplePercent = 5,
+                               .points = {{0, 1.00004e30f}, {1.5e-6f, 0.99998e30f}}};
+    const ParsedSvg svg(loadCharacteristicSvg(std::vector{design}));
+    ASSERT_TRUE(svg.wellFormed());
+    const std::vector<std::string> labels = svg.strings("//s:text[@text-anchor='end']");
+    ASSERT_FALSE(labels.empty());
+    EXPECT_TRUE(contains(labels, "1.00002e+30"));
+    const double left = std::stod(svg.strings("/s:svg/@viewBox").at(0));
+    const double titleX = std::stod(svg.strings("//s:text[@transform]/@transform").at(0).substr(10));
+    for (const std::string& label : labels) {
+        EXPECT_LE(label.size(), 11U) << label;
+        const double labelStart = 71 - 7.0 * static_cast<double>(label.size());  // 7 pixels a digit at least
+        EXPECT_GT(labelStart, left) << label;
+        EXPECT_GT(labelStart, titleX + 7) << label;  // half the name's line height
+    }
+    EXPECT_TRUE(contains(svg.strings("//s:text[@text-anchor='middle']"), "1.5e-06"));
+}
+
 TEST_F(SvgPlotTest, RsvgConvertRendersItToPng) {
     if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
