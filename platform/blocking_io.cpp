@@ -32,8 +32,14 @@ bool waitUntilReady(int fd, short events, const Interruptions& interruptions) {
                                        {interruptions.wakeFd, POLLIN, 0},
                                        {interruptions.keysFd, POLLIN, 0},
                                        {interruptions.hangupFd, 0, 0}}};
-        const int ready = ::poll(watched.data(), watched.size(), interruptions.timeoutMs);
-        if (ready == 0) return false;
+        const bool stallWatched = static_cast<bool>(interruptions.onStall);
+        const int ready = ::poll(watched.data(), watched.size(),
+                                 stallWatched ? interruptions.stallMs : interruptions.timeoutMs);
+        if (ready == 0) {
+            if (!stallWatched) return false;
+            interruptions.onStall();
+            continue;
+        }
         if (ready < 0) {
             if (errno == EINTR) continue;
             return true;

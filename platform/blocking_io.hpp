@@ -18,6 +18,8 @@ struct Interruptions {
     int hangupFd = -1;                // a terminal whose hangup must end the wait
     std::function<void()> onHangup = {};  // acts on it (throws)
     int timeoutMs = -1;               // the longest one wait may last, -1 for no limit
+    std::function<void()> onStall = {};   // instead of giving up: called each time a wait
+    int stallMs = -1;                     // has lasted this long more, and may throw
 
     bool any() const { return wakeFd >= 0 || keysFd >= 0 || hangupFd >= 0 || timeoutMs >= 0; }
 };

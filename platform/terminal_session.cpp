@@ -7,7 +7,6 @@
 #include "platform/terminal_session.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,7 +66,7 @@ private:
     void actOnSignals(bool outputMayBeWritten = true);
     bool endOnTerminatingSignal();
     Interruptions whileTerminalLives();
-    Interruptions whileOutputWaits(int outputFd, std::function<bool()> onSignal);
+    Interruptions whileOutputWaits(std::function<bool()> onSignal);
     Interruptions whileEnding(int timeoutMs);
     void suspend(bool writeOutputFirst);
     void restoreTerminal() noexcept;
@@ -90,6 +89,7 @@ private:
     std::unique_ptr<ByteOutput> lineOutput_;
     bool lineTerminal_ = false;
     bool restored_ = false;
+    bool breakTyped_ = false;  // a Ctrl-C was taken while the output waited
 };
 
 // A wait at the end gives up after this long: a terminal or a reader that takes
@@ -99,16 +99,6 @@ constexpr int endingWaitMs = 500;
 // An output that takes nothing for this long after a Ctrl-C is stalled, not merely
 // busy with what it was sent.
 constexpr int stalledOutputMs = 500;
-
-// Whether `fd` can be written to (or fails at once) within `timeoutMs`.
-bool writableWithin(int fd, int timeoutMs) {
-    pollfd output{fd, POLLOUT, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&output, 1, timeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    return ready != 0;
-}
 
 // Classifies the standard streams and prepares their devices: a stream that is not
 // drawn on is read or written as bytes.
@@ -122,7 +112,7 @@ Session::Session() {
         takeOverTerminal();
     }
     if (!outputIsConsole_ || !drawn) {
-        output_ = std::make_unique<FdOutput>(STDOUT_FILENO, whileOutputWaits(STDOUT_FILENO, [this] {
+        output_ = std::make_unique<FdOutput>(STDOUT_FILENO, whileOutputWaits([this] {
             actOnSignals(false);
             return false;
         }));
@@ -182,26 +172,29 @@ void Session::takeOverTerminal() {
         terminalKeys_ = keys.get();
         keys_ = std::move(keys);
     }
-    terminal_->setInterruptions(whileOutputWaits(terminal_->fd(), [this] { return endOnTerminatingSignal(); }));
+    terminal_->setInterruptions(whileOutputWaits([this] { return endOnTerminatingSignal(); }));
 }
 
-// While the terminal or the redirected output `outputFd` takes no more: the signals
-// are acted on by `onSignal`, and keys typed meanwhile are taken and kept for the
-// replies, a Ctrl-C among them too (the line editor's break). Only when `outputFd`
-// still takes nothing a while after a Ctrl-C, so that the break could not be shown,
-// does the Ctrl-C end the program as the interrupt key does. On the terminal only a
+// While the terminal or the redirected output takes no more: the signals are acted
+// on by `onSignal`, and keys typed meanwhile are taken and kept for the replies, a
+// Ctrl-C among them too (the line editor's break). Only when a wait of the output
+// lasts a while after a Ctrl-C was taken, so that the break could not be shown, does
+// the Ctrl-C end the program as the interrupt key does. On the terminal only a
 // terminating signal acts: a stop or a new size waits until the frame half sent has
 // gone.
-Interruptions Session::whileOutputWaits(int outputFd, std::function<bool()> onSignal) {
+Interruptions Session::whileOutputWaits(std::function<bool()> onSignal) {
     Interruptions interruptions = whileTerminalLives();
     interruptions.onSignal = std::move(onSignal);
     if (terminalKeys_) {
         interruptions.keysFd = terminalKeys_->fd();
-        interruptions.onKeys = [this, outputFd] {
-            if (terminalKeys_->takeTypedBytes() && !writableWithin(outputFd, stalledOutputMs)) {
-                throw ProgramEnd{0, SIGINT};
-            }
+        interruptions.onKeys = [this] {
+            if (terminalKeys_->takeTypedBytes()) breakTyped_ = true;
         };
+        // The Ctrl-C is remembered: the output may stall only after it was read.
+        interruptions.onStall = [this] {
+            if (breakTyped_) throw ProgramEnd{0, SIGINT};
+        };
+        interruptions.stallMs = stalledOutputMs;
     }
     return interruptions;
 }

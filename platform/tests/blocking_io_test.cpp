@@ -49,6 +49,21 @@ TEST_F(StalledPipe, ASignalEndsTheWaitThroughItsCallback) {
     EXPECT_EQ(calls, 1);
 }
 
+// A wait that stalls keeps waiting and asks its callback each time, which may end it:
+// the program's remembered Ctrl-C, taken before the output stalled.
+TEST_F(StalledPipe, AStalledWaitAsksItsCallbackAgainUntilItThrows) {
+    const std::string bytes(capacity + 100, 'x');
+    std::string_view rest(bytes);
+    int stalls = 0;
+    const Interruptions interruptions{.wakeFd = wake[0], .onStall = [&] {
+                                          if (++stalls == 3) throw ProgramEnd{0, 2};
+                                      },
+                                      .stallMs = 10};
+    EXPECT_THROW(writeAll(output[1], rest, interruptions), ProgramEnd);
+    EXPECT_EQ(stalls, 3);
+    EXPECT_EQ(rest.size(), 100u);
+}
+
 TEST_F(StalledPipe, OutputEndedByASignalKeepsTheUnsentBytesForTheLastFlush) {
     FdOutput stalled(output[1], Interruptions{.wakeFd = wake[0], .onSignal = []() -> bool { throw ProgramEnd{0, 15}; }});
     const std::string filling(capacity, 'a');
