@@ -1,6 +1,7 @@
 #pragma once
 // "Two-Extended" arithmetic: an unevaluated sum hi + lo of two numbers of the working
-// format, about 128 bits, for the elementary functions. Generic over the format
+// format, about 128 bits, for the elementary functions (and of two hardware doubles,
+// about 106 bits, for the fast tangent). Generic over the format
 // (ExtendedFormat): the same operations give the same bits on the hardware and the
 // software type. Relies on each operation being rounded on its own
 // (-ffp-contract=off, no fast-math) and on the format having no excess precision.
@@ -33,10 +34,17 @@ Wide<Number> quickTwoSum(Number a, Number b) {
     return {s, b - (s - a)};
 }
 
-// Exact product of two values (Dekker, splitting the 64-bit significand into halves).
+// Dekker's splitter 2^s + 1, s half the significand's bits rounded up: 64 bits in
+// Extended, 53 in the hardware double (which the fast paths use).
+template <typename Number>
+constexpr long long dekkerSplitter = 4294967297LL;  // 2^32 + 1
+template <>
+inline constexpr long long dekkerSplitter<double> = 134217729LL;  // 2^27 + 1
+
+// Exact product of two values (Dekker, splitting the significand into halves).
 template <typename Number>
 Wide<Number> twoProduct(Number a, Number b) {
-    const Number splitter = 4294967297LL;  // 2^32 + 1
+    const Number splitter = dekkerSplitter<Number>;
     const Number ta = splitter * a;
     const Number aHi = ta - (ta - a);
     const Number aLo = a - aHi;

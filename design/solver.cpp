@@ -1,5 +1,6 @@
 #include "design/solver.hpp"
 
+#include "arith/fast_tangent.hpp"
 #include "design/constants.hpp"
 
 namespace rectifier {
@@ -14,7 +15,7 @@ std::optional<Single> bisect(Single paramA, int passLimit, Observer&& observe) {
     Single step = 32;
     for (int pass = 0; pass < passLimit; ++pass) {
         const Single radians = assign((Extended{degrees} * piValue) / 180);
-        const Single difference = assign(tangent(radians) - radians);
+        const Single difference = assign(tangentOfSingle(radians) - radians);
         const Single relativeError = assign((Extended{difference} - paramA) / paramA);
         const Single sign = assign(signOf(relativeError));
         const Single magnitude = assign(absoluteValue(relativeError));

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "arith/fast_tangent.hpp"
 #include "design/constants.hpp"
 #include "design/solver.hpp"
 
@@ -61,7 +62,7 @@ private:
 SolverTree::Node SolverTree::evaluated(Single degrees, Single step) {
     Node node{.degrees = degrees, .step = step};
     node.radians = assign((Extended{degrees} * piValue) / 180);
-    node.difference = assign(tangent(node.radians) - node.radians);
+    node.difference = assign(tangentOfSingle(node.radians) - node.radians);
     return node;
 }
 
