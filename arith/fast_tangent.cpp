@@ -62,7 +62,8 @@ Extended fromSignificand(std::uint64_t significand, int exponent) {
 }
 
 // hi + lo (positive, normal) rounded to the 64-bit significand, unless it lies within
-// 2^40 units of 2^-128 of its magnitude from a midpoint.
+// 2^-12 of an ulp of a midpoint: the reference's sum may be off by 2^-80 of the value
+// (2^-16 of an ulp; its plain-arithmetic series terms), this sum by about 2^-100.
 std::optional<Extended> roundedIfClear(DoubleDouble t) {
     const DoubleParts hi = partsOf(t.hi);
     int exponent = hi.exponent;
@@ -86,7 +87,7 @@ std::optional<Extended> roundedIfClear(DoubleDouble t) {
     std::uint64_t significand = static_cast<std::uint64_t>(scaled >> 64);
     const auto rest = static_cast<std::uint64_t>(scaled);
     constexpr std::uint64_t half = std::uint64_t{1} << 63;
-    constexpr std::uint64_t margin = std::uint64_t{1} << 40;
+    constexpr std::uint64_t margin = std::uint64_t{1} << 52;
     const std::uint64_t distance = rest > half ? rest - half : half - rest;
     if (distance <= margin) {
         return std::nullopt;

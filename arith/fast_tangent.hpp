@@ -6,10 +6,10 @@
 // tan θ is evaluated in double-double from a table of tan(i/256) and the series of the
 // small remainder d = θ - i/256 (|d| <= 2^-9), combined by tan(a + d) = (tan a + tan d)
 // ÷ (1 - tan a tan d); its error is below about 2^-100 of the value, and that of the
-// reference's sum before its one rounding below about 2^-118. Where the double-double
-// value lies more than 2^-87 of its magnitude from every midpoint of two neighbouring
+// reference's sum before its one rounding below 2^-80. Where the double-double value
+// lies more than 2^-12 of an Extended ulp from every midpoint of two neighbouring
 // Extended values, both round to the same one, and that is the result; nearer a
-// midpoint (about one angle in 10^7) the reference itself is evaluated, so the result
+// midpoint (about one angle in 2,000) the reference itself is evaluated, so the result
 // is the reference's even where that is not the correctly rounded tangent.
 
 #include <optional>
