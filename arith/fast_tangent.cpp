@@ -1,6 +1,5 @@
 #include "arith/fast_tangent.hpp"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -48,7 +47,8 @@ struct DoubleParts {
 
 // Of a positive normal double, or of the magnitude of a nonzero normal one.
 DoubleParts partsOf(double x) {
-    const auto bits = std::bit_cast<std::uint64_t>(x);
+    // (__builtin_bit_cast: WebAssembly's C++ library lacks std::bit_cast.)
+    const auto bits = __builtin_bit_cast(std::uint64_t, x);
     constexpr std::uint64_t fractionMask = (std::uint64_t{1} << 52) - 1;
     return {(bits & fractionMask) | (std::uint64_t{1} << 52), static_cast<int>((bits >> 52) & 0x7ff) - 1023};
 }
