@@ -2,9 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 
 #include "cli/usage_error.hpp"
+#include "console/word_wrap.hpp"
 
 namespace rectifier::cli {
 
@@ -26,32 +26,8 @@ constexpr std::size_t nameColumns = 26;
 constexpr std::size_t subcommandIndent = 2;  // the subcommand's own lines
 constexpr std::size_t designDescriptionWidth = helpWidth - subcommandIndent - nameColumns;
 
-// The characters of UTF-8 text, each taking one column.
-std::size_t columnsOf(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// The words of `text` in lines of at most `width` columns (a longer word alone).
-std::string wrapped(std::string_view text, std::size_t width) {
-    std::string lines;
-    std::size_t lineColumns = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find(' ', start), text.size());
-        const std::string_view word = text.substr(start, end - start);
-        if (lineColumns > 0 && lineColumns + 1 + columnsOf(word) > width) {
-            lines += '\n';
-            lineColumns = 0;
-        } else if (lineColumns > 0) {
-            lines += ' ';
-            ++lineColumns;
-        }
-        lines += word;
-        lineColumns += columnsOf(word);
-        start = end + 1;
-    }
-    return lines;
-}
+// The words of `text` in lines of at most `width` columns.
+std::string wrapped(std::string_view text, std::size_t width) { return wrapAtSpaces(text, width, "\n"); }
 
 // The help with one blank line at most between its parts.
 std::string withSingleBlankLines(std::string help) {

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "console/code_page_866.hpp"
+#include "console/word_wrap.hpp"
 
 namespace rectifier::platform {
 
@@ -56,27 +57,6 @@ std::string noticeText(TerminalSize size) {
     return "Please enlarge the window to " + std::to_string(smallestSize.columns) + " x " +
            std::to_string(smallestSize.rows) + " (now " + std::to_string(size.columns) + " x " +
            std::to_string(size.rows) + "): the program waits until then";
-}
-
-// `text` in lines of at most `columns` characters, broken at its spaces (CR LF
-// between lines); a word longer than a line is left for the terminal to wrap.
-std::string wrappedAtSpaces(std::string_view text, int columns) {
-    std::string out;
-    std::size_t lineLength = 0;
-    while (!text.empty()) {
-        const std::string_view word = text.substr(0, text.find(' '));
-        text.remove_prefix(std::min(text.size(), word.size() + 1));
-        if (lineLength > 0 && lineLength + 1 + word.size() > static_cast<std::size_t>(columns)) {
-            out += "\r\n";
-            lineLength = 0;
-        } else if (lineLength > 0) {
-            out += ' ';
-            ++lineLength;
-        }
-        out += word;
-        lineLength += word.size();
-    }
-    return out;
 }
 
 // The lowest grid row showing anything but blanks; 0 when the grid is blank.
@@ -220,7 +200,8 @@ void Renderer::drawNotice(std::string& body) {
     }
     body += defaultColours;
     body += eraseScreen;
-    body += wrappedAtSpaces(noticeText(size_), size_.columns);
+    // A word longer than a line is left for the terminal to wrap.
+    body += wrapAtSpaces(noticeText(size_), static_cast<std::size_t>(size_.columns), "\r\n");
     noticeShownFor_ = size_;
     shownValid_ = false;
     terminalCursor_.reset();
