@@ -27,8 +27,12 @@ public:
     virtual void discardWaitingKeys() = 0;
     // Takes the keys already waiting that are plain characters (codes 32 to 255 but
     // 127), up to the first other key, and appends their codes to `typed`: what
-    // readKey would give one by one, without waiting. A source may take none.
-    virtual void takeWaitingCharacters(std::string& typed) { (void)typed; }
+    // readKey would give one by one, without waiting. When that other key is an Enter
+    // already waiting, takes it too and returns true. A source may take none.
+    virtual bool takeWaitingLine(std::string& typed) {
+        (void)typed;
+        return false;
+    }
 };
 
 enum class CursorShape : unsigned char { Underline, Block };

@@ -262,12 +262,14 @@ void finishReply(Screen& screen, ReplyView* view, ReplyEdit& edit) {
 }
 
 // Undrawn, with the cursor at the end: the plain characters waiting, typed in one
-// piece as key by key. Past the length limit each would be refused with a bell, which
-// nothing shows where the reply is not drawn: they are dropped.
-void typeWaitingCharacters(KeySource& keys, ReplyEdit& edit) {
-    keys.takeWaitingCharacters(edit.text);
+// piece as key by key, and the Enter after them when it waits too (true then). Past
+// the length limit each would be refused with a bell, which nothing shows where the
+// reply is not drawn: they are dropped.
+bool typeWaitingLine(KeySource& keys, ReplyEdit& edit) {
+    const bool finished = keys.takeWaitingLine(edit.text);
     if (edit.text.size() > maximumReplyLength) edit.text.resize(maximumReplyLength);
     edit.cursor = edit.text.size();
+    return finished;
 }
 
 }  // namespace
@@ -283,7 +285,10 @@ std::optional<std::string> readReply(Screen& screen) {
             screen.refresh(view->cursorAt(edit));
         } else {
             screen.flushForKeys();
-            if (edit.cursor == edit.text.size()) typeWaitingCharacters(screen.keys(), edit);
+            if (edit.cursor == edit.text.size() && typeWaitingLine(screen.keys(), edit)) {
+                finishReply(screen, view, edit);
+                return std::move(edit.text);
+            }
         }
         const std::optional<Key> key = screen.keys().readKey();
         if (!key) {

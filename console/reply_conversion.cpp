@@ -238,26 +238,29 @@ constexpr std::array<double, 23> exactPowersOfTen = {
 // a double, so their one correctly rounded quotient is the double that the general
 // conversion makes of the same digits. Nothing for any other reply.
 std::optional<double> plainDecimalValue(std::string_view reply) {
-    const bool negative = !reply.empty() && reply.front() == '-';
-    if (!reply.empty() && (reply.front() == '-' || reply.front() == '+')) reply.remove_prefix(1);
-    constexpr std::size_t mostDigits = 15;
+    const char* next = reply.data();
+    const char* const end = next + reply.size();
+    const bool negative = next != end && *next == '-';
+    if (next != end && (*next == '-' || *next == '+')) ++next;
+    // 15 digits and a point at most; fewer than 17 digits also keep the sum in 64 bits.
+    constexpr std::ptrdiff_t mostDigits = 15;
+    if (end - next > mostDigits + 1) return std::nullopt;
     std::uint64_t digits = 0;
-    std::size_t count = 0;
-    std::size_t places = 0;
-    bool point = false;
-    for (const char c : reply) {
-        if (c == '.' && !point) {
-            point = true;
-        } else if (isDecimalDigit(c) && count < mostDigits) {
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-            ++count;
-            places += point ? 1 : 0;
+    const char* point = nullptr;
+    for (const char* at = next; at != end; ++at) {
+        const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+        if (digit < 10) {
+            digits = digits * 10 + digit;
+        } else if (*at == '.' && point == nullptr) {
+            point = at;
         } else {
             return std::nullopt;
         }
     }
-    if (count == 0) return std::nullopt;
-    const double magnitude = static_cast<double>(digits) / exactPowersOfTen[places];
+    const std::ptrdiff_t count = (end - next) - (point != nullptr ? 1 : 0);
+    if (count == 0 || count > mostDigits) return std::nullopt;
+    const std::ptrdiff_t places = point != nullptr ? end - point - 1 : 0;
+    const double magnitude = static_cast<double>(digits) / exactPowersOfTen[static_cast<std::size_t>(places)];
     return negative ? -magnitude : magnitude;
 }
 

@@ -14,8 +14,12 @@ namespace {
 constexpr std::uint8_t carriageReturn = 13;
 constexpr std::uint8_t lineFeed = 10;
 
-// A byte that is the key of its own character, and no line end or control code.
-bool isPlainCharacter(std::uint8_t byte) { return byte >= 32 && byte != 127; }
+// The bytes that are the keys of their own characters, no line end or control code.
+constexpr std::array<bool, 256> plainCharacters = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t byte = 32; byte < plain.size(); ++byte) plain[byte] = byte != 127;
+    return plain;
+}();
 
 }  // namespace
 
@@ -36,13 +40,27 @@ std::optional<Key> StreamKeySource::readKey() {
     return std::nullopt;
 }
 
-// The plain bytes read but not yet taken, in one piece; no read for more.
-void StreamKeySource::takeWaitingCharacters(std::string& typed) {
-    const std::size_t start = position_;
-    while (position_ < length_ && isPlainCharacter(buffer_[position_])) ++position_;
-    if (position_ == start) return;
-    typed.append(reinterpret_cast<const char*>(buffer_.data() + start), position_ - start);
-    afterCarriageReturn_ = false;
+// The plain bytes read but not yet taken, in one piece, and the line end after them
+// when it is read too; no read for more. The LF of a CR LF whose CR was the last key
+// gives no key, so it is passed over first.
+bool StreamKeySource::takeWaitingLine(std::string& typed) {
+    const std::uint8_t* const bytes = buffer_.data();
+    const std::size_t length = length_;
+    std::size_t at = position_;
+    if (afterCarriageReturn_ && at < length && bytes[at] == lineFeed) {
+        ++at;
+        afterCarriageReturn_ = false;
+    }
+    const std::size_t start = at;
+    while (at < length && plainCharacters[bytes[at]]) ++at;
+    if (at != start) {
+        typed.append(reinterpret_cast<const char*>(bytes + start), at - start);
+        afterCarriageReturn_ = false;
+    }
+    const bool lineEnd = at < length && (bytes[at] == carriageReturn || bytes[at] == lineFeed);
+    if (lineEnd) afterCarriageReturn_ = bytes[at++] == carriageReturn;
+    position_ = at;
+    return lineEnd;
 }
 
 // Nothing to discard: the bytes of a file are the replies to the questions still to

@@ -30,7 +30,7 @@ public:
     // (throws ProgramEnd) and is kept for failure().
     std::optional<Key> readKey() override;
     void discardWaitingKeys() override;
-    void takeWaitingCharacters(std::string& typed) override;
+    bool takeWaitingLine(std::string& typed) override;
     // The errno of the read that failed, or 0.
     int failure() const { return failure_; }
 

@@ -38,12 +38,16 @@ public:
         ++discards;
     }
     // Only when `givesWaitingCharacters` is set; otherwise every key is read alone.
-    void takeWaitingCharacters(std::string& typed) override {
-        while (givesWaitingCharacters && !keys_.empty() && keys_.front().name == KeyName::Character &&
-               keys_.front().code >= 32 && keys_.front().code != 127) {
+    bool takeWaitingLine(std::string& typed) override {
+        if (!givesWaitingCharacters) return false;
+        while (!keys_.empty() && keys_.front().name == KeyName::Character && keys_.front().code >= 32 &&
+               keys_.front().code != 127) {
             typed.push_back(static_cast<char>(keys_.front().code));
             keys_.pop_front();
         }
+        const bool enter = !keys_.empty() && keys_.front() == Key::character(13);
+        if (enter) keys_.pop_front();
+        return enter;
     }
     bool givesWaitingCharacters = false;
 

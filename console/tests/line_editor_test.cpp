@@ -267,7 +267,8 @@ TEST_F(EditorBatch, EditsWithoutDrawing) {
 TEST(EditorBatchRuns, GiveTheRepliesOfSingleKeys) {
     const std::string inputs[] = {
         "12\r0.5\r", "ab\x08c\r", std::string(300, '7') + "\r" + std::string(255, '8') + "9\r",
-        "\x1Dxy\x1Cz\r", "a\tb\r", "\xE0\xFF\x7F\x80\r", "x\x1B y\x15z\r", "abc",
+        "\x1Dxy\x1Cz\r", "a\tb\r", "\xE0\xFF\x7F\x80\r", "x\x1B y\x15z\r", "abc", "\r\r7\r",
+        "x\ny\r\n", std::string(254, '1') + "\t2\r", std::string(256, '3') + "\x08\r", "0.885917\r-1\x0B2\r",
     };
     for (const std::string& input : inputs) {
         test_support::FakeConsole<Screen> runs(ConsoleMode::Batch, input);

@@ -55,24 +55,35 @@ std::vector<Key> characters(std::string_view bytes) {
     return keys;
 }
 
-// Every key, the plain characters taken in runs where they wait.
-std::vector<Key> keysInRunsOf(std::string_view bytes) {
-    InputPipe input(bytes);
-    StreamKeySource source(input.fd());
+// Every key, the plain characters taken in runs where they wait, with the line end
+// after a run where it waits too.
+std::vector<Key> keysInRuns(StreamKeySource& source) {
     std::vector<Key> keys;
     for (;;) {
         std::string run;
-        source.takeWaitingCharacters(run);
+        const bool lineEnd = source.takeWaitingLine(run);
         const auto taken = characters(run);
         keys.insert(keys.end(), taken.begin(), taken.end());
+        if (lineEnd) {
+            keys.push_back(enter);
+            continue;
+        }
         const auto key = source.readKey();
         if (!key) return keys;
         keys.push_back(*key);
     }
 }
 
+std::vector<Key> keysInRunsOf(std::string_view bytes) {
+    InputPipe input(bytes);
+    StreamKeySource source(input.fd());
+    return keysInRuns(source);
+}
+
 TEST(StreamKeySource, RunsOfWaitingCharactersGiveTheSameKeys) {
-    for (const std::string_view bytes : {"12\r\n3.5\r\n", "a\rb\nc\r\r\nd", "\x7F\x1F \xFF\n\n", "x\r\ny\r"}) {
+    for (const std::string_view bytes :
+         {"12\r\n3.5\r\n", "a\rb\nc\r\r\nd", "\x7F\x1F \xFF\n\n", "x\r\ny\r", "\r\n\r\n", "\n\r\n\n",
+          "\r\r\n\r", "ab\r\n\x03\r\n", "a\x08\r\n\n", "\r\nx", ""}) {
         EXPECT_EQ(keysInRunsOf(bytes), keysOf(bytes)) << bytes;
     }
 }
@@ -132,19 +143,36 @@ TEST(StreamKeySource, AReadErrorEndsTheProgramAndIsKept) {
     ::close(directory);
 }
 
-// A CR at the end of one block and its LF at the start of the next are one line end.
+// A file of `bytes`, read from its start.
+class InputFile {
+public:
+    explicit InputFile(const std::string& bytes) : file_(std::tmpfile()) {
+        EXPECT_NE(file_, nullptr);
+        EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file_), bytes.size());
+        EXPECT_EQ(std::fflush(file_), 0);
+        EXPECT_EQ(lseek(fileno(file_), 0, SEEK_SET), 0);
+    }
+    ~InputFile() { std::fclose(file_); }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    int fd() const { return fileno(file_); }
+
+private:
+    std::FILE* file_;
+};
+
+// A CR at the end of one block and its LF at the start of the next are one line end,
+// read key by key or in runs.
 TEST(StreamKeySource, LineEndSplitAcrossBlocks) {
-    std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
     const std::string bytes = std::string(StreamKeySource::blockSize - 1, 'a') + "\r\nb";
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-    ASSERT_EQ(std::fflush(file), 0);
-    ASSERT_EQ(lseek(fileno(file), 0, SEEK_SET), 0);
-    StreamKeySource source(fileno(file));
     auto expected = characters(bytes);
     expected.erase(expected.end() - 2);  // the LF
+    InputFile keyByKey(bytes);
+    StreamKeySource source(keyByKey.fd());
     EXPECT_EQ(readAll(source), expected);
-    std::fclose(file);
+    InputFile inRuns(bytes);
+    StreamKeySource runs(inRuns.fd());
+    EXPECT_EQ(keysInRuns(runs), expected);
 }
 
 // A descriptor shared in non-blocking mode waits for its bytes instead of ending.
