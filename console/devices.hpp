@@ -4,6 +4,9 @@
 // output; and the console's mode, which says which of them each byte goes to.
 // Chosen once at start-up: real terminal, redirected streams, or a fake.
 
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,12 +67,56 @@ public:
     void bell() override {}
 };
 
+// The bytes of a redirected standard output. An output that buffers them lends the
+// free part of its buffer, which write fills in line: a batch session writes a dozen
+// short pieces a load row, and a virtual call each would cost more than their bytes.
 class ByteOutput {
 public:
     virtual ~ByteOutput() = default;
     // Both may throw ProgramEnd.
-    virtual void write(std::string_view bytes) = 0;
+    void write(std::string_view bytes) {
+        if (bytes.size() < static_cast<std::size_t>(spaceEnd_ - space_)) {
+            copyInLine(bytes, space_);
+            space_ += bytes.size();
+        } else {
+            overflow(bytes);
+        }
+    }
     virtual void flush() = 0;
+
+protected:
+    // The bytes that did not fit in the space lent (never filled to the last byte),
+    // or all of them when none is lent.
+    virtual void overflow(std::string_view bytes) = 0;
+    // Lends [begin, end) to write; the next byte goes to `begin`.
+    void lendSpace(char* begin, char* end) {
+        space_ = begin;
+        spaceEnd_ = end;
+    }
+    // Where the next byte written in line goes: the end of what the space holds.
+    char* spaceStart() const { return space_; }
+
+private:
+    // Copies `bytes` to `to`: a piece of up to 16 bytes as two overlapping moves of a
+    // fixed size, which take a few instructions where a call to memmove takes dozens.
+    static void copyInLine(std::string_view bytes, char* to) {
+        const std::size_t size = bytes.size();
+        const char* from = bytes.data();
+        if (size >= 8 && size <= 16) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4 && size < 8) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else if (size > 16) {
+            std::memcpy(to, from, size);
+        } else {
+            for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+        }
+    }
+
+    char* space_ = nullptr;
+    char* spaceEnd_ = nullptr;
 };
 
 // Which standard streams are the terminal.
@@ -108,20 +155,14 @@ public:
     Display& display() const { return *display_; }
 
     // Printed bytes go to the output bytes, not onto the screen grid.
-    bool printsToOutput() const {
-        return mode_ == ConsoleMode::OutputRedirected || mode_ == ConsoleMode::Batch ||
-               mode_ == ConsoleMode::LineTerminal;
-    }
+    bool printsToOutput() const { return isAmong({Mode::OutputRedirected, Mode::Batch, Mode::LineTerminal}); }
     // A person types the keys at the terminal.
-    bool keysFromTerminal() const {
-        return mode_ == ConsoleMode::Terminal || mode_ == ConsoleMode::OutputRedirected ||
-               mode_ == ConsoleMode::LineTerminal;
-    }
+    bool keysFromTerminal() const { return isAmong({Mode::Terminal, Mode::OutputRedirected, Mode::LineTerminal}); }
     // A reply is drawn on the grid as it is typed whenever the terminal is drawn on.
-    bool drawsReplies() const { return mode_ != ConsoleMode::Batch && mode_ != ConsoleMode::LineTerminal; }
+    bool drawsReplies() const { return !isAmong({Mode::Batch, Mode::LineTerminal}); }
     // A finished reply and its line end go to the output bytes, which did not see it
     // typed; a terminal that echoes the lines typed has shown both.
-    bool writesReplies() const { return printsToOutput() && mode_ != ConsoleMode::LineTerminal; }
+    bool writesReplies() const { return isAmong({Mode::OutputRedirected, Mode::Batch}); }
     // The end waits for a key only where the report was seen and a key can be typed.
     bool waitsForKeyAtEnd() const { return mode_ == ConsoleMode::Terminal; }
 
@@ -130,11 +171,21 @@ public:
     void writeOutput(std::string_view bytes) const {
         if (printsToOutput()) output_->write(bytes);
     }
+    // The output bytes that printing goes to, or nothing when it goes onto the grid.
+    ByteOutput* printedOutput() const { return printsToOutput() ? output_ : nullptr; }
     void flushOutput() const {
         if (printsToOutput()) output_->flush();
     }
 
 private:
+    using Mode = ConsoleMode;
+    // Whether the mode is one of `modes`: a test of one bit, the questions above being
+    // asked for every printed piece.
+    bool isAmong(std::initializer_list<Mode> modes) const {
+        unsigned set = 0;
+        for (const Mode mode : modes) set |= 1u << static_cast<unsigned>(mode);
+        return ((set >> static_cast<unsigned>(mode_)) & 1u) != 0;
+    }
     static Display& nothingDrawn() {
         static NoDisplay display;  // holds no state
         return display;

@@ -1,10 +1,11 @@
 #include "console/number_text.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -19,7 +20,9 @@ constexpr int shownDigits = 7;
 // A magnitude rounded to the shown digits: digits D (no trailing zeros) and the
 // count p of digits before the decimal point.
 struct RoundedDigits {
-    std::string digits;
+    std::string_view digits() const { return {text.data(), count}; }
+    std::array<char, shownDigits> text{};
+    std::size_t count = 0;
     int pointPosition = 0;
 };
 
@@ -60,8 +63,20 @@ RoundedDigits roundedDigitsGenerally(Single magnitude) {
     exactLeadingDigits(magnitude, digits, firstPower);
     roundToShownDigits(digits, firstPower);
     digits.erase(digits.find_last_not_of('0') + 1);
-    return {digits, firstPower + 1};
+    RoundedDigits number{.count = digits.size(), .pointPosition = firstPower + 1};
+    std::copy(digits.begin(), digits.end(), number.text.begin());
+    return number;
 }
+
+// "00" to "99": the digits of a number two at a time.
+constexpr std::array<char, 200> digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
 
 // The same from eight cut digits held in an integer.
 RoundedDigits roundedDigitsOf(LeadingDigits leading) {
@@ -71,45 +86,59 @@ RoundedDigits roundedDigitsOf(LeadingDigits leading) {
         rounded = 1'000'000;
         ++firstPower;
     }
-    while (rounded % 10 == 0) rounded /= 10;
-    char text[shownDigits];
-    char* first = std::end(text);
-    for (; rounded != 0; rounded /= 10) *--first = static_cast<char>('0' + rounded % 10);
-    return {std::string(first, std::end(text)), firstPower + 1};
+    RoundedDigits number{.count = shownDigits, .pointPosition = firstPower + 1};
+    for (std::size_t last = shownDigits - 1; last > 0; last -= 2, rounded /= 100) {
+        const std::size_t pair = 2 * (rounded % 100);
+        number.text[last - 1] = digitPairs[pair];
+        number.text[last] = digitPairs[pair + 1];
+    }
+    number.text[0] = static_cast<char>('0' + rounded);  // never 0: seven digits
+    while (number.text[number.count - 1] == '0') --number.count;
+    return number;
 }
 
 // Appends the fixed-point body: no leading "0" before the point, no trailing point.
-void appendFixedBody(std::string& text, const RoundedDigits& number) {
-    const int count = static_cast<int>(number.digits.size());
+void appendFixedBody(SingleText& text, const RoundedDigits& number) {
+    const std::string_view digits = number.digits();
+    const auto count = static_cast<int>(digits.size());
     const int p = number.pointPosition;
     if (p <= 0) {
-        text.append(1, '.').append(static_cast<std::size_t>(-p), '0').append(number.digits);
+        text.push_back('.');
+        text.append(static_cast<std::size_t>(-p), '0');
+        text.append(digits);
     } else if (p >= count) {
-        text.append(number.digits).append(static_cast<std::size_t>(p - count), '0');
+        text.append(digits);
+        text.append(static_cast<std::size_t>(p - count), '0');
     } else {
-        text.append(number.digits, 0, static_cast<std::size_t>(p))
-            .append(1, '.')
-            .append(number.digits, static_cast<std::size_t>(p));
+        text.append(digits.substr(0, static_cast<std::size_t>(p)));
+        text.push_back('.');
+        text.append(digits.substr(static_cast<std::size_t>(p)));
     }
 }
 
 // Appends the exponent body: d[.ddd]E±xx with a two-digit exponent.
-void appendExponentBody(std::string& text, const RoundedDigits& number) {
-    text.append(1, number.digits[0]);
-    if (number.digits.size() > 1) text.append(1, '.').append(number.digits, 1);
+void appendExponentBody(SingleText& text, const RoundedDigits& number) {
+    const std::string_view digits = number.digits();
+    text.push_back(digits[0]);
+    if (digits.size() > 1) {
+        text.push_back('.');
+        text.append(digits.substr(1));
+    }
     const int exponent = number.pointPosition - 1;
     const int magnitude = std::abs(exponent);  // at most 45: two digits
-    const char tail[] = {'E', exponent < 0 ? '-' : '+', static_cast<char>('0' + magnitude / 10),
-                         static_cast<char>('0' + magnitude % 10)};
-    text.append(tail, sizeof tail);
+    text.push_back('E');
+    text.push_back(exponent < 0 ? '-' : '+');
+    text.push_back(static_cast<char>('0' + magnitude / 10));
+    text.push_back(static_cast<char>('0' + magnitude % 10));
 }
 
 // The text of a nonzero value from its rounded digits.
-std::string formatRounded(Single value, const RoundedDigits& number) {
-    const int count = static_cast<int>(number.digits.size());
+SingleText formatRounded(Single value, const RoundedDigits& number) {
+    const auto count = static_cast<int>(number.count);
     const int lastPower = number.pointPosition - count;
     const bool exponentForm = lastPower < -shownDigits || number.pointPosition > shownDigits;
-    std::string text(1, std::signbit(value) ? '-' : ' ');
+    SingleText text;
+    text.push_back(std::signbit(value) ? '-' : ' ');
     if (exponentForm) {
         appendExponentBody(text, number);
     } else {
@@ -118,18 +147,26 @@ std::string formatRounded(Single value, const RoundedDigits& number) {
     return text;
 }
 
+SingleText zeroText() {
+    SingleText text;
+    text.append(" 0");
+    return text;
+}
+
 }  // namespace
 
-std::string formatSingle(Single value) {
-    if (value == 0) return " 0";
+SingleText singleText(Single value) {
+    if (value == 0) return zeroText();
     const Single magnitude = std::fabs(value);
     const std::optional<LeadingDigits> leading = leadingDigitsOf(magnitude);
     return formatRounded(value, leading ? roundedDigitsOf(*leading) : roundedDigitsGenerally(magnitude));
 }
 
+std::string formatSingle(Single value) { return std::string(singleText(value).view()); }
+
 std::string formatSingleGenerally(Single value) {
     if (value == 0) return " 0";
-    return formatRounded(value, roundedDigitsGenerally(std::fabs(value)));
+    return std::string(formatRounded(value, roundedDigitsGenerally(std::fabs(value))).view());
 }
 
 }  // namespace rectifier

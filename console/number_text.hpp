@@ -2,14 +2,39 @@
 // The text of a printed number: a sign position and at most 7 significant digits,
 // in fixed-point form or, beyond 7 digits on either side of the point, exponent form.
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "arith/numeric.hpp"
 
 namespace rectifier {
 
+// A number's text held in place, with room for the blank of a printed item: a load
+// row prints two numbers, and a string each would cost more than their digits.
+class SingleText {
+public:
+    // The longest text, "-1.234568E+07", and one blank.
+    static constexpr std::size_t capacity = 14;
+
+    std::string_view view() const { return {bytes_.data(), length_}; }
+    void push_back(char byte) { bytes_[length_++] = byte; }
+    void append(std::string_view bytes) {
+        for (const char byte : bytes) push_back(byte);
+    }
+    void append(std::size_t count, char byte) {
+        for (std::size_t i = 0; i < count; ++i) push_back(byte);
+    }
+
+private:
+    std::array<char, capacity> bytes_{};
+    std::size_t length_ = 0;
+};
+
 // The sign position and body of `value` (finite), without the trailing blank of a
 // printed item: " 0", " .5", "-3", " 1.234568E+07".
+SingleText singleText(Single value);
 std::string formatSingle(Single value);
 
 // The same text with the digits always taken from the C library's exact decimal

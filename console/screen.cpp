@@ -46,7 +46,7 @@ int nextTabStop(int column) { return (column - 1) / tabStopWidth * tabStopWidth 
 }  // namespace
 
 int Screen::printColumn() const {
-    return devices_.printsToOutput() ? outputColumn_ : position_.column;
+    return printsToOutput() ? outputColumn_ : position_.column;
 }
 
 void Screen::clear() {
@@ -98,11 +98,22 @@ void Screen::tabTo(std::int16_t column) {
 
 // `count` blanks, at most a row's width, in one piece.
 void Screen::writeBlanks(int count) {
-    writeChars(std::string_view(blankRow.data(), static_cast<std::size_t>(count)));
+    const std::string_view blanks(blankRow.data(), static_cast<std::size_t>(count));
+    if (printsToOutput()) {
+        writeOutputRun(blanks);
+    } else {
+        writeChars(blanks);
+    }
+}
+
+// Bytes to the output that only move its column on.
+void Screen::writeOutputRun(std::string_view bytes) {
+    printed_->write(bytes);
+    outputColumn_ += static_cast<int>(bytes.size());
 }
 
 void Screen::writeChar(std::uint8_t code) {
-    if (devices_.printsToOutput()) {
+    if (printsToOutput()) {
         redirectedChar(code);
     } else {
         screenChar(code);
@@ -110,17 +121,14 @@ void Screen::writeChar(std::uint8_t code) {
 }
 
 void Screen::writeChars(std::string_view bytes) {
-    if (!devices_.printsToOutput()) {
+    if (!printsToOutput()) {
         for (const char code : bytes) screenChar(static_cast<std::uint8_t>(code));
         return;
     }
     // To the output, the bytes that only move the column on go out in runs.
     while (!bytes.empty()) {
         const std::size_t run = plainRunLength(bytes);
-        if (run > 0) {
-            devices_.writeOutput(bytes.substr(0, run));
-            outputColumn_ += static_cast<int>(run);
-        }
+        if (run > 0) writeOutputRun(bytes.substr(0, run));
         if (run == bytes.size()) return;
         redirectedChar(static_cast<std::uint8_t>(bytes[run]));
         bytes.remove_prefix(run + 1);
@@ -133,9 +141,9 @@ void Screen::newLine() { writeChar('\n'); }
 // bytes, with no wrap.
 void Screen::redirectedChar(std::uint8_t code) {
     if (code == '\n' || code == '\r') {
-        devices_.writeOutput("\r\n");
+        printed_->write("\r\n");
     } else {
-        devices_.writeOutput(std::string_view(reinterpret_cast<const char*>(&code), 1));
+        printed_->write(std::string_view(reinterpret_cast<const char*>(&code), 1));
     }
     if (code >= '\n' && code <= '\r') {
         outputColumn_ = 1;
@@ -198,7 +206,7 @@ void Screen::scrollUpTo(int lastRow) {
 }
 
 void Screen::endReplyRow(std::string_view reply) {
-    if (!devices_.printsToOutput()) {
+    if (!printsToOutput()) {
         newLineOnScreen();
         return;
     }
@@ -243,8 +251,8 @@ void Screen::refresh() {
 }
 
 void Screen::writeReport(std::string_view bytes) {
-    if (devices_.printsToOutput()) {
-        devices_.writeOutput(bytes);
+    if (printsToOutput()) {
+        printed_->write(bytes);
         return;
     }
     for (const char code : bytes) {

@@ -24,7 +24,7 @@ struct PrintPosition {
 
 class Screen {
 public:
-    explicit Screen(ConsoleDevices devices) : devices_(devices) {}
+    explicit Screen(ConsoleDevices devices) : devices_(devices), printed_(devices.printedOutput()) {}
 
     // --- Printing ----------------------------------------------------------------
     // Blanks the text area, redraws the bottom row and homes the print position.
@@ -83,10 +83,12 @@ public:
     void setPosition(PrintPosition position) { position_ = position; }
 
 private:
+    bool printsToOutput() const { return printed_ != nullptr; }
     void screenChar(std::uint8_t code);
     void redirectedChar(std::uint8_t code);
     void putCell(std::uint8_t code);
     void writeBlanks(int count);
+    void writeOutputRun(std::string_view bytes);
     void newLineOnScreen();
     void reportChar(std::uint8_t code);
     // Rows 2 .. lastRow move up one row, and the display is told.
@@ -96,6 +98,7 @@ private:
     void moveToNextZone();
 
     ConsoleDevices devices_;
+    ByteOutput* printed_;  // where printed bytes go, when not onto the grid; asked per byte
     ScreenGrid grid_;
     PrintPosition position_;
     int outputColumn_ = 1;

@@ -8,7 +8,9 @@ namespace rectifier {
 
 // A number is one item: its text and one blank, never split across rows.
 void TextConsole::printSingle(Single value, PrintSeparator separator) {
-    screen_.printItem(formatSingle(value) + ' ', separator);
+    SingleText text = singleText(value);
+    text.push_back(' ');
+    screen_.printItem(text.view(), separator);
 }
 
 std::string TextConsole::charText(std::int16_t code, SourceLocation where) {

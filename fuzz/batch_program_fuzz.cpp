@@ -24,7 +24,7 @@ void require(bool condition) {
 
 class CapturedOutput : public ByteOutput {
 public:
-    void write(std::string_view bytes) override { bytes_ += bytes; }
+    void overflow(std::string_view bytes) override { bytes_ += bytes; }
     void flush() override {}
     std::string bytes_;
 };

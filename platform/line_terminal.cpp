@@ -23,7 +23,7 @@ std::optional<Key> TypedLineKeys::readKey() {
     }
 }
 
-void CharacterSetOutput::write(std::string_view bytes) {
+void CharacterSetOutput::overflow(std::string_view bytes) {
     std::string shown;
     shown.reserve(bytes.size());
     for (const char byte : bytes) {

@@ -42,10 +42,11 @@ public:
     CharacterSetOutput(ByteOutput& bytes, TerminalCharacterSet characterSet)
         : bytes_(bytes), characterSet_(characterSet) {}
 
-    void write(std::string_view bytes) override;
     void flush() override { bytes_.flush(); }
 
 private:
+    void overflow(std::string_view bytes) override;
+
     ByteOutput& bytes_;
     TerminalCharacterSet characterSet_;
 };

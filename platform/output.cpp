@@ -1,5 +1,6 @@
 #include "platform/output.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,23 +10,27 @@
 namespace rectifier::platform {
 
 FdOutput::FdOutput(int fd, Interruptions interruptions, std::size_t capacity)
-    : fd_(fd), interruptions_(std::move(interruptions)), capacity_(capacity) {
-    buffer_.reserve(capacity_);
+    : fd_(fd), interruptions_(std::move(interruptions)), capacity_(capacity), buffer_(capacity, '\0') {
+    lendBeyond(0);
 }
 
-void FdOutput::write(std::string_view bytes) {
-    if (failure_ != 0) {
-        return;
-    }
-    if (buffer_.size() + bytes.size() > capacity_) {
-        flush();
-    }
-    if (failure_ == 0) {
-        buffer_ += bytes;
-    }
-    if (buffer_.size() >= capacity_) {
-        flush();
-    }
+std::string_view FdOutput::buffered() const {
+    return {buffer_.data(), static_cast<std::size_t>(spaceStart() - buffer_.data())};
+}
+
+// What did not fit in line: the buffer goes out first when the bytes would overflow
+// it, and again once they have filled it. A piece longer than the whole buffer is
+// held whole for that one write.
+void FdOutput::overflow(std::string_view bytes) {
+    if (failure_ != 0) return;
+    if (buffered().size() + bytes.size() > capacity_) flush();
+    if (failure_ != 0) return;
+    const std::size_t used = buffered().size();
+    const std::size_t held = used + bytes.size();
+    if (held > buffer_.size()) buffer_.resize(held);
+    std::copy(bytes.begin(), bytes.end(), buffer_.data() + used);
+    lendBeyond(held);
+    if (held >= capacity_) flush();
 }
 
 void FdOutput::flush() {
@@ -46,18 +51,36 @@ void FdOutput::flushAtEnd(const Interruptions& interruptions) noexcept {
 // What a wait that gave up, or a callback that threw, left unwritten stays
 // buffered.
 int FdOutput::sendBuffer(const Interruptions& interruptions) {
-    std::string_view rest(buffer_);
+    std::string_view rest = buffered();
     if (failure_ == 0 && !rest.empty()) {
         try {
             const int result = writeAll(fd_, rest, interruptions);
             if (result != gaveUp) failure_ = result;
         } catch (...) {
-            buffer_.erase(0, buffer_.size() - rest.size());
+            keepUnsent(rest);
             throw;
         }
     }
-    buffer_.erase(0, buffer_.size() - rest.size());
+    keepUnsent(rest);
     return failure_;
+}
+
+// Moves the unsent bytes to the front and lends the rest of the buffer; after a
+// failed write nothing is kept or lent, so every write goes to overflow, which drops it.
+void FdOutput::keepUnsent(std::string_view rest) {
+    char* const start = buffer_.data();
+    if (failure_ != 0) {
+        lendSpace(start, start);
+        return;
+    }
+    std::memmove(start, rest.data(), rest.size());
+    lendBeyond(rest.size());
+}
+
+// Lends the buffer's space after its first `held` bytes, up to its capacity.
+void FdOutput::lendBeyond(std::size_t held) {
+    char* const start = buffer_.data();
+    lendSpace(start + held, start + std::max(held, capacity_));
 }
 
 // The policy for a failed write, in one place. A reader that closed the pipe has

@@ -19,8 +19,10 @@ public:
     // more, the writes wait on `interruptions` too.
     explicit FdOutput(int fd, Interruptions interruptions = {}, std::size_t capacity = defaultCapacity);
 
-    // Buffers the bytes. Once a write has failed nothing more is written.
-    void write(std::string_view bytes) override;
+    FdOutput(const FdOutput&) = delete;
+    FdOutput& operator=(const FdOutput&) = delete;
+
+    // write buffers the bytes. Once a write has failed nothing more is written.
     void flush() override;
     // Writes out what is buffered and never throws: for the end of the program.
     // Its waits follow `interruptions` instead, which may give up.
@@ -30,14 +32,18 @@ public:
     int reportFailure() const;
 
 private:
+    void overflow(std::string_view bytes) override;
+    std::string_view buffered() const;
     int sendBuffer(const Interruptions& interruptions);
+    void keepUnsent(std::string_view rest);
+    void lendBeyond(std::size_t held);
     void endIfReaderLeft() const;
 
     int fd_;
     Interruptions interruptions_;
     std::size_t capacity_;
-    std::string buffer_;
-    int failure_ = 0;  // errno of the first failed write
+    std::string buffer_;  // the buffered bytes from its start, then the space lent
+    int failure_ = 0;     // errno of the first failed write
 };
 
 }  // namespace rectifier::platform

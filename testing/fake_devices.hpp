@@ -73,7 +73,7 @@ public:
 // A redirected standard output kept as its bytes.
 class StringOutput : public ByteOutput {
 public:
-    void write(std::string_view data) override { bytes += data; }
+    void overflow(std::string_view data) override { bytes += data; }
     void flush() override { ++flushes; }
 
     std::string bytes;

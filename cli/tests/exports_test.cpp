@@ -100,7 +100,7 @@ TEST(ExportOptions, AFileThatCannotBeWrittenIsToldAndFails) {
 class ArrivalOrder : public ByteOutput, private std::streambuf {
 public:
     ArrivalOrder() : errors(this) {}
-    void write(std::string_view bytes) override { pending_ += bytes; }
+    void overflow(std::string_view bytes) override { pending_ += bytes; }
     void flush() override {
         arrived += pending_;
         pending_.clear();

@@ -49,6 +49,21 @@ TEST_F(OutputTest, BytesLeaveOnFlushOrWhenTheBufferIsFull) {
     EXPECT_EQ(output.reportFailure(), 0);
 }
 
+// Pieces of every length from none to beyond the whole buffer, copied in line, on
+// overflow, and held whole for one write, arrive in order and unchanged.
+TEST_F(OutputTest, PiecesOfEveryLengthArriveInOrder) {
+    FdOutput output(ends[1], {}, 32);
+    std::string sent;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string piece(length, '\0');
+        for (std::size_t i = 0; i < length; ++i) piece[i] = static_cast<char>('A' + (sent.size() + i) % 26);
+        output.write(piece);
+        sent += piece;
+    }
+    output.flushAtEnd();
+    EXPECT_EQ(readAll(), sent);
+}
+
 TEST_F(OutputTest, EverythingArrivesThroughShortAndRefusedWrites) {
     const std::string text(1 << 20, 'x');  // far more than the pipe holds
     std::string received;
