@@ -57,7 +57,7 @@ void Screen::clear() {
     position_ = {1, 1};
 }
 
-void Screen::printItem(std::string_view item, PrintSeparator separator) {
+void Screen::printFittedItem(std::string_view item, PrintSeparator separator) {
     const int length = static_cast<int>(item.size());
     if (length > columnsLeft(printColumn()) && printColumn() > 1) {
         newLine();
@@ -120,7 +120,7 @@ void Screen::writeChar(std::uint8_t code) {
     }
 }
 
-void Screen::writeChars(std::string_view bytes) {
+void Screen::writeSomeChars(std::string_view bytes) {
     if (!printsToOutput()) {
         for (const char code : bytes) screenChar(static_cast<std::uint8_t>(code));
         return;

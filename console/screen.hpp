@@ -31,11 +31,16 @@ public:
     void clear();
     // The fit rule: an item that does not fit on the rest of the row starts a new
     // one, unless it already starts at column 1; then the separator.
-    void printItem(std::string_view item, PrintSeparator separator);
+    void printItem(std::string_view item, PrintSeparator separator) {
+        // The empty item printed after every tab changes nothing: no call for it.
+        if (!item.empty() || separator != PrintSeparator::Semicolon) printFittedItem(item, separator);
+    }
     void tabTo(std::int16_t column);
     void writeChar(std::uint8_t code);
     // writeChar for each byte of `bytes`, with no fit rule.
-    void writeChars(std::string_view bytes);
+    void writeChars(std::string_view bytes) {
+        if (!bytes.empty()) writeSomeChars(bytes);
+    }
     void newLine();
     // The column that the fit rule, Comma and tabTo work with: the screen's or, when
     // standard output is redirected, that of the output bytes.
@@ -84,6 +89,8 @@ public:
 
 private:
     bool printsToOutput() const { return printed_ != nullptr; }
+    void printFittedItem(std::string_view item, PrintSeparator separator);
+    void writeSomeChars(std::string_view bytes);
     void screenChar(std::uint8_t code);
     void redirectedChar(std::uint8_t code);
     void putCell(std::uint8_t code);

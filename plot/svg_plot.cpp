@@ -177,7 +177,9 @@ std::vector<std::string> noteLines(std::span<const PlottedDesign> designs) {
         }
         std::string currents;
         for (const CurvePoint& point : design.points) {
-            if (!point.voltage) currents += (currents.empty() ? "" : ", ") + shortestText(point.current);
+            if (point.voltage) continue;
+            if (!currents.empty()) currents += ", ";
+            currents += shortestText(point.current);
         }
         if (!currents.empty()) {
             lines.push_back(legendText(design) + ": no cut-off angle at " + currents + " A, left out");
