@@ -10,12 +10,14 @@
 namespace rectifier::platform {
 
 FdOutput::FdOutput(int fd, Interruptions interruptions, std::size_t capacity)
-    : fd_(fd), interruptions_(std::move(interruptions)), capacity_(capacity), buffer_(capacity, '\0') {
+    : fd_(fd), interruptions_(std::move(interruptions)), capacity_(capacity),
+      // Left unfilled: a page of it is touched only once bytes reach it.
+      buffer_(new char[capacity]), bufferSize_(capacity) {
     lendBeyond(0);
 }
 
 std::string_view FdOutput::buffered() const {
-    return {buffer_.data(), static_cast<std::size_t>(spaceStart() - buffer_.data())};
+    return {buffer_.get(), static_cast<std::size_t>(spaceStart() - buffer_.get())};
 }
 
 // What did not fit in line: the buffer goes out first when the bytes would overflow
@@ -27,8 +29,13 @@ void FdOutput::overflow(std::string_view bytes) {
     if (failure_ != 0) return;
     const std::size_t used = buffered().size();
     const std::size_t held = used + bytes.size();
-    if (held > buffer_.size()) buffer_.resize(held);
-    std::copy(bytes.begin(), bytes.end(), buffer_.data() + used);
+    if (held > bufferSize_) {
+        std::unique_ptr<char[]> larger(new char[held]);
+        std::copy(buffer_.get(), buffer_.get() + used, larger.get());
+        buffer_ = std::move(larger);
+        bufferSize_ = held;
+    }
+    std::copy(bytes.begin(), bytes.end(), buffer_.get() + used);
     lendBeyond(held);
     if (held >= capacity_) flush();
 }
@@ -68,7 +75,7 @@ int FdOutput::sendBuffer(const Interruptions& interruptions) {
 // Moves the unsent bytes to the front and lends the rest of the buffer; after a
 // failed write nothing is kept or lent, so every write goes to overflow, which drops it.
 void FdOutput::keepUnsent(std::string_view rest) {
-    char* const start = buffer_.data();
+    char* const start = buffer_.get();
     if (failure_ != 0) {
         lendSpace(start, start);
         return;
@@ -79,7 +86,7 @@ void FdOutput::keepUnsent(std::string_view rest) {
 
 // Lends the buffer's space after its first `held` bytes, up to its capacity.
 void FdOutput::lendBeyond(std::size_t held) {
-    char* const start = buffer_.data();
+    char* const start = buffer_.get();
     lendSpace(start + held, start + std::max(held, capacity_));
 }
 

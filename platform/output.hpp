@@ -3,6 +3,7 @@
 // failed write kept so that the end of the program can report it.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,8 @@ private:
     int fd_;
     Interruptions interruptions_;
     std::size_t capacity_;
-    std::string buffer_;  // the buffered bytes from its start, then the space lent
+    std::unique_ptr<char[]> buffer_;  // the buffered bytes from its start, then the space lent
+    std::size_t bufferSize_;
     int failure_ = 0;     // errno of the first failed write
 };
 
