@@ -88,6 +88,31 @@ TEST(StreamKeySource, RunsOfWaitingCharactersGiveTheSameKeys) {
     }
 }
 
+// A run is every plain byte up to the first other one and no further: plain bytes
+// next to the codes that are not (31 and 32, 126 to 128, 255), then each control
+// code, DEL or line end, after runs of every length up to 20.
+TEST(StreamKeySource, ARunEndsAtTheFirstByteThatIsNoPlainCharacter) {
+    const std::string plainBytes = " ~\x80\xFF\x7E!\x9F\xE0 0";
+    for (int stop = 0; stop < 128; stop = stop == 31 ? 127 : stop + 1) {
+        for (std::size_t count = 0; count <= 20; ++count) {
+            std::string plain;
+            for (std::size_t i = 0; i < count; ++i) plain += plainBytes[(i + count) % plainBytes.size()];
+            const std::string bytes = "\x01" + plain + static_cast<char>(stop) + "z";
+            InputPipe input(bytes);
+            StreamKeySource source(input.fd());
+            ASSERT_EQ(source.readKey(), Key::character(1));  // the first read
+            std::string run;
+            const bool lineEnd = source.takeWaitingLine(run);
+            ASSERT_EQ(run, plain) << stop << " after " << count;
+            ASSERT_EQ(lineEnd, stop == '\r' || stop == '\n') << stop << " after " << count;
+            if (!lineEnd) {
+                ASSERT_EQ(source.readKey(), Key::character(static_cast<std::uint8_t>(stop)));
+            }
+            ASSERT_EQ(source.readKey(), Key::character('z'));
+        }
+    }
+}
+
 TEST(StreamKeySource, CrLfAndLfFilesGiveTheSameKeys) {
     const auto expected = characters("12\r3.5\r\r");
     EXPECT_EQ(keysOf("12\r\n3.5\r\n\r\n"), expected);
