@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +21,7 @@ constexpr int shownDigits = 7;
 // A magnitude rounded to the shown digits: digits D (no trailing zeros) and the
 // count p of digits before the decimal point.
 struct RoundedDigits {
-    std::string_view digits() const { return {text.data(), count}; }
-    std::array<char, shownDigits> text{};
+    std::array<char, 16> text{};  // the digits, then room for moving 8 from any of them
     std::size_t count = 0;
     int pointPosition = 0;
 };
@@ -97,59 +97,72 @@ RoundedDigits roundedDigitsOf(LeadingDigits leading) {
     return number;
 }
 
-// Appends the fixed-point body: no leading "0" before the point, no trailing point.
-void appendFixedBody(SingleText& text, const RoundedDigits& number) {
-    const std::string_view digits = number.digits();
-    const auto count = static_cast<int>(digits.size());
-    const int p = number.pointPosition;
-    if (p <= 0) {
-        text.push_back('.');
-        text.append(static_cast<std::size_t>(-p), '0');
-        text.append(digits);
-    } else if (p >= count) {
-        text.append(digits);
-        text.append(static_cast<std::size_t>(p - count), '0');
-    } else {
-        text.append(digits.substr(0, static_cast<std::size_t>(p)));
-        text.push_back('.');
-        text.append(digits.substr(static_cast<std::size_t>(p)));
-    }
+// The bytes of the text are written through a plain pointer: stored through a count
+// kept in the text, every byte would make it be read again. The digits and zeros go 8
+// bytes at a time, from arrays and into a text that have the room; only the bytes up
+// to the end returned count.
+
+constexpr std::array<char, 8> eightZeros = {'0', '0', '0', '0', '0', '0', '0', '0'};
+
+// The digits `first` to `last` (not included) at `out`.
+char* putDigits(char* out, const RoundedDigits& number, std::size_t first, std::size_t last) {
+    std::memcpy(out, number.text.data() + first, 8);
+    return out + (last - first);
 }
 
-// Appends the exponent body: d[.ddd]E±xx with a two-digit exponent.
-void appendExponentBody(SingleText& text, const RoundedDigits& number) {
-    const std::string_view digits = number.digits();
-    text.push_back(digits[0]);
-    if (digits.size() > 1) {
-        text.push_back('.');
-        text.append(digits.substr(1));
+// `count` zeros, at most seven, at `out`.
+char* putZeros(char* out, std::size_t count) {
+    std::memcpy(out, eightZeros.data(), 8);
+    return out + count;
+}
+
+// The fixed-point body: no leading "0" before the point, no trailing point.
+char* putFixedBody(char* out, const RoundedDigits& number) {
+    const std::size_t count = number.count;
+    const int p = number.pointPosition;
+    if (p <= 0) {
+        *out++ = '.';
+        out = putZeros(out, static_cast<std::size_t>(-p));
+        return putDigits(out, number, 0, count);
+    }
+    const auto before = static_cast<std::size_t>(p);
+    if (before >= count) return putZeros(putDigits(out, number, 0, count), before - count);
+    out = putDigits(out, number, 0, before);
+    *out++ = '.';
+    return putDigits(out, number, before, count);
+}
+
+// The exponent body: d[.ddd]E±xx with a two-digit exponent.
+char* putExponentBody(char* out, const RoundedDigits& number) {
+    *out++ = number.text[0];
+    if (number.count > 1) {
+        *out++ = '.';
+        out = putDigits(out, number, 1, number.count);
     }
     const int exponent = number.pointPosition - 1;
-    const int magnitude = std::abs(exponent);  // at most 45: two digits
-    text.push_back('E');
-    text.push_back(exponent < 0 ? '-' : '+');
-    text.push_back(static_cast<char>('0' + magnitude / 10));
-    text.push_back(static_cast<char>('0' + magnitude % 10));
+    const auto magnitude = static_cast<std::size_t>(std::abs(exponent));  // at most 45: two digits
+    *out++ = 'E';
+    *out++ = exponent < 0 ? '-' : '+';
+    *out++ = digitPairs[2 * magnitude];
+    *out++ = digitPairs[2 * magnitude + 1];
+    return out;
 }
 
 // The text of a nonzero value from its rounded digits.
 SingleText formatRounded(Single value, const RoundedDigits& number) {
-    const auto count = static_cast<int>(number.count);
-    const int lastPower = number.pointPosition - count;
+    const int lastPower = number.pointPosition - static_cast<int>(number.count);
     const bool exponentForm = lastPower < -shownDigits || number.pointPosition > shownDigits;
     SingleText text;
-    text.push_back(std::signbit(value) ? '-' : ' ');
-    if (exponentForm) {
-        appendExponentBody(text, number);
-    } else {
-        appendFixedBody(text, number);
-    }
+    char* out = text.end();
+    *out++ = std::signbit(value) ? '-' : ' ';
+    text.finish(exponentForm ? putExponentBody(out, number) : putFixedBody(out, number));
     return text;
 }
 
 SingleText zeroText() {
     SingleText text;
-    text.append(" 0");
+    text.push_back(' ');
+    text.push_back('0');
     return text;
 }
 

@@ -15,20 +15,19 @@ namespace rectifier {
 // row prints two numbers, and a string each would cost more than their digits.
 class SingleText {
 public:
-    // The longest text, "-1.234568E+07", and one blank.
-    static constexpr std::size_t capacity = 14;
-
     std::string_view view() const { return {bytes_.data(), length_}; }
     void push_back(char byte) { bytes_[length_++] = byte; }
-    void append(std::string_view bytes) {
-        for (const char byte : bytes) push_back(byte);
-    }
-    void append(std::size_t count, char byte) {
-        for (std::size_t i = 0; i < count; ++i) push_back(byte);
-    }
+
+    // The longest text, "-1.234568E+07", and its blank fit; its writer moves 8 bytes
+    // at a time and needs 16 in all.
+    static constexpr std::size_t room = 16;
+    // The writer's way in: it writes from `end()` through a plain pointer and gives
+    // `finish` the end it reached.
+    char* end() { return bytes_.data() + length_; }
+    void finish(const char* end) { length_ = static_cast<std::size_t>(end - bytes_.data()); }
 
 private:
-    std::array<char, capacity> bytes_{};
+    std::array<char, room> bytes_{};
     std::size_t length_ = 0;
 };
 
