@@ -103,8 +103,20 @@ struct ExtendedFormat<long double> {
     static constexpr unsigned invalidFlag = FE_INVALID;
     static constexpr unsigned divisionByZeroFlag = FE_DIVBYZERO;
     static constexpr unsigned overflowFlag = FE_OVERFLOW;
+    // Read from the x87 status word and the SSE control and status register, which
+    // hold them in the same bits as fetestexcept's mask, without a call into the C
+    // library: a load row tests them once, and the call was a tenth of its cost.
     static unsigned raisedFaults() {
-        return static_cast<unsigned>(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
+        constexpr unsigned faults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+#if defined(__x86_64__)
+        std::uint16_t status = 0;
+        std::uint32_t control = 0;
+        asm volatile("fnstsw %0" : "=am"(status));
+        asm volatile("stmxcsr %0" : "=m"(control));
+        return (status | control) & faults;
+#else
+        return static_cast<unsigned>(std::fetestexcept(faults));
+#endif
     }
     static void clearFaults() { std::feclearexcept(FE_ALL_EXCEPT); }
     // glibc's default environment on x86 is the model's: x87 control word 0x037F

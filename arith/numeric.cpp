@@ -21,10 +21,6 @@ namespace {
 
 using Format = ExtendedFormat<Extended>;
 
-// The midpoint between the largest Single and 2^128: the smallest magnitude that
-// rounds (to nearest, ties to even) beyond the Single range.
-constexpr Extended singleOverflowBound = Format::fromParts(false, 0xffffff8000000000, 127 - 63);
-
 // Clears every flag and raises `number` at `where`: a fault that the line input
 // catches must not leave its flags behind for the next formula.
 [[noreturn]] void raiseFault(ErrorNumber number, const SourceLocation& where) {
@@ -70,13 +66,6 @@ void resetArithmeticFaults() { Format::installEnvironment(); }
 bool faultFlagRaised() { return Format::raisedFaults() != 0; }
 
 void forgetFaultFlags() { Format::clearFaults(); }
-
-std::optional<Single> assignableValue(Extended value) {
-    if (!(Format::absolute(value) < singleOverflowBound)) return std::nullopt;
-    return static_cast<Single>(value);
-}
-
-bool isFiniteValue(Extended value) { return Format::isFinite(value); }
 
 Extended integerPart(Extended x) { return Format::floor(x); }
 

@@ -53,13 +53,22 @@ void resetArithmeticFaults();
 
 // For checks made once per step of several formulas (arith/step_checks.hpp): whether
 // a fault flag (division by zero, invalid, overflow) is raised, so that the next
-// checked point would raise its fault; forgetting every flag; the Single that assign
-// would give, the flags aside (nothing for a value it refuses); and whether checked
-// would take a value, the flags aside. Out of line, as assign is.
+// checked point would raise its fault, and forgetting every flag. Out of line, as
+// assign is, so that the flags are read after the formulas before the call.
 bool faultFlagRaised();
 void forgetFaultFlags();
-std::optional<Single> assignableValue(Extended value);
-bool isFiniteValue(Extended value);
+
+// The midpoint between the largest Single and 2^128: the smallest magnitude that
+// rounds (to nearest, ties to even) beyond the Single range.
+inline constexpr Extended singleOverflowBound =
+    ExtendedFormat<Extended>::fromParts(false, 0xffffff8000000000, 127 - 63);
+
+// Whether assign would take a value, the flags aside, and then the Single it gives;
+// whether checked would. Inline: they read no flag, only the value.
+inline bool isAssignableValue(Extended value) {
+    return ExtendedFormat<Extended>::absolute(value) < singleOverflowBound;
+}
+inline bool isFiniteValue(Extended value) { return ExtendedFormat<Extended>::isFinite(value); }
 
 // Largest integer not greater than x, taken exactly from the Extended value.
 Extended integerPart(Extended x);

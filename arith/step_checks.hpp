@@ -10,8 +10,6 @@
 // anything that raises faults of its own (the plain solver), so that those come after
 // the step's earlier faults as they would.
 
-#include <optional>
-
 #include "arith/numeric.hpp"
 #include "arith/source_location.hpp"
 
@@ -35,9 +33,8 @@ struct CheckAtTheEnd {
     struct GivenUp {};
 
     Single assign(Extended value, SourceLocation = SourceLocation::current()) {
-        const std::optional<Single> single = assignableValue(value);
-        if (!single) throw GivenUp{};
-        return *single;
+        if (!isAssignableValue(value)) throw GivenUp{};
+        return static_cast<Single>(value);
     }
     Extended checked(Extended value, SourceLocation = SourceLocation::current()) {
         if (!isFiniteValue(value)) throw GivenUp{};

@@ -13,16 +13,27 @@ namespace rectifier {
 class CosineCache {
 public:
     // cosine(radians), the very value, from the cache when it holds it.
-    Extended cosineOf(Single radians);
+    Extended cosineOf(Single radians) {
+        // (__builtin_bit_cast: WebAssembly's C++ library lacks std::bit_cast.)
+        const auto bits = __builtin_bit_cast(std::uint32_t, radians);
+        if (!slots_.empty()) {
+            const Entry& slot = slots_[slotOf(bits)];
+            if (slot.bits == bits) return slot.cosine;
+        }
+        return computed(radians);
+    }
 
 private:
     struct Entry {
         std::uint32_t bits = 0;
-        bool filled = false;
         Extended cosine = 0;
     };
     // A fixed number of slots, each holding the last angle that mapped to it.
     static constexpr std::size_t slotCount = 4096;
+    // Fibonacci hashing: neighbouring angles, which differ in the low bits, spread.
+    static std::size_t slotOf(std::uint32_t bits) { return (bits * 2654435769u) >> 20; }
+
+    Extended computed(Single radians);
 
     std::vector<Entry> slots_;
 };

@@ -1,5 +1,6 @@
 #include "design/solver_tree.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include "arith/fast_tangent.hpp"
@@ -77,7 +78,9 @@ std::int32_t SolverTree::childIndex(std::int32_t parent, Single sign) {
         return sign > 0 ? nodes_[parent].lower : nodes_[parent].upper;
     };
     if (link() < 0 && nodes_.size() < nodeLimit_) {
-        const Node next = child(nodes_[parent], sign);
+        Node next = child(nodes_[parent], sign);
+        next.parent = parent;
+        next.fromSide = sign > 0 ? 1 : -1;
         link() = static_cast<std::int32_t>(nodes_.size());
         nodes_.push_back(next);
     }
@@ -86,13 +89,7 @@ std::int32_t SolverTree::childIndex(std::int32_t parent, Single sign) {
 
 bool SolverTree::solvesWithoutFault(Single paramA) { return paramA >= smallestTreeParameter; }
 
-std::optional<Single> SolverTree::solve(Single paramA) {
-    const std::optional<CutoffSolution> solution = solveWithDegrees(paramA);
-    if (!solution) return std::nullopt;
-    return solution->radians;
-}
-
-std::optional<CutoffSolution> SolverTree::solveWithDegrees(Single paramA) {
+std::optional<CutoffSolution> SolverTree::solveByPasses(Single paramA) {
     if (!solvesWithoutFault(paramA)) return solveCutoffAngleWithDegrees(paramA);
     const StopTest test(paramA);
     if (nodes_.empty()) {
@@ -102,7 +99,10 @@ std::optional<CutoffSolution> SolverTree::solveWithDegrees(Single paramA) {
     std::int32_t index = 0;
     for (int pass = 0; pass < maximumSolverPasses; ++pass) {
         const Single sign = test.outcome(nodes_[index].difference);
-        if (sign == 0) return CutoffSolution{.degrees = nodes_[index].degrees, .radians = nodes_[index].radians};
+        if (sign == 0) {
+            if (paramA <= std::numeric_limits<Single>::max()) keepRun(__builtin_bit_cast(std::uint32_t, paramA), index);
+            return CutoffSolution{.degrees = nodes_[index].degrees, .radians = nodes_[index].radians};
+        }
         if (pass + 1 == maximumSolverPasses) break;
         const std::int32_t kept = sign > 0 ? nodes_[index].lower : nodes_[index].upper;
         const std::int32_t next = kept >= 0 ? kept : childIndex(index, sign);
@@ -111,6 +111,96 @@ std::optional<CutoffSolution> SolverTree::solveWithDegrees(Single paramA) {
     }
     return std::nullopt;
 }
+
+// Why each pass's sign falls as A grows, for a g the tree holds (finite) and A from
+// the smallest to the largest normal Single: where A > g ÷ 2^40 and A < g × 2^40,
+// Extended{g} − A is exact, (g − A) ÷ A = g ÷ A − 1 falls strictly as A grows (g > 0),
+// and neither rounding, to Extended then to Single, can reverse an order. Beyond those
+// bounds the error is above 2^39 or within 2^-39 of −1 (at most −1 for g ≤ 0), where
+// the sign is +1 or −1 throughout. So the sign is +1 for the A below a first
+// threshold, 0 up to a second, −1 from there, either run possibly empty.
+namespace {
+
+constexpr std::uint32_t firstTreeBits = __builtin_bit_cast(std::uint32_t, std::numeric_limits<Single>::min());
+constexpr std::uint32_t endOfTreeBits = __builtin_bit_cast(std::uint32_t, std::numeric_limits<Single>::max()) + 1;
+
+// The first bits in [first, end) where `holds` (false, then true) holds; `end` if none.
+template <typename Predicate>
+std::uint32_t firstWhere(std::uint32_t first, std::uint32_t end, Predicate holds) {
+    while (first < end) {
+        const std::uint32_t middle = first + (end - first) / 2;
+        if (holds(middle)) {
+            end = middle;
+        } else {
+            first = middle + 1;
+        }
+    }
+    return first;
+}
+
+// The same, looked for first within a few Singles of `near`: where `holds` is false
+// below them and true above, the answer lies between.
+template <typename Predicate>
+std::uint32_t firstWhereNear(double near, std::uint32_t first, std::uint32_t end, Predicate holds) {
+    constexpr std::uint32_t reach = 8;
+    if (near >= std::numeric_limits<Single>::min() && near <= std::numeric_limits<Single>::max()) {
+        const auto guess = __builtin_bit_cast(std::uint32_t, static_cast<Single>(near));
+        if (guess >= first + reach && guess + reach < end && !holds(guess - reach) && holds(guess + reach)) {
+            return firstWhere(guess - reach + 1, guess + reach, holds);
+        }
+    }
+    return firstWhere(first, end, holds);
+}
+
+}  // namespace
+
+// The error g ÷ A − 1 is 1 % where A = g ÷ 1.01 and −1 % where A = g ÷ 0.99: the
+// thresholds are looked for there first.
+void SolverTree::findThresholds(Node& node) const {
+    const auto signAt = [&node](std::uint32_t bits) {
+        return StopTest(__builtin_bit_cast(Single, bits)).outcome(node.difference);
+    };
+    const double difference = node.difference;
+    node.firstNotPositive = firstWhereNear(difference / (1 + double{stopBound}), firstTreeBits, endOfTreeBits,
+                                           [&](std::uint32_t bits) { return signAt(bits) <= 0; });
+    node.firstNegative = firstWhereNear(difference / (1 - double{stopBound}), node.firstNotPositive, endOfTreeBits,
+                                        [&](std::uint32_t bits) { return signAt(bits) < 0; });
+}
+
+// The A that stop at `stopNode`: those whose pass there is 0 and whose every pass on
+// the way took the side that leads there.
+SolverTree::StopRun SolverTree::runOf(std::int32_t stopNode) {
+    StopRun run{.first = firstTreeBits, .last = endOfTreeBits - 1,
+                .stop = {.degrees = nodes_[stopNode].degrees, .radians = nodes_[stopNode].radians}};
+    const auto keepWithin = [&run](std::uint32_t first, std::uint32_t end) {
+        run.first = std::max(run.first, first);
+        run.last = std::min(run.last, end - 1);
+    };
+    std::int32_t side = 0;
+    for (std::int32_t index = stopNode; index >= 0; index = nodes_[index].parent) {
+        Node& node = nodes_[index];
+        if (node.firstNotPositive == 0) findThresholds(node);
+        if (side > 0) keepWithin(firstTreeBits, node.firstNotPositive);
+        if (side == 0) keepWithin(node.firstNotPositive, node.firstNegative);
+        if (side < 0) keepWithin(node.firstNegative, endOfTreeBits);
+        side = node.fromSide;
+    }
+    return run;
+}
+
+// Keeps the run of `stopNode`, which holds `bits`, in the bucket of `bits`.
+void SolverTree::keepRun(std::uint32_t bits, std::int32_t stopNode) {
+    if (nodes_[stopNode].run < 0) {
+        nodes_[stopNode].run = static_cast<std::int32_t>(keptRuns_.size());
+        keptRuns_.push_back(runOf(stopNode));
+    }
+    if (runs_.empty()) runs_.resize(bucketCount);
+    Bucket& bucket = runs_[bucketOf(bits)];
+    std::copy_backward(bucket.begin(), bucket.end() - 1, bucket.end());
+    bucket.front() = keptRuns_[static_cast<std::size_t>(nodes_[stopNode].run)];
+}
+
+std::vector<SolverTree::StopRun> SolverTree::stopRuns() const { return keptRuns_; }
 
 // The rest of a solve once the tree is full, from the pass `pass` at `node`.
 std::optional<CutoffSolution> SolverTree::solveUncached(const StopTest& test, Node node, int pass) {

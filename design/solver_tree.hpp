@@ -7,7 +7,14 @@
 //
 // Each node holds its two children by index, so a node stands for its whole path:
 // no key made of the signs, which would have to wrap after some number of passes.
+//
+// Each pass's sign falls as A grows (+1, then 0, then -1): the error (g − A) ÷ A does
+// not grow with A, rounding and all (solver_tree.cpp). So the A that stop at one node
+// form one run of consecutive Singles, found from the runs of the passes on its path.
+// The runs of the stops met so far are kept by A's leading bits, and an A that falls
+// in one is answered without a pass.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,15 +33,36 @@ public:
 
     // The same angle as solveCutoffAngle(paramA), or nothing where it finds none, with
     // the same faults raised at the same place.
-    std::optional<Single> solve(Single paramA);
+    std::optional<Single> solve(Single paramA) {
+        const std::optional<CutoffSolution> solution = solveWithDegrees(paramA);
+        if (!solution) return std::nullopt;
+        return solution->radians;
+    }
     // The same solve, also telling the angle in degrees at which it stopped, as
     // solveCutoffAngleWithDegrees does.
-    std::optional<CutoffSolution> solveWithDegrees(Single paramA);
+    std::optional<CutoffSolution> solveWithDegrees(Single paramA) {
+        const std::uint32_t bits = __builtin_bit_cast(std::uint32_t, paramA);
+        if (!runs_.empty()) {
+            for (const StopRun& run : runs_[bucketOf(bits)]) {
+                if (run.first <= bits && bits <= run.last) return run.stop;
+            }
+        }
+        return solveByPasses(paramA);
+    }
     // Whether solve(paramA) works in the tree, where no fault can arise; for any other
     // parameter it is the plain solver's, faults and all.
     static bool solvesWithoutFault(Single paramA);
 
     std::size_t nodeCount() const { return nodes_.size(); }
+
+    // The A (as Single bits, both ends included) whose solve stops at the same pass
+    // with the same angle: one run for each stop met so far, for the tests.
+    struct StopRun {
+        std::uint32_t first = 1;  // empty: first > last
+        std::uint32_t last = 0;
+        CutoffSolution stop;
+    };
+    std::vector<StopRun> stopRuns() const;
 
 private:
     // One pass's values, as the plain solver assigns them.
@@ -45,6 +73,13 @@ private:
         Single difference = 0;
         std::int32_t lower = -1;  // the child after a positive error (the angle moves down)
         std::int32_t upper = -1;  // the child after a negative one
+        std::int32_t parent = -1;
+        std::int32_t fromSide = 0;  // the sign of the parent's pass that led here
+        // The first A (bits) whose pass here is not +1, and the first whose pass is -1;
+        // 0 until found.
+        std::uint32_t firstNotPositive = 0;
+        std::uint32_t firstNegative = 0;
+        std::int32_t run = -1;  // its stop's run among keptRuns_, once found
     };
 
     static Node evaluated(Single degrees, Single step);
@@ -55,9 +90,22 @@ private:
     // The stop test of one solve's passes (design/solver_tree.cpp).
     class StopTest;
     static std::optional<CutoffSolution> solveUncached(const StopTest& test, Node node, int pass);
+    std::optional<CutoffSolution> solveByPasses(Single paramA);
+
+    // The kept runs: a few in each bucket of A's sign, exponent and leading six
+    // significand bits (folded), the latest first.
+    static constexpr std::size_t bucketCount = 1024;
+    static constexpr std::size_t runsPerBucket = 4;
+    using Bucket = std::array<StopRun, runsPerBucket>;
+    static std::size_t bucketOf(std::uint32_t bits) { return (bits >> 17) % bucketCount; }
+    void keepRun(std::uint32_t bits, std::int32_t stopNode);
+    StopRun runOf(std::int32_t stopNode);
+    void findThresholds(Node& node) const;
 
     std::size_t nodeLimit_;
     std::vector<Node> nodes_;
+    std::vector<Bucket> runs_;
+    std::vector<StopRun> keptRuns_;
 };
 
 }  // namespace rectifier
