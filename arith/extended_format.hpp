@@ -61,6 +61,9 @@ struct ExtendedFormat<SoftExtended> {
     static constexpr unsigned divisionByZeroFlag = flagDivisionByZero;
     static constexpr unsigned overflowFlag = flagOverflow;
     static unsigned raisedFaults() { return softExtendedFlags(); }
+    // Nothing to do: the flags are raised by the operations' own writes to memory,
+    // which the compiler keeps before a read of them.
+    static void evaluated(Number) {}
     static void clearFaults() { clearSoftExtendedFlags(); }
     // The hardware's default environment (round to nearest) for what is computed in
     // float and double, and no flag of either.
@@ -106,6 +109,11 @@ struct ExtendedFormat<long double> {
     // Read from the x87 status word and the SSE control and status register, which
     // hold them in the same bits as fetestexcept's mask, without a call into the C
     // library: a load row tests them once, and the call was a tenth of its cost.
+    // Makes `x` computed here, in an x87 register, with every flag its operations
+    // raise: the compiler does not model the flags and may otherwise schedule a
+    // formula's last operations after a flag read that follows it in the source,
+    // inlined across files or not.
+    static void evaluated(Number x) { asm volatile("" : : "f"(x)); }
     static unsigned raisedFaults() {
         constexpr unsigned faults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 #if defined(__x86_64__)

@@ -6,14 +6,11 @@
 // The exception flags are read and cleared by the functions of this file. GCC and
 // clang do not model the floating-point environment (no FENV_ACCESS): they treat an
 // operation on long double as a pure computation that may be scheduled anywhere its
-// operands are available. What they cannot do is evaluate a call's argument after the
-// call has started. `assign`, `checked` and `squareRoot` are therefore defined here,
-// out of line, and never inline in the header: the evaluation of the formula that is
-// passed to them is complete, with all its flags raised, before they test the flags.
-// Inlined, the formula's last operations could be moved past `fetestexcept` and their
-// faults would be cleared unseen. (Link-time optimisation would undo this; the build
-// does not use it.) The software format keeps its flags in memory, which the compiler
-// does order.
+// operands are available, even past the flag read that follows it, once `assign` is
+// inlined (link-time optimisation does it across files). So every read of the flags
+// for a value is preceded by Format::evaluated(value), which makes the value computed
+// there, with all its flags raised. The software format keeps its flags in memory,
+// which the compiler does order.
 
 namespace rectifier {
 
@@ -33,6 +30,7 @@ using Format = ExtendedFormat<Extended>;
 // or a value that is not finite. The flags cannot tell which fault came first; a
 // division by zero is reported before the invalid operation that its infinity causes.
 void raisePendingFault(Extended value, const SourceLocation& where) {
+    Format::evaluated(value);
     const unsigned raised = Format::raisedFaults();
     if (raised == 0 && Format::isFinite(value)) {
         return;

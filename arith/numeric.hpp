@@ -53,8 +53,8 @@ void resetArithmeticFaults();
 
 // For checks made once per step of several formulas (arith/step_checks.hpp): whether
 // a fault flag (division by zero, invalid, overflow) is raised, so that the next
-// checked point would raise its fault, and forgetting every flag. Out of line, as
-// assign is, so that the flags are read after the formulas before the call.
+// checked point would raise its fault, and forgetting every flag. The values whose
+// flags are to be seen must have passed completeValue first.
 bool faultFlagRaised();
 void forgetFaultFlags();
 
@@ -69,6 +69,9 @@ inline bool isAssignableValue(Extended value) {
     return ExtendedFormat<Extended>::absolute(value) < singleOverflowBound;
 }
 inline bool isFiniteValue(Extended value) { return ExtendedFormat<Extended>::isFinite(value); }
+// Makes `value` computed at this point, every flag of its evaluation raised, for a
+// later faultFlagRaised (arith/extended_format.hpp).
+inline void completeValue(Extended value) { ExtendedFormat<Extended>::evaluated(value); }
 
 // Largest integer not greater than x, taken exactly from the Extended value.
 Extended integerPart(Extended x);

@@ -33,10 +33,12 @@ struct CheckAtTheEnd {
     struct GivenUp {};
 
     Single assign(Extended value, SourceLocation = SourceLocation::current()) {
+        completeValue(value);
         if (!isAssignableValue(value)) throw GivenUp{};
         return static_cast<Single>(value);
     }
     Extended checked(Extended value, SourceLocation = SourceLocation::current()) {
+        completeValue(value);
         if (!isFiniteValue(value)) throw GivenUp{};
         return value;
     }
