@@ -25,7 +25,7 @@ constexpr std::array<bool, 256> plainCharacters = [] {
 
 StreamKeySource::StreamKeySource(int fd, Interruptions interruptions, std::function<void()> beforeWaiting)
     : fd_(fd), interruptions_(std::move(interruptions)), beforeWaiting_(std::move(beforeWaiting)),
-      buffer_(blockSize) {}
+      buffer_(new std::uint8_t[blockSize]) {}
 
 // The next byte as a key. LF is Enter too, except right after a CR, where it is the
 // second half of the same line end.
@@ -44,7 +44,7 @@ std::optional<Key> StreamKeySource::readKey() {
 // when it is read too; no read for more. The LF of a CR LF whose CR was the last key
 // gives no key, so it is passed over first.
 bool StreamKeySource::takeWaitingLine(std::string& typed) {
-    const std::uint8_t* const bytes = buffer_.data();
+    const std::uint8_t* const bytes = buffer_.get();
     const std::size_t length = length_;
     std::size_t at = position_;
     if (afterCarriageReturn_ && at < length && bytes[at] == lineFeed) {
@@ -72,7 +72,7 @@ void StreamKeySource::discardWaitingKeys() {}
 bool StreamKeySource::refill() {
     while (!ended_) {
         waitForBytes();
-        const ssize_t count = ::read(fd_, buffer_.data(), buffer_.size());
+        const ssize_t count = ::read(fd_, buffer_.get(), blockSize);
         if (count > 0) {
             position_ = 0;
             length_ = static_cast<std::size_t>(count);

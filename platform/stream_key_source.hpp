@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "console/devices.hpp"
 #include "platform/blocking_io.hpp"
@@ -41,7 +41,8 @@ private:
     int fd_;
     Interruptions interruptions_;
     std::function<void()> beforeWaiting_;
-    std::vector<std::uint8_t> buffer_;
+    // Left unfilled: a short input touches only the pages its bytes are read into.
+    std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     bool ended_ = false;
