@@ -194,10 +194,23 @@ void SolverTree::keepRun(std::uint32_t bits, std::int32_t stopNode) {
         nodes_[stopNode].run = static_cast<std::int32_t>(keptRuns_.size());
         keptRuns_.push_back(runOf(stopNode));
     }
-    if (runs_.empty()) runs_.resize(bucketCount);
-    Bucket& bucket = runs_[bucketOf(bits)];
+    Bucket& bucket = bucketFor(bits);
     std::copy_backward(bucket.begin(), bucket.end() - 1, bucket.end());
-    bucket.front() = keptRuns_[static_cast<std::size_t>(nodes_[stopNode].run)];
+    const StopRun& run = keptRuns_[static_cast<std::size_t>(nodes_[stopNode].run)];
+    bucket.front() = KeptRun{.first = run.first, .end = run.last + 1, .stop = run.stop};
+}
+
+// The bucket of `bits`, the buckets kept widened to reach it.
+SolverTree::Bucket& SolverTree::bucketFor(std::uint32_t bits) {
+    const std::uint32_t bucket = bucketOf(bits);
+    if (runs_.empty()) firstBucket_ = bucket;
+    if (bucket < firstBucket_) {
+        runs_.insert(runs_.begin(), firstBucket_ - bucket, Bucket{});
+        firstBucket_ = bucket;
+    } else if (bucket - firstBucket_ >= runs_.size()) {
+        runs_.resize(bucket - firstBucket_ + 1);
+    }
+    return runs_[bucket - firstBucket_];
 }
 
 std::vector<SolverTree::StopRun> SolverTree::stopRuns() const { return keptRuns_; }

@@ -42,9 +42,10 @@ public:
     // solveCutoffAngleWithDegrees does.
     std::optional<CutoffSolution> solveWithDegrees(Single paramA) {
         const std::uint32_t bits = __builtin_bit_cast(std::uint32_t, paramA);
-        if (!runs_.empty()) {
-            for (const StopRun& run : runs_[bucketOf(bits)]) {
-                if (run.first <= bits && bits <= run.last) return run.stop;
+        const std::size_t bucket = bucketOf(bits) - firstBucket_;
+        if (bucket < runs_.size()) {
+            for (const KeptRun& run : runs_[bucket]) {
+                if (bits - run.first < run.end - run.first) return run.stop;
             }
         }
         return solveByPasses(paramA);
@@ -92,12 +93,21 @@ private:
     static std::optional<CutoffSolution> solveUncached(const StopTest& test, Node node, int pass);
     std::optional<CutoffSolution> solveByPasses(Single paramA);
 
-    // The kept runs: a few in each bucket of A's sign, exponent and leading six
-    // significand bits (folded), the latest first.
-    static constexpr std::size_t bucketCount = 1024;
+    // The kept runs: a few in each bucket of A's exponent and leading six significand
+    // bits, the latest first, for the buckets from firstBucket_ on that the kept A
+    // span: a session's A fill a few neighbouring buckets, which take a few pages
+    // (each first touch of a page costs more than a solve).
     static constexpr std::size_t runsPerBucket = 4;
-    using Bucket = std::array<StopRun, runsPerBucket>;
-    static std::size_t bucketOf(std::uint32_t bits) { return (bits >> 17) % bucketCount; }
+    // A run as a bucket holds it, the A from `first` up to `end`, not included: the
+    // empty run is all zero.
+    struct KeptRun {
+        std::uint32_t first = 0;
+        std::uint32_t end = 0;
+        CutoffSolution stop;
+    };
+    using Bucket = std::array<KeptRun, runsPerBucket>;
+    static std::uint32_t bucketOf(std::uint32_t bits) { return bits >> 17; }
+    Bucket& bucketFor(std::uint32_t bits);
     void keepRun(std::uint32_t bits, std::int32_t stopNode);
     StopRun runOf(std::int32_t stopNode);
     void findThresholds(Node& node) const;
@@ -105,6 +115,7 @@ private:
     std::size_t nodeLimit_;
     std::vector<Node> nodes_;
     std::vector<Bucket> runs_;
+    std::uint32_t firstBucket_ = 0;
     std::vector<StopRun> keptRuns_;
 };
 

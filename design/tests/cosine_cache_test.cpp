@@ -10,9 +10,8 @@
 namespace rectifier {
 namespace {
 
-// Angles that share slots (far more than there are), ±0 and the cache's first
-// filling by a zero: each cosine the very value, computed or kept, however the
-// slots were last taken.
+// Angles far more than the largest table holds, ±0 among them: each cosine the very
+// value, computed or kept, through the table's growth and its starting over.
 TEST(CosineCache, GivesTheCosineWhetherKeptOrNot) {
     std::vector<Single> angles = {0.0f, -0.0f, 1.0f, 0.0f};
     for (std::uint32_t bits = 0x3a000000; bits < 0x3f900000; bits += 0x1f03) {
