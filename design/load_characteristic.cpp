@@ -93,11 +93,13 @@ std::optional<LoadPoint> loadPointWith(Single current, Single peakVoltage, const
     return point;
 }
 
-// What the characteristic does with a typed current: refuse it, or show its point.
+// What the characteristic does with a typed current: refuse it, tell that its point
+// has no cut-off angle, or show the point's voltage. (Eight bytes, which a step
+// returns in a register.)
+enum class RowOutcome : unsigned char { Refused, NoAngle, Shown };
 struct RowValues {
-    bool permitted = false;
-    std::optional<LoadPoint> point;  // nothing: no cut-off angle
-    Single shownVoltage = 0;         // the point's voltage cut to hundredths
+    RowOutcome outcome = RowOutcome::Refused;
+    Single shownVoltage = 0;  // the point's voltage cut to hundredths
 };
 
 // One row's computation, a step of its own. The no-load voltage is the same for every
@@ -106,16 +108,15 @@ template <typename Checks>
 RowValues rowValuesWith(Single current, const DesignInput& input, const CircuitCoefficients& coefficients,
                         const DesignResult& result, std::optional<Single>& peakVoltage, LoadPointCache& cache,
                         Checks& checks) {
-    RowValues row;
-    row.permitted = isPermittedCurrentWith(current, input.loadCurrent, checks);
-    if (!row.permitted) return row;
+    if (!isPermittedCurrentWith(current, input.loadCurrent, checks)) return RowValues{.outcome = RowOutcome::Refused};
     if (!peakVoltage) {
         checks.settle();
         peakVoltage = peakVoltageOf(coefficients, result);
     }
-    row.point = loadPointWith(current, *peakVoltage, input, coefficients, result, cache, checks);
-    if (row.point) row.shownVoltage = inHundredthsWith(row.point->voltage, checks);
-    return row;
+    const std::optional<LoadPoint> point =
+        loadPointWith(current, *peakVoltage, input, coefficients, result, cache, checks);
+    if (!point) return RowValues{.outcome = RowOutcome::NoAngle};
+    return RowValues{.outcome = RowOutcome::Shown, .shownVoltage = inHundredthsWith(point->voltage, checks)};
 }
 
 }  // namespace
@@ -159,12 +160,12 @@ void runLoadCharacteristic(TextConsole& console, const DesignInput& input,
         const RowValues row = runCheckedStep([&](auto& checks) {
             return rowValuesWith(current, input, coefficients, result, peakVoltage, cache, checks);
         });
-        if (!row.permitted) {
+        if (row.outcome == RowOutcome::Refused) {
             rejectInput(console);
             continue;
         }
         printRowStart(console, current);
-        if (!row.point) {
+        if (row.outcome == RowOutcome::NoAngle) {
             console.printText("УГОЛ ОТСЕЧКИ НЕ НАЙДЕН"_cp866, EndLine);
             continue;
         }
