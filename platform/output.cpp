@@ -11,6 +11,7 @@ namespace rectifier::platform {
 
 FdOutput::FdOutput(int fd, Interruptions interruptions, std::size_t capacity)
     : fd_(fd), interruptions_(std::move(interruptions)), capacity_(capacity),
+      limit_(std::min(capacity, startingLimit)),
       // Left unfilled: a page of it is touched only once bytes reach it.
       buffer_(new char[capacity]), bufferSize_(capacity) {
     lendBeyond(0);
@@ -25,7 +26,7 @@ std::string_view FdOutput::buffered() const {
 // held whole for that one write.
 void FdOutput::overflow(std::string_view bytes) {
     if (failure_ != 0) return;
-    if (buffered().size() + bytes.size() > capacity_) flush();
+    if (buffered().size() + bytes.size() > limit_) flush();
     if (failure_ != 0) return;
     const std::size_t used = buffered().size();
     const std::size_t held = used + bytes.size();
@@ -37,7 +38,7 @@ void FdOutput::overflow(std::string_view bytes) {
     }
     std::copy(bytes.begin(), bytes.end(), buffer_.get() + used);
     lendBeyond(held);
-    if (held >= capacity_) flush();
+    if (held >= limit_) flush();
 }
 
 void FdOutput::flush() {
@@ -68,6 +69,8 @@ int FdOutput::sendBuffer(const Interruptions& interruptions) {
             throw;
         }
     }
+    sent_ += buffered().size() - rest.size();
+    if (sent_ >= wholeBufferAfter) limit_ = capacity_;
     keepUnsent(rest);
     return failure_;
 }
@@ -84,10 +87,10 @@ void FdOutput::keepUnsent(std::string_view rest) {
     lendBeyond(rest.size());
 }
 
-// Lends the buffer's space after its first `held` bytes, up to its capacity.
+// Lends the buffer's space after its first `held` bytes, up to its limit.
 void FdOutput::lendBeyond(std::size_t held) {
     char* const start = buffer_.get();
-    lendSpace(start + held, start + std::max(held, capacity_));
+    lendSpace(start + held, start + std::max(held, limit_));
 }
 
 // The policy for a failed write, in one place. A reader that closed the pipe has

@@ -15,6 +15,12 @@ namespace rectifier::platform {
 class FdOutput final : public ByteOutput {
 public:
     static constexpr std::size_t defaultCapacity = 64 * 1024;
+    // The buffer holds at most this much until `wholeBufferAfter` bytes have gone
+    // out, then its whole capacity: a short output touches only a few pages of it
+    // (each first touch of a page costs more than a write), a long one goes out in
+    // large writes.
+    static constexpr std::size_t startingLimit = 16 * 1024;
+    static constexpr std::size_t wholeBufferAfter = 256 * 1024;
 
     // Writes to `fd`, which stays open and owned by the caller. While `fd` takes no
     // more, the writes wait on `interruptions` too.
@@ -43,6 +49,8 @@ private:
     int fd_;
     Interruptions interruptions_;
     std::size_t capacity_;
+    std::size_t limit_;     // what the buffer holds before it goes out
+    std::size_t sent_ = 0;  // the bytes written out so far
     std::unique_ptr<char[]> buffer_;  // the buffered bytes from its start, then the space lent
     std::size_t bufferSize_;
     int failure_ = 0;     // errno of the first failed write

@@ -64,6 +64,37 @@ TEST_F(OutputTest, PiecesOfEveryLengthArriveInOrder) {
     EXPECT_EQ(readAll(), sent);
 }
 
+// Beyond the bytes after which the whole buffer is used, pieces of many lengths
+// arrive in order and unchanged, before and after the change.
+TEST_F(OutputTest, ALongOutputArrivesWholeAsTheBufferWidens) {
+    std::string received;
+    std::thread reader([&] {
+        const int flags = ::fcntl(ends[0], F_GETFL);
+        ::fcntl(ends[0], F_SETFL, flags & ~O_NONBLOCK);
+        char buffer[4096];
+        ssize_t count;
+        while ((count = ::read(ends[0], buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<std::size_t>(count));
+    });
+    std::string sent;
+    {
+        FdOutput output(ends[1]);
+        // Pieces copied in line, on overflow, beyond the starting limit and beyond
+        // the whole buffer.
+        const std::size_t lengths[] = {1, 7, 300, 4096, 5003, 20'000, 70'000};
+        for (std::size_t piece = 0; sent.size() < 2 * FdOutput::wholeBufferAfter; ++piece) {
+            const std::string bytes(lengths[piece % std::size(lengths)], static_cast<char>('a' + piece % 26));
+            output.write(bytes);
+            sent += bytes;
+        }
+        output.flushAtEnd();
+        EXPECT_EQ(output.reportFailure(), 0);
+    }
+    ::close(ends[1]);
+    ends[1] = -1;
+    reader.join();
+    EXPECT_EQ(received, sent);
+}
+
 TEST_F(OutputTest, EverythingArrivesThroughShortAndRefusedWrites) {
     const std::string text(1 << 20, 'x');  // far more than the pipe holds
     std::string received;
