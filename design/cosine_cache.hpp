@@ -30,7 +30,7 @@ private:
     // An open-addressed table, at most half full: it starts small and doubles, so that
     // a session's few hundred angles occupy a few pages (each first touch of a page
     // costs more than a cosine); at its largest it starts over when half full.
-    static constexpr int firstSlotBits = 8;
+    static constexpr int firstSlotBits = 9;
     static constexpr int lastSlotBits = 12;
 
     // θ's bits with a bit above them, so that no angle's key is the empty one.

@@ -94,6 +94,7 @@ std::optional<CutoffSolution> SolverTree::solveByPasses(Single paramA) {
     const StopTest test(paramA);
     if (nodes_.empty()) {
         if (nodeLimit_ == 0) return solveUncached(test, evaluated(32, 32), 0);
+        reserveRoom();
         nodes_.push_back(evaluated(32, 32));
     }
     std::int32_t index = 0;
@@ -198,6 +199,15 @@ void SolverTree::keepRun(std::uint32_t bits, std::int32_t stopNode) {
     std::copy_backward(bucket.begin(), bucket.end() - 1, bucket.end());
     const StopRun& run = keptRuns_[static_cast<std::size_t>(nodes_[stopNode].run)];
     bucket.front() = KeptRun{.first = run.first, .end = run.last + 1, .stop = run.stop};
+}
+
+// Room for a session's nodes and runs, and for every bucket, taken before the first
+// is kept: untouched, a large block costs no page until it is filled, and the kept
+// values never move to a larger block.
+void SolverTree::reserveRoom() {
+    nodes_.reserve(std::min(nodeLimit_, reservedNodes));
+    keptRuns_.reserve(reservedNodes);
+    runs_.reserve(bucketOf(endOfTreeBits) + 1);
 }
 
 // The bucket of `bits`, the buckets kept widened to reach it.

@@ -108,6 +108,8 @@ private:
     using Bucket = std::array<KeptRun, runsPerBucket>;
     static std::uint32_t bucketOf(std::uint32_t bits) { return bits >> 17; }
     Bucket& bucketFor(std::uint32_t bits);
+    static constexpr std::size_t reservedNodes = 4096;
+    void reserveRoom();
     void keepRun(std::uint32_t bits, std::int32_t stopNode);
     StopRun runOf(std::int32_t stopNode);
     void findThresholds(Node& node) const;
