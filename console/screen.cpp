@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
+
+#include "console/plain_run.hpp"
 
 namespace rectifier {
 
@@ -21,24 +22,6 @@ constexpr std::array<char, screenWidth> blankRow = [] {
 // The columns left on a row from column `column` (none once the row is full or,
 // in redirected output, passed).
 int columnsLeft(int column) { return std::max(0, screenWidth - column + 1); }
-
-// Whether a byte of redirected output does more than move the column on by one: a
-// tab, or a line end (LF, VT, FF and CR all put the column back to 1).
-bool movesColumnOtherwise(char code) { return code >= '\t' && code <= '\r'; }
-
-// The length of the run of `bytes` before the first that moves the column otherwise.
-// Eight bytes at a time while none is a control code (most text has none).
-std::size_t plainRunLength(std::string_view bytes) {
-    constexpr std::uint64_t ones = 0x0101010101010101u;
-    std::size_t length = 0;
-    for (; length + 8 <= bytes.size(); length += 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, bytes.data() + length, 8);
-        if (((chunk - 0x20 * ones) & ~chunk & 0x80 * ones) != 0) break;  // a byte below 32
-    }
-    while (length < bytes.size() && !movesColumnOtherwise(bytes[length])) ++length;
-    return length;
-}
 
 // The column after a tab from `column`: the next tab stop.
 int nextTabStop(int column) { return (column - 1) / tabStopWidth * tabStopWidth + tabStopWidth + 1; }
