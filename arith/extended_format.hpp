@@ -9,7 +9,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "arith/soft_extended.hpp"
 
@@ -90,38 +89,22 @@ struct ExtendedFormat<long double> {
         const Number magnitude = static_cast<Number>(significand) * scale;
         return negative ? -magnitude : magnitude;
     }
-    // Both by the representation, exactly as floorl and nearbyintl (round to nearest,
-    // ties to even, the model's mode) give them and without a call into the C
-    // library: floorl was the costliest call of a load row.
+    // Both in x87 registers, exactly as floorl and nearbyintl (round to nearest, ties
+    // to even, the model's mode) give them and without a call into the C library:
+    // floorl was the costliest call of a load row, and reading the value's bits from
+    // memory waits for its 80-bit store. Below 2^63 in magnitude, x ± 2^63 has
+    // integer spacing, so adding and taking away 2^63 rounds x to an integer (with
+    // the 64-bit significand that the model's precision control keeps).
     static Number floor(Number x) {
-        const Parts parts = partsOf(x);
-        if (parts.exponent >= 63) return x;  // an integer already, or not finite
-        if (parts.exponent < 0) {            // |x| < 1: zero, subnormal or a fraction
-            if (parts.significand == 0) return x;
-            return parts.negative ? Number{-1} : Number{0};
-        }
-        const std::uint64_t fraction = ~std::uint64_t{0} >> (parts.exponent + 1);
-        if ((parts.significand & fraction) == 0) return x;
-        const Number whole = withSignificand(x, parts.significand & ~fraction);
-        return parts.negative ? whole - 1 : whole;  // exact: |whole| + 1 <= 2^63
+        if (!(std::fabs(x) < twoToThe63) || x == 0) return x;  // integers, infinities, NaN, ±0
+        const Number nearest = roundedBelowTwoToThe63(x);
+        return nearest > x ? nearest - 1 : nearest;  // exact: |nearest| <= 2^63
     }
     static Number nearestInteger(Number x) {
-        const Parts parts = partsOf(x);
-        if (parts.exponent >= 63) return x;
-        const Number zero = parts.negative ? -Number{0} : Number{0};
-        if (parts.exponent < -1) return zero;  // |x| < 1/2
-        if (parts.exponent == -1) {            // 1/2 <= |x| < 1: a tie only at 1/2
-            if (parts.significand == std::uint64_t{1} << 63) return zero;
-            return parts.negative ? Number{-1} : Number{1};
-        }
-        const std::uint64_t unit = std::uint64_t{1} << (63 - parts.exponent);
-        const std::uint64_t fraction = parts.significand & (unit - 1);
-        if (fraction == 0) return x;
-        const Number whole = withSignificand(x, parts.significand & ~(unit - 1));
-        const std::uint64_t half = unit >> 1;
-        const bool awayFromZero = fraction > half || (fraction == half && (parts.significand & unit) != 0);
-        if (!awayFromZero) return whole;
-        return parts.negative ? whole - 1 : whole + 1;  // exact, as in floor
+        if (!(std::fabs(x) < twoToThe63)) return x;
+        const Number nearest = roundedBelowTwoToThe63(x);
+        if (nearest != 0) return nearest;
+        return std::signbit(x) ? -Number{0} : Number{0};  // ±0 with the sign of x
     }
     static Number squareRoot(Number x) { return std::sqrt(x); }
     static Number scaled(Number x, int power) { return std::scalbn(x, power); }
@@ -165,24 +148,10 @@ struct ExtendedFormat<long double> {
     static void installEnvironment() { std::fesetenv(FE_DFL_ENV); }
 
 private:
-    // The fields of the 80-bit format: the 64-bit significand with its integer bit,
-    // the unbiased exponent (16384 for infinities and NaNs) and the sign.
-    struct Parts {
-        std::uint64_t significand;
-        int exponent;
-        bool negative;
-    };
-    static Parts partsOf(Number x) {
-        std::uint64_t significand = 0;
-        std::uint16_t signAndExponent = 0;
-        std::memcpy(&significand, &x, sizeof significand);
-        std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + sizeof significand, sizeof signAndExponent);
-        return {significand, (signAndExponent & 0x7fff) - 16383, (signAndExponent & 0x8000) != 0};
-    }
-    // x with its significand replaced, its sign and exponent kept.
-    static Number withSignificand(Number x, std::uint64_t significand) {
-        std::memcpy(&x, &significand, sizeof significand);
-        return x;
+    static constexpr Number twoToThe63 = 9223372036854775808.0L;
+    // x rounded to an integer, to nearest with ties to even, for |x| < 2^63.
+    static Number roundedBelowTwoToThe63(Number x) {
+        return x < 0 ? (x - twoToThe63) + twoToThe63 : (x + twoToThe63) - twoToThe63;
     }
 };
 #endif
