@@ -232,19 +232,19 @@ constexpr std::array<double, 23> exactPowersOfTen = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// A plain reply: an optional sign, then digits with at most one point, at least one
-// digit, and nothing else (no blank, exponent or suffix), at most 15 digits in all.
-// Its value is an integer below 10^15 over a power of ten up to 10^15, both exact in
-// a double, so their one correctly rounded quotient is the double that the general
-// conversion makes of the same digits. Nothing for any other reply.
-std::optional<double> plainDecimalValue(std::string_view reply) {
+}  // namespace
+
+// A plain reply's value is an integer below 10^15 over a power of ten up to 10^15,
+// both exact in a double, so their one correctly rounded quotient is the double that
+// the general conversion makes of the same digits.
+bool plainDecimalReply(std::string_view reply, double& value) {
     const char* next = reply.data();
     const char* const end = next + reply.size();
     const bool negative = next != end && *next == '-';
     if (next != end && (*next == '-' || *next == '+')) ++next;
     // 15 digits and a point at most; fewer than 17 digits also keep the sum in 64 bits.
     constexpr std::ptrdiff_t mostDigits = 15;
-    if (end - next > mostDigits + 1) return std::nullopt;
+    if (end - next > mostDigits + 1) return false;
     std::uint64_t digits = 0;
     const char* point = nullptr;
     for (const char* at = next; at != end; ++at) {
@@ -254,22 +254,15 @@ std::optional<double> plainDecimalValue(std::string_view reply) {
         } else if (*at == '.' && point == nullptr) {
             point = at;
         } else {
-            return std::nullopt;
+            return false;
         }
     }
     const std::ptrdiff_t count = (end - next) - (point != nullptr ? 1 : 0);
-    if (count == 0 || count > mostDigits) return std::nullopt;
+    if (count == 0 || count > mostDigits) return false;
     const std::ptrdiff_t places = point != nullptr ? end - point - 1 : 0;
     const double magnitude = static_cast<double>(digits) / exactPowersOfTen[static_cast<std::size_t>(places)];
-    return negative ? -magnitude : magnitude;
-}
-
-}  // namespace
-
-std::optional<Single> convertNumberReply(std::string_view reply, SourceLocation where) {
-    // The plain path raises no flag but inexact, which is no fault: nothing to forget.
-    if (const std::optional<double> plain = plainDecimalValue(reply)) return roundToSingle({*plain}, where);
-    return convertNumberReplyGenerally(reply, where);
+    value = negative ? -magnitude : magnitude;
+    return true;
 }
 
 std::optional<Single> convertNumberReplyGenerally(std::string_view reply, SourceLocation where) {

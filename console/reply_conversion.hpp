@@ -11,17 +11,28 @@
 
 namespace rectifier {
 
+// Whether `reply` is a plain decimal ("12", "-0.381782": an optional sign, then
+// digits with at most one point, at most 15 digits, and nothing else), and then in
+// `value` what the general conversion makes of its digits, correctly rounded to double.
+bool plainDecimalReply(std::string_view reply, double& value);
+
+// The same conversion as convertNumberReply, always by the general path that it
+// takes for every reply but the plain decimal ones. For the tests that compare the two.
+std::optional<Single> convertNumberReplyGenerally(
+    std::string_view reply, SourceLocation where = SourceLocation::current());
+
 // The Single that a number reply gives, or nothing when the reply is not exactly one
 // valid number field. A valid field whose value does not fit raises Overflow (6), or
 // Type mismatch (13) for a "%" or "&" suffix that the number does not suit.
-std::optional<Single> convertNumberReply(
-    std::string_view reply, SourceLocation where = SourceLocation::current());
-
-// The same conversion, always by the general path that convertNumberReply takes for
-// every reply but the plain decimal ones ("12", "-0.381782"). For the tests that
-// compare the two.
-std::optional<Single> convertNumberReplyGenerally(
-    std::string_view reply, SourceLocation where = SourceLocation::current());
+// Inline, so that a plain reply's Single reaches the caller in a register: below
+// 10^15, it cannot overflow, and it raises no flag but inexact, which is no fault.
+inline std::optional<Single> convertNumberReply(
+    std::string_view reply, SourceLocation where = SourceLocation::current()) {
+    double plain = 0;
+    if (!plainDecimalReply(reply, plain)) return convertNumberReplyGenerally(reply, where);
+    const auto single = static_cast<Single>(plain);
+    return single == 0 ? Single{0} : single;  // a zero is always +0
+}
 
 // The text that a text reply gives, its bytes as typed, or nothing when the reply is
 // not exactly one text field.
