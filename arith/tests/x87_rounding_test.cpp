@@ -1,4 +1,4 @@
-// The x87 format's floor and nearest integer, taken from the representation, against
+// The x87 format's floor and nearest integer, computed in its registers, against
 // the C library's floorl and nearbyintl: the very bits, the sign of a zero included.
 
 #include "arith/extended_format.hpp"
