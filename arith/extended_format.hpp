@@ -94,14 +94,15 @@ struct ExtendedFormat<long double> {
     // floorl was the costliest call of a load row, and reading the value's bits from
     // memory waits for its 80-bit store. Below 2^63 in magnitude, x ± 2^63 has
     // integer spacing, so adding and taking away 2^63 rounds x to an integer (with
-    // the 64-bit significand that the model's precision control keeps).
+    // the 64-bit significand that the model's precision control keeps). The quiet
+    // comparison raises no flag for a NaN, as the library's functions raise none.
     static Number floor(Number x) {
-        if (!(std::fabs(x) < twoToThe63) || x == 0) return x;  // integers, infinities, NaN, ±0
+        if (!std::isless(std::fabs(x), twoToThe63) || x == 0) return x;  // integers, infinities, NaN, ±0
         const Number nearest = roundedBelowTwoToThe63(x);
         return nearest > x ? nearest - 1 : nearest;  // exact: |nearest| <= 2^63
     }
     static Number nearestInteger(Number x) {
-        if (!(std::fabs(x) < twoToThe63)) return x;
+        if (!std::isless(std::fabs(x), twoToThe63)) return x;
         const Number nearest = roundedBelowTwoToThe63(x);
         if (nearest != 0) return nearest;
         return std::signbit(x) ? -Number{0} : Number{0};  // ±0 with the sign of x

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <bit>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "testing/proof_mode.hpp"
@@ -35,12 +37,26 @@ long double fromFields(bool negative, int exponent, std::uint64_t significand) {
     return x;
 }
 
-// Counts the x in `values` where either function differs from the library's.
+// The result of `function` at x and the fault flags it raised.
+template <typename Function>
+std::pair<long double, int> withFlags(Function function, long double x) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const long double result = function(x);
+    return {result, std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)};
+}
+
+// Counts the x in `values` where either function differs from the library's, in its
+// value or in the fault flags it raises.
 int mismatchesOver(const std::vector<long double>& values) {
+    const auto differ = [](std::pair<long double, int> ours, std::pair<long double, int> library) {
+        return !sameBits(ours.first, library.first) || ours.second != library.second;
+    };
     int mismatches = 0;
     for (const long double x : values) {
-        if (!sameBits(Format::floor(x), std::floor(x))) ++mismatches;
-        if (!sameBits(Format::nearestInteger(x), std::nearbyint(x))) ++mismatches;
+        if (differ(withFlags(Format::floor, x), withFlags([](long double y) { return std::floor(y); }, x))) ++mismatches;
+        if (differ(withFlags(Format::nearestInteger, x), withFlags([](long double y) { return std::nearbyint(y); }, x))) {
+            ++mismatches;
+        }
     }
     return mismatches;
 }
