@@ -32,6 +32,25 @@ protected:
         return bytes;
     }
 
+    // A reader that waits for the bytes of the pipe, until its writing end closes,
+    // and appends them to `received`.
+    std::thread readerInto(std::string& received) const {
+        return std::thread([this, &received] {
+            const int flags = ::fcntl(ends[0], F_GETFL);
+            ::fcntl(ends[0], F_SETFL, flags & ~O_NONBLOCK);
+            char buffer[4096];
+            ssize_t count;
+            while ((count = ::read(ends[0], buffer, sizeof buffer)) > 0) {
+                received.append(buffer, static_cast<std::size_t>(count));
+            }
+        });
+    }
+    void closeWritingEnd(std::thread& reader) {
+        ::close(ends[1]);
+        ends[1] = -1;
+        reader.join();
+    }
+
     int ends[2] = {-1, -1};
 };
 
@@ -68,13 +87,7 @@ TEST_F(OutputTest, PiecesOfEveryLengthArriveInOrder) {
 // arrive in order and unchanged, before and after the change.
 TEST_F(OutputTest, ALongOutputArrivesWholeAsTheBufferWidens) {
     std::string received;
-    std::thread reader([&] {
-        const int flags = ::fcntl(ends[0], F_GETFL);
-        ::fcntl(ends[0], F_SETFL, flags & ~O_NONBLOCK);
-        char buffer[4096];
-        ssize_t count;
-        while ((count = ::read(ends[0], buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<std::size_t>(count));
-    });
+    std::thread reader = readerInto(received);
     std::string sent;
     {
         FdOutput output(ends[1]);
@@ -89,26 +102,16 @@ TEST_F(OutputTest, ALongOutputArrivesWholeAsTheBufferWidens) {
         output.flushAtEnd();
         EXPECT_EQ(output.reportFailure(), 0);
     }
-    ::close(ends[1]);
-    ends[1] = -1;
-    reader.join();
+    closeWritingEnd(reader);
     EXPECT_EQ(received, sent);
 }
 
 TEST_F(OutputTest, EverythingArrivesThroughShortAndRefusedWrites) {
     const std::string text(1 << 20, 'x');  // far more than the pipe holds
     std::string received;
-    std::thread reader([&] {
-        const int flags = ::fcntl(ends[0], F_GETFL);
-        ::fcntl(ends[0], F_SETFL, flags & ~O_NONBLOCK);
-        char buffer[4096];
-        ssize_t count;
-        while ((count = ::read(ends[0], buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<std::size_t>(count));
-    });
+    std::thread reader = readerInto(received);
     EXPECT_EQ(writeAll(ends[1], text), 0);
-    ::close(ends[1]);
-    ends[1] = -1;
-    reader.join();
+    closeWritingEnd(reader);
     EXPECT_EQ(received.size(), text.size());
 }
 
