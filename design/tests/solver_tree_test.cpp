@@ -90,26 +90,40 @@ TEST_F(SolverTreeTest, GivesThePlainSolversAngleForNeighbouringParameters) {
     }
 }
 
-// The kept runs of A that stop at one pass, end to end: the plain solver stops with
-// the run's angle at both ends and at every stride-th Single inside (every one in the
-// long proof), and the tree answers as the plain solver just outside them.
+// The kept runs of A that stop at one pass, end to end: the tree answers as the plain
+// solver just outside them, and the plain solver stops with the run's angle at the
+// last A and at every stride-th one from the first (every one in the long proof, in 8
+// threads).
 TEST_F(SolverTreeTest, KeptRunsHoldOnlyParametersThatStopThere) {
     SolverTree tree;
     EXPECT_EQ(mismatchesOver(tree, 0.005f, 0.95f, 4093), 0);
     const std::vector<SolverTree::StopRun> runs = tree.stopRuns();
     ASSERT_GT(runs.size(), 100u);
-    const std::uint32_t stride = longProofs() ? 1 : 997;
     int mismatches = 0;
     for (const SolverTree::StopRun& run : runs) {
         ASSERT_LE(run.first, run.last);
-        const std::optional<CutoffSolution> stop = run.stop;
-        for (std::uint32_t bits = run.first; bits - run.first <= run.last - run.first; bits += stride) {
-            if (!sameStop(solveCutoffAngleWithDegrees(std::bit_cast<Single>(bits)), stop)) ++mismatches;
-        }
-        if (!sameStop(solveCutoffAngleWithDegrees(std::bit_cast<Single>(run.last)), stop)) ++mismatches;
         mismatches += mismatchesOver(tree, std::bit_cast<Single>(run.first - 1), std::bit_cast<Single>(run.first), 1);
         mismatches += mismatchesOver(tree, std::bit_cast<Single>(run.last), std::bit_cast<Single>(run.last + 1), 1);
     }
+    const std::size_t threads = longProofs() ? 8 : 1;
+    const std::uint32_t stride = longProofs() ? 1 : 997;
+    std::vector<std::future<int>> parts;
+    for (std::size_t part = 0; part < threads; ++part) {
+        parts.push_back(std::async(std::launch::async, [&runs, part, threads, stride] {
+            resetArithmeticFaults();
+            int wrong = 0;
+            for (std::size_t index = part; index < runs.size(); index += threads) {
+                const SolverTree::StopRun& run = runs[index];
+                const std::optional<CutoffSolution> stop = run.stop;
+                for (std::uint32_t bits = run.first; bits - run.first <= run.last - run.first; bits += stride) {
+                    if (!sameStop(solveCutoffAngleWithDegrees(std::bit_cast<Single>(bits)), stop)) ++wrong;
+                }
+                if (!sameStop(solveCutoffAngleWithDegrees(std::bit_cast<Single>(run.last)), stop)) ++wrong;
+            }
+            return wrong;
+        }));
+    }
+    for (auto& part : parts) mismatches += part.get();
     EXPECT_EQ(mismatches, 0);
 }
 
