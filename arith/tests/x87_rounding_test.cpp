@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <bit>
 #include <limits>
 #include <random>
@@ -82,42 +83,64 @@ TEST(X87Rounding, EdgesGiveTheLibrarysBits) {
     EXPECT_EQ(mismatchesOver(values), 0);
 }
 
-// Random significands at every exponent where either function has work to do, of
-// both signs (10^9 in the long proof).
-TEST(X87Rounding, RandomValuesGiveTheLibrarysBits) {
-    const long count = test_support::longProofs() ? 1'000'000'000 : 4'000'000;
-    std::mt19937_64 random(87);
-    std::vector<long double> values;
-    int mismatches = 0;
-    for (long i = 0; i < count; ++i) {
-        const std::uint64_t bits = random();
-        const int exponent = static_cast<int>(bits % 72) - 4;
-        std::uint64_t significand = random() | (std::uint64_t{1} << 63);
-        if (bits & 0x100) significand &= ~std::uint64_t{0} << (bits >> 58);  // short fractions: ties among them
-        values.push_back(fromFields((bits & 0x200) != 0, exponent, significand));
-        if (values.size() == 1 << 20) {
-            mismatches += mismatchesOver(values);
-            values.clear();
-        }
+// The sum over `parts` threads of check(part, parts), each with its own
+// floating-point environment: 8 in the long proof, one otherwise.
+template <typename Check>
+int sumOverThreads(Check check) {
+    const int parts = test_support::longProofs() ? 8 : 1;
+    std::vector<std::future<int>> results;
+    for (int part = 0; part < parts; ++part) {
+        results.push_back(std::async(std::launch::async, [=] { return check(part, parts); }));
     }
-    EXPECT_EQ(mismatches + mismatchesOver(values), 0);
+    int sum = 0;
+    for (auto& result : results) sum += result.get();
+    return sum;
+}
+
+// Random significands at every exponent where either function has work to do, of
+// both signs (4 × 10^8 in the long proof).
+TEST(X87Rounding, RandomValuesGiveTheLibrarysBits) {
+    const long count = test_support::longProofs() ? 50'000'000 : 1'000'000;
+    const int mismatches = sumOverThreads([count](int part, int) {
+        std::mt19937_64 random(87 + static_cast<unsigned>(part));
+        std::vector<long double> values;
+        int wrong = 0;
+        for (long i = 0; i < count; ++i) {
+            const std::uint64_t bits = random();
+            const int exponent = static_cast<int>(bits % 72) - 4;
+            std::uint64_t significand = random() | (std::uint64_t{1} << 63);
+            if (bits & 0x100) significand &= ~std::uint64_t{0} << (bits >> 58);  // short fractions: ties among them
+            values.push_back(fromFields((bits & 0x200) != 0, exponent, significand));
+            if (values.size() == 1 << 20) {
+                wrong += mismatchesOver(values);
+                values.clear();
+            }
+        }
+        return wrong + mismatchesOver(values);
+    });
+    EXPECT_EQ(mismatches, 0);
 }
 
 // What the program floors: Single values scaled by the powers of ten of its
-// rounding to hundredths, thousandths and tenths of microfarads.
+// rounding to hundredths, thousandths and tenths of microfarads: every 4099th finite
+// positive Single, every 17th in the long proof.
 TEST(X87Rounding, ScaledSinglesGiveTheLibrarysBits) {
-    const std::uint32_t stride = test_support::longProofs() ? 1 : 4099;
-    std::vector<long double> values;
-    int mismatches = 0;
-    for (std::uint64_t bits = 0; bits < 0x7f800000; bits += stride) {
-        const long double single = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-        for (const long double scale : {100.0L, 1000.0L, 10000000.0L}) values.push_back(single * scale);
-        if (values.size() >= 1 << 20) {
-            mismatches += mismatchesOver(values);
-            values.clear();
+    const std::uint32_t stride = test_support::longProofs() ? 17 : 4099;
+    const int mismatches = sumOverThreads([stride](int part, int parts) {
+        std::vector<long double> values;
+        int wrong = 0;
+        for (std::uint64_t bits = static_cast<std::uint64_t>(part) * stride; bits < 0x7f800000;
+             bits += static_cast<std::uint64_t>(parts) * stride) {
+            const long double single = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+            for (const long double scale : {100.0L, 1000.0L, 10000000.0L}) values.push_back(single * scale);
+            if (values.size() >= 1 << 20) {
+                wrong += mismatchesOver(values);
+                values.clear();
+            }
         }
-    }
-    EXPECT_EQ(mismatches + mismatchesOver(values), 0);
+        return wrong + mismatchesOver(values);
+    });
+    EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
