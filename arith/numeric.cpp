@@ -9,8 +9,10 @@
 // operands are available, even past the flag read that follows it, once `assign` is
 // inlined (link-time optimisation does it across files). So every read of the flags
 // for a value is preceded by Format::evaluated(value), which makes the value computed
-// there, with all its flags raised. The software format keeps its flags in memory,
-// which the compiler does order.
+// by then, with all its flags raised. (It does not make a value computed again: a step
+// that runs its formulas a second time after forgetting the flags does so out of line,
+// arith/step_checks.hpp.) The software format keeps its flags in memory, which the
+// compiler does order.
 
 namespace rectifier {
 

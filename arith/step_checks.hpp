@@ -48,8 +48,19 @@ struct CheckAtTheEnd {
     }
 };
 
-// Runs `step(checks)` with the checks at its end; on a fault, forgets the flags and
-// runs it again with every check, which raises the fault where it arises.
+// The run with every check, after the flags are forgotten. Out of line: beside the
+// first run, the compiler could take a value that run computed instead of computing it
+// again, and its flags, just forgotten, would not be raised for the check that reports
+// them (a division by zero would be reported as an overflow).
+template <typename Step>
+[[gnu::noinline]] auto runWithEveryCheck(Step& step) {
+    forgetFaultFlags();
+    CheckEveryPoint everyPoint;
+    return step(everyPoint);
+}
+
+// Runs `step(checks)` with the checks at its end; on a fault, runs it again with every
+// check, which raises the fault where it arises.
 template <typename Step>
 auto runCheckedStep(Step&& step) {
     try {
@@ -58,9 +69,7 @@ auto runCheckedStep(Step&& step) {
         atTheEnd.settle();
         return result;
     } catch (const CheckAtTheEnd::GivenUp&) {
-        forgetFaultFlags();
-        CheckEveryPoint everyPoint;
-        return step(everyPoint);
+        return runWithEveryCheck(step);
     }
 }
 

@@ -49,6 +49,15 @@ Single threeFormulas(const Inputs& in, Checks& checks) {
     return checks.assign(bound * in.scale);
 }
 
+// A fault in the first formula, which gives the step up at once: the run with every
+// check must compute that formula again, its flag raised again, and not take the value
+// of the first run (this file is optimised in every build, so that it would).
+template <typename Checks>
+Single divisionFirst(const Inputs& in, Checks& checks) {
+    const Single a = checks.assign(Extended{in.first} / in.divisor);
+    return checks.assign(Extended{a} * in.scale);
+}
+
 TEST(StepChecks, RaiseTheFaultOfEveryPointChecksWhereItArises) {
     const Inputs cases[] = {
         {2, 4, 3},           // no fault
@@ -69,6 +78,26 @@ TEST(StepChecks, RaiseTheFaultOfEveryPointChecksWhereItArises) {
         EXPECT_EQ(found, expected) << in.first << " " << in.divisor << " " << in.scale;
         EXPECT_EQ(expected.number.has_value(), &in != &cases[0]) << "each case but the first faults";
     }
+}
+
+TEST(StepChecks, ComputeAFirstFormulaAgainThatGaveTheStepUp) {
+    for (const Inputs& in : {Inputs{1, 0, 2}, Inputs{1, 4, 2}}) {
+        resetArithmeticFaults();
+        const Outcome expected = outcomeOf([&] {
+            CheckEveryPoint checks;
+            return divisionFirst(in, checks);
+        });
+        const Outcome found = outcomeOf([&] {
+            return runCheckedStep([&](auto& checks) { return divisionFirst(in, checks); });
+        });
+        EXPECT_EQ(found, expected) << in.first << " " << in.divisor;
+    }
+    resetArithmeticFaults();
+    EXPECT_EQ(outcomeOf([] {
+                  CheckEveryPoint checks;
+                  return divisionFirst(Inputs{1, 0, 2}, checks);
+              }).number,
+              ErrorNumber::DivisionByZero);
 }
 
 }  // namespace
