@@ -11,10 +11,10 @@ namespace rectifier {
 
 namespace {
 
-// From the smallest normal Single on, no pass can fault: |tan θ − θ| stays below 1
-// for θ up to 64°, so the relative error (g − A) ÷ A is at most 1 + 1 ÷ A, within the
-// Single range. Smaller, zero, negative or not a number: the plain solver raises
-// whatever fault it raises, at its own place.
+// From the smallest normal Single to the largest, no pass can fault: |tan θ − θ|
+// stays below 1 for θ up to 64°, so the relative error (g − A) ÷ A is at most
+// 1 + 1 ÷ A, within the Single range. Smaller, zero, negative, infinite or not a
+// number: the plain solver raises whatever fault it raises, at its own place.
 constexpr Single smallestTreeParameter = std::numeric_limits<Single>::min();
 
 // The relative error of one pass, rounded to Single as its assignment rounds it; no
@@ -87,7 +87,9 @@ std::int32_t SolverTree::childIndex(std::int32_t parent, Single sign) {
     return link();
 }
 
-bool SolverTree::solvesWithoutFault(Single paramA) { return paramA >= smallestTreeParameter; }
+bool SolverTree::solvesWithoutFault(Single paramA) {
+    return paramA >= smallestTreeParameter && paramA <= std::numeric_limits<Single>::max();
+}
 
 std::optional<CutoffSolution> SolverTree::solveByPasses(Single paramA) {
     if (!solvesWithoutFault(paramA)) return solveCutoffAngleWithDegrees(paramA);
@@ -101,7 +103,7 @@ std::optional<CutoffSolution> SolverTree::solveByPasses(Single paramA) {
     for (int pass = 0; pass < maximumSolverPasses; ++pass) {
         const Single sign = test.outcome(nodes_[index].difference);
         if (sign == 0) {
-            if (paramA <= std::numeric_limits<Single>::max()) keepRun(__builtin_bit_cast(std::uint32_t, paramA), index);
+            keepRun(__builtin_bit_cast(std::uint32_t, paramA), index);
             return CutoffSolution{.degrees = nodes_[index].degrees, .radians = nodes_[index].radians};
         }
         if (pass + 1 == maximumSolverPasses) break;
@@ -157,7 +159,7 @@ std::uint32_t firstWhereNear(double near, std::uint32_t first, std::uint32_t end
 
 // The error g ÷ A − 1 is 1 % where A = g ÷ 1.01 and −1 % where A = g ÷ 0.99: the
 // thresholds are looked for there first.
-void SolverTree::findThresholds(Node& node) const {
+void SolverTree::findThresholds(Node& node) {
     const auto signAt = [&node](std::uint32_t bits) {
         return StopTest(__builtin_bit_cast(Single, bits)).outcome(node.difference);
     };
@@ -201,9 +203,10 @@ void SolverTree::keepRun(std::uint32_t bits, std::int32_t stopNode) {
     bucket.front() = KeptRun{.first = run.first, .end = run.last + 1, .stop = run.stop};
 }
 
-// Room for a session's nodes and runs, and for every bucket, taken before the first
-// is kept: untouched, a large block costs no page until it is filled, and the kept
-// values never move to a larger block.
+// Room for a session's nodes and runs (a few thousand; beyond them the vectors grow
+// as usual) and for every bucket, taken before the first is kept: untouched, a large
+// block costs no page until it is filled, and the kept values are not moved to a
+// larger block as they come.
 void SolverTree::reserveRoom() {
     nodes_.reserve(std::min(nodeLimit_, reservedNodes));
     keptRuns_.reserve(reservedNodes);

@@ -42,7 +42,7 @@ public:
     // solveCutoffAngleWithDegrees does.
     std::optional<CutoffSolution> solveWithDegrees(Single paramA) {
         const std::uint32_t bits = __builtin_bit_cast(std::uint32_t, paramA);
-        const std::size_t bucket = bucketOf(bits) - firstBucket_;
+        const std::size_t bucket = bucketOf(bits) - firstBucket_;  // below the first: wraps, beyond the size
         if (bucket < runs_.size()) {
             for (const KeptRun& run : runs_[bucket]) {
                 if (bits - run.first < run.end - run.first) return run.stop;
@@ -112,7 +112,7 @@ private:
     void reserveRoom();
     void keepRun(std::uint32_t bits, std::int32_t stopNode);
     StopRun runOf(std::int32_t stopNode);
-    void findThresholds(Node& node) const;
+    static void findThresholds(Node& node);
 
     std::size_t nodeLimit_;
     std::vector<Node> nodes_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <future>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -149,7 +150,7 @@ std::optional<RuntimeError> faultOf(auto&& solve) {
 
 // Parameters the tree leaves to the plain solver: the same fault, at the same place.
 TEST_F(SolverTreeTest, RaisesThePlainSolversFaults) {
-    for (const Single paramA : {0.0f, 1E-40f, -0.5f}) {
+    for (const Single paramA : {0.0f, 1E-40f, -0.5f, std::numeric_limits<Single>::infinity()}) {
         SolverTree tree;
         const auto expected = faultOf([&] { solveCutoffAngle(paramA); });
         const auto found = faultOf([&] { tree.solve(paramA); });
