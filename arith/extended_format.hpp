@@ -94,8 +94,11 @@ struct ExtendedFormat<long double> {
     // floorl was the costliest call of a load row, and reading the value's bits from
     // memory waits for its 80-bit store. Below 2^63 in magnitude, x ± 2^63 has
     // integer spacing, so adding and taking away 2^63 rounds x to an integer (with
-    // the 64-bit significand that the model's precision control keeps). The quiet
-    // comparison raises no flag for a NaN, as the library's functions raise none.
+    // the 64-bit significand that the model's precision control keeps; the program
+    // installs its environment, round to nearest with that precision, at start and after
+    // a simulation, and nothing else runs these). The quiet comparison raises no flag
+    // for a NaN, as the library's functions raise none for the quiet NaNs that
+    // arithmetic makes.
     static Number floor(Number x) {
         if (!std::isless(std::fabs(x), twoToThe63) || x == 0) return x;  // integers, infinities, NaN, ±0
         const Number nearest = roundedBelowTwoToThe63(x);

@@ -63,8 +63,8 @@ void forgetFaultFlags();
 inline constexpr Extended singleOverflowBound =
     ExtendedFormat<Extended>::fromParts(false, 0xffffff8000000000, 127 - 63);
 
-// Whether assign would take a value, the flags aside, and then the Single it gives;
-// whether checked would. Inline: they read no flag, only the value.
+// Whether assign would take a value, the flags aside; whether checked would. Inline:
+// they read no flag, only the value.
 inline bool isAssignableValue(Extended value) {
     return ExtendedFormat<Extended>::absolute(value) < singleOverflowBound;
 }

@@ -113,19 +113,26 @@ double worstError(const std::function<Extended(Extended)>& function,
     return worst;
 }
 
-TEST(ElementaryTest, SineIsWithinOneUlp) {
+// Each test starts from the model's environment, with no flag left up by another test:
+// the elementary functions check the flags as they go and would report it.
+class ElementaryTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetArithmeticFaults(); }
+};
+
+TEST_F(ElementaryTest, SineIsWithinOneUlp) {
     const double worst = worstError(sine, sinq, anglesOfTheFormulas());
     RecordProperty("worst_ulp", std::to_string(worst));
     EXPECT_LT(worst, 1.0);
 }
 
-TEST(ElementaryTest, CosineIsWithinOneUlp) {
+TEST_F(ElementaryTest, CosineIsWithinOneUlp) {
     const double worst = worstError(cosine, cosq, anglesOfTheFormulas());
     RecordProperty("worst_ulp", std::to_string(worst));
     EXPECT_LT(worst, 1.0);
 }
 
-TEST(ElementaryTest, TangentIsWithinOneUlp) {
+TEST_F(ElementaryTest, TangentIsWithinOneUlp) {
     const double worst = worstError(tangent, tanq, anglesOfTheFormulas());
     RecordProperty("worst_ulp", std::to_string(worst));
     EXPECT_LT(worst, 1.0);
@@ -133,7 +140,7 @@ TEST(ElementaryTest, TangentIsWithinOneUlp) {
 
 // Huge angles, which no formula passes, from 2^24 radians to the largest Extended: the
 // reduction by π/2 keeps every bit.
-TEST(ElementaryTest, TrigonometryOfHugeAnglesIsWithinOneUlp) {
+TEST_F(ElementaryTest, TrigonometryOfHugeAnglesIsWithinOneUlp) {
     std::mt19937_64 random(20261222);
     std::vector<Extended> angles;
     for (int i = 0; i < 3000; ++i) {
@@ -147,7 +154,7 @@ TEST(ElementaryTest, TrigonometryOfHugeAnglesIsWithinOneUlp) {
     EXPECT_LT(worstError(tangent, tanq, angles), 1.0);
 }
 
-TEST(ElementaryTest, TrigonometryOfNegativeAnglesIsSymmetric) {
+TEST_F(ElementaryTest, TrigonometryOfNegativeAnglesIsSymmetric) {
     for (const Extended x : anglesOfTheFormulas()) {
         ASSERT_EQ(sine(-x), -sine(x));
         ASSERT_EQ(cosine(-x), cosine(x));
@@ -171,7 +178,7 @@ std::vector<Extended> basesOfPowers(int count) {
     return bases;
 }
 
-TEST(ElementaryTest, PowersAreWithinOneUlp) {
+TEST_F(ElementaryTest, PowersAreWithinOneUlp) {
     const Single exponents[] = {0.25f, 0.5f, 1.5f, 3, -1, -0.25f, 2.75f};
     for (const Single y : exponents) {
         double worst = 0;
@@ -191,7 +198,7 @@ TEST(ElementaryTest, PowersAreWithinOneUlp) {
 #ifdef RECTIFIER_HAVE_X87_EXTENDED
 // The fourth root replaced the C library's powl: wherever the two differ, the new
 // result is the nearer one to the exact root, so no printed digit got worse.
-TEST(ElementaryTest, FourthRootIsNeverFartherThanPowl) {
+TEST_F(ElementaryTest, FourthRootIsNeverFartherThanPowl) {
     const std::vector<Extended> bases = basesOfPowers(100000);
     int differences = 0;
     for (const Extended x : bases) {

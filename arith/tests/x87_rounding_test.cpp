@@ -43,6 +43,7 @@ template <typename Function>
 std::pair<long double, int> withFlags(Function function, long double x) {
     std::feclearexcept(FE_ALL_EXCEPT);
     const long double result = function(x);
+    Format::evaluated(result);
     return {result, std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)};
 }
 
