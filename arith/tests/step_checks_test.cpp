@@ -58,6 +58,22 @@ Single divisionFirst(const Inputs& in, Checks& checks) {
     return checks.assign(Extended{a} * in.scale);
 }
 
+// What `formulas` give for `in` checked at every point, and run as a checked step.
+struct Outcomes {
+    Outcome everyPoint;
+    Outcome step;
+};
+template <typename Formulas>
+Outcomes outcomesOf(Formulas formulas, const Inputs& in) {
+    resetArithmeticFaults();
+    const Outcome everyPoint = outcomeOf([&] {
+        CheckEveryPoint checks;
+        return formulas(in, checks);
+    });
+    const Outcome step = outcomeOf([&] { return runCheckedStep([&](auto& checks) { return formulas(in, checks); }); });
+    return {everyPoint, step};
+}
+
 TEST(StepChecks, RaiseTheFaultOfEveryPointChecksWhereItArises) {
     const Inputs cases[] = {
         {2, 4, 3},           // no fault
@@ -67,14 +83,8 @@ TEST(StepChecks, RaiseTheFaultOfEveryPointChecksWhereItArises) {
         {1, 1E-30f, 1E30f},  // the last value beyond the Single range
     };
     for (const Inputs& in : cases) {
-        resetArithmeticFaults();
-        const Outcome expected = outcomeOf([&] {
-            CheckEveryPoint checks;
-            return threeFormulas(in, checks);
-        });
-        const Outcome found = outcomeOf([&] {
-            return runCheckedStep([&](auto& checks) { return threeFormulas(in, checks); });
-        });
+        const auto [expected, found] =
+            outcomesOf([](const Inputs& values, auto& checks) { return threeFormulas(values, checks); }, in);
         EXPECT_EQ(found, expected) << in.first << " " << in.divisor << " " << in.scale;
         EXPECT_EQ(expected.number.has_value(), &in != &cases[0]) << "each case but the first faults";
     }
@@ -82,22 +92,11 @@ TEST(StepChecks, RaiseTheFaultOfEveryPointChecksWhereItArises) {
 
 TEST(StepChecks, ComputeAFirstFormulaAgainThatGaveTheStepUp) {
     for (const Inputs& in : {Inputs{1, 0, 2}, Inputs{1, 4, 2}}) {
-        resetArithmeticFaults();
-        const Outcome expected = outcomeOf([&] {
-            CheckEveryPoint checks;
-            return divisionFirst(in, checks);
-        });
-        const Outcome found = outcomeOf([&] {
-            return runCheckedStep([&](auto& checks) { return divisionFirst(in, checks); });
-        });
+        const auto [expected, found] =
+            outcomesOf([](const Inputs& values, auto& checks) { return divisionFirst(values, checks); }, in);
         EXPECT_EQ(found, expected) << in.first << " " << in.divisor;
+        EXPECT_EQ(expected.number == ErrorNumber::DivisionByZero, in.divisor == 0) << in.divisor;
     }
-    resetArithmeticFaults();
-    EXPECT_EQ(outcomeOf([] {
-                  CheckEveryPoint checks;
-                  return divisionFirst(Inputs{1, 0, 2}, checks);
-              }).number,
-              ErrorNumber::DivisionByZero);
 }
 
 }  // namespace
