@@ -53,12 +53,12 @@ int mismatchesOver(const std::vector<long double>& values) {
     const auto differ = [](std::pair<long double, int> ours, std::pair<long double, int> library) {
         return !sameBits(ours.first, library.first) || ours.second != library.second;
     };
+    const auto libraryFloor = [](long double y) { return std::floor(y); };
+    const auto libraryNearest = [](long double y) { return std::nearbyint(y); };
     int mismatches = 0;
     for (const long double x : values) {
-        if (differ(withFlags(Format::floor, x), withFlags([](long double y) { return std::floor(y); }, x))) ++mismatches;
-        if (differ(withFlags(Format::nearestInteger, x), withFlags([](long double y) { return std::nearbyint(y); }, x))) {
-            ++mismatches;
-        }
+        if (differ(withFlags(Format::floor, x), withFlags(libraryFloor, x))) ++mismatches;
+        if (differ(withFlags(Format::nearestInteger, x), withFlags(libraryNearest, x))) ++mismatches;
     }
     return mismatches;
 }
