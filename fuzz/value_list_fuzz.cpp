@@ -39,12 +39,13 @@ void convert(std::string_view value) {
 void requireEvenSteps(const std::vector<std::string>& values) {
     std::vector<ExactDecimal> numbers;
     // The finest exponent among the values, whatever their size: 1e300:2e300 steps at 1e300.
+    // A zero, written "0" at exponent 0, fits at every exponent and does not count.
     int exponent = std::numeric_limits<int>::max();
     for (const std::string& text : values) {
         const auto number = rectifier::cli::parseExactDecimal(text);
         require(number.has_value());
         numbers.push_back(*number);
-        exponent = std::min(exponent, number->exponent);
+        if (number->significand != 0) exponent = std::min(exponent, number->exponent);
     }
     std::optional<std::int64_t> previous;
     std::optional<std::int64_t> step;
