@@ -47,7 +47,7 @@ bool isInteger(Extended x) { return Format::floor(x) == x; }
 
 Single assign(Extended value, SourceLocation where) {
     raisePendingFault(value, where);
-    if (Format::absolute(value) >= singleOverflowBound) {
+    if (!isAssignableValue(value)) {
         raiseFault(ErrorNumber::Overflow, where);
     }
     // In range: no undefined conversion. What it may raise, inexact or underflow, is

@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-
 #include "cli/usage_error.hpp"
 #include "console/word_wrap.hpp"
 
