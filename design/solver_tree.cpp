@@ -173,11 +173,11 @@ void SolverTree::findThresholds(Node& node) {
 // The A that stop at `stopNode`: those whose pass there is 0 and whose every pass on
 // the way took the side that leads there.
 SolverTree::StopRun SolverTree::runOf(std::int32_t stopNode) {
-    StopRun run{.first = firstTreeBits, .last = endOfTreeBits - 1,
+    StopRun run{.first = firstTreeBits, .end = endOfTreeBits,
                 .stop = {.degrees = nodes_[stopNode].degrees, .radians = nodes_[stopNode].radians}};
     const auto keepWithin = [&run](std::uint32_t first, std::uint32_t end) {
         run.first = std::max(run.first, first);
-        run.last = std::min(run.last, end - 1);
+        run.end = std::min(run.end, end);
     };
     std::int32_t side = 0;
     for (std::int32_t index = stopNode; index >= 0; index = nodes_[index].parent) {
@@ -199,8 +199,7 @@ void SolverTree::keepRun(std::uint32_t bits, std::int32_t stopNode) {
     }
     Bucket& bucket = bucketFor(bits);
     std::copy_backward(bucket.begin(), bucket.end() - 1, bucket.end());
-    const StopRun& run = keptRuns_[static_cast<std::size_t>(nodes_[stopNode].run)];
-    bucket.front() = KeptRun{.first = run.first, .end = run.last + 1, .stop = run.stop};
+    bucket.front() = keptRuns_[static_cast<std::size_t>(nodes_[stopNode].run)];
 }
 
 // Room for a session's nodes and runs (a few thousand; beyond them the vectors grow

@@ -44,7 +44,7 @@ public:
         const std::uint32_t bits = __builtin_bit_cast(std::uint32_t, paramA);
         const std::size_t bucket = bucketOf(bits) - firstBucket_;  // below the first: wraps, beyond the size
         if (bucket < runs_.size()) {
-            for (const KeptRun& run : runs_[bucket]) {
+            for (const StopRun& run : runs_[bucket]) {
                 if (bits - run.first < run.end - run.first) return run.stop;
             }
         }
@@ -56,13 +56,14 @@ public:
 
     std::size_t nodeCount() const { return nodes_.size(); }
 
-    // The A (as Single bits, both ends included) whose solve stops at the same pass
-    // with the same angle: one run for each stop met so far, for the tests.
+    // The A (as Single bits) from `first` up to `end`, not included, whose solve stops
+    // at the same pass with the same angle; the empty run is all zero.
     struct StopRun {
-        std::uint32_t first = 1;  // empty: first > last
-        std::uint32_t last = 0;
+        std::uint32_t first = 0;
+        std::uint32_t end = 0;
         CutoffSolution stop;
     };
+    // One run for each stop met so far, for the tests.
     std::vector<StopRun> stopRuns() const;
 
 private:
@@ -98,14 +99,7 @@ private:
     // span: a session's A fill a few neighbouring buckets, which take a few pages
     // (each first touch of a page costs more than a solve).
     static constexpr std::size_t runsPerBucket = 4;
-    // A run as a bucket holds it, the A from `first` up to `end`, not included: the
-    // empty run is all zero.
-    struct KeptRun {
-        std::uint32_t first = 0;
-        std::uint32_t end = 0;
-        CutoffSolution stop;
-    };
-    using Bucket = std::array<KeptRun, runsPerBucket>;
+    using Bucket = std::array<StopRun, runsPerBucket>;
     static std::uint32_t bucketOf(std::uint32_t bits) { return bits >> 17; }
     Bucket& bucketFor(std::uint32_t bits);
     static constexpr std::size_t reservedNodes = 4096;

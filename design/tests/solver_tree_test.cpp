@@ -102,9 +102,9 @@ TEST_F(SolverTreeTest, KeptRunsHoldOnlyParametersThatStopThere) {
     ASSERT_GT(runs.size(), 100u);
     int mismatches = 0;
     for (const SolverTree::StopRun& run : runs) {
-        ASSERT_LE(run.first, run.last);
+        ASSERT_LT(run.first, run.end);
         mismatches += mismatchesOver(tree, std::bit_cast<Single>(run.first - 1), std::bit_cast<Single>(run.first), 1);
-        mismatches += mismatchesOver(tree, std::bit_cast<Single>(run.last), std::bit_cast<Single>(run.last + 1), 1);
+        mismatches += mismatchesOver(tree, std::bit_cast<Single>(run.end - 1), std::bit_cast<Single>(run.end), 1);
     }
     const std::size_t threads = longProofs() ? 8 : 1;
     const std::uint32_t stride = longProofs() ? 1 : 997;
@@ -116,10 +116,10 @@ TEST_F(SolverTreeTest, KeptRunsHoldOnlyParametersThatStopThere) {
             for (std::size_t index = part; index < runs.size(); index += threads) {
                 const SolverTree::StopRun& run = runs[index];
                 const std::optional<CutoffSolution> stop = run.stop;
-                for (std::uint32_t bits = run.first; bits - run.first <= run.last - run.first; bits += stride) {
+                for (std::uint32_t bits = run.first; bits - run.first < run.end - run.first; bits += stride) {
                     if (!sameStop(solveCutoffAngleWithDegrees(std::bit_cast<Single>(bits)), stop)) ++wrong;
                 }
-                if (!sameStop(solveCutoffAngleWithDegrees(std::bit_cast<Single>(run.last)), stop)) ++wrong;
+                if (!sameStop(solveCutoffAngleWithDegrees(std::bit_cast<Single>(run.end - 1)), stop)) ++wrong;
             }
             return wrong;
         }));
