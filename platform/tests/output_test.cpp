@@ -33,16 +33,12 @@ protected:
     }
 
     // A reader that waits for the bytes of the pipe, until its writing end closes,
-    // and appends them to `received`.
+    // and puts them in `received`.
     std::thread readerInto(std::string& received) const {
         return std::thread([this, &received] {
             const int flags = ::fcntl(ends[0], F_GETFL);
             ::fcntl(ends[0], F_SETFL, flags & ~O_NONBLOCK);
-            char buffer[4096];
-            ssize_t count;
-            while ((count = ::read(ends[0], buffer, sizeof buffer)) > 0) {
-                received.append(buffer, static_cast<std::size_t>(count));
-            }
+            received = readAll();
         });
     }
     void closeWritingEnd(std::thread& reader) {
