@@ -209,14 +209,12 @@ void checkSuffix(const NumberField& field, const DoubleValue& value, SourceLocat
     }
 }
 
-// Rounds the double value to the nearest Single; Overflow beyond either range. A
-// zero is always +0.
+// Rounds the double value to the nearest Single; Overflow beyond either range.
 Single roundToSingle(const DoubleValue& value, SourceLocation where) {
     if (value.beyondDoubleRange || std::fabs(value.number) >= singleOverflowThreshold) {
         raiseRuntimeError(ErrorNumber::Overflow, where);
     }
-    const auto single = static_cast<Single>(value.number);
-    return single == 0 ? Single{0} : single;
+    return replySingle(value.number);
 }
 
 // Forgets the exception flags that the conversion raised, on every way out of it.

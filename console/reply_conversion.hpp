@@ -21,6 +21,12 @@ bool plainDecimalReply(std::string_view reply, double& value);
 std::optional<Single> convertNumberReplyGenerally(
     std::string_view reply, SourceLocation where = SourceLocation::current());
 
+// A reply's double in the Single range as the Single nearest to it; a zero is always +0.
+inline Single replySingle(double value) {
+    const auto single = static_cast<Single>(value);
+    return single == 0 ? Single{0} : single;
+}
+
 // The Single that a number reply gives, or nothing when the reply is not exactly one
 // valid number field. A valid field whose value does not fit raises Overflow (6), or
 // Type mismatch (13) for a "%" or "&" suffix that the number does not suit.
@@ -30,8 +36,7 @@ inline std::optional<Single> convertNumberReply(
     std::string_view reply, SourceLocation where = SourceLocation::current()) {
     double plain = 0;
     if (!plainDecimalReply(reply, plain)) return convertNumberReplyGenerally(reply, where);
-    const auto single = static_cast<Single>(plain);
-    return single == 0 ? Single{0} : single;  // a zero is always +0
+    return replySingle(plain);
 }
 
 // The text that a text reply gives, its bytes as typed, or nothing when the reply is
