@@ -75,6 +75,9 @@ void addDesignOptions(CLI::App& design, DesignOptions& options, bool latinCoreNa
     addValueOption(design, "-f,--frequency", options.frequency, "supply frequency, Hz (default 50)", "HZ");
     addValueOption(design, "--diode-drop", options.diodeDrop, "diode forward voltage, V (default 0.7)", "VOLTS");
     addValueOption(design, "--flux-density", options.fluxDensity, "core flux density, T (default 1.4)", "TESLA");
+    addValueOption(design, "--mains-tolerance", options.mainsTolerance,
+                   "mains variation either side of nominal that the ratings allow for, % (0 to 50, default 10)",
+                   "PERCENT");
     addValueOption(design, "-o,--format", options.format, "output: text, csv or json (default text)", "FORMAT");
     addValueOption(design, "--plot", options.plotFile,
                    "draw the load characteristic of every design, U against I, as an SVG picture "

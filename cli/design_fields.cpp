@@ -26,14 +26,20 @@ std::array<FieldValue, designKeys.size()> designValues(const ComputedDesign& des
     const PartRatings* ratings = design.partRatings();
     return {circuitName(c.circuit), namesOf(c.core).cyrillic, c.voltage, c.current, c.ripple,
             c.constants.supplyFrequency, c.constants.diodeDrop, c.constants.fluxDensity,
-            valueOf(path, &ChargePath::windingResistance), valueOf(path, &ChargePath::diodeResistance),
-            valueOf(path, &ChargePath::totalResistance), valueOf(path, &ChargePath::paramA),
-            valueOf(cutoff, &CutoffSolution::radians), valueOf(cutoff, &CutoffSolution::degrees),
-            valueOf(result, &DesignResult::windingVoltage), valueOf(result, &DesignResult::windingCurrent),
-            valueOf(result, &DesignResult::diodePeakCurrent), valueOf(result, &DesignResult::diodeRmsCurrent),
-            valueOf(result, &DesignResult::diodeAverageCurrent),
+            c.constants.mainsTolerance, valueOf(path, &ChargePath::windingResistance),
+            valueOf(path, &ChargePath::diodeResistance), valueOf(path, &ChargePath::totalResistance),
+            valueOf(path, &ChargePath::paramA), valueOf(cutoff, &CutoffSolution::radians),
+            valueOf(cutoff, &CutoffSolution::degrees), valueOf(result, &DesignResult::windingVoltage),
+            valueOf(result, &DesignResult::windingCurrent), valueOf(result, &DesignResult::diodePeakCurrent),
+            valueOf(result, &DesignResult::diodeRmsCurrent), valueOf(result, &DesignResult::diodeAverageCurrent),
             valueOf(result, &DesignResult::filterCapacitance), valueOf(ratings, &PartRatings::noLoadVoltage),
-            valueOf(ratings, &PartRatings::diodeReverseVoltage), valueOf(ratings, &PartRatings::secondaryPower)};
+            valueOf(ratings, &PartRatings::diodeReverseVoltage), valueOf(ratings, &PartRatings::secondaryPower),
+            valueOf(ratings, &PartRatings::capacitorCount), valueOf(ratings, &PartRatings::capacitorVoltage),
+            valueOf(ratings, &PartRatings::capacitorRippleCurrent),
+            valueOf(ratings, &PartRatings::ripplePeakToPeak), valueOf(ratings, &PartRatings::surgeCurrent),
+            ratings ? valueOf(ratings->lowLineVoltage) : FieldValue{},
+            valueOf(ratings, &PartRatings::highLineNoLoadVoltage),
+            valueOf(ratings, &PartRatings::highLineDiodeReverseVoltage)};
 }
 
 std::array<FieldValue, loadKeys.size()> loadValues(const LoadRow& row) {

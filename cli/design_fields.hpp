@@ -14,15 +14,17 @@ namespace rectifier::cli {
 // A figure, a name, or nothing where the figure could not be computed.
 using FieldValue = std::variant<std::monostate, Single, std::string_view>;
 
-inline constexpr std::array<std::string_view, 23> designKeys = {
+inline constexpr std::array<std::string_view, 32> designKeys = {
     "circuit", "core", "voltage", "current", "ripple", "frequency", "diode_drop", "flux_density",
-    "winding_resistance", "diode_resistance", "total_resistance", "param_a", "cutoff_angle",
-    "cutoff_angle_degrees", "winding_voltage", "winding_current", "diode_peak_current",
+    "mains_tolerance", "winding_resistance", "diode_resistance", "total_resistance", "param_a",
+    "cutoff_angle", "cutoff_angle_degrees", "winding_voltage", "winding_current", "diode_peak_current",
     "diode_rms_current", "diode_average_current", "filter_capacitance", "no_load_voltage",
-    "diode_reverse_voltage", "secondary_power"};
+    "diode_reverse_voltage", "secondary_power", "capacitor_count", "capacitor_voltage",
+    "capacitor_ripple_current", "ripple_peak_to_peak", "surge_current", "low_line_voltage",
+    "high_line_no_load_voltage", "high_line_diode_reverse_voltage"};
 
 // The first fields are the inputs of the design, which identify it.
-inline constexpr std::size_t inputKeyCount = 8;
+inline constexpr std::size_t inputKeyCount = 9;
 
 inline constexpr std::array<std::string_view, 3> loadKeys = {"current", "cutoff_angle", "voltage"};
 

@@ -24,6 +24,7 @@ struct DesignOptions {
     std::string frequency = "50";
     std::string diodeDrop = "0.7";
     std::string fluxDensity = "1.4";
+    std::string mainsTolerance = "10";  // percent either side of nominal
     std::string format = "text";
     std::string plotFile;   // --plot: the SVG picture of the load characteristics
     std::string spiceFile;  // --spice: the SPICE netlist of each design

@@ -113,8 +113,8 @@ CoreType coreOf(const std::string& text) {
     refuse("--core", text, "must be ШЛ, ОЛ or ПЛ (or SHL, OL, PL)");
 }
 
-// A constant of the formulas: the Single nearest to the decimal given, greater than 0.
-Single constantOf(std::string_view option, const std::string& text, std::string_view unit) {
+// A plain decimal taken as the Single nearest to it, as the built-in constants are.
+Single plainDecimalOf(std::string_view option, const std::string& text) {
     std::string_view digits = text;
     if (digits.starts_with('+')) digits.remove_prefix(1);
     Single value = 0;
@@ -123,7 +123,20 @@ Single constantOf(std::string_view option, const std::string& text, std::string_
     if (failure != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(value)) {
         refuse(option, text, "not a number");
     }
+    return value;
+}
+
+// A constant of the formulas: a plain decimal greater than 0.
+Single constantOf(std::string_view option, const std::string& text, std::string_view unit) {
+    const Single value = plainDecimalOf(option, text);
     if (!isPositive(value)) refuse(option, text, "must be greater than 0 " + std::string(unit));
+    return value;
+}
+
+// The mains tolerance, percent either side of nominal: a plain decimal from 0 to 50.
+Single mainsToleranceOf(const std::string& text) {
+    const Single value = plainDecimalOf("--mains-tolerance", text);
+    if (!(value >= 0 && value <= 50)) refuse("--mains-tolerance", text, "must be from 0 to 50 %");
     return value;
 }
 
@@ -176,7 +189,8 @@ DesignSweep readDesignOptions(const DesignOptions& options) {
     sweep.loads = loadsOf(options.loads, currents);
     sweep.constants = {.supplyFrequency = constantOf("--frequency", options.frequency, "Hz"),
                        .fluxDensity = constantOf("--flux-density", options.fluxDensity, "T"),
-                       .diodeDrop = constantOf("--diode-drop", options.diodeDrop, "V")};
+                       .diodeDrop = constantOf("--diode-drop", options.diodeDrop, "V"),
+                       .mainsTolerance = mainsToleranceOf(options.mainsTolerance)};
     sweep.format = formatOf(options.format);
     sweep.plotFile = options.plotFile;
     sweep.spiceFile = options.spiceFile;

@@ -50,7 +50,8 @@ ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector
         if (!result) {
             design.error = "no cut-off angle";
         } else {
-            design.ratings = computePartRatings(designCase.circuit, designCase.coefficients, *result);
+            design.ratings = computePartRatings(designCase.input, designCase.coefficients, *result,
+                                                designCase.constants.mainsTolerance);
             appendLoadRows(design.load, designCase, *result, loads, cache);
         }
     } catch (const RuntimeError& fault) {

@@ -31,16 +31,21 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
+// The longest label, "capacitor ripple current (each of 2)", and two blanks.
+constexpr std::size_t labelWidth = 38;
+
 class Block {
 public:
     // One labelled line, when the figure exists.
-    void line(const char* label, std::optional<Single> value, std::string_view unit) {
+    void line(const std::string& label, std::optional<Single> value, std::string_view unit) {
         if (!value) return;
-        text_ += "  " + padded(label, 24) + readable(*value);
+        text_ += "  " + padded(label, labelWidth) + readable(*value);
         if (!unit.empty()) text_.append(" ").append(unit);
         text_ += '\n';
     }
-    void line(const char* label, const std::string& value) { text_ += "  " + padded(label, 24) + value + '\n'; }
+    void line(const std::string& label, const std::string& value) {
+        text_ += "  " + padded(label, labelWidth) + value + '\n';
+    }
     std::string& text() { return text_; }
 
 private:
@@ -52,22 +57,61 @@ void appendHeading(std::string& text, const DesignCase& c) {
     text += readable(c.voltage) + " V, " + readable(c.current) + " A, ripple " + readable(c.ripple) + " %\n";
 }
 
-void appendFigures(Block& block, const ComputedDesign& design) {
-    const ChargePath* path = design.chargePath();
+// The labels say which part a figure is for: one half of the centre tap's winding,
+// each of the doubler's two capacitors, and the mains at which a rating is reached.
+struct FigureLabels {
+    std::string winding;     // "" or " (each half)"
+    std::string capacitors;  // "" or " (each of 2)"
+    std::string highMains;   // ", +10 % mains"
+    std::string lowMains;    // ", -10 % mains"
+};
+
+FigureLabels labelsOf(const DesignCase& c) {
+    const std::string tolerance = readable(c.constants.mainsTolerance) + " % mains";
+    return {.winding = c.circuit == RectifierKind::FullWaveCenterTap ? " (each half)" : "",
+            .capacitors = c.circuit == RectifierKind::Doubler ? " (each of 2)" : "",
+            .highMains = ", +" + tolerance,
+            .lowMains = ", -" + tolerance};
+}
+
+void appendDiodeAndWinding(Block& block, const ComputedDesign& design, const FigureLabels& labels) {
     const DesignResult* result = design.result();
-    const CutoffSolution* cutoff = design.cutoff();
     const PartRatings* ratings = design.partRatings();
-    std::optional<Single> microfarads;
-    if (result) microfarads = static_cast<Single>(static_cast<double>(result->filterCapacitance) * 1e6);
-    block.line("winding voltage", figureOf(result, &DesignResult::windingVoltage), "V");
-    block.line("winding current", figureOf(result, &DesignResult::windingCurrent), "A");
+    block.line("winding voltage" + labels.winding, figureOf(result, &DesignResult::windingVoltage), "V");
+    block.line("winding current" + labels.winding, figureOf(result, &DesignResult::windingCurrent), "A");
     block.line("diode peak current", figureOf(result, &DesignResult::diodePeakCurrent), "A");
     block.line("diode RMS current", figureOf(result, &DesignResult::diodeRmsCurrent), "A");
     block.line("diode average current", figureOf(result, &DesignResult::diodeAverageCurrent), "A");
-    block.line("filter capacitance", microfarads, "µF");
-    block.line("no-load voltage", figureOf(ratings, &PartRatings::noLoadVoltage), "V");
     block.line("diode reverse voltage", figureOf(ratings, &PartRatings::diodeReverseVoltage), "V");
+    block.line("diode reverse voltage" + labels.highMains,
+               figureOf(ratings, &PartRatings::highLineDiodeReverseVoltage), "V");
+    block.line("switch-on surge" + labels.highMains, figureOf(ratings, &PartRatings::surgeCurrent), "A");
+}
+
+void appendCapacitorAndOutput(Block& block, const ComputedDesign& design, const FigureLabels& labels) {
+    const DesignResult* result = design.result();
+    const PartRatings* ratings = design.partRatings();
+    std::optional<Single> microfarads;
+    if (result) microfarads = static_cast<Single>(static_cast<double>(result->filterCapacitance) * 1e6);
+    block.line("filter capacitance" + labels.capacitors, microfarads, "µF");
+    block.line("capacitor voltage" + labels.capacitors, figureOf(ratings, &PartRatings::capacitorVoltage), "V");
+    block.line("capacitor ripple current" + labels.capacitors,
+               figureOf(ratings, &PartRatings::capacitorRippleCurrent), "A RMS");
+    block.line("permitted ripple", figureOf(ratings, &PartRatings::ripplePeakToPeak),
+               "V peak to peak (" + readable(design.designCase.ripple) + " %)");
+    block.line("no-load voltage", figureOf(ratings, &PartRatings::noLoadVoltage), "V");
+    block.line("no-load voltage" + labels.highMains, figureOf(ratings, &PartRatings::highLineNoLoadVoltage), "V");
+    block.line("voltage at " + readable(design.designCase.current) + " A" + labels.lowMains,
+               ratings ? ratings->lowLineVoltage : std::nullopt, "V");
     block.line("secondary power", figureOf(ratings, &PartRatings::secondaryPower), "VA");
+}
+
+void appendFigures(Block& block, const ComputedDesign& design) {
+    const ChargePath* path = design.chargePath();
+    const CutoffSolution* cutoff = design.cutoff();
+    const FigureLabels labels = labelsOf(design.designCase);
+    appendDiodeAndWinding(block, design, labels);
+    appendCapacitorAndOutput(block, design, labels);
     block.line("winding resistance", figureOf(path, &ChargePath::windingResistance), "Ω");
     block.line("diode resistance", figureOf(path, &ChargePath::diodeResistance), "Ω");
     block.line("total resistance", figureOf(path, &ChargePath::totalResistance), "Ω");
@@ -124,7 +168,8 @@ public:
         appendFigures(block, design);
         block.line("assumptions", readable(c.constants.supplyFrequency) + " Hz supply, " +
                                       readable(c.constants.diodeDrop) + " V diode drop, " +
-                                      readable(c.constants.fluxDensity) + " T flux density");
+                                      readable(c.constants.fluxDensity) + " T flux density, mains " +
+                                      readable(c.constants.mainsTolerance) + " % either side");
         if (!design.error.empty()) block.line("error", design.error);
         if (simulated_) appendSimulation(block.text(), design);
         appendLoadTable(block.text(), design);

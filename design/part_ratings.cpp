@@ -22,14 +22,44 @@ Single secondaryPowerOf(RectifierKind kind, Single windingVoltage, Single windin
     return assign(Extended{windingVoltage} * windingCurrent);
 }
 
+// The m pulses of diode current, less the load's direct current, flow in the capacitor.
+Single capacitorRippleCurrentOf(const DesignInput& input, const CircuitCoefficients& coefficients,
+                                const DesignResult& result) {
+    const Extended pulses = (Extended{coefficients.pulseCount} * result.diodeRmsCurrent) * result.diodeRmsCurrent;
+    return assign(squareRoot(pulses - Extended{input.loadCurrent} * input.loadCurrent));
+}
+
+// The voltage the load characteristic gives at I0, at the lowest mains.
+std::optional<Single> lowLineVoltageOf(const DesignInput& input, const CircuitCoefficients& coefficients,
+                                       const DesignResult& result, Single noLoadVoltage, Single fraction) {
+    const auto rated = loadPointAt(input.loadCurrent, noLoadVoltage, input, coefficients, result);
+    if (!rated) return std::nullopt;
+    return assign((1 - Extended{fraction}) * rated->voltage);
+}
+
 }  // namespace
 
-PartRatings computePartRatings(RectifierKind kind, const CircuitCoefficients& coefficients,
-                               const DesignResult& result) {
-    return {.noLoadVoltage = peakVoltageOf(coefficients, result),
-            .diodeReverseVoltage = diodeReverseVoltageOf(kind, result.windingVoltage),
-            .secondaryPower =
-                secondaryPowerOf(kind, result.windingVoltage, result.windingCurrent)};
+Single mainsFractionOf(Single percent) { return assign(Extended{percent} / 100); }
+
+PartRatings computePartRatings(const DesignInput& input, const CircuitCoefficients& coefficients,
+                               const DesignResult& result, Single mainsTolerance) {
+    const Single t = mainsFractionOf(mainsTolerance);
+    PartRatings ratings;
+    ratings.noLoadVoltage = peakVoltageOf(coefficients, result);
+    ratings.diodeReverseVoltage = diodeReverseVoltageOf(input.kind, result.windingVoltage);
+    ratings.secondaryPower = secondaryPowerOf(input.kind, result.windingVoltage, result.windingCurrent);
+    ratings.highLineNoLoadVoltage = assign((1 + Extended{t}) * ratings.noLoadVoltage);
+    ratings.highLineDiodeReverseVoltage = assign((1 + Extended{t}) * ratings.diodeReverseVoltage);
+    const bool doubler = input.kind == RectifierKind::Doubler;
+    ratings.capacitorCount = doubler ? 2 : 1;
+    ratings.capacitorVoltage =
+        doubler ? assign(Extended{ratings.highLineNoLoadVoltage} / 2) : ratings.highLineNoLoadVoltage;
+    ratings.capacitorRippleCurrent = capacitorRippleCurrentOf(input, coefficients, result);
+    ratings.ripplePeakToPeak = assign((2 * Extended{input.rippleFraction}) * input.outputVoltage);
+    ratings.surgeCurrent =
+        assign(((squareRoot(2) * (1 + Extended{t})) * result.windingVoltage) / result.totalResistance);
+    ratings.lowLineVoltage = lowLineVoltageOf(input, coefficients, result, ratings.noLoadVoltage, t);
+    return ratings;
 }
 
 }  // namespace rectifier

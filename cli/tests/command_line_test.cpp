@@ -63,11 +63,13 @@ TEST(CommandLine, ConstantsAndFormat) {
     EXPECT_EQ(defaults.constants.supplyFrequency, 50);
     EXPECT_EQ(defaults.constants.diodeDrop, 0.7f);
     EXPECT_EQ(defaults.constants.fluxDensity, 1.4f);
+    EXPECT_EQ(defaults.constants.mainsTolerance, 10);
     EXPECT_EQ(defaults.format, OutputFormat::Text);
     EXPECT_TRUE(defaults.loads.empty());
     const DesignSweep given = sweepOf({"-f", "60", "--diode-drop", "0.35", "--flux-density", "+1.2", "--format",
-                                       "json"});
+                                       "json", "--mains-tolerance", "0"});
     EXPECT_EQ(given.constants.supplyFrequency, 60);
+    EXPECT_EQ(given.constants.mainsTolerance, 0);
     EXPECT_EQ(given.constants.diodeDrop, 0.35f);
     EXPECT_EQ(given.constants.fluxDensity, 1.2f);
     EXPECT_EQ(given.format, OutputFormat::Json);
@@ -83,7 +85,8 @@ TEST(CommandLine, HelpAndVersion) {
         EXPECT_TRUE(help.errors.empty());
         for (const char* shown : {"--circuit", "--voltage", "--current", "--ripple", "--core", "--load",
                                   "--frequency", "(default 50)", "--diode-drop", "(default 0.7)", "--flux-density",
-                                  "(default 1.4)", "--format", "(default text)"}) {
+                                  "(default 1.4)", "--mains-tolerance", "(0 to 50, default 10)", "--format",
+                                  "(default text)"}) {
             EXPECT_NE(help.output.find(shown), std::string::npos) << arguments.back() << ": " << shown;
         }
     }
@@ -155,6 +158,9 @@ TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
         {with({"--diode-drop", "-0.7"}), "--diode-drop -0.7: must be greater than 0 V"},
         {with({"--flux-density", "0"}), "--flux-density 0: must be greater than 0 T"},
         {with({"--flux-density", "1e39"}), "--flux-density 1e39: overflow"},
+        {with({"--mains-tolerance", "-5"}), "--mains-tolerance -5: must be from 0 to 50 %"},
+        {with({"--mains-tolerance", "60"}), "--mains-tolerance 60: must be from 0 to 50 %"},
+        {with({"--mains-tolerance", "abc"}), "--mains-tolerance abc: not a number"},
         {with({"-o", "xml"}), "--format xml: must be text, csv or json"},
         {with({"--plot", ""}), "--plot : empty value"},
         {with({"--spice", ""}), "--spice : empty value"},

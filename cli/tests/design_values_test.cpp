@@ -15,6 +15,7 @@
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
 #include "design/load_characteristic.hpp"
+#include "design/part_ratings.hpp"
 #include "testing/fake_console.hpp"
 
 namespace rectifier::cli {
@@ -113,6 +114,23 @@ TEST_P(WorkedDesignJson, Ratings) {
     const double product = static_cast<double>(result.windingVoltage) * result.windingCurrent;  // exact
     const double halves = input.kind == RectifierKind::FullWaveCenterTap ? 2 : 1;
     EXPECT_EQ(bitsOf(singleAt(json, "secondary_power")), bitsOf(static_cast<Single>(halves * product)));
+}
+
+// The JSON carries the design's own ratings, bit for bit, at the default mains tolerance.
+TEST_P(WorkedDesignJson, MainsAndCapacitorRatings) {
+    const PartRatings ratings = computePartRatings(input, coefficients, result, defaultMainsTolerance);
+    const std::pair<const char*, Single> figures[] = {
+        {"capacitor_count", ratings.capacitorCount},
+        {"capacitor_voltage", ratings.capacitorVoltage},
+        {"capacitor_ripple_current", ratings.capacitorRippleCurrent},
+        {"ripple_peak_to_peak", ratings.ripplePeakToPeak},
+        {"surge_current", ratings.surgeCurrent},
+        {"low_line_voltage", ratings.lowLineVoltage.value()},
+        {"high_line_no_load_voltage", ratings.highLineNoLoadVoltage},
+        {"high_line_diode_reverse_voltage", ratings.highLineDiodeReverseVoltage},
+    };
+    for (const auto& [key, value] : figures) EXPECT_EQ(bitsOf(singleAt(json, key)), bitsOf(value)) << key;
+    EXPECT_EQ(singleAt(json, "mains_tolerance"), 10);
 }
 
 // The rows the dialogue prints for the same currents: each "↓", current, voltage.

@@ -158,7 +158,7 @@ TEST(SimulateOption, SimulatedFiguresBesideTheComputedInEveryFormat) {
     }
     const CommandRun csv = runCommand(designArguments({"--simulate", "-o", "csv", "-l", "0"}));
     ASSERT_EQ(csv.status, 0) << csv.errors;
-    EXPECT_NE(csv.output.find(",secondary_power,simulated_output_voltage,"), std::string::npos);
+    EXPECT_NE(csv.output.find(",high_line_diode_reverse_voltage,simulated_output_voltage,"), std::string::npos);
     EXPECT_NE(csv.output.find(",simulated_winding_current,load_current,"), std::string::npos);
     const CommandRun text = runCommand(designArguments({"--simulate"}));
     ASSERT_EQ(text.status, 0) << text.errors;

@@ -1,0 +1,107 @@
+// The ratings of the worked designs (12 V, 1 A, ШЛ, 5 %, mains 10 %), each the Single
+// of its formula evaluated in Extended from the design's own fields.
+
+#include "design/part_ratings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "design/coefficients.hpp"
+#include "design/computation.hpp"
+#include "design/load_characteristic.hpp"
+
+namespace rectifier {
+namespace {
+
+std::uint32_t bitsOf(Single x) { return std::bit_cast<std::uint32_t>(x); }
+
+std::string nineDigits(Single x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(x));
+    return text;
+}
+
+#define EXPECT_SINGLE_EQ_BITS(actual, expected) \
+    EXPECT_EQ(bitsOf(actual), bitsOf(expected)) << nineDigits(actual) << " vs " << nineDigits(expected)
+
+struct RatingsCase {
+    const char* name;
+    RectifierKind kind;
+    Single capacitorCount;
+    Single capacitorVoltage;
+    Single capacitorRippleCurrent;  // √(m · Irms² − I0²)
+    Single surgeCurrent;            // √2 · 1.1 · U2 ÷ r
+    Single lowLineVoltage;          // 0.9 · U at I0
+    Single highLineNoLoadVoltage;
+    Single highLineDiodeReverseVoltage;
+};
+
+void PrintTo(const RatingsCase& c, std::ostream* out) { *out << c.name; }
+
+const RatingsCase ratingsCases[] = {
+    {"HalfWave", RectifierKind::HalfWave, 1, 18.8326683f, 1.94345391f, 22.2583885f, 10.8000002f, 18.8326683f,
+     37.6653366f},
+    {"CentreTap", RectifierKind::FullWaveCenterTap, 1, 18.8326683f, 1.17834914f, 10.9566927f, 10.8000002f,
+     18.8326683f, 37.6653366f},
+    {"Bridge", RectifierKind::Bridge, 1, 19.1761513f, 1.15664077f, 10.2777433f, 10.8000011f, 19.1761513f,
+     19.1761513f},
+    {"Doubler", RectifierKind::Doubler, 2, 8.43333626f, 2.15296602f, 17.8253593f, 10.8000002f, 16.8666725f,
+     16.8666725f},
+};
+
+class WorkedRatings : public ::testing::TestWithParam<RatingsCase> {
+protected:
+    void SetUp() override {
+        resetArithmeticFaults();
+        input = {.kind = GetParam().kind, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = 1,
+                 .rippleFraction = assign(Extended{5} / 100)};
+        coefficients = selectCircuitCoefficients(input.kind);
+        result = computeDesign(input, coefficients).value();
+    }
+
+    DesignInput input{};
+    CircuitCoefficients coefficients{};
+    DesignResult result{};
+};
+
+TEST_P(WorkedRatings, EachFigureIsItsFormulasSingle) {
+    const RatingsCase& expected = GetParam();
+    const PartRatings ratings = computePartRatings(input, coefficients, result, 10);
+    EXPECT_SINGLE_EQ_BITS(ratings.capacitorCount, expected.capacitorCount);
+    EXPECT_SINGLE_EQ_BITS(ratings.capacitorVoltage, expected.capacitorVoltage);
+    EXPECT_SINGLE_EQ_BITS(ratings.capacitorRippleCurrent, expected.capacitorRippleCurrent);
+    EXPECT_SINGLE_EQ_BITS(ratings.ripplePeakToPeak, 1.20000005f);
+    EXPECT_SINGLE_EQ_BITS(ratings.surgeCurrent, expected.surgeCurrent);
+    ASSERT_TRUE(ratings.lowLineVoltage);
+    EXPECT_SINGLE_EQ_BITS(*ratings.lowLineVoltage, expected.lowLineVoltage);
+    EXPECT_SINGLE_EQ_BITS(ratings.highLineNoLoadVoltage, expected.highLineNoLoadVoltage);
+    EXPECT_SINGLE_EQ_BITS(ratings.highLineDiodeReverseVoltage, expected.highLineDiodeReverseVoltage);
+}
+
+// Without a tolerance the mains figures are the nominal ones, and the low-line voltage
+// is the load characteristic's at I0.
+TEST_P(WorkedRatings, NoToleranceGivesTheNominalFigures) {
+    const PartRatings ratings = computePartRatings(input, coefficients, result, 0);
+    EXPECT_SINGLE_EQ_BITS(ratings.highLineNoLoadVoltage, ratings.noLoadVoltage);
+    EXPECT_SINGLE_EQ_BITS(ratings.highLineDiodeReverseVoltage, ratings.diodeReverseVoltage);
+    const auto rated = loadPointAt(1, ratings.noLoadVoltage, input, coefficients, result);
+    ASSERT_TRUE(rated && ratings.lowLineVoltage);
+    EXPECT_SINGLE_EQ_BITS(*ratings.lowLineVoltage, rated->voltage);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourCircuits, WorkedRatings, ::testing::ValuesIn(ratingsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainsFraction, IsThePercentageOverAHundredAssigned) {
+    EXPECT_SINGLE_EQ_BITS(mainsFractionOf(10), 0.1f);
+    EXPECT_SINGLE_EQ_BITS(mainsFractionOf(0), 0.0f);
+    EXPECT_SINGLE_EQ_BITS(mainsFractionOf(50), 0.5f);
+}
+
+}  // namespace
+}  // namespace rectifier
