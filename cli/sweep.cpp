@@ -62,13 +62,4 @@ ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector
     return design;
 }
 
-std::vector<ComputedDesign> computeSweep(const DesignSweep& sweep) {
-    std::vector<ComputedDesign> designs;
-    LoadPointCache cache;
-    forEachDesignCase(sweep, [&](const DesignCase& designCase) {
-        designs.push_back(computeDesignCase(designCase, sweep.loads, cache));
-    });
-    return designs;
-}
-
 }  // namespace rectifier::cli

@@ -73,7 +73,4 @@ void forEachDesignCase(const DesignSweep& sweep, const std::function<void(const 
 ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector<Single>& loads,
                                  LoadPointCache& cache);
 
-// Every design of the sweep, in order.
-std::vector<ComputedDesign> computeSweep(const DesignSweep& sweep);
-
 }  // namespace rectifier::cli

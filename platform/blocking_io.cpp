@@ -73,9 +73,4 @@ int writeAll(int fd, std::string_view bytes) noexcept {
     return writeAll(fd, bytes, Interruptions{});
 }
 
-bool readableNow(int fd) {
-    pollfd readable{fd, POLLIN, 0};
-    return ::poll(&readable, 1, 0) > 0;
-}
-
 }  // namespace rectifier::platform

@@ -41,7 +41,4 @@ int writeAll(int fd, std::string_view& bytes, const Interruptions& interruptions
 // The same with nothing to watch: waits as long as `fd` needs.
 int writeAll(int fd, std::string_view bytes) noexcept;
 
-// Whether `fd` is readable at once.
-bool readableNow(int fd);
-
 }  // namespace rectifier::platform
