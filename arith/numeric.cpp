@@ -6,7 +6,7 @@
 // The exception flags are read and cleared by the functions of this file. GCC and
 // clang do not model the floating-point environment (no FENV_ACCESS): they treat an
 // operation on long double as a pure computation that may be scheduled anywhere its
-// operands are available, even past the flag read that follows it, once `assign` is
+// operands are available, even past the flag read that follows it, once `checkedSingle` is
 // inlined (link-time optimisation does it across files). So every read of the flags
 // for a value is preceded by Format::evaluated(value), which makes the value computed
 // by then, with all its flags raised. (It does not make a value computed again: a step
@@ -45,7 +45,7 @@ bool isInteger(Extended x) { return Format::floor(x) == x; }
 
 }  // namespace
 
-Single assign(Extended value, SourceLocation where) {
+Single checkedSingle(Extended value, SourceLocation where) {
     raisePendingFault(value, where);
     if (!isAssignableValue(value)) {
         raiseFault(ErrorNumber::Overflow, where);

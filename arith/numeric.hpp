@@ -39,7 +39,7 @@ static_assert(std::numeric_limits<Single>::is_iec559 && std::numeric_limits<Sing
 // Rounds an Extended value to Single as an assignment does. Raises Division by zero
 // (11) or Overflow (6) for a fault of the evaluation, and Overflow for a value beyond
 // the Single range. Underflow to a denormal or zero is silent.
-Single assign(Extended value, SourceLocation where = SourceLocation::current());
+Single checkedSingle(Extended value, SourceLocation where = SourceLocation::current());
 
 // Checks an Extended partial result that is used without being assigned (a bound in
 // a comparison) for the faults of its evaluation; returns it unchanged.
@@ -63,7 +63,7 @@ void forgetFaultFlags();
 inline constexpr Extended singleOverflowBound =
     ExtendedFormat<Extended>::fromParts(false, 0xffffff8000000000, 127 - 63);
 
-// Whether assign would take a value, the flags aside; whether checked would. Inline:
+// Whether checkedSingle would take a value, the flags aside; whether checked would. Inline:
 // they read no flag, only the value.
 inline bool isAssignableValue(Extended value) {
     return ExtendedFormat<Extended>::absolute(value) < singleOverflowBound;

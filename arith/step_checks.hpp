@@ -18,7 +18,7 @@ namespace rectifier {
 // The checks of the numeric model, at every point.
 struct CheckEveryPoint {
     Single assign(Extended value, SourceLocation where = SourceLocation::current()) {
-        return rectifier::assign(value, where);
+        return rectifier::checkedSingle(value, where);
     }
     Extended checked(Extended value, SourceLocation where = SourceLocation::current()) {
         return rectifier::checked(value, where);

@@ -25,6 +25,6 @@ bool isPositive(Single number) { return number > 0; }
 
 bool isAtLeastOnePercent(Single percent) { return percent >= 1; }
 
-Single rippleFractionOf(Single percent) { return assign(Extended{percent} / 100); }
+Single rippleFractionOf(Single percent) { return checkedSingle(Extended{percent} / 100); }
 
 }  // namespace rectifier

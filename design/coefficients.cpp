@@ -15,10 +15,10 @@ CircuitCoefficients selectCircuitCoefficients(RectifierKind kind) {
                     .voltageCoeff = 1, .currentCoeff = 0.5f};
         case RectifierKind::Bridge:
             return {.pulseCount = 2, .resistanceCoeff = 3.5f, .diodesInPath = 2,
-                    .voltageCoeff = 1, .currentCoeff = assign(1 / rootOfTwo)};
+                    .voltageCoeff = 1, .currentCoeff = checkedSingle(1 / rootOfTwo)};
         case RectifierKind::Doubler:
             return {.pulseCount = 1, .resistanceCoeff = 0.9f, .diodesInPath = 1,
-                    .voltageCoeff = 0.5f, .currentCoeff = assign(rootOfTwo)};
+                    .voltageCoeff = 0.5f, .currentCoeff = checkedSingle(rootOfTwo)};
     }
     // The dialogue selects a row only for an accepted code (1 to 4).
     throw std::invalid_argument("selectCircuitCoefficients: no row for this circuit code");

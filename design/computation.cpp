@@ -7,12 +7,12 @@ namespace {
 // X = sin θ − θ cos θ and the coefficient functions F, B and D of the cut-off angle θ.
 void computeAngleCoefficients(DesignResult& result) {
     const Single theta = result.cutoffAngle;
-    result.denomX = assign(sine(theta) - (cosine(theta) * theta));
-    result.coeffF = assign(((1 - cosine(theta)) * piValue) / result.denomX);
-    result.coeffB = assign(1 / (cosine(theta) * squareRoot(2)));
+    result.denomX = checkedSingle(sine(theta) - (cosine(theta) * theta));
+    result.coeffF = checkedSingle(((1 - cosine(theta)) * piValue) / result.denomX);
+    result.coeffB = checkedSingle(1 / (cosine(theta) * squareRoot(2)));
     const Extended t1 = ((cosine(2 * Extended{theta}) / 2) + 1) * theta;
     const Extended t2 = (sine(2 * Extended{theta}) * 3) / 4;
-    result.coeffD = assign(squareRoot((t1 - t2) * piValue) / result.denomX);
+    result.coeffD = checkedSingle(squareRoot((t1 - t2) * piValue) / result.denomX);
 }
 
 // The winding voltage U2 and current I2, the diode currents Imax, Irms and Iavg, and the
@@ -25,14 +25,14 @@ void computeRatings(const DesignInput& input, const CircuitCoefficients& circuit
     const Single m = circuit.pulseCount;
     const Single f = constants.supplyFrequency;
     const Single theta = result.cutoffAngle;
-    result.windingVoltage = assign((Extended{u0} * result.coeffB) * circuit.voltageCoeff);
-    result.diodePeakCurrent = assign((Extended{i0} * result.coeffF) / m);
-    result.diodeRmsCurrent = assign((Extended{i0} * result.coeffD) / m);
-    result.diodeAverageCurrent = assign(Extended{i0} / m);
-    result.windingCurrent = assign((Extended{i0} * result.coeffD) * circuit.currentCoeff);
+    result.windingVoltage = checkedSingle((Extended{u0} * result.coeffB) * circuit.voltageCoeff);
+    result.diodePeakCurrent = checkedSingle((Extended{i0} * result.coeffF) / m);
+    result.diodeRmsCurrent = checkedSingle((Extended{i0} * result.coeffD) / m);
+    result.diodeAverageCurrent = checkedSingle(Extended{i0} / m);
+    result.windingCurrent = checkedSingle((Extended{i0} * result.coeffD) * circuit.currentCoeff);
     const Extended capacitanceDivisor = (((Extended{u0} * f) * kp) * m) * 2;
     result.filterCapacitance =
-        assign((((1 / Extended{m}) + (theta / Extended{piValue})) / capacitanceDivisor) * i0);
+        checkedSingle((((1 / Extended{m}) + (theta / Extended{piValue})) / capacitanceDivisor) * i0);
 }
 
 // Everything after the solver, from the charging path and the cut-off angle θ.
@@ -63,12 +63,12 @@ ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients
     const Single kr = circuit.resistanceCoeff;
     ChargePath path;
     const Extended p = power(((Extended{s} / (Extended{i0} * u0)) * f) * bm, 0.25L);
-    path.windingResistance = assign(((p / ((Extended{bm} * f) * i0)) * kr) * u0);
-    path.diodeResistance = assign((Extended{constants.diodeDrop} / (Extended{i0} * 3)) * m);
+    path.windingResistance = checkedSingle(((p / ((Extended{bm} * f) * i0)) * kr) * u0);
+    path.diodeResistance = checkedSingle((Extended{constants.diodeDrop} / (Extended{i0} * 3)) * m);
     path.totalResistance =
-        assign((Extended{circuit.diodesInPath} * path.diodeResistance) + path.windingResistance);
-    path.paramABeforePi = assign((Extended{i0} / (Extended{u0} * m)) * path.totalResistance);
-    path.paramA = assign(Extended{path.paramABeforePi} * piValue);
+        checkedSingle((Extended{circuit.diodesInPath} * path.diodeResistance) + path.windingResistance);
+    path.paramABeforePi = checkedSingle((Extended{i0} / (Extended{u0} * m)) * path.totalResistance);
+    path.paramA = checkedSingle(Extended{path.paramABeforePi} * piValue);
     return path;
 }
 

@@ -41,10 +41,10 @@ std::string_view windingPrefix(RectifierKind kind) {
     return kind == RectifierKind::FullWaveCenterTap ? " 2 ПO "_cp866 : " ";
 }
 
-Single inThousandths(Single value) { return assign(integerPart(Extended{1000} * value) / 1000); }
+Single inThousandths(Single value) { return checkedSingle(integerPart(Extended{1000} * value) / 1000); }
 
 Single inTenthsOfMicrofarad(Single farads) {
-    return assign(integerPart(Extended{farads} * 10000000) / 10);
+    return checkedSingle(integerPart(Extended{farads} * 10000000) / 10);
 }
 
 void printDesignReport(TextConsole& console, const DesignInput& input, const DesignResult& result) {

@@ -14,17 +14,17 @@ std::optional<Single> bisect(Single paramA, int passLimit, Observer&& observe) {
     Single degrees = 32;
     Single step = 32;
     for (int pass = 0; pass < passLimit; ++pass) {
-        const Single radians = assign((Extended{degrees} * piValue) / 180);
-        const Single difference = assign(tangentOfSingle(radians) - radians);
-        const Single relativeError = assign((Extended{difference} - paramA) / paramA);
-        const Single sign = assign(signOf(relativeError));
-        const Single magnitude = assign(absoluteValue(relativeError));
+        const Single radians = checkedSingle((Extended{degrees} * piValue) / 180);
+        const Single difference = checkedSingle(tangentOfSingle(radians) - radians);
+        const Single relativeError = checkedSingle((Extended{difference} - paramA) / paramA);
+        const Single sign = checkedSingle(signOf(relativeError));
+        const Single magnitude = checkedSingle(absoluteValue(relativeError));
         observe(SolverPass{degrees, radians, difference, relativeError});
         if (magnitude < 0.01f) {
             return radians;
         }
-        step = assign(Extended{0.5f} * step);
-        degrees = assign(Extended{degrees} - Extended{sign} * step);
+        step = checkedSingle(Extended{0.5f} * step);
+        degrees = checkedSingle(Extended{degrees} - Extended{sign} * step);
     }
     return std::nullopt;
 }

@@ -62,15 +62,15 @@ private:
 // The values of a pass at `degrees`, each formula as the plain solver writes it.
 SolverTree::Node SolverTree::evaluated(Single degrees, Single step) {
     Node node{.degrees = degrees, .step = step};
-    node.radians = assign((Extended{degrees} * piValue) / 180);
-    node.difference = assign(tangentOfSingle(node.radians) - node.radians);
+    node.radians = checkedSingle((Extended{degrees} * piValue) / 180);
+    node.difference = checkedSingle(tangentOfSingle(node.radians) - node.radians);
     return node;
 }
 
 // The next pass: the step halved, then the angle moved by it.
 SolverTree::Node SolverTree::child(const Node& parent, Single sign) {
-    const Single step = assign(Extended{0.5f} * parent.step);
-    return evaluated(assign(Extended{parent.degrees} - Extended{sign} * step), step);
+    const Single step = checkedSingle(Extended{0.5f} * parent.step);
+    return evaluated(checkedSingle(Extended{parent.degrees} - Extended{sign} * step), step);
 }
 
 std::int32_t SolverTree::childIndex(std::int32_t parent, Single sign) {

@@ -7,7 +7,7 @@ namespace rectifier {
 std::vector<Single> defaultPlotCurrents(Single ratedCurrent) {
     std::vector<Single> currents{0};
     for (int tenths = 1; tenths <= 15; ++tenths) {
-        currents.push_back(assign(Extended{ratedCurrent} * tenths / 10));
+        currents.push_back(checkedSingle(Extended{ratedCurrent} * tenths / 10));
     }
     return currents;
 }

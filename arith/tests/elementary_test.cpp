@@ -88,8 +88,8 @@ std::vector<Extended> anglesOfTheFormulas() {
         angles.push_back(Extended{2.3L} * Format::scaled(randomInBinade(random, 0), -1));
     }
     for (int k = 1; k <= 4096; k += 3) {
-        const Single degrees = assign(Extended{64} * k / 4096);
-        const Single radians = assign((Extended{degrees} * 3.14159f) / 180);
+        const Single degrees = checkedSingle(Extended{64} * k / 4096);
+        const Single radians = checkedSingle((Extended{degrees} * 3.14159f) / 180);
         angles.push_back(radians);
         angles.push_back(2 * Extended{radians});
     }

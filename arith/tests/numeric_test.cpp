@@ -60,7 +60,7 @@ TEST_F(NumericTest, IntegerPartRoundsTowardMinusInfinity) {
 TEST_F(NumericTest, IntegerPartIsTakenFromTheExtendedValue) {
     // 69.99999880... would be 70 as a Single; the integer part sees the Extended value.
     EXPECT_EQ(integerPart(Extended{1.4f} * 50), 69.0L);
-    EXPECT_EQ(integerPart(Extended{assign(Extended{1.4f} * 50)}), 70.0L);
+    EXPECT_EQ(integerPart(Extended{checkedSingle(Extended{1.4f} * 50)}), 70.0L);
 }
 
 TEST_F(NumericTest, SignOfZeroIsTheZero) {
@@ -79,27 +79,27 @@ TEST_F(NumericTest, AbsoluteValueClearsTheSign) {
 }
 
 TEST_F(NumericTest, AssignRoundsToNearestSingle) {
-    EXPECT_EQ(assign(Extended{1.4f} * 50), 70.0f);
-    EXPECT_EQ(assign(1.0L / 3), 1.0f / 3);
+    EXPECT_EQ(checkedSingle(Extended{1.4f} * 50), 70.0f);
+    EXPECT_EQ(checkedSingle(1.0L / 3), 1.0f / 3);
     // A value just above the largest Single that rounds down to it is not a fault.
-    EXPECT_EQ(assign(0x1.fffffefp127L), std::numeric_limits<Single>::max());
+    EXPECT_EQ(checkedSingle(0x1.fffffefp127L), std::numeric_limits<Single>::max());
 }
 
 TEST_F(NumericTest, AssignmentBeyondSingleRangeIsOverflow) {
     volatile Single a = 2E20f;
     volatile Single b = 3E20f;
-    EXPECT_EQ(faultOf([&] { assign(Extended{a} * b); }), ErrorNumber::Overflow);
-    EXPECT_EQ(faultOf([&] { assign(0x1p128L); }), ErrorNumber::Overflow);
+    EXPECT_EQ(faultOf([&] { checkedSingle(Extended{a} * b); }), ErrorNumber::Overflow);
+    EXPECT_EQ(faultOf([&] { checkedSingle(0x1p128L); }), ErrorNumber::Overflow);
     // The midpoint between the largest Single and 2^128 rounds to even, upward.
-    EXPECT_EQ(faultOf([&] { assign(0x1.ffffffp127L); }), ErrorNumber::Overflow);
-    EXPECT_EQ(faultOf([&] { assign(-0x1p128L); }), ErrorNumber::Overflow);
+    EXPECT_EQ(faultOf([&] { checkedSingle(0x1.ffffffp127L); }), ErrorNumber::Overflow);
+    EXPECT_EQ(faultOf([&] { checkedSingle(-0x1p128L); }), ErrorNumber::Overflow);
 }
 
 TEST_F(NumericTest, PartialResultBeyondSingleRangeIsFine) {
     volatile Single a = 2E20f;
     volatile Single b = 3E20f;
     Single quotient = 0;
-    EXPECT_NO_THROW(quotient = assign((Extended{a} * b) / 1E10f));
+    EXPECT_NO_THROW(quotient = checkedSingle((Extended{a} * b) / 1E10f));
     EXPECT_NEAR(quotient / 6E30f, 1.0f, 1E-6f);
     EXPECT_EQ(checked(Extended{a} * b), Extended{2E20f} * 3E20f);
 }
@@ -111,7 +111,7 @@ TEST_F(NumericTest, PartialResultBeyondExtendedRangeIsOverflow) {
         product = product * big;  // 3E38 to the 130th passes 1.19E4932
     }
     // Divided back the value is finite (zero), but the overflow has happened.
-    EXPECT_EQ(faultOf([&] { assign(1 / product); }), ErrorNumber::Overflow);
+    EXPECT_EQ(faultOf([&] { checkedSingle(1 / product); }), ErrorNumber::Overflow);
 }
 
 TEST_F(NumericTest, CheckedPartialResultReportsItsFaults) {
@@ -121,47 +121,47 @@ TEST_F(NumericTest, CheckedPartialResultReportsItsFaults) {
 }
 
 TEST_F(NumericTest, UnderflowIsNoFault) {
-    const Single denormal = assign(1E-40L);
+    const Single denormal = checkedSingle(1E-40L);
     EXPECT_EQ(std::fpclassify(denormal), FP_SUBNORMAL);
     EXPECT_EQ(bitsOf(denormal), 0x000116C2u);  // 71362 times 2^-149, the nearest to 1E-40
     EXPECT_EQ(bitsOf(denormal), bitsOf(1E-40f));
-    EXPECT_EQ(bitsOf(assign(1E-46L)), 0u);
+    EXPECT_EQ(bitsOf(checkedSingle(1E-46L)), 0u);
     volatile Single tiny = 1E-30f;
-    EXPECT_EQ(assign(Extended{tiny} * tiny), 0.0f);
-    EXPECT_EQ(assign(2.5L), 2.5f);  // no flag was left for the next assignment
+    EXPECT_EQ(checkedSingle(Extended{tiny} * tiny), 0.0f);
+    EXPECT_EQ(checkedSingle(2.5L), 2.5f);  // no flag was left for the next assignment
 }
 
 TEST_F(NumericTest, DivisionOfNonZeroByZeroIsDivisionByZero) {
-    EXPECT_EQ(faultOf([] { assign(Extended{one} / zero); }), ErrorNumber::DivisionByZero);
-    EXPECT_EQ(faultOf([] { assign(-Extended{one} / zero); }), ErrorNumber::DivisionByZero);
+    EXPECT_EQ(faultOf([] { checkedSingle(Extended{one} / zero); }), ErrorNumber::DivisionByZero);
+    EXPECT_EQ(faultOf([] { checkedSingle(-Extended{one} / zero); }), ErrorNumber::DivisionByZero);
 }
 
 TEST_F(NumericTest, ZeroDividedByZeroIsOverflow) {
-    EXPECT_EQ(faultOf([] { assign(Extended{zero} / zero); }), ErrorNumber::Overflow);
+    EXPECT_EQ(faultOf([] { checkedSingle(Extended{zero} / zero); }), ErrorNumber::Overflow);
 }
 
 TEST_F(NumericTest, DivisionByZeroIsReportedBeforeTheInvalidOperationItCauses) {
     // (1/0) - (1/0) raises both flags; the division came first.
-    EXPECT_EQ(faultOf([] { assign(Extended{one} / zero - Extended{one} / zero); }),
+    EXPECT_EQ(faultOf([] { checkedSingle(Extended{one} / zero - Extended{one} / zero); }),
               ErrorNumber::DivisionByZero);
 }
 
 TEST_F(NumericTest, FaultIsSeenAtTheNextCheckedPoint) {
     discard(Extended{one} / zero);
-    EXPECT_EQ(faultOf([] { assign(1.0L); }), ErrorNumber::DivisionByZero);
-    EXPECT_EQ(assign(1.0L), 1.0f);  // the fault took its flags with it
+    EXPECT_EQ(faultOf([] { checkedSingle(1.0L); }), ErrorNumber::DivisionByZero);
+    EXPECT_EQ(checkedSingle(1.0L), 1.0f);  // the fault took its flags with it
 }
 
 TEST_F(NumericTest, ResetForgetsFlagsOfOtherWork) {
     discard(Extended{zero} / zero);
     resetArithmeticFaults();
-    EXPECT_EQ(assign(1.0L), 1.0f);
+    EXPECT_EQ(checkedSingle(1.0L), 1.0f);
 }
 
 TEST_F(NumericTest, FaultNamesTheCallersLocation) {
     const auto here = SourceLocation::current();
     try {
-        assign(Extended{one} / zero, here);
+        checkedSingle(Extended{one} / zero, here);
         FAIL() << "no fault";
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.location(), FaultLocation::of(here));

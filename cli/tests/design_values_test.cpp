@@ -80,7 +80,7 @@ protected:
         resetArithmeticFaults();
         const WorkedDesign& design = GetParam();
         input = {.kind = design.kind, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = design.coreFactor,
-                 .rippleFraction = assign(Extended{5} / 100)};
+                 .rippleFraction = checkedSingle(Extended{5} / 100)};
         coefficients = selectCircuitCoefficients(design.kind);
         result = computeDesign(input, coefficients).value();
         json = designJson(design);

@@ -33,7 +33,7 @@ std::string nineDigits(Single x) {
 DesignInput designOf(RectifierKind kind, Single volts, Single amperes, Single coreFactor,
                      Single percent) {
     return {.kind = kind, .outputVoltage = volts, .loadCurrent = amperes,
-            .coreFactor = coreFactor, .rippleFraction = assign(Extended{percent} / 100)};
+            .coreFactor = coreFactor, .rippleFraction = checkedSingle(Extended{percent} / 100)};
 }
 
 // The angle in degrees at which the solver stopped for `paramA`.

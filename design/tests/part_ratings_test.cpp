@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         resetArithmeticFaults();
         input = {.kind = GetParam().kind, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = 1,
-                 .rippleFraction = assign(Extended{5} / 100)};
+                 .rippleFraction = checkedSingle(Extended{5} / 100)};
         coefficients = selectCircuitCoefficients(input.kind);
         result = computeDesign(input, coefficients).value();
     }

@@ -163,7 +163,7 @@ TEST_F(SolverTest, ZeroParameterDividesByZero) {
 TEST_F(SolverTest, NoAngleIsFoundAfterTheSixtyFourthPass) {
     std::size_t latest = 0;
     for (int i = 0; i <= 3970; ++i) {
-        const Single paramA = assign(std::pow(10.0L, -39.7L + i / 100.0L));
+        const Single paramA = checkedSingle(std::pow(10.0L, -39.7L + i / 100.0L));
         const SolverTrace trace = solveCutoffAngleTraced(paramA, 200);
         if (trace.angle) {
             latest = std::max(latest, trace.passes.size());

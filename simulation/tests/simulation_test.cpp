@@ -46,7 +46,7 @@ void PrintTo(const CheckedDesign& design, std::ostream* out) { *out << design.na
 SimulationCase caseOf(const CheckedDesign& checked) {
     const DesignInput input{.kind = checked.kind, .outputVoltage = checked.voltage,
                             .loadCurrent = checked.current, .coreFactor = 1,
-                            .rippleFraction = assign(Extended{checked.ripplePercent} / 100)};
+                            .rippleFraction = checkedSingle(Extended{checked.ripplePercent} / 100)};
     const auto result = computeDesign(input, selectCircuitCoefficients(checked.kind));
     return {.input = input, .result = result.value(), .title = checked.name};
 }
