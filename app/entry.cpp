@@ -4,7 +4,7 @@
 
 namespace rectifier {
 
-ProgramEnd runToEnd(TextConsole& console) {
+ProgramEnd runProgramReportingFault(TextConsole& console) {
     resetArithmeticFaults();
     try {
         try {

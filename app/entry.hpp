@@ -8,6 +8,6 @@ namespace rectifier {
 // Start-up and the program: sets the floating-point state, runs the calculator and
 // turns a run-time error that reaches this far into the fault report. Returns how
 // the program ended.
-ProgramEnd runToEnd(TextConsole& console);
+ProgramEnd runProgramReportingFault(TextConsole& console);
 
 }  // namespace rectifier

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     const auto session = startSession();
     rectifier::TextConsole console(session->devices());
     try {
-        return session->finish(rectifier::runToEnd(console));
+        return session->finish(rectifier::runProgramReportingFault(console));
     } catch (const std::exception& failure) {
         // Nothing the calculator does fails this way (running out of memory would);
         // the terminal is still given back before the reason is told.

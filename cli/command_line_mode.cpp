@@ -63,8 +63,9 @@ void requireSimulator(const DesignSweep& sweep) {
 }  // namespace
 
 int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
-                   const TextEncoder& forPeople) {
-    const TextEncoder encoder = forPeople ? forPeople : [](std::string_view utf8) { return std::string(utf8); };
+                   const TextEncoder& toShownCharacterSet) {
+    const TextEncoder encoder =
+        toShownCharacterSet ? toShownCharacterSet : [](std::string_view utf8) { return std::string(utf8); };
     try {
         const CommandLine commandLine = parseCommandLine(arguments, encoder(namesOf(CoreType::Shl).cyrillic) == namesOf(CoreType::Shl).latin);
         if (commandLine.action != CommandLine::Action::Design) {

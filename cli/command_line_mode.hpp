@@ -17,10 +17,10 @@ using TextEncoder = std::function<std::string(std::string_view utf8)>;
 
 // Runs the command of `arguments` (those after the program name): help and version
 // to `output`, designs through the writer of their format; the help and the text
-// format go through `forPeople` (UTF-8 stays UTF-8 without one). Returns the exit
-// status: 0 when every design was computed, 1 when any has an error, 2 for a usage
+// format go through `toShownCharacterSet` (UTF-8 stays UTF-8 without one). Returns
+// the exit status: 0 when every design was computed, 1 when any has an error, 2 for a usage
 // error (told in one line on `errors`, with nothing written to `output`).
 int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
-                   const TextEncoder& forPeople = {});
+                   const TextEncoder& toShownCharacterSet = {});
 
 }  // namespace rectifier::cli

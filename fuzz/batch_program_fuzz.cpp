@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::StreamKeySource keys(input);
     CapturedOutput output;
     TextConsole console(ConsoleDevices::batch(keys, output));
-    const ProgramEnd end = runToEnd(console);
+    const ProgramEnd end = runProgramReportingFault(console);
     close(input);
     require(end.exitStatus == 0 && end.signal == 0);
     requireWellFormed(output.bytes_);

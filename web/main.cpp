@@ -13,7 +13,7 @@ int main() {
         try {
             rectifier::web::PageSession session;
             rectifier::TextConsole console(session.devices());
-            rectifier::runToEnd(console);
+            rectifier::runProgramReportingFault(console);
         } catch (const std::exception& failure) {
             // Nothing the calculator does fails this way (running out of memory would).
             std::fprintf(stderr, "rectifier: %s\n", failure.what());

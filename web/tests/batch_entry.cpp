@@ -12,7 +12,7 @@ int main() {
     rectifier::platform::StreamKeySource keys(0);
     rectifier::platform::FdOutput output(1);
     rectifier::TextConsole console(rectifier::ConsoleDevices::batch(keys, output));
-    const rectifier::ProgramEnd end = rectifier::runToEnd(console);
+    const rectifier::ProgramEnd end = rectifier::runProgramReportingFault(console);
     output.flushAtEnd();
     return std::max(end.exitStatus, output.reportFailure());
 }
