@@ -1,7 +1,6 @@
 #include "design/answers.hpp"
 
 #include "console/code_page_866.hpp"
-#include "console/text_console.hpp"
 
 namespace rectifier {
 
@@ -14,10 +13,9 @@ std::optional<RectifierKind> circuitOfMenuCode(Single code) {
 }
 
 std::optional<Single> coreFactorOf(std::string_view core) {
-    const bool shl = TextConsole::textEquals(core, "ШЛ"_cp866);
-    const bool ol = TextConsole::textEquals(core, "ОЛ"_cp866);
-    if (shl || ol) return Single{1};
-    if (TextConsole::textEquals(core, "ПЛ"_cp866)) return Single{2};
+    // The same length and the same bytes, as the console compares texts.
+    if (core == "ШЛ"_cp866 || core == "ОЛ"_cp866) return Single{1};
+    if (core == "ПЛ"_cp866) return Single{2};
     return std::nullopt;
 }
 
