@@ -1,11 +1,20 @@
 #pragma once
 // One key as the line editor sees it: either a character code (code page 866,
-// control codes included: Enter is 13, Esc 27, Tab 9, Backspace 8, Ctrl-C 3), or a
-// key that has no character of its own.
+// control codes included, named below), or a key that has no character of its own.
 
 #include <cstdint>
 
 namespace rectifier {
+
+// The character codes of the keys that have one, as the terminal and the streams send
+// them and the line editor reads them.
+inline constexpr std::uint8_t ctrlCCode = 3;
+inline constexpr std::uint8_t backspaceCode = 8;
+inline constexpr std::uint8_t tabCode = 9;
+inline constexpr std::uint8_t lineFeedCode = 10;
+inline constexpr std::uint8_t enterCode = 13;
+inline constexpr std::uint8_t escapeCode = 27;
+inline constexpr std::uint8_t deleteCode = 127;
 
 enum class KeyName : std::uint8_t {
     Character,  // `code` holds the byte

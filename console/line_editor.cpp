@@ -49,8 +49,6 @@ constexpr std::array<Action, 32> controlCodeActions = {
     Action::Right,         Action::Left,      Action::Refuse,       Action::Refuse,     // ^\ ^] ^^ ^_
 };
 
-constexpr std::uint8_t deleteCode = 127;
-
 // The action of a key: character codes by the table, named keys by their name.
 Action actionOf(Key key) {
     switch (key.name) {

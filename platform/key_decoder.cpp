@@ -25,12 +25,8 @@ namespace rectifier::platform {
 namespace {
 
 constexpr std::uint8_t bellByte = 7;
-constexpr std::uint8_t backspaceByte = 8;
-constexpr std::uint8_t enterByte = 13;
-constexpr std::uint8_t escapeByte = 27;
-constexpr std::uint8_t deleteByte = 127;
 
-constexpr Key escapeKey = Key::character(escapeByte);
+constexpr Key escapeKey = Key::character(escapeCode);
 constexpr Key otherKey = Key::named(KeyName::Other);
 
 // xterm's modifier parameter: 1 plus Shift 1, Alt 2, Ctrl 4, Meta 8.
@@ -155,7 +151,7 @@ std::optional<Key> tildeKey(const Parameters& parameters) {
     const auto& values = parameters.values;
     if (parameters.count == 1 && (values[0] == 200 || values[0] == 201)) return std::nullopt;
     if (parameters.count == 3 && values[0] == 27) {
-        return values[1] == ctrlModifier && values[2] == enterByte ? Key::named(KeyName::CtrlEnter) : otherKey;
+        return values[1] == ctrlModifier && values[2] == enterCode ? Key::named(KeyName::CtrlEnter) : otherKey;
     }
     if (parameters.count == 0 || parameters.count > 2) return otherKey;
     return withModifier(numberedKey(values[0]), parameters.count == 2 ? values[1] : noModifier);
@@ -172,7 +168,7 @@ std::optional<Key> csiKey(std::string_view parameterBytes, std::uint8_t final) {
             return parameters.count == 1 ? withModifier(numberedKey(values[0]), ctrlModifier) : otherKey;
         case 'Z': return parameters.count == 0 ? Key::named(KeyName::ShiftTab) : otherKey;
         case 'u':  // the CSI u form of Ctrl-Enter
-            return parameters.count == 2 && values[0] == enterByte && values[1] == ctrlModifier
+            return parameters.count == 2 && values[0] == enterCode && values[1] == ctrlModifier
                        ? Key::named(KeyName::CtrlEnter)
                        : otherKey;
         default: return withModifier(letterKey(final), letterModifier(parameters));
@@ -281,10 +277,10 @@ void KeyDecoder::clear() {
 void KeyDecoder::feedGround(std::uint8_t byte) {
     if (skippingContinuations_ && isContinuation(byte)) return;
     skippingContinuations_ = false;
-    if (byte == escapeByte) {
+    if (byte == escapeCode) {
         state_ = State::Escape;
-    } else if (byte == deleteByte) {
-        keys_.push_back(Key::character(backspaceByte));
+    } else if (byte == deleteCode) {
+        keys_.push_back(Key::character(backspaceCode));
     } else if (byte >= 0x80 && characterSet_.typesUtf8()) {
         startUtf8(byte);
     } else if (byte >= 0x80) {
@@ -345,8 +341,8 @@ void KeyDecoder::feedEscape(std::uint8_t byte) {
         case '[': state_ = State::Csi; return;
         case 'O': state_ = State::Ss3; return;
         case ']': case 'P': state_ = State::ControlString; return;
-        case escapeByte: keys_.push_back(escapeKey); return;
-        case backspaceByte: case deleteByte: finishSequence(otherKey); return;
+        case escapeCode: keys_.push_back(escapeKey); return;
+        case backspaceCode: case deleteCode: finishSequence(otherKey); return;
         default: break;
     }
     state_ = State::Ground;
@@ -399,7 +395,7 @@ void KeyDecoder::feedSs3(std::uint8_t byte) {
 void KeyDecoder::feedControlString(std::uint8_t byte) {
     if (byte == bellByte) {
         state_ = State::Ground;
-    } else if (byte == escapeByte) {
+    } else if (byte == escapeCode) {
         state_ = State::StringEscape;
     } else if (byte < 0x20) {
         abandon(byte);

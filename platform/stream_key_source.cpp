@@ -11,13 +11,10 @@
 namespace rectifier::platform {
 namespace {
 
-constexpr std::uint8_t carriageReturn = 13;
-constexpr std::uint8_t lineFeed = 10;
-
 // The bytes that are the keys of their own characters, no line end or control code.
 constexpr std::array<bool, 256> plainCharacters = [] {
     std::array<bool, 256> plain{};
-    for (std::size_t byte = 32; byte < plain.size(); ++byte) plain[byte] = byte != 127;
+    for (std::size_t byte = 32; byte < plain.size(); ++byte) plain[byte] = byte != deleteCode;
     return plain;
 }();
 
@@ -32,10 +29,10 @@ StreamKeySource::StreamKeySource(int fd, Interruptions interruptions, std::funct
 std::optional<Key> StreamKeySource::readKey() {
     while (position_ < length_ || refill()) {
         const std::uint8_t byte = buffer_[position_++];
-        const bool lineEndContinues = byte == lineFeed && afterCarriageReturn_;
-        afterCarriageReturn_ = byte == carriageReturn;
+        const bool lineEndContinues = byte == lineFeedCode && afterCarriageReturn_;
+        afterCarriageReturn_ = byte == enterCode;
         if (lineEndContinues) continue;
-        return Key::character(byte == lineFeed ? carriageReturn : byte);
+        return Key::character(byte == lineFeedCode ? enterCode : byte);
     }
     return std::nullopt;
 }
@@ -47,7 +44,7 @@ bool StreamKeySource::takeWaitingLine(std::string& typed) {
     const std::uint8_t* const bytes = buffer_.get();
     const std::size_t length = length_;
     std::size_t at = position_;
-    if (afterCarriageReturn_ && at < length && bytes[at] == lineFeed) {
+    if (afterCarriageReturn_ && at < length && bytes[at] == lineFeedCode) {
         ++at;
         afterCarriageReturn_ = false;
     }
@@ -57,8 +54,8 @@ bool StreamKeySource::takeWaitingLine(std::string& typed) {
         typed.append(reinterpret_cast<const char*>(bytes + start), at - start);
         afterCarriageReturn_ = false;
     }
-    const bool lineEnd = at < length && (bytes[at] == carriageReturn || bytes[at] == lineFeed);
-    if (lineEnd) afterCarriageReturn_ = bytes[at++] == carriageReturn;
+    const bool lineEnd = at < length && (bytes[at] == enterCode || bytes[at] == lineFeedCode);
+    if (lineEnd) afterCarriageReturn_ = bytes[at++] == enterCode;
     position_ = at;
     return lineEnd;
 }

@@ -16,8 +16,6 @@ namespace {
 
 using Clock = KeyDecoder::Clock;
 
-constexpr std::uint8_t ctrlC = 3;
-
 [[noreturn]] void terminalGone() { throw ProgramEnd{0, SIGHUP}; }
 
 }  // namespace
@@ -83,7 +81,7 @@ bool TerminalKeySource::readAvailableBytes() {
     bool interrupt = false;
     for (ssize_t i = 0; i < count; ++i) {
         const std::uint8_t byte = bytes[static_cast<std::size_t>(i)];
-        interrupt = interrupt || byte == ctrlC;
+        interrupt = interrupt || byte == ctrlCCode;
         decoder_.feed(byte, now);
     }
     return interrupt;
