@@ -6,13 +6,11 @@
 // The exception flags are read and cleared by the functions of this file. GCC and
 // clang do not model the floating-point environment (no FENV_ACCESS): they treat an
 // operation on long double as a pure computation that may be scheduled anywhere its
-// operands are available, even past the flag read that follows it, once `checkedSingle` is
-// inlined (link-time optimisation does it across files). So every read of the flags
-// for a value is preceded by Format::evaluated(value), which makes the value computed
-// by then, with all its flags raised. (It does not make a value computed again: a step
-// that runs its formulas a second time after forgetting the flags does so out of line,
-// arith/step_checks.hpp.) The software format keeps its flags in memory, which the
-// compiler does order.
+// operands are available, even past the flag read that follows it, once
+// `checkedSingle` is inlined (link-time optimisation does it across files). So every
+// read of the flags for a value is preceded by Format::evaluated(value), which makes
+// the value computed by then, with all its flags raised. The software format keeps its
+// flags in memory, which the compiler does order.
 
 namespace rectifier {
 
@@ -62,10 +60,6 @@ Extended checked(Extended value, SourceLocation where) {
 }
 
 void resetArithmeticFaults() { Format::installEnvironment(); }
-
-bool faultFlagRaised() { return Format::raisedFaults() != 0; }
-
-void forgetFaultFlags() { Format::clearFaults(); }
 
 Extended integerPart(Extended x) { return Format::floor(x); }
 

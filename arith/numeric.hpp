@@ -51,27 +51,16 @@ Extended checked(Extended value, SourceLocation where = SourceLocation::current(
 // to forget the flags of its own work, which is not a formula.
 void resetArithmeticFaults();
 
-// For checks made once per step of several formulas (arith/step_checks.hpp): whether
-// a fault flag (division by zero, invalid, overflow) is raised, so that the next
-// checked point would raise its fault, and forgetting every flag. The values whose
-// flags are to be seen must have passed completeValue first.
-bool faultFlagRaised();
-void forgetFaultFlags();
-
 // The midpoint between the largest Single and 2^128: the smallest magnitude that
 // rounds (to nearest, ties to even) beyond the Single range.
 inline constexpr Extended singleOverflowBound =
     ExtendedFormat<Extended>::fromParts(false, 0xffffff8000000000, 127 - 63);
 
-// Whether checkedSingle would take a value, the flags aside; whether checked would. Inline:
-// they read no flag, only the value.
+// Whether checkedSingle would take a value, the flags aside. Inline: it reads no
+// flag, only the value.
 inline bool isAssignableValue(Extended value) {
     return ExtendedFormat<Extended>::absolute(value) < singleOverflowBound;
 }
-inline bool isFiniteValue(Extended value) { return ExtendedFormat<Extended>::isFinite(value); }
-// Makes `value` computed at this point, every flag of its evaluation raised, for a
-// later faultFlagRaised (arith/extended_format.hpp).
-inline void completeValue(Extended value) { ExtendedFormat<Extended>::evaluated(value); }
 
 // Largest integer not greater than x, taken exactly from the Extended value.
 Extended integerPart(Extended x);

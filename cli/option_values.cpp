@@ -17,7 +17,7 @@
 #include "cli/value_list.hpp"
 #include "console/reply_conversion.hpp"
 #include "design/answers.hpp"
-#include "design/load_characteristic.hpp"
+#include "design/load_point.hpp"
 
 namespace rectifier::cli {
 

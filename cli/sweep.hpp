@@ -10,7 +10,7 @@
 
 #include "cli/design_options.hpp"
 #include "design/computation.hpp"
-#include "design/load_characteristic.hpp"
+#include "design/load_point.hpp"
 #include "design/part_ratings.hpp"
 #include "simulation/simulator.hpp"
 

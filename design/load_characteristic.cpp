@@ -1,12 +1,10 @@
 #include "design/load_characteristic.hpp"
 
-#include <string_view>
+#include <optional>
 
-#include "arith/step_checks.hpp"
 #include "console/code_page_866.hpp"
 #include "design/dialogue.hpp"
 #include "design/layout.hpp"
-#include "design/solver_tree.hpp"
 
 namespace rectifier {
 
@@ -54,100 +52,20 @@ void printRowStart(TextConsole& console, Single current) {
     tabToColumn(console, 39);
 }
 
-// The formulas of a row, over the checks they are run with (arith/step_checks.hpp).
-
-template <typename Checks>
-Single peakVoltageWith(const CircuitCoefficients& coefficients, const DesignResult& result, Checks& checks) {
-    return checks.assign(squareRoot(2) * result.windingVoltage / coefficients.voltageCoeff);
-}
-
-template <typename Checks>
-Single inHundredthsWith(Single voltage, Checks& checks) {
-    return checks.assign(integerPart(Extended{voltage} * 100) / 100);
-}
-
-template <typename Checks>
-bool isPermittedCurrentWith(Single current, Single ratedCurrent, Checks& checks) {
-    const Extended lowerBound = checks.checked(Extended{Single{0.1f}} * ratedCurrent);
-    const Extended upperBound = checks.checked(Extended{Single{1.5f}} * ratedCurrent);
-    if (current < 0 || current > upperBound) return false;
-    return !(current > 0 && current < lowerBound);
-}
-
-// Where the solver may raise faults of its own, they must come after the step's
-// earlier ones: the checks are settled before it.
-template <typename Checks>
-std::optional<LoadPoint> loadPointWith(Single current, Single peakVoltage, const DesignInput& input,
-                                       const CircuitCoefficients& coefficients, const DesignResult& result,
-                                       LoadPointCache& cache, Checks& checks) {
-    LoadPoint point{.current = current};
-    if (current != 0) {
-        point.paramA = checks.assign(piValue / (Extended{input.outputVoltage} * coefficients.pulseCount) * current *
-                                     result.totalResistance);
-        if (!SolverTree::solvesWithoutFault(point.paramA)) checks.settle();
-        const auto angle = cache.solver.solve(point.paramA);
-        if (!angle) return std::nullopt;
-        point.cutoffAngle = *angle;
-    }
-    point.voltage = checks.assign(cache.cosines.cosineOf(point.cutoffAngle) * peakVoltage);
-    return point;
-}
-
-// What the characteristic does with a typed current: refuse it, tell that its point
-// has no cut-off angle, or show the point's voltage. (Eight bytes, which a step
-// returns in a register.)
-enum class RowOutcome : unsigned char { Refused, NoAngle, Shown };
-struct RowValues {
-    RowOutcome outcome = RowOutcome::Refused;
-    Single shownVoltage = 0;  // the point's voltage cut to hundredths
-};
-
-// One row's computation, a step of its own. The no-load voltage is the same for every
-// row: computed, with every check, for the first permitted one and kept.
-template <typename Checks>
-RowValues rowValuesWith(Single current, const DesignInput& input, const CircuitCoefficients& coefficients,
-                        const DesignResult& result, std::optional<Single>& peakVoltage, LoadPointCache& cache,
-                        Checks& checks) {
-    if (!isPermittedCurrentWith(current, input.loadCurrent, checks)) return RowValues{.outcome = RowOutcome::Refused};
-    if (!peakVoltage) {
-        checks.settle();
-        peakVoltage = peakVoltageOf(coefficients, result);
-    }
+// The voltage shown for a typed current; nothing when its point has no cut-off angle.
+// The no-load voltage is the same for every row: computed for the first permitted
+// one and kept.
+std::optional<Single> shownVoltageAt(Single current, const DesignInput& input,
+                                     const CircuitCoefficients& coefficients, const DesignResult& result,
+                                     std::optional<Single>& peakVoltage, LoadPointCache& cache) {
+    if (!peakVoltage) peakVoltage = peakVoltageOf(coefficients, result);
     const std::optional<LoadPoint> point =
-        loadPointWith(current, *peakVoltage, input, coefficients, result, cache, checks);
-    if (!point) return RowValues{.outcome = RowOutcome::NoAngle};
-    return RowValues{.outcome = RowOutcome::Shown, .shownVoltage = inHundredthsWith(point->voltage, checks)};
+        loadPointAt(current, *peakVoltage, input, coefficients, result, cache);
+    if (!point) return std::nullopt;
+    return inHundredths(point->voltage);
 }
 
 }  // namespace
-
-Single peakVoltageOf(const CircuitCoefficients& coefficients, const DesignResult& result) {
-    CheckEveryPoint checks;
-    return peakVoltageWith(coefficients, result, checks);
-}
-
-Single inHundredths(Single voltage) {
-    CheckEveryPoint checks;
-    return inHundredthsWith(voltage, checks);
-}
-
-bool isPermittedCurrent(Single current, Single ratedCurrent) {
-    CheckEveryPoint checks;
-    return isPermittedCurrentWith(current, ratedCurrent, checks);
-}
-
-std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
-                                     const CircuitCoefficients& coefficients, const DesignResult& result,
-                                     LoadPointCache& cache) {
-    CheckEveryPoint checks;
-    return loadPointWith(current, peakVoltage, input, coefficients, result, cache, checks);
-}
-
-std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
-                                     const CircuitCoefficients& coefficients, const DesignResult& result) {
-    LoadPointCache cache;
-    return loadPointAt(current, peakVoltage, input, coefficients, result, cache);
-}
 
 void runLoadCharacteristic(TextConsole& console, const DesignInput& input,
                            const CircuitCoefficients& coefficients, const DesignResult& result) {
@@ -157,19 +75,18 @@ void runLoadCharacteristic(TextConsole& console, const DesignInput& input,
     for (;;) {
         const Single current = readCurrent(console);
         if (current == endOfCharacteristic) return;
-        const RowValues row = runCheckedStep([&](auto& checks) {
-            return rowValuesWith(current, input, coefficients, result, peakVoltage, cache, checks);
-        });
-        if (row.outcome == RowOutcome::Refused) {
+        if (!isPermittedCurrent(current, input.loadCurrent)) {
             rejectInput(console);
             continue;
         }
+        const std::optional<Single> voltage =
+            shownVoltageAt(current, input, coefficients, result, peakVoltage, cache);
         printRowStart(console, current);
-        if (row.outcome == RowOutcome::NoAngle) {
+        if (!voltage) {
             console.printText("УГОЛ ОТСЕЧКИ НЕ НАЙДЕН"_cp866, EndLine);
             continue;
         }
-        console.printSingle(row.shownVoltage, EndLine);
+        console.printSingle(*voltage, EndLine);
     }
 }
 

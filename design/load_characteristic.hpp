@@ -2,53 +2,14 @@
 // The load characteristic: the user types load currents, and each permitted one
 // gets a row with the rectified voltage at that current, until 999 is typed.
 
-#include <optional>
-
 #include "console/text_console.hpp"
-#include "design/cosine_cache.hpp"
-#include "design/design_types.hpp"
-#include "design/solver_tree.hpp"
+#include "design/load_point.hpp"
 
 namespace rectifier {
-
-// The point of the characteristic being worked on.
-struct LoadPoint {
-    Single current = 0;
-    Single paramA = 0;
-    Single cutoffAngle = 0;
-    Single voltage = 0;
-};
 
 // The opening text and header, then one row per permitted current; returns when
 // 999 is typed. Reads the design and changes none of it.
 void runLoadCharacteristic(TextConsole& console, const DesignInput& input,
                            const CircuitCoefficients& coefficients, const DesignResult& result);
-
-// The rectified voltage at no load: the square root of 2 times U2, over kv.
-Single peakVoltageOf(const CircuitCoefficients& coefficients, const DesignResult& result);
-
-// A voltage of the table cut (toward minus infinity) to hundredths, as handed to the console.
-Single inHundredths(Single voltage);
-
-// Whether a typed current is tabulated: no load, or 0.1 to 1.5 times the rated
-// current, both bounds inclusive and compared unrounded.
-bool isPermittedCurrent(Single current, Single ratedCurrent);
-
-// The point at a permitted current: no solver call at no load; empty when the
-// solver finds no cut-off angle.
-std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
-                                     const CircuitCoefficients& coefficients, const DesignResult& result);
-
-// What the rows of one characteristic keep between them to be computed faster: the
-// solver's tree and the cosines of the angles found. No result depends on it.
-struct LoadPointCache {
-    SolverTree solver;
-    CosineCache cosines;
-};
-
-// loadPointAt with what earlier points left in `cache`; the same point.
-std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
-                                     const CircuitCoefficients& coefficients, const DesignResult& result,
-                                     LoadPointCache& cache);
 
 }  // namespace rectifier

@@ -1,6 +1,6 @@
 #include "design/part_ratings.hpp"
 
-#include "design/load_characteristic.hpp"
+#include "design/load_point.hpp"
 
 namespace rectifier {
 

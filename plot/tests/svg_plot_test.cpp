@@ -18,7 +18,7 @@
 
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
-#include "design/load_characteristic.hpp"
+#include "design/load_point.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/text_files.hpp"
 
