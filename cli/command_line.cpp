@@ -72,12 +72,11 @@ void addDesignOptions(CLI::App& design, DesignOptions& options, bool latinCoreNa
                   latinCoreNames ? "core type: SHL, OL, PL" : "core type: ШЛ, ОЛ, ПЛ (or SHL, OL, PL)");
     addListOption(design, "-l,--load", options.loads,
                   "load currents of the characteristic, A: 0, or 0.1 to 1.5 times I0 (default none)");
-    addValueOption(design, "-f,--frequency", options.frequency, "supply frequency, Hz (default 50)", "HZ");
-    addValueOption(design, "--diode-drop", options.diodeDrop, "diode forward voltage, V (default 0.7)", "VOLTS");
-    addValueOption(design, "--flux-density", options.fluxDensity, "core flux density, T (default 1.4)", "TESLA");
-    addValueOption(design, "--mains-tolerance", options.mainsTolerance,
-                   "mains variation either side of nominal that the ratings allow for, % (0 to 50, default 10)",
-                   "PERCENT");
+    addListOption(design, "-f,--frequency", options.frequencies, "supply frequency, Hz (1 to 1000000, default 50)");
+    addListOption(design, "--diode-drop", options.diodeDrops, "diode forward voltage, V (0.05 to 5, default 0.7)");
+    addListOption(design, "--flux-density", options.fluxDensities, "core flux density, T (0.05 to 5, default 1.4)");
+    addListOption(design, "--mains-tolerance", options.mainsTolerances,
+                  "mains variation either side of nominal that the ratings allow for, % (0 to 50, default 10)");
     addValueOption(design, "-o,--format", options.format, "output: text, csv or json (default text)", "FORMAT");
     addValueOption(design, "--plot", options.plotFile,
                    "draw the load characteristic of every design, U against I, as an SVG picture "
@@ -121,7 +120,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool lat
     CLI::App* design = app.add_subcommand(
         "design", wrapped("compute designs: every combination of the values listed (LIST: values and ranges "
                           "START:STOP:STEP separated by commas), in the order circuit, core, voltage, current, "
-                          "ripple",
+                          "ripple, frequency, diode drop, flux density, mains tolerance",
                           helpWidth - subcommandIndent));
     design->allow_extras();
     addDesignOptions(*design, commandLine.design, latinCoreNames);

@@ -21,10 +21,10 @@ struct DesignOptions {
     std::vector<std::string> ripples;
     std::vector<std::string> cores;
     std::vector<std::string> loads;
-    std::string frequency = "50";
-    std::string diodeDrop = "0.7";
-    std::string fluxDensity = "1.4";
-    std::string mainsTolerance = "10";  // percent either side of nominal
+    std::vector<std::string> frequencies;      // none given: the built-in 50 Hz
+    std::vector<std::string> diodeDrops;       // none given: 0.7 V
+    std::vector<std::string> fluxDensities;    // none given: 1.4 T
+    std::vector<std::string> mainsTolerances;  // percent either side of nominal; none given: 10
     std::string format = "text";
     std::string plotFile;   // --plot: the SVG picture of the load characteristics
     std::string spiceFile;  // --spice: the SPICE netlist of each design
@@ -35,7 +35,8 @@ struct DesignOptions {
 enum class CoreType { Shl, Ol, Pl };
 
 // Every accepted value of the options: the designs are every combination, in the
-// order circuit, core, voltage, current, ripple (the last varies fastest).
+// order circuit, core, voltage, current, ripple, frequency, diode drop, flux density,
+// mains tolerance (the last varies fastest).
 struct DesignSweep {
     std::vector<RectifierKind> circuits;
     std::vector<CoreType> cores;
@@ -43,7 +44,10 @@ struct DesignSweep {
     std::vector<Single> currents;  // I0, ampere
     std::vector<Single> ripples;   // percent, at least 1
     std::vector<Single> loads;     // load currents of the characteristic, ampere
-    DesignConstants constants;
+    std::vector<Single> frequencies;      // f, hertz
+    std::vector<Single> diodeDrops;       // volt
+    std::vector<Single> fluxDensities;    // Bm, tesla
+    std::vector<Single> mainsTolerances;  // percent
     OutputFormat format = OutputFormat::Text;
     std::string plotFile;   // empty: no picture
     std::string spiceFile;  // empty: no netlists

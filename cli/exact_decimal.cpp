@@ -54,7 +54,41 @@ std::optional<int> scanExponent(std::string_view text, std::size_t position) {
     return negative ? -value : value;
 }
 
+int digitCount(std::uint64_t magnitude) {
+    int count = 0;
+    for (; magnitude != 0; magnitude /= 10) ++count;
+    return count;
+}
+
+std::uint64_t magnitudeOf(std::int64_t significand) {
+    return significand < 0 ? 0 - static_cast<std::uint64_t>(significand) : static_cast<std::uint64_t>(significand);
+}
+
+// The order of two magnitudes m × 10^e, neither zero: first by the place of the
+// leading digit, then digit by digit, the shorter one scaled up to the longer's
+// length (no more than 19 digits, within the unsigned range).
+std::strong_ordering compareMagnitudes(std::uint64_t left, int leftExponent, std::uint64_t right,
+                                       int rightExponent) {
+    const int leftDigits = digitCount(left);
+    const int rightDigits = digitCount(right);
+    if (leftDigits + leftExponent != rightDigits + rightExponent) {
+        return leftDigits + leftExponent <=> rightDigits + rightExponent;
+    }
+    for (int k = leftDigits; k < rightDigits; ++k) left *= 10;
+    for (int k = rightDigits; k < leftDigits; ++k) right *= 10;
+    return left <=> right;
+}
+
 }  // namespace
+
+std::strong_ordering compareExactly(ExactDecimal left, ExactDecimal right) {
+    const int leftSign = (left.significand > 0) - (left.significand < 0);
+    const int rightSign = (right.significand > 0) - (right.significand < 0);
+    if (leftSign != rightSign || leftSign == 0) return leftSign <=> rightSign;
+    const auto order = compareMagnitudes(magnitudeOf(left.significand), left.exponent,
+                                         magnitudeOf(right.significand), right.exponent);
+    return leftSign < 0 ? 0 <=> order : order;
+}
 
 std::optional<ExactDecimal> parseExactDecimal(std::string_view text) {
     std::size_t position = 0;

@@ -2,6 +2,7 @@
 // Decimal numbers held exactly, as an integer significand and a power of ten, for
 // counting out ranges without binary rounding.
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ std::optional<ExactDecimal> parseExactDecimal(std::string_view text);
 
 // The significand of `number` at the smaller `exponent`; nothing when it does not fit.
 std::optional<std::int64_t> significandAt(ExactDecimal number, int exponent);
+
+// The order of two numbers by their exact values (1.50 equals 1.5E0).
+std::strong_ordering compareExactly(ExactDecimal left, ExactDecimal right);
 
 // The number as decimal text that reads back as the same value: digits with a
 // decimal point where it falls within the digits, else with an exponent.

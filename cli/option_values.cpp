@@ -12,6 +12,7 @@
 
 #include "arith/runtime_error.hpp"
 #include "cli/design_options.hpp"
+#include "cli/load_bounds.hpp"
 #include "cli/names.hpp"
 #include "cli/usage_error.hpp"
 #include "cli/value_list.hpp"
@@ -126,18 +127,31 @@ Single plainDecimalOf(std::string_view option, const std::string& text) {
     return value;
 }
 
-// A constant of the formulas: a plain decimal greater than 0.
-Single constantOf(std::string_view option, const std::string& text, std::string_view unit) {
-    const Single value = plainDecimalOf(option, text);
-    if (!isPositive(value)) refuse(option, text, "must be greater than 0 " + std::string(unit));
-    return value;
-}
+// The physical sense of a constant: the widest range that any real supply stays within.
+struct ConstantRange {
+    const char* option;
+    const char* defaultText;
+    Single lowest;
+    Single highest;
+    const char* rule;
+};
 
-// The mains tolerance, percent either side of nominal: a plain decimal from 0 to 50.
-Single mainsToleranceOf(const std::string& text) {
-    const Single value = plainDecimalOf("--mains-tolerance", text);
-    if (!(value >= 0 && value <= 50)) refuse("--mains-tolerance", text, "must be from 0 to 50 %");
-    return value;
+constexpr ConstantRange frequencyRange{"--frequency", "50", 1, 1e6f, "must be from 1 to 1000000 Hz"};
+constexpr ConstantRange diodeDropRange{"--diode-drop", "0.7", 0.05f, 5, "must be from 0.05 to 5 V"};
+constexpr ConstantRange fluxDensityRange{"--flux-density", "1.4", 0.05f, 5, "must be from 0.05 to 5 T"};
+constexpr ConstantRange mainsToleranceRange{"--mains-tolerance", "10", 0, 50, "must be from 0 to 50 %"};
+
+// Every value of a constant's lists, each a plain decimal within its range; the
+// default alone when none is given.
+std::vector<Single> constantsOf(const ConstantRange& range, const std::vector<std::string>& texts) {
+    std::vector<Single> values;
+    const std::vector<std::string> given = texts.empty() ? std::vector<std::string>{range.defaultText} : texts;
+    for (const std::string& text : listValues(range.option, given)) {
+        const Single value = plainDecimalOf(range.option, text);
+        if (!(value >= range.lowest && value <= range.highest)) refuse(range.option, text, range.rule);
+        values.push_back(value);
+    }
+    return values;
 }
 
 OutputFormat formatOf(const std::string& text) {
@@ -152,18 +166,17 @@ void require(std::string_view option, const std::vector<std::string>& texts) {
     if (texts.empty()) throw UsageError("design needs " + std::string(option), true);
 }
 
-// Each load current, tested against every rated current of the sweep as the load
-// characteristic tests a typed current.
+// Each load current, tested on its decimal against the rated currents' decimals.
 std::vector<Single> loadsOf(const std::vector<std::string>& texts, const std::vector<NumberItem>& currents) {
+    std::vector<TypedNumber> rated;
+    for (const NumberItem& current : currents) {
+        rated.push_back({current.text, current.value, typedDecimalOf(current.text, current.value)});
+    }
+    const LoadBounds bounds(rated);
     std::vector<Single> loads;
     for (const std::string& text : listValues("--load", texts)) {
         const Single load = replyNumber("--load", text);
-        for (const NumberItem& current : currents) {
-            if (!isPermittedCurrent(load, current.value)) {
-                refuse("--load", text, "must be 0 or from 0.1 to 1.5 times the current (--current " +
-                                           current.text + ")");
-            }
-        }
+        if (!bounds.permits(typedDecimalOf(text, load))) refuse("--load", text, bounds.rule());
         loads.push_back(load);
     }
     return loads;
@@ -187,10 +200,10 @@ DesignSweep readDesignOptions(const DesignOptions& options) {
     sweep.currents = valuesOf(currents);
     sweep.ripples = valuesOf(numberItems("--ripple", options.ripples, isAtLeastOnePercent, "must be at least 1 %"));
     sweep.loads = loadsOf(options.loads, currents);
-    sweep.constants = {.supplyFrequency = constantOf("--frequency", options.frequency, "Hz"),
-                       .fluxDensity = constantOf("--flux-density", options.fluxDensity, "T"),
-                       .diodeDrop = constantOf("--diode-drop", options.diodeDrop, "V"),
-                       .mainsTolerance = mainsToleranceOf(options.mainsTolerance)};
+    sweep.frequencies = constantsOf(frequencyRange, options.frequencies);
+    sweep.diodeDrops = constantsOf(diodeDropRange, options.diodeDrops);
+    sweep.fluxDensities = constantsOf(fluxDensityRange, options.fluxDensities);
+    sweep.mainsTolerances = constantsOf(mainsToleranceRange, options.mainsTolerances);
     sweep.format = formatOf(options.format);
     sweep.plotFile = options.plotFile;
     sweep.spiceFile = options.spiceFile;

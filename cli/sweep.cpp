@@ -31,13 +31,25 @@ void appendLoadRows(std::vector<LoadRow>& rows, const DesignCase& designCase, co
     }
 }
 
+// The constants of every combination of their lists, in the sweep's order.
+void forEachConstants(const DesignSweep& sweep, const std::function<void(const DesignConstants&)>& visit) {
+    for (const Single frequency : sweep.frequencies)
+        for (const Single diodeDrop : sweep.diodeDrops)
+            for (const Single fluxDensity : sweep.fluxDensities)
+                for (const Single mainsTolerance : sweep.mainsTolerances)
+                    visit({.supplyFrequency = frequency, .fluxDensity = fluxDensity, .diodeDrop = diodeDrop,
+                           .mainsTolerance = mainsTolerance});
+}
+
 void forEachDesignCase(const DesignSweep& sweep, const std::function<void(const DesignCase&)>& visit) {
     for (const RectifierKind circuit : sweep.circuits)
         for (const CoreType core : sweep.cores)
             for (const Single voltage : sweep.voltages)
                 for (const Single current : sweep.currents)
                     for (const Single ripple : sweep.ripples)
-                        visit(makeCase(circuit, core, voltage, current, ripple, sweep.constants));
+                        forEachConstants(sweep, [&](const DesignConstants& constants) {
+                            visit(makeCase(circuit, core, voltage, current, ripple, constants));
+                        });
 }
 
 ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector<Single>& loads,

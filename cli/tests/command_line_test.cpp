@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/design_options.hpp"
+#include "cli/sweep.hpp"
 #include "cli/tests/command_run.hpp"
 
 namespace rectifier::cli {
@@ -58,21 +60,63 @@ TEST(CommandLine, NumbersAreReadAsTypedReplies) {
     EXPECT_EQ(sweep.loads, (std::vector<Single>{0, 0.15f, 0.75f}));  // lists of repeated options join
 }
 
+// Load currents are tested on the decimals typed, both bounds inclusive: the
+// dialogue's Single bounds would refuse 0.5 with 5 A, 0.03 with 0.3 A and 0.15 with 0.1 A.
+TEST(CommandLine, LoadBoundsAreTheDecimalsTyped) {
+    const struct {
+        const char* current;
+        const char* load;
+        Single expected;
+    } accepted[] = {{"5", "0.5", 0.5f},  {"0.3", "0.03", 0.03f}, {"0.1", "0.15", 0.15f}, {"5", "7.5", 7.5f},
+                    {"7", "0.7", 0.7f},   {"20", "30", 30},       {"1,5", "0.5,1.5", 0.5f}, {"&H10", "24", 24},
+                    {"1E1", ".1E1", 1},   {"1", "-0", 0}};
+    for (const auto& c : accepted) {
+        const DesignSweep sweep = sweepOf({"-I", c.current, "-l", c.load});
+        EXPECT_EQ(sweep.loads.front(), c.expected) << c.current << " " << c.load;
+    }
+}
+
+// Each load is tested against the smallest and the largest rated current only: 200,000
+// loads by 200,000 currents are read at once (tested pair by pair, they took most of an hour).
+TEST(CommandLine, LoadCheckIsLinearInTheCurrents) {
+    const DesignSweep sweep = sweepOf({"-I", "100:119.9999:0.0001", "-l", "12:17.99997:0.00003"});
+    EXPECT_EQ(sweep.currents.size(), 200'000u);
+    EXPECT_EQ(sweep.loads.size(), 200'000u);
+}
+
 TEST(CommandLine, ConstantsAndFormat) {
     const DesignSweep defaults = sweepOf({});
-    EXPECT_EQ(defaults.constants.supplyFrequency, 50);
-    EXPECT_EQ(defaults.constants.diodeDrop, 0.7f);
-    EXPECT_EQ(defaults.constants.fluxDensity, 1.4f);
-    EXPECT_EQ(defaults.constants.mainsTolerance, 10);
+    EXPECT_EQ(defaults.frequencies, (std::vector<Single>{50}));
+    EXPECT_EQ(defaults.diodeDrops, (std::vector<Single>{0.7f}));
+    EXPECT_EQ(defaults.fluxDensities, (std::vector<Single>{1.4f}));
+    EXPECT_EQ(defaults.mainsTolerances, (std::vector<Single>{10}));
     EXPECT_EQ(defaults.format, OutputFormat::Text);
     EXPECT_TRUE(defaults.loads.empty());
-    const DesignSweep given = sweepOf({"-f", "60", "--diode-drop", "0.35", "--flux-density", "+1.2", "--format",
-                                       "json", "--mains-tolerance", "0"});
-    EXPECT_EQ(given.constants.supplyFrequency, 60);
-    EXPECT_EQ(given.constants.mainsTolerance, 0);
-    EXPECT_EQ(given.constants.diodeDrop, 0.35f);
-    EXPECT_EQ(given.constants.fluxDensity, 1.2f);
+    const DesignSweep given = sweepOf({"-f", "50,60", "--diode-drop", "0.35:0.7:0.35", "--flux-density", "+1.2",
+                                       "--flux-density", "1e0", "--format", "json", "--mains-tolerance", "0,50"});
+    EXPECT_EQ(given.frequencies, (std::vector<Single>{50, 60}));
+    EXPECT_EQ(given.diodeDrops, (std::vector<Single>{0.35f, 0.7f}));
+    EXPECT_EQ(given.fluxDensities, (std::vector<Single>{1.2f, 1}));
+    EXPECT_EQ(given.mainsTolerances, (std::vector<Single>{0, 50}));
     EXPECT_EQ(given.format, OutputFormat::Json);
+}
+
+// The constants join the sweep after the ripple, in the order frequency, diode drop,
+// flux density, mains tolerance, the last varying fastest.
+TEST(CommandLine, ConstantsSweepAfterTheRipple) {
+    const DesignSweep sweep = sweepOf({"-p", "5,10", "-f", "50,60", "--diode-drop", "0.3,0.7", "--flux-density",
+                                       "1.4", "--mains-tolerance", "5,10"});
+    std::vector<std::tuple<Single, Single, Single, Single>> order;
+    forEachDesignCase(sweep, [&](const DesignCase& c) {
+        order.emplace_back(c.ripple, c.constants.supplyFrequency, c.constants.diodeDrop, c.constants.mainsTolerance);
+    });
+    ASSERT_EQ(order.size(), 16u);
+    EXPECT_EQ(order[0], std::make_tuple(5.0f, 50.0f, 0.3f, 5.0f));
+    EXPECT_EQ(order[1], std::make_tuple(5.0f, 50.0f, 0.3f, 10.0f));
+    EXPECT_EQ(order[2], std::make_tuple(5.0f, 50.0f, 0.7f, 5.0f));
+    EXPECT_EQ(order[4], std::make_tuple(5.0f, 60.0f, 0.3f, 5.0f));
+    EXPECT_EQ(order[8], std::make_tuple(10.0f, 50.0f, 0.3f, 5.0f));
+    EXPECT_EQ(order[15], std::make_tuple(10.0f, 60.0f, 0.7f, 10.0f));
 }
 
 TEST(CommandLine, HelpAndVersion) {
@@ -84,8 +128,8 @@ TEST(CommandLine, HelpAndVersion) {
         EXPECT_EQ(help.status, 0) << arguments.back();
         EXPECT_TRUE(help.errors.empty());
         for (const char* shown : {"--circuit", "--voltage", "--current", "--ripple", "--core", "--load",
-                                  "--frequency", "(default 50)", "--diode-drop", "(default 0.7)", "--flux-density",
-                                  "(default 1.4)", "--mains-tolerance", "(0 to 50, default 10)", "--format",
+                                  "--frequency", "(1 to 1000000, default 50)", "--diode-drop", "(0.05 to 5, default 0.7)",
+                                  "--flux-density", "(0.05 to 5, default 1.4)", "--mains-tolerance", "(0 to 50, default 10)", "--format",
                                   "(default text)"}) {
             EXPECT_NE(help.output.find(shown), std::string::npos) << arguments.back() << ": " << shown;
         }
@@ -109,6 +153,12 @@ TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
     const Arguments good = {"design", "-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5"};
     auto with = [&good](Arguments more) {
         Arguments arguments = good;
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    };
+    // The design with the currents given instead of 1 A.
+    auto withCurrents = [](Arguments more) {
+        Arguments arguments = {"design", "-c", "bridge", "-U", "12", "-k", "SHL", "-p", "5", "-I"};
         arguments.insert(arguments.end(), more.begin(), more.end());
         return arguments;
     };
@@ -144,28 +194,36 @@ TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
         {with({"-k", "XL"}), "--core XL: must be ШЛ, ОЛ or ПЛ (or SHL, OL, PL)"},
         {with({"-k", "Шл"}), "--core Шл: must be ШЛ, ОЛ or ПЛ (or SHL, OL, PL)"},
         {with({"-k", ""}), "--core : empty value"},
-        {with({"-l", "0.05"}), "--load 0.05: must be 0 or from 0.1 to 1.5 times the current (--current 1)"},
-        {with({"-l", "1.6"}), "--load 1.6: must be 0 or from 0.1 to 1.5 times the current (--current 1)"},
-        {with({"-l", "-0.5"}), "--load -0.5: must be 0 or from 0.1 to 1.5 times the current (--current 1)"},
-        {with({"-I", "1,5", "-l", "0.5"}),
-         "--load 0.5: must be 0 or from 0.1 to 1.5 times the current (--current 5)"},
-        {with({"-I", "0.1", "-l", "0.15"}),
-         "--load 0.15: must be 0 or from 0.1 to 1.5 times the current (--current 0.1)"},
-        {with({"-f", "0"}), "--frequency 0: must be greater than 0 Hz"},
+        {with({"-l", "0.05"}), "--load 0.05: must be 0 or from 0.1 to 1.5 A (0.1 to 1.5 times --current 1)"},
+        {with({"-l", "1.6"}), "--load 1.6: must be 0 or from 0.1 to 1.5 A (0.1 to 1.5 times --current 1)"},
+        {with({"-l", "-0.5"}), "--load -0.5: must be 0 or from 0.1 to 1.5 A (0.1 to 1.5 times --current 1)"},
+        {withCurrents({"5", "-l", "0.49"}), "--load 0.49: must be 0 or from 0.5 to 7.5 A (0.1 to 1.5 times --current 5)"},
+        {withCurrents({"5", "-l", "7.51"}), "--load 7.51: must be 0 or from 0.5 to 7.5 A (0.1 to 1.5 times --current 5)"},
+        {withCurrents({"5", "-I", "&H2", "-l", "0.4"}),
+         "--load 0.4: must be 0 or from 0.5 to 3 A (0.1 times --current 5 to 1.5 times --current &H2)"},
+        {withCurrents({"20,1", "-l", "1.5"}),
+         "--load 1.5: must be 0: no other load suits both --current 1 and --current 20 (0.1 to 1.5 times each)"},
+        {with({"-f", "0"}), "--frequency 0: must be from 1 to 1000000 Hz"},
+        {with({"-f", "0.0102"}), "--frequency 0.0102: must be from 1 to 1000000 Hz"},
+        {with({"-f", "50,5.77e7"}), "--frequency 5.77e7: must be from 1 to 1000000 Hz"},
         {with({"-f", "fifty"}), "--frequency fifty: not a number"},
         {with({"-f", "&H10"}), "--frequency &H10: not a number"},
         {with({"-f", "inf"}), "--frequency inf: not a number"},
-        {with({"--diode-drop", "-0.7"}), "--diode-drop -0.7: must be greater than 0 V"},
-        {with({"--flux-density", "0"}), "--flux-density 0: must be greater than 0 T"},
+        {with({"-f", "nan"}), "--frequency nan: not a number"},
+        {with({"--diode-drop", "-0.7"}), "--diode-drop -0.7: must be from 0.05 to 5 V"},
+        {with({"--diode-drop", "50"}), "--diode-drop 50: must be from 0.05 to 5 V"},
+        {with({"--diode-drop", "1e-45"}), "--diode-drop 1e-45: must be from 0.05 to 5 V"},
+        {with({"--flux-density", "0"}), "--flux-density 0: must be from 0.05 to 5 T"},
+        {with({"--flux-density", "3.75e16"}), "--flux-density 3.75e16: must be from 0.05 to 5 T"},
         {with({"--flux-density", "1e39"}), "--flux-density 1e39: overflow"},
         {with({"--mains-tolerance", "-5"}), "--mains-tolerance -5: must be from 0 to 50 %"},
         {with({"--mains-tolerance", "60"}), "--mains-tolerance 60: must be from 0 to 50 %"},
         {with({"--mains-tolerance", "abc"}), "--mains-tolerance abc: not a number"},
+        {with({"--mains-tolerance", "0:60:30"}), "--mains-tolerance 60: must be from 0 to 50 %"},
         {with({"-o", "xml"}), "--format xml: must be text, csv or json"},
         {with({"--plot", ""}), "--plot : empty value"},
         {with({"--spice", ""}), "--spice : empty value"},
         {with({"-f", ""}), "--frequency : empty value"},
-        {with({"-f", "50", "-f", "60"}), "--frequency given more than once: it takes one value; try 'rectifier --help'"},
         {with({"-o", "csv", "--format", "json"}),
          "--format given more than once: it takes one value; try 'rectifier --help'"},
         {with({"--plot", "a.svg", "--plot", ""}),

@@ -2,6 +2,7 @@
 // step lands on it, and the refusals.
 
 #include "cli/value_list.hpp"
+#include "cli/exact_decimal.hpp"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,28 @@ TEST(ValueList, Refusals) {
 TEST(ValueList, AMillionValuesAreTaken) {
     EXPECT_EQ(parseValueList("1:1000000:1").values.size(), maximumListValues);
     EXPECT_TRUE(parseValueList("1:1000000:1,0").refusal);
+}
+
+// Exact order whatever the exponents: equal values written differently, signs, and
+// significands of 19 digits scaled to each other.
+TEST(ExactDecimal, ComparedByValue) {
+    const struct {
+        const char* left;
+        const char* right;
+        std::strong_ordering order;
+    } cases[] = {
+        {"1.50", "1.5E0", std::strong_ordering::equal},     {"0", "-0", std::strong_ordering::equal},
+        {"999", "1E3", std::strong_ordering::less},         {"-2", "1", std::strong_ordering::less},
+        {"-2", "-1", std::strong_ordering::less},           {"0", "-1E-99", std::strong_ordering::greater},
+        {"1E-34", "1.5E-33", std::strong_ordering::less},   {"0.30000000000000001", "0.3", std::strong_ordering::greater},
+        {"999999999999999999", "9999999999999999990E-1", std::strong_ordering::equal},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(compareExactly(*parseExactDecimal(c.left), *parseExactDecimal(c.right)), c.order)
+            << c.left << " " << c.right;
+        EXPECT_EQ(compareExactly(*parseExactDecimal(c.right), *parseExactDecimal(c.left)), 0 <=> c.order)
+            << c.right << " " << c.left;
+    }
 }
 
 }  // namespace
