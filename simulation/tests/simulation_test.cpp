@@ -1,5 +1,5 @@
 // The netlists in ngspice: they run, and the simulated figures stay as close to the
-// computed ones as measured when the method was checked (README, "Checked by simulation").
+// computed ones as measured when the method was checked (doc/validation.md).
 
 #include "simulation/simulator.hpp"
 
