@@ -78,6 +78,8 @@ void addDesignOptions(CLI::App& design, DesignOptions& options, bool latinCoreNa
     addListOption(design, "--mains-tolerance", options.mainsTolerances,
                   "mains variation either side of nominal that the ratings allow for, % (0 to 50, default 10)");
     addValueOption(design, "-o,--format", options.format, "output: text, csv or json (default text)", "FORMAT");
+    addValueOption(design, "--digits", options.digits,
+                   "significant digits of the text's figures, 1 to 9 (default 4; csv and json keep every digit)", "N");
     addValueOption(design, "--plot", options.plotFile,
                    "draw the load characteristic of every design, U against I, as an SVG picture "
                    "(at the --load currents, else at 0 and 0.1 to 1.5 times I0)", "FILE.svg");

@@ -74,7 +74,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
         }
         const DesignSweep sweep = readDesignOptions(commandLine.design);
         requireSimulator(sweep);
-        const auto writer = makeDesignWriter(sweep.format, output, sweep.simulate, encoder);
+        const auto writer = makeDesignWriter(sweep.format, output, sweep.simulate, sweep.digits, encoder);
         return writeDesigns(sweep, *writer, output, errors);
     } catch (const UsageError& error) {
         errors << "rectifier: " << printableText(error.what());

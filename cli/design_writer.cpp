@@ -5,13 +5,13 @@
 namespace rectifier::cli {
 
 std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated,
-                                               TextEncoder encoder) {
+                                               int digits, TextEncoder encoder) {
     switch (format) {
         case OutputFormat::Json: return makeJsonWriter(output, simulated);
         case OutputFormat::Csv: return makeCsvWriter(output, simulated);
-        case OutputFormat::Text: return makeTextWriter(output, simulated, std::move(encoder));
+        case OutputFormat::Text: return makeTextWriter(output, simulated, digits, std::move(encoder));
     }
-    return makeTextWriter(output, simulated, std::move(encoder));
+    return makeTextWriter(output, simulated, digits, std::move(encoder));
 }
 
 }  // namespace rectifier::cli

@@ -22,11 +22,12 @@ public:
 // `simulated`: each design's simulated figures are written too (--simulate).
 std::unique_ptr<DesignWriter> makeJsonWriter(ByteOutput& output, bool simulated = false);
 std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated = false);
-// Text for people, each block through `encoder` into the character set it is shown in.
-std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated, TextEncoder encoder);
+// Text for people, its figures rounded to `digits` significant digits, each block
+// through `encoder` into the character set it is shown in.
+std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated, int digits, TextEncoder encoder);
 
-// The writer of `format`.
+// The writer of `format`; `digits` is for text only (JSON and CSV keep every digit).
 std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated,
-                                               TextEncoder encoder);
+                                               int digits, TextEncoder encoder);
 
 }  // namespace rectifier::cli

@@ -161,6 +161,16 @@ OutputFormat formatOf(const std::string& text) {
     refuse("--format", text, "must be text, csv or json");
 }
 
+// The significant digits of text output: a whole number from 1 to 9.
+int digitsOf(const std::string& text) {
+    int digits = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), digits);
+    if (failure != std::errc{} || end != text.data() + text.size() || digits < 1 || digits > 9) {
+        refuse("--digits", text, "must be a whole number from 1 to 9");
+    }
+    return digits;
+}
+
 // A required option that was not given.
 void require(std::string_view option, const std::vector<std::string>& texts) {
     if (texts.empty()) throw UsageError("design needs " + std::string(option), true);
@@ -205,6 +215,7 @@ DesignSweep readDesignOptions(const DesignOptions& options) {
     sweep.fluxDensities = constantsOf(fluxDensityRange, options.fluxDensities);
     sweep.mainsTolerances = constantsOf(mainsToleranceRange, options.mainsTolerances);
     sweep.format = formatOf(options.format);
+    sweep.digits = digitsOf(options.digits);
     sweep.plotFile = options.plotFile;
     sweep.spiceFile = options.spiceFile;
     sweep.simulate = options.simulate;

@@ -1,5 +1,5 @@
-// Text for people: per design a block of labelled values with their units, seven
-// significant digits at most, the assumptions used, and the load table.
+// Text for people: per design a block of labelled values with their units, rounded
+// to the digits asked for, the assumptions used, and the load table.
 
 #include <array>
 #include <charconv>
@@ -11,17 +11,15 @@
 
 #include "cli/design_writer.hpp"
 #include "cli/names.hpp"
+#include "cli/rounded_number.hpp"
+#include "cli/shortest_number.hpp"
 
 namespace rectifier::cli {
 
 namespace {
 
-// Up to seven significant digits, trailing zeros dropped: 12.3269, 6319.444, 1e-05.
-std::string readable(Single value, int digits = 7) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
-    return {text, result.ptr};
-}
+// An input or an assumption, as exactly as it was given: 12, 0.35, 1e-05.
+std::string given(Single value) { return shortestText(value); }
 
 std::string padded(std::string text, std::size_t width) {
     // Counted in characters: the labels and units are ASCII but for µ and Ω (two bytes each).
@@ -36,10 +34,12 @@ constexpr std::size_t labelWidth = 38;
 
 class Block {
 public:
+    explicit Block(int digits) : digits_(digits) {}
+
     // One labelled line, when the figure exists.
     void line(const std::string& label, std::optional<Single> value, std::string_view unit) {
         if (!value) return;
-        text_ += "  " + padded(label, labelWidth) + readable(*value);
+        text_ += "  " + padded(label, labelWidth) + roundedText(*value, digits_);
         if (!unit.empty()) text_.append(" ").append(unit);
         text_ += '\n';
     }
@@ -47,14 +47,16 @@ public:
         text_ += "  " + padded(label, labelWidth) + value + '\n';
     }
     std::string& text() { return text_; }
+    int digits() const { return digits_; }
 
 private:
+    int digits_;
     std::string text_;
 };
 
 void appendHeading(std::string& text, const DesignCase& c) {
     text.append(circuitName(c.circuit)).append(", core ").append(namesOf(c.core).cyrillic).append(": ");
-    text += readable(c.voltage) + " V, " + readable(c.current) + " A, ripple " + readable(c.ripple) + " %\n";
+    text += given(c.voltage) + " V, " + given(c.current) + " A, ripple " + given(c.ripple) + " %\n";
 }
 
 // The labels say which part a figure is for: one half of the centre tap's winding,
@@ -67,7 +69,7 @@ struct FigureLabels {
 };
 
 FigureLabels labelsOf(const DesignCase& c) {
-    const std::string tolerance = readable(c.constants.mainsTolerance) + " % mains";
+    const std::string tolerance = given(c.constants.mainsTolerance) + " % mains";
     return {.winding = c.circuit == RectifierKind::FullWaveCenterTap ? " (each half)" : "",
             .capacitors = c.circuit == RectifierKind::Doubler ? " (each of 2)" : "",
             .highMains = ", +" + tolerance,
@@ -98,10 +100,10 @@ void appendCapacitorAndOutput(Block& block, const ComputedDesign& design, const 
     block.line("capacitor ripple current" + labels.capacitors,
                figureOf(ratings, &PartRatings::capacitorRippleCurrent), "A RMS");
     block.line("permitted ripple", figureOf(ratings, &PartRatings::ripplePeakToPeak),
-               "V peak to peak (" + readable(design.designCase.ripple) + " %)");
+               "V peak to peak (" + given(design.designCase.ripple) + " %)");
     block.line("no-load voltage", figureOf(ratings, &PartRatings::noLoadVoltage), "V");
     block.line("no-load voltage" + labels.highMains, figureOf(ratings, &PartRatings::highLineNoLoadVoltage), "V");
-    block.line("voltage at " + readable(design.designCase.current) + " A" + labels.lowMains,
+    block.line("voltage at " + given(design.designCase.current) + " A" + labels.lowMains,
                ratings ? ratings->lowLineVoltage : std::nullopt, "V");
     block.line("secondary power", figureOf(ratings, &PartRatings::secondaryPower), "VA");
 }
@@ -116,13 +118,16 @@ void appendFigures(Block& block, const ComputedDesign& design) {
     block.line("diode resistance", figureOf(path, &ChargePath::diodeResistance), "Ω");
     block.line("total resistance", figureOf(path, &ChargePath::totalResistance), "Ω");
     block.line("parameter A", figureOf(path, &ChargePath::paramA), "");
-    if (cutoff) block.line("cut-off angle", readable(cutoff->degrees) + " degrees (" + readable(cutoff->radians) + " rad)");
+    if (cutoff) {
+        block.line("cut-off angle",
+                   given(cutoff->degrees) + " degrees (" + roundedText(cutoff->radians, block.digits()) + " rad)");
+    }
 }
 
 // The simulated figures beside the computed ones, with the difference in percent of the
 // computed; the ripple is compared with the permitted one as a peak-to-peak voltage,
 // 2 · Kp · U0.
-void appendSimulation(std::string& text, const ComputedDesign& design) {
+void appendSimulation(std::string& text, const ComputedDesign& design, int digits) {
     if (!design.simulated || !design.figures || !design.figures->result) return;
     const SimulatedFigures& s = *design.simulated;
     const DesignResult& r = *design.figures->result;
@@ -139,40 +144,42 @@ void appendSimulation(std::string& text, const ComputedDesign& design) {
     for (const auto& [label, computed, simulated] : rows) {
         char difference[32];
         std::snprintf(difference, sizeof difference, "%+.1f %%", 100 * (simulated - computed) / computed);
-        text += "  " + padded(label, 26) + padded(readable(static_cast<Single>(computed)), 13) +
-                padded(readable(static_cast<Single>(simulated), 5), 13) + difference + '\n';
+        text += "  " + padded(label, 26) + padded(roundedText(static_cast<Single>(computed), digits), 13) +
+                padded(roundedText(static_cast<Single>(simulated), digits), 13) + difference + '\n';
     }
 }
 
-void appendLoadTable(std::string& text, const ComputedDesign& design) {
+// The load table: the current as given, the angle rounded, the voltage as the
+// dialogue's table cuts it, to hundredths.
+void appendLoadTable(std::string& text, const ComputedDesign& design, int digits) {
     if (design.load.empty()) return;
     text += "  " + padded("load current, A", 20) + padded("cut-off angle, rad", 22) + "voltage, V\n";
     for (const LoadRow& row : design.load) {
-        const std::string angle = row.point ? readable(row.point->cutoffAngle) : "none";
-        const std::string voltage = row.shownVoltage ? readable(*row.shownVoltage) : "-";
-        text += "  " + padded(readable(row.current), 20) + padded(angle, 22) + voltage + '\n';
+        const std::string angle = row.point ? roundedText(row.point->cutoffAngle, digits) : "none";
+        const std::string voltage = row.shownVoltage ? given(*row.shownVoltage) : "-";
+        text += "  " + padded(given(row.current), 20) + padded(angle, 22) + voltage + '\n';
     }
 }
 
 class TextWriter final : public DesignWriter {
 public:
-    TextWriter(ByteOutput& output, bool simulated, TextEncoder encoder)
-        : output_(output), simulated_(simulated), encoder_(std::move(encoder)) {}
+    TextWriter(ByteOutput& output, bool simulated, int digits, TextEncoder encoder)
+        : output_(output), simulated_(simulated), digits_(digits), encoder_(std::move(encoder)) {}
 
     void write(const ComputedDesign& design) override {
-        Block block;
+        Block block(digits_);
         if (!first_) block.text() += '\n';
         first_ = false;
         const DesignCase& c = design.designCase;
         appendHeading(block.text(), c);
         appendFigures(block, design);
-        block.line("assumptions", readable(c.constants.supplyFrequency) + " Hz supply, " +
-                                      readable(c.constants.diodeDrop) + " V diode drop, " +
-                                      readable(c.constants.fluxDensity) + " T flux density, mains " +
-                                      readable(c.constants.mainsTolerance) + " % either side");
+        block.line("assumptions", given(c.constants.supplyFrequency) + " Hz supply, " +
+                                      given(c.constants.diodeDrop) + " V diode drop, " +
+                                      given(c.constants.fluxDensity) + " T flux density, mains " +
+                                      given(c.constants.mainsTolerance) + " % either side");
         if (!design.error.empty()) block.line("error", design.error);
-        if (simulated_) appendSimulation(block.text(), design);
-        appendLoadTable(block.text(), design);
+        if (simulated_) appendSimulation(block.text(), design, digits_);
+        appendLoadTable(block.text(), design, digits_);
         output_.write(encoder_(block.text()));
     }
 
@@ -181,14 +188,15 @@ public:
 private:
     ByteOutput& output_;
     bool simulated_;
+    int digits_;
     TextEncoder encoder_;
     bool first_ = true;
 };
 
 }  // namespace
 
-std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated, TextEncoder encoder) {
-    return std::make_unique<TextWriter>(output, simulated, std::move(encoder));
+std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated, int digits, TextEncoder encoder) {
+    return std::make_unique<TextWriter>(output, simulated, digits, std::move(encoder));
 }
 
 }  // namespace rectifier::cli

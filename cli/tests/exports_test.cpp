@@ -163,7 +163,7 @@ TEST(SimulateOption, SimulatedFiguresBesideTheComputedInEveryFormat) {
     const CommandRun text = runCommand(designArguments({"--simulate"}));
     ASSERT_EQ(text.status, 0) << text.errors;
     EXPECT_NE(text.output.find("  checked by simulation     computed     simulated    difference\n"
-                               "  output voltage, V         12           11.313       -5.7 %\n"),
+                               "  output voltage, V         12           11.31        -5.7 %\n"),
               std::string::npos)
         << text.output;
 }

@@ -145,14 +145,14 @@ TEST(ProgramSweep, TextIsInTheLocalesCharacterSet) {
         const LocaleSetting utf8("C.UTF-8");
         const std::string text = runCommand(bridge).output;
         EXPECT_NE(text.find("core ШЛ:"), std::string::npos);
-        EXPECT_NE(text.find("6319.444 µF\n"), std::string::npos);
-        EXPECT_NE(text.find("0.9324605 Ω\n"), std::string::npos);
+        EXPECT_NE(text.find("6319 µF\n"), std::string::npos);
+        EXPECT_NE(text.find("0.9325 Ω\n"), std::string::npos);
     }
     const LocaleSetting ascii("C");
     const std::string text = runCommand(bridge).output;
     EXPECT_NE(text.find("core SHL:"), std::string::npos);
-    EXPECT_NE(text.find("6319.444 uF\n"), std::string::npos);
-    EXPECT_NE(text.find("0.9324605 Ohm\n"), std::string::npos);
+    EXPECT_NE(text.find("6319 uF\n"), std::string::npos);
+    EXPECT_NE(text.find("0.9325 Ohm\n"), std::string::npos);
 }
 
 TEST(ProgramHelp, NamesTheCoresOnceWhereCyrillicBecomesLatin) {
