@@ -1,6 +1,7 @@
 #include "cli/design_exports.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 
@@ -32,9 +33,16 @@ std::vector<CurvePoint> curveOf(const std::vector<LoadRow>& rows) {
     return points;
 }
 
+// The designs of the sweep, as many as fit in a size_t (only whether there is more
+// than one matters).
 std::size_t designCountOf(const DesignSweep& sweep) {
-    return sweep.circuits.size() * sweep.cores.size() * sweep.voltages.size() * sweep.currents.size() *
-           sweep.ripples.size();
+    std::size_t count = 1;
+    for (const std::size_t size : {sweep.circuits.size(), sweep.cores.size(), sweep.voltages.size(),
+                                   sweep.currents.size(), sweep.ripples.size(), sweep.frequencies.size(),
+                                   sweep.diodeDrops.size(), sweep.fluxDensities.size(), sweep.mainsTolerances.size()}) {
+        count = size != 0 && count > SIZE_MAX / size ? SIZE_MAX : count * size;
+    }
+    return count;
 }
 
 }  // namespace

@@ -81,6 +81,11 @@ TEST(SpiceOption, ANetlistPerComputedDesign) {
     EXPECT_NE(second.find(" 60)\n"), std::string::npos) << second;
     EXPECT_TRUE(second.ends_with("\n.end\n"));
     EXPECT_FALSE(test_support::fileBytes(netlistPath(twoPath, 1, 2)).empty());
+    // Designs that differ only in a constant have a file each too.
+    const std::string framesPath = test_support::scratchPath("frequencies.cir");
+    ASSERT_EQ(runCommand(designArguments({"-f", "50,60", "--spice", framesPath})).status, 0);
+    EXPECT_NE(test_support::fileBytes(netlistPath(framesPath, 1, 2)).find(" 50)\n"), std::string::npos);
+    EXPECT_NE(test_support::fileBytes(netlistPath(framesPath, 2, 2)).find(" 60)\n"), std::string::npos);
 }
 
 TEST(ExportOptions, AFileThatCannotBeWrittenIsToldAndFails) {
