@@ -1,7 +1,6 @@
 #include "cli/rounded_number.hpp"
 
 #include <charconv>
-#include <cstdlib>
 
 namespace rectifier::cli {
 
@@ -35,7 +34,10 @@ std::string roundedText(Single value, int digits) {
     const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t e = scientific.find('e');
     if (e == std::string_view::npos) return std::string(scientific);  // inf or nan
-    const int exponent = std::atoi(buffer + e + 1);
+    int exponent = 0;
+    const char* exponentStart = scientific.data() + e + 1;
+    if (*exponentStart == '+') ++exponentStart;  // from_chars reads no plus sign
+    std::from_chars(exponentStart, end, exponent);
     if (exponent < smallestPlainExponent || exponent > largestPlainExponent) return std::string(scientific);
     const bool negative = scientific.front() == '-';
     std::string significant;
