@@ -62,7 +62,7 @@ DesignExports::DesignExports(const DesignSweep& sweep, std::ostream& errors)
 PlottedDesign DesignExports::plottedOf(const ComputedDesign& design) {
     const DesignCase& c = design.designCase;
     PlottedDesign plotted{.circuit = std::string(circuitName(c.circuit)), .core = std::string(namesOf(c.core).cyrillic),
-                          .input = c.input, .ripplePercent = c.ripple};
+                          .input = c.input, .ripplePercent = c.ripple, .constants = c.constants};
     const DesignResult* result = design.result();
     if (result == nullptr) {
         plotted.error = design.error.empty() ? "no cut-off angle" : design.error;

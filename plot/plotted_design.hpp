@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "design/constants.hpp"
 #include "design/design_types.hpp"
 
 namespace rectifier {
@@ -22,6 +23,7 @@ struct PlottedDesign {
     std::string core;          // the core type, e.g. "ШЛ"
     DesignInput input;         // U0 and I0: the rated point
     Single ripplePercent = 0;  // the permitted ripple as given, percent
+    DesignConstants constants{};  // frequency, diode drop, flux density and mains tolerance
     std::vector<CurvePoint> points{};
     std::string error{};  // why the design has no curve at all (no cut-off angle); empty if it has
 };

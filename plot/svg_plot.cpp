@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plot/axis_scale.hpp"
+#include "plot/curve_style.hpp"
 #include "plot/svg_text.hpp"
 
 namespace rectifier {
@@ -23,17 +24,6 @@ constexpr double legendTop = plotBottom + 70;
 constexpr double rowHeight = 20;
 constexpr double tickLength = 5;
 constexpr std::size_t noteWidth = 88;  // characters of a note row that fit right of plotLeft
-
-// Colours that stay apart for the usual colour-vision deficiencies; the ninth design
-// takes the first colour again, dashed.
-constexpr std::array<std::string_view, 8> palette{
-    "#0072b2", "#d55e00", "#009e73", "#cc79a7", "#e69f00", "#56b4e9", "#000000", "#f0e442"};
-
-std::string strokeOf(std::size_t index) {
-    std::string stroke = "stroke=\"" + std::string(palette[index % palette.size()]) + "\"";
-    if (index >= palette.size()) stroke += " stroke-dasharray=\"8 4\"";
-    return stroke;
-}
 
 // The scales of both axes and the mapping of a point to the picture.
 struct Frame {
@@ -135,44 +125,69 @@ void appendAxes(std::string& svg, double overhang) {
            ") rotate(-90)\">" + escapedXml("Output voltage U, V") + "</text>\n";
 }
 
-// The curve through every point with a voltage, then the rated point (I0, U0) as a ring.
+// The curve through every loaded point with a voltage, a marker on each; the no-load
+// point a hollow marker of its own (the method gives nothing between no load and
+// 0.1 · I0 to join it by); then the rated point (I0, U0) as a ring.
 void appendCurve(std::string& svg, const Frame& frame, const PlottedDesign& design,
                  std::size_t index) {
     std::string path;
+    std::string markers;
     for (const CurvePoint& point : design.points) {
         if (!point.voltage) continue;
-        path += (path.empty() ? "M " : " L ") + coordinateText(frame.xOf(point.current)) + " " +
-                coordinateText(frame.yOf(*point.voltage));
+        const double x = frame.xOf(point.current);
+        const double y = frame.yOf(*point.voltage);
+        const bool noLoad = point.current == 0;
+        markers += curveMarker(index, x, y, noLoad);
+        if (noLoad) continue;
+        path += (path.empty() ? "M " : " L ") + coordinateText(x) + " " + coordinateText(y);
     }
     if (!path.empty()) {
-        svg += "<path d=\"" + path + "\" fill=\"none\" stroke-width=\"2\" " + strokeOf(index) + "/>\n";
+        svg += "<path d=\"" + path + "\" fill=\"none\" stroke-width=\"2\" " + curveStroke(index) + "/>\n";
     }
+    svg += markers;
     if (!design.error.empty()) return;
     svg += "<circle cx=\"" + coordinateText(frame.xOf(design.input.loadCurrent)) + "\" cy=\"" +
            coordinateText(frame.yOf(design.input.outputVoltage)) +
-           "\" r=\"4\" fill=\"#ffffff\" stroke-width=\"2\" " + strokeOf(index) + "/>\n";
+           "\" r=\"6\" fill=\"none\" stroke-width=\"2\" " + curveStroke(index) + "/>\n";
 }
 
-// One row per design: a stretch of its line and its name; then what the ring means.
-double appendLegend(std::string& svg, std::span<const PlottedDesign> designs) {
+bool hasNoLoadPoint(std::span<const PlottedDesign> designs) {
+    for (const PlottedDesign& design : designs) {
+        for (const CurvePoint& point : design.points) {
+            if (point.current == 0 && point.voltage) return true;
+        }
+    }
+    return false;
+}
+
+// One row per design: a stretch of its line with its marker, and its name; then what
+// the ring and the hollow marker mean.
+double appendLegend(std::string& svg, std::span<const PlottedDesign> designs, const VaryingConstants& varying) {
     double y = legendTop;
     for (std::size_t k = 0; k < designs.size(); ++k, y += rowHeight) {
-        appendLine(svg, plotLeft, y - 4, plotLeft + 30, y - 4, "stroke-width=\"2\" " + strokeOf(k));
-        appendText(svg, plotLeft + 40, y, "", legendText(designs[k]));
+        appendLine(svg, plotLeft, y - 4, plotLeft + 30, y - 4, "stroke-width=\"2\" " + curveStroke(k));
+        svg += curveMarker(k, plotLeft + 15, y - 4);
+        appendText(svg, plotLeft + 40, y, "", legendText(designs[k], varying));
     }
     svg += "<circle cx=\"" + coordinateText(plotLeft + 15) + "\" cy=\"" + coordinateText(y - 4) +
-           "\" r=\"4\" fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"2\"/>\n";
+           "\" r=\"6\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"/>\n";
     appendText(svg, plotLeft + 40, y, "", "rated point (I0, U0)");
-    return y + rowHeight;
+    y += rowHeight;
+    if (hasNoLoadPoint(designs)) {
+        svg += curveMarker(6, plotLeft + 15, y - 4, true);  // the black one
+        appendText(svg, plotLeft + 40, y, "", "no load, not joined: nothing is computed between 0 and 0.1 · I0");
+        y += rowHeight;
+    }
+    return y;
 }
 
 // What the curves leave out: a design without any curve, or the currents without a
 // cut-off angle.
-std::vector<std::string> noteLines(std::span<const PlottedDesign> designs) {
+std::vector<std::string> noteLines(std::span<const PlottedDesign> designs, const VaryingConstants& varying) {
     std::vector<std::string> lines;
     for (const PlottedDesign& design : designs) {
         if (!design.error.empty()) {
-            lines.push_back(legendText(design) + ": " + design.error + ", no curve");
+            lines.push_back(legendText(design, varying) + ": " + design.error + ", no curve");
             continue;
         }
         std::string currents;
@@ -182,7 +197,7 @@ std::vector<std::string> noteLines(std::span<const PlottedDesign> designs) {
             currents += shortestText(point.current);
         }
         if (!currents.empty()) {
-            lines.push_back(legendText(design) + ": no cut-off angle at " + currents + " A, left out");
+            lines.push_back(legendText(design, varying) + ": no cut-off angle at " + currents + " A, left out");
         }
     }
     return lines;
@@ -218,10 +233,29 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-std::string legendText(const PlottedDesign& design) {
-    return design.circuit + ", " + design.core + ", U0 = " + shortestText(design.input.outputVoltage) +
-           " V, I0 = " + shortestText(design.input.loadCurrent) + " A, ripple " +
-           shortestText(design.ripplePercent) + " %";
+VaryingConstants varyingConstantsOf(std::span<const PlottedDesign> designs) {
+    VaryingConstants varying;
+    if (designs.empty()) return varying;
+    const DesignConstants& first = designs.front().constants;
+    for (const PlottedDesign& design : designs) {
+        varying.frequency |= design.constants.supplyFrequency != first.supplyFrequency;
+        varying.diodeDrop |= design.constants.diodeDrop != first.diodeDrop;
+        varying.fluxDensity |= design.constants.fluxDensity != first.fluxDensity;
+        varying.mainsTolerance |= design.constants.mainsTolerance != first.mainsTolerance;
+    }
+    return varying;
+}
+
+std::string legendText(const PlottedDesign& design, const VaryingConstants& varying) {
+    const DesignConstants& c = design.constants;
+    std::string text = design.circuit + ", " + design.core + ", U0 = " + shortestText(design.input.outputVoltage) +
+                       " V, I0 = " + shortestText(design.input.loadCurrent) + " A, ripple " +
+                       shortestText(design.ripplePercent) + " %";
+    if (varying.frequency) text += ", " + shortestText(c.supplyFrequency) + " Hz";
+    if (varying.diodeDrop) text += ", diode drop " + shortestText(c.diodeDrop) + " V";
+    if (varying.fluxDensity) text += ", " + shortestText(c.fluxDensity) + " T";
+    if (varying.mainsTolerance) text += ", mains ±" + shortestText(c.mainsTolerance) + " %";
+    return text;
 }
 
 std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs) {
@@ -232,8 +266,9 @@ std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs) {
     const double overhang = labelOverhang(frame);
     appendAxes(body, overhang);
     for (std::size_t k = 0; k < designs.size(); ++k) appendCurve(body, frame, designs[k], k);
-    double y = appendLegend(body, designs);
-    for (const std::string& line : noteLines(designs)) {
+    const VaryingConstants varying = varyingConstantsOf(designs);
+    double y = appendLegend(body, designs, varying);
+    for (const std::string& line : noteLines(designs, varying)) {
         const std::vector<std::string> rows = wrapped(line, noteWidth);
         for (std::size_t k = 0; k < rows.size(); ++k, y += rowHeight) {
             appendText(body, k == 0 ? plotLeft : plotLeft + 20, y, "class=\"note\"", rows[k]);

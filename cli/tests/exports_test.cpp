@@ -53,7 +53,7 @@ TEST(PlotOption, OnePathPerDesignAndTheLeftOutPointsNoted) {
     EXPECT_EQ(run.status, 1);  // the 1 V design failed
     const std::string text = test_support::fileBytes(svg);
     EXPECT_EQ(occurrences(text, "<path "), 2U);
-    EXPECT_EQ(occurrences(text, " L "), 15U + 10U);  // 16 default points, 11 of them for 2 V
+    EXPECT_EQ(occurrences(text, " L "), 14U + 9U);  // 15 loaded default points, 10 of them for 2 V
     EXPECT_NE(text.find("bridge, ШЛ, U0 = 2 V, I0 = 1 A, ripple 5 %: no cut-off angle at 1.1, 1.2, 1.3, "),
               std::string::npos);
     EXPECT_NE(text.find(">1.5 A, left out<"), std::string::npos);  // the note's second row
@@ -64,7 +64,7 @@ TEST(PlotOption, TheLoadCurrentsGivenAreThePoints) {
     const std::string svg = test_support::scratchPath("plot.svg");
     const CommandRun run = runCommand(designArguments({"-l", "0,0.5,1.5", "--plot", svg}));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(occurrences(test_support::fileBytes(svg), " L "), 2U);
+    EXPECT_EQ(occurrences(test_support::fileBytes(svg), " L "), 1U);  // 0.5 to 1.5: no load stands alone
 }
 
 TEST(SpiceOption, ANetlistPerComputedDesign) {

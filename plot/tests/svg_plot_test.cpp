@@ -9,8 +9,11 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -125,8 +128,8 @@ TEST_F(SvgPlotTest, RatedPointLiesOnItsCurveAtTheRatedCurrent) {
     const ParsedSvg svg(loadCharacteristicSvg(designs));
     ASSERT_TRUE(svg.wellFormed());
     const auto vertices = verticesOf(svg.strings("//s:path/@d").at(0));
-    ASSERT_EQ(vertices.size(), 16U);
-    const auto [x, y] = vertices[10];  // the default currents' 1.0 × I0
+    ASSERT_EQ(vertices.size(), 15U);  // 0.1 to 1.5 × I0: the no-load point is not joined
+    const auto [x, y] = vertices[9];  // the default currents' 1.0 × I0
     EXPECT_NEAR(svg.number("number((//s:circle)[1]/@cx)"), x, 0.01);
     EXPECT_NEAR(svg.number("number((//s:circle)[1]/@cy)"), y, 0.5);
     EXPECT_LT(vertices.front().second, vertices.back().second);  // the voltage falls with the load
@@ -142,10 +145,67 @@ TEST_F(SvgPlotTest, PointsWithoutCutoffAngleAreLeftOutAndNoted) {
     const ParsedSvg svg(loadCharacteristicSvg(designs));
     ASSERT_TRUE(svg.wellFormed());
     EXPECT_EQ(svg.number("count(//s:path)"), 1);
-    EXPECT_EQ(verticesOf(svg.strings("//s:path/@d").at(0)).size(), 2U);
+    EXPECT_EQ(verticesOf(svg.strings("//s:path/@d").at(0)).size(), 1U);  // 1 A only: no load stands alone
     const std::vector<std::string> texts = svg.strings("//s:text");
     EXPECT_TRUE(contains(texts, "a<b&c, ПЛ, U0 = 12 V, I0 = 1 A, ripple 5 %: no cut-off angle at 1.4, 1.5 A"));
     EXPECT_TRUE(contains(texts, "doubler, ОЛ, U0 = 12 V, I0 = 1 A, ripple 1 %: no cut-off angle, no curve"));
+}
+
+// A polygon's corners relative to its first, wherever it stands: its shape.
+std::string outlineOf(std::string points) {
+    std::replace(points.begin(), points.end(), ',', ' ');
+    std::istringstream in(points);
+    double x0 = 0;
+    double y0 = 0;
+    in >> x0 >> y0;
+    std::string outline;
+    for (double x = 0, y = 0; in >> x >> y;) outline += std::to_string(std::lround((x - x0) * 10)) + "," +
+                                                      std::to_string(std::lround((y - y0) * 10)) + " ";
+    return outline;
+}
+
+// Curves that overlap stay apart: each design has its own colour, dash pattern and
+// marker shape; the no-load point is a hollow marker left of the curve's first vertex.
+TEST_F(SvgPlotTest, EachDesignHasItsColourDashAndMarker) {
+    std::vector<PlottedDesign> designs;
+    for (int k = 0; k < 6; ++k) designs.push_back(computedDesign(RectifierKind::Bridge, "bridge"));
+    const ParsedSvg svg(loadCharacteristicSvg(designs));
+    ASSERT_TRUE(svg.wellFormed());
+    const auto strokes = svg.strings("//s:path/@stroke");
+    const auto dashes = svg.strings("//s:path/@stroke-dasharray");  // the first design's line is solid
+    ASSERT_EQ(strokes.size(), 6U);
+    EXPECT_EQ(std::set<std::string>(strokes.begin(), strokes.end()).size(), 6U);
+    EXPECT_EQ(std::set<std::string>(dashes.begin(), dashes.end()).size(), 4U);
+    std::set<std::string> outlines;
+    for (int k = 1; k <= 6; ++k) {
+        const std::string colour = strokes[static_cast<std::size_t>(k - 1)];
+        const std::string markers = "//s:polygon[@stroke='" + colour + "']";
+        // 15 loaded points, the legend's sample, and the hollow no-load point.
+        EXPECT_EQ(svg.number(("count(" + markers + ")").c_str()), 17) << colour;
+        EXPECT_EQ(svg.number(("count(" + markers + "[@fill='#ffffff'])").c_str()), 1) << colour;
+        const auto points = svg.strings((markers + "[1]/@points").c_str()).at(0);
+        outlines.insert(outlineOf(points));
+    }
+    EXPECT_EQ(outlines.size(), 6U);
+    const auto first = verticesOf(svg.strings("//s:path/@d").at(0)).front();
+    const std::string hollow = "//s:polygon[@stroke='" + strokes[0] + "'][@fill='#ffffff']/@points";
+    EXPECT_LT(std::stod(svg.strings(hollow.c_str()).at(0)), first.first - 10);
+    EXPECT_TRUE(contains(svg.strings("//s:text"), "no load, not joined"));
+}
+
+// The legend names the constants that differ between the designs, and only those.
+TEST_F(SvgPlotTest, LegendNamesTheConstantsThatDiffer) {
+    std::vector<PlottedDesign> designs{computedDesign(RectifierKind::Bridge, "bridge"),
+                                       computedDesign(RectifierKind::Bridge, "bridge")};
+    const auto plain = ParsedSvg(loadCharacteristicSvg(designs)).strings("//s:text");
+    EXPECT_TRUE(contains(plain, "bridge, ШЛ, U0 = 12 V, I0 = 1 A, ripple 5 %"));
+    EXPECT_FALSE(contains(plain, "Hz"));
+    designs[1].constants.supplyFrequency = 60;
+    designs[1].constants.mainsTolerance = 15;
+    const auto texts = ParsedSvg(loadCharacteristicSvg(designs)).strings("//s:text");
+    EXPECT_TRUE(contains(texts, "bridge, ШЛ, U0 = 12 V, I0 = 1 A, ripple 5 %, 50 Hz, mains ±10 %"));
+    EXPECT_TRUE(contains(texts, "bridge, ШЛ, U0 = 12 V, I0 = 1 A, ripple 5 %, 60 Hz, mains ±15 %"));
+    EXPECT_FALSE(contains(texts, "diode drop"));
 }
 
 TEST_F(SvgPlotTest, ALongNoteIsBrokenIntoRowsThatFit) {
