@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+
 #include "cli/usage_error.hpp"
 #include "console/word_wrap.hpp"
 
@@ -105,19 +107,17 @@ std::string optionOf(const CLI::ArgumentMismatch& error) {
     return message.substr(0, message.find(':'));
 }
 
-}  // namespace
-
-CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool latinCoreNames) {
-    CommandLine commandLine;
-    CLI::App app(wrapped("Design calculator for a transformer-fed rectifier with a capacitor-input filter. "
-                         "Without arguments it runs the interactive dialogue.",
-                         helpWidth),
-                 "rectifier");
+// The whole command line defined on `app`: its own options, and the design command
+// (returned) with its options, which fill `options`.
+CLI::App* defineCommandLine(CLI::App& app, bool& version, DesignOptions& options, bool latinCoreNames) {
+    app.name("rectifier");
+    app.description(wrapped("Design calculator for a transformer-fed rectifier with a capacitor-input filter. "
+                            "Without arguments it runs the interactive dialogue.",
+                            helpWidth));
     app.get_formatter()->column_width(nameColumns);
     app.allow_extras();
     app.footer(examples);
     app.set_help_flag("-h,--help", "show this help, and end");
-    bool version = false;
     app.add_flag("--version", version, "show the name and version, and end");
     CLI::App* design = app.add_subcommand(
         "design", wrapped("compute designs: every combination of the values listed (LIST: values and ranges "
@@ -125,7 +125,32 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool lat
                           "ripple, frequency, diode drop, flux density, mains tolerance",
                           helpWidth - subcommandIndent));
     design->allow_extras();
-    addDesignOptions(*design, commandLine.design, latinCoreNames);
+    addDesignOptions(*design, options, latinCoreNames);
+    return design;
+}
+
+}  // namespace
+
+std::vector<std::string> commandLineOptionNames() {
+    CLI::App app;
+    bool version = false;
+    DesignOptions options;
+    const CLI::App* design = defineCommandLine(app, version, options, false);
+    std::vector<std::string> names;
+    for (const CLI::App* command : {static_cast<const CLI::App*>(&app), design}) {
+        for (const CLI::Option* option : command->get_options()) {
+            std::string optionNames = option->get_name(false, true);
+            if (std::find(names.begin(), names.end(), optionNames) == names.end()) names.push_back(optionNames);
+        }
+    }
+    return names;
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool latinCoreNames) {
+    CommandLine commandLine;
+    CLI::App app;
+    bool version = false;
+    CLI::App* design = defineCommandLine(app, version, commandLine.design, latinCoreNames);
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {

@@ -22,4 +22,8 @@ struct CommandLine {
 // names the core types once.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool latinCoreNames = false);
 
+// Every option the command line defines, each as its names joined by commas
+// ("-c,--circuit"), in the order defined: what the manual page must document.
+std::vector<std::string> commandLineOptionNames();
+
 }  // namespace rectifier::cli
