@@ -1,91 +1,66 @@
-// JSON: an array with one object per design, one design a line. The document is
-// built with the JSON library, which also escapes its strings; numbers are written
-// as the shortest text of their Single (the library writes 50 as 50.0).
+// JSON: an array with one object per design, one design a line, written directly as
+// it is computed. Every number is the shortest text that reads back as its Single.
 
-#include <nlohmann/json.hpp>
-
-#include <functional>
-#include <map>
+#include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/design_fields.hpp"
 #include "cli/design_writer.hpp"
+#include "cli/json_text.hpp"
 #include "cli/shortest_number.hpp"
 
 namespace rectifier::cli {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+void appendValue(std::string& text, const FieldValue& value) {
+    if (const auto* number = std::get_if<Single>(&value)) {
+        text += shortestText(*number);
+    } else if (const auto* name = std::get_if<std::string_view>(&value)) {
+        appendJsonString(text, *name);
+    } else {
+        text += "null";
+    }
+}
 
-Json jsonOf(const FieldValue& value) {
-    if (const auto* number = std::get_if<Single>(&value)) return static_cast<double>(*number);
-    if (const auto* text = std::get_if<std::string_view>(&value)) return std::string(*text);
-    return nullptr;
+// A member's key, after a comma unless it is the object's first.
+void appendKey(std::string& text, std::string_view key) {
+    if (text.back() != '{') text += ',';
+    appendJsonString(text, key);
+    text += ':';
 }
 
 template <std::size_t size>
-Json objectOf(const std::array<std::string_view, size>& keys, const std::array<FieldValue, size>& values) {
-    Json object = Json::object();
-    for (std::size_t i = 0; i < size; ++i) object[std::string(keys[i])] = jsonOf(values[i]);
-    return object;
+void appendMembers(std::string& text, const std::array<std::string_view, size>& keys,
+                   const std::array<FieldValue, size>& values) {
+    for (std::size_t i = 0; i < size; ++i) {
+        appendKey(text, keys[i]);
+        appendValue(text, values[i]);
+    }
 }
 
-Json documentOf(const ComputedDesign& design, bool simulated) {
-    Json object = objectOf(designKeys, designValues(design));
-    if (simulated) object.update(objectOf(simulationKeys, simulationValues(design)));
-    Json& load = object["load"] = Json::array();
-    for (const LoadRow& row : design.load) load.push_back(objectOf(loadKeys, loadValues(row)));
-    object["error"] = jsonOf(errorValue(design));
-    return object;
+void appendLoad(std::string& text, const std::vector<LoadRow>& load) {
+    appendKey(text, "load");
+    text += '[';
+    for (const LoadRow& row : load) {
+        if (text.back() != '[') text += ',';
+        text += '{';
+        appendMembers(text, loadKeys, loadValues(row));
+        text += '}';
+    }
+    text += ']';
 }
 
-// Keys as JSON text, each escaped by the library once.
-class QuotedKeys {
-public:
-    const std::string& of(const std::string& key) {
-        auto found = quoted_.find(key);
-        if (found == quoted_.end()) found = quoted_.emplace(key, Json(key).dump()).first;
-        return found->second;
-    }
-
-private:
-    std::map<std::string, std::string, std::less<>> quoted_;
-};
-
-// The document as compact JSON text; every number it holds came from a Single.
-void appendJson(const Json& node, QuotedKeys& keys, std::string& text) {
-    switch (node.type()) {
-        case Json::value_t::number_float:
-            text += shortestText(static_cast<Single>(node.get<double>()));
-            return;
-        case Json::value_t::object: {
-            text += '{';
-            const char* separator = "";
-            for (const auto& [key, value] : node.items()) {
-                text += separator;
-                text += keys.of(key);
-                text += ':';
-                appendJson(value, keys, text);
-                separator = ",";
-            }
-            text += '}';
-            return;
-        }
-        case Json::value_t::array: {
-            text += '[';
-            const char* separator = "";
-            for (const Json& element : node) {
-                text += separator;
-                appendJson(element, keys, text);
-                separator = ",";
-            }
-            text += ']';
-            return;
-        }
-        default:
-            text += node.dump();
-    }
+void appendDesign(std::string& text, const ComputedDesign& design, bool simulated) {
+    text += '{';
+    appendMembers(text, designKeys, designValues(design));
+    if (simulated) appendMembers(text, simulationKeys, simulationValues(design));
+    appendLoad(text, design.load);
+    appendKey(text, "error");
+    appendValue(text, errorValue(design));
+    text += '}';
 }
 
 class JsonWriter final : public DesignWriter {
@@ -95,7 +70,7 @@ public:
     void write(const ComputedDesign& design) override {
         std::string line = first_ ? "[\n" : ",\n";
         first_ = false;
-        appendJson(documentOf(design, simulated_), keys_, line);
+        appendDesign(line, design, simulated_);
         output_.write(line);
     }
 
@@ -103,7 +78,6 @@ public:
 
 private:
     ByteOutput& output_;
-    QuotedKeys keys_;
     bool simulated_;
     bool first_ = true;
 };
