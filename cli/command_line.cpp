@@ -69,9 +69,12 @@ void addDesignOptions(CLI::App& design, DesignOptions& options, bool latinCoreNa
                   "circuit: half-wave, centre-tap, bridge, doubler, or the menu codes 1 to 4");
     addListOption(design, "-U,--voltage", options.voltages, "rectified voltage U0, V (greater than 0)");
     addListOption(design, "-I,--current", options.currents, "rated load current I0, A (greater than 0)");
-    addListOption(design, "-p,--ripple", options.ripples, "permitted ripple, % (at least 1)");
+    addListOption(design, "-p,--ripple", options.ripples,
+                  "permitted ripple p, % (at least 1): the output may ripple by 2 p/100 U0 peak to peak "
+                  "(1.2 V for 12 V at 5 %)");
     addListOption(design, "-k,--core", options.cores,
-                  latinCoreNames ? "core type: SHL, OL, PL" : "core type: ШЛ, ОЛ, ПЛ (or SHL, OL, PL)");
+                  std::string(latinCoreNames ? "core type: SHL, OL, PL" : "core type: ШЛ, ОЛ, ПЛ (or SHL, OL, PL)") +
+                      ", strip-wound cores of shell, toroidal or U shape; the first two give the same figures");
     addListOption(design, "-l,--load", options.loads,
                   "load currents of the characteristic, A: 0, or 0.1 to 1.5 times I0 (default none)");
     addListOption(design, "-f,--frequency", options.frequencies, "supply frequency, Hz (1 to 1000000, default 50)");

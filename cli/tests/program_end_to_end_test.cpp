@@ -158,7 +158,7 @@ TEST(ProgramSweep, TextIsInTheLocalesCharacterSet) {
 TEST(ProgramHelp, NamesTheCoresOnceWhereCyrillicBecomesLatin) {
     const LocaleSetting ascii("C");
     const std::string help = runCommand({"--help"}).output;
-    EXPECT_NE(help.find("core type: SHL, OL, PL\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("core type: SHL, OL, PL, strip-wound"), std::string::npos) << help;
 }
 
 // A bridge at 1.5 V has no cut-off angle and one for 1E-33 A overflows; the design at
