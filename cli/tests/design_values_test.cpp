@@ -133,6 +133,19 @@ TEST_P(WorkedDesignJson, MainsAndCapacitorRatings) {
     EXPECT_EQ(singleAt(json, "mains_tolerance"), 10);
 }
 
+// A rating beyond the Single range is null and the design's error says why, as for
+// every other figure; the design's own figures stay.
+TEST(DesignJson, ARatingThatOverflowsIsNullWithTheError) {
+    const auto run = runCommand({"design", "-c", "bridge", "-U", "2.5e38", "-I", "0.01", "-k", "SHL", "-p", "5",
+                                 "--mains-tolerance", "50", "-o", "json"});
+    EXPECT_EQ(run.status, 1);
+    const nlohmann::json design = nlohmann::json::parse(run.output).at(0);
+    EXPECT_EQ(design.at("error"), "overflow");
+    EXPECT_TRUE(design.at("winding_voltage").is_number());
+    EXPECT_TRUE(design.at("high_line_no_load_voltage").is_null());
+    EXPECT_TRUE(design.at("capacitor_voltage").is_null());
+}
+
 // The rows the dialogue prints for the same currents: each "↓", current, voltage.
 std::vector<std::pair<std::string, std::string>> dialogueRows(const DesignInput& input,
                                                               const CircuitCoefficients& coefficients,

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "arith/runtime_error.hpp"
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
 #include "design/load_characteristic.hpp"
@@ -96,6 +97,23 @@ TEST_P(WorkedRatings, NoToleranceGivesTheNominalFigures) {
 
 INSTANTIATE_TEST_SUITE_P(FourCircuits, WorkedRatings, ::testing::ValuesIn(ratingsCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 1.5 times a no-load voltage of 2.5E38 V lies beyond the Single range: the rating is
+// assigned as every quantity is, and overflows.
+TEST(HighLineRatings, BeyondTheSingleRangeOverflow) {
+    resetArithmeticFaults();
+    const DesignInput input{.kind = RectifierKind::Bridge, .outputVoltage = 2.5e38f, .loadCurrent = 0.01f,
+                            .coreFactor = 1, .rippleFraction = 0.05f};
+    const CircuitCoefficients coefficients = selectCircuitCoefficients(input.kind);
+    const DesignResult result = computeDesign(input, coefficients).value();
+    EXPECT_GT(computePartRatings(input, coefficients, result, 0).highLineNoLoadVoltage, 2.5e38f);
+    try {
+        computePartRatings(input, coefficients, result, 50);
+        FAIL() << "no fault";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number(), ErrorNumber::Overflow);
+    }
+}
 
 TEST(MainsFraction, IsThePercentageOverAHundredAssigned) {
     EXPECT_SINGLE_EQ_BITS(mainsFractionOf(10), 0.1f);
