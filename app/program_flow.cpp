@@ -5,6 +5,7 @@
 #include "design/dialogue.hpp"
 #include "design/load_characteristic.hpp"
 #include "design/report.hpp"
+#include "fast/fast_cutoff_solver.hpp"
 
 namespace rectifier {
 
@@ -23,15 +24,17 @@ void printClosing(TextConsole& console) {
 }
 
 // The computation, its report and, when a cut-off angle exists, the load
-// characteristic; without an angle the report says so and nothing is tabulated.
+// characteristic; without an angle the report says so and nothing is tabulated. The
+// design and its rows share one fast solver.
 void designAndTabulate(TextConsole& console, const DesignAnswers& answers) {
-    const auto result = computeDesign(answers.input, answers.coefficients);
+    FastCutoffSolver solver;
+    const auto result = computeDesign(answers.input, answers.coefficients, {}, solver);
     if (!result) {
         printNoAngleReport(console);
         return;
     }
     printDesignReport(console, answers.input, *result);
-    runLoadCharacteristic(console, answers.input, answers.coefficients, *result);
+    runLoadCharacteristic(console, answers.input, answers.coefficients, *result, solver);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "arith/fast_tangent.hpp"
+#include "fast/fast_tangent.hpp"
 
 namespace rectifier {
 namespace {

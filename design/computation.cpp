@@ -72,22 +72,23 @@ ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients
     return path;
 }
 
-std::optional<DesignResult> computeDesign(const DesignInput& input,
-                                          const CircuitCoefficients& circuit,
+std::optional<DesignResult> computeDesign(const DesignInput& input, const CircuitCoefficients& circuit,
+                                          const DesignConstants& constants, CutoffSolver& solver) {
+    const DesignFigures figures = computeDesignFigures(input, circuit, constants, solver);
+    return figures.result;
+}
+
+std::optional<DesignResult> computeDesign(const DesignInput& input, const CircuitCoefficients& circuit,
                                           const DesignConstants& constants) {
-    const ChargePath path = computeChargePath(input, circuit, constants);
-    const std::optional<Single> angle = solveCutoffAngle(path.paramA);
-    if (!angle) {
-        return std::nullopt;
-    }
-    return completeDesign(input, circuit, constants, path, *angle);
+    PlainCutoffSolver solver;
+    return computeDesign(input, circuit, constants, solver);
 }
 
 DesignFigures computeDesignFigures(const DesignInput& input, const CircuitCoefficients& circuit,
-                                   const DesignConstants& constants, SolverTree& solver) {
+                                   const DesignConstants& constants, CutoffSolver& solver) {
     DesignFigures figures;
     figures.chargePath = computeChargePath(input, circuit, constants);
-    figures.cutoff = solver.solveWithDegrees(figures.chargePath.paramA);
+    figures.cutoff = solver.solve(figures.chargePath.paramA);
     if (figures.cutoff) {
         figures.result = completeDesign(input, circuit, constants, figures.chargePath,
                                         figures.cutoff->radians);

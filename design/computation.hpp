@@ -5,9 +5,8 @@
 #include <optional>
 
 #include "design/constants.hpp"
+#include "design/cutoff_solver.hpp"
 #include "design/design_types.hpp"
-#include "design/solver.hpp"
-#include "design/solver_tree.hpp"
 
 namespace rectifier {
 
@@ -33,16 +32,18 @@ struct DesignFigures {
 ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
                              const DesignConstants& constants = {});
 
-// The whole design, from the resistances to C; nothing when the solver finds no cut-off angle
-// (A at or above about 0.9427), and then nothing after the solver is computed.
-// A fault of the arithmetic raises.
-std::optional<DesignResult> computeDesign(const DesignInput& input,
-                                          const CircuitCoefficients& circuit,
+// The whole design, from the resistances to C, its cut-off angle found by `solver`;
+// nothing when the solver finds no cut-off angle (A at or above about 0.9427), and then
+// nothing after the solver is computed. A fault of the arithmetic raises.
+std::optional<DesignResult> computeDesign(const DesignInput& input, const CircuitCoefficients& circuit,
+                                          const DesignConstants& constants, CutoffSolver& solver);
+
+// The same design, found by the plain solver.
+std::optional<DesignResult> computeDesign(const DesignInput& input, const CircuitCoefficients& circuit,
                                           const DesignConstants& constants = {});
 
-// The same design with the figures behind it; the same values, bit for bit. The
-// angle is found in `solver`, which may serve many designs.
+// The same design with the figures behind it; the same values, bit for bit.
 DesignFigures computeDesignFigures(const DesignInput& input, const CircuitCoefficients& circuit,
-                                   const DesignConstants& constants, SolverTree& solver);
+                                   const DesignConstants& constants, CutoffSolver& solver);
 
 }  // namespace rectifier

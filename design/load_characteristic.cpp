@@ -57,20 +57,18 @@ void printRowStart(TextConsole& console, Single current) {
 // one and kept.
 std::optional<Single> shownVoltageAt(Single current, const DesignInput& input,
                                      const CircuitCoefficients& coefficients, const DesignResult& result,
-                                     std::optional<Single>& peakVoltage, LoadPointCache& cache) {
+                                     std::optional<Single>& peakVoltage, CutoffSolver& solver) {
     if (!peakVoltage) peakVoltage = peakVoltageOf(coefficients, result);
-    const std::optional<LoadPoint> point =
-        loadPointAt(current, *peakVoltage, input, coefficients, result, cache);
+    const std::optional<LoadPoint> point = loadPointAt(current, *peakVoltage, input, coefficients, result, solver);
     if (!point) return std::nullopt;
     return inHundredths(point->voltage);
 }
 
 }  // namespace
 
-void runLoadCharacteristic(TextConsole& console, const DesignInput& input,
-                           const CircuitCoefficients& coefficients, const DesignResult& result) {
+void runLoadCharacteristic(TextConsole& console, const DesignInput& input, const CircuitCoefficients& coefficients,
+                           const DesignResult& result, CutoffSolver& solver) {
     printOpening(console);
-    LoadPointCache cache;
     std::optional<Single> peakVoltage;
     for (;;) {
         const Single current = readCurrent(console);
@@ -80,7 +78,7 @@ void runLoadCharacteristic(TextConsole& console, const DesignInput& input,
             continue;
         }
         const std::optional<Single> voltage =
-            shownVoltageAt(current, input, coefficients, result, peakVoltage, cache);
+            shownVoltageAt(current, input, coefficients, result, peakVoltage, solver);
         printRowStart(console, current);
         if (!voltage) {
             console.printText("УГОЛ ОТСЕЧКИ НЕ НАЙДЕН"_cp866, EndLine);

@@ -7,9 +7,9 @@
 
 namespace rectifier {
 
-// The opening text and header, then one row per permitted current; returns when
-// 999 is typed. Reads the design and changes none of it.
-void runLoadCharacteristic(TextConsole& console, const DesignInput& input,
-                           const CircuitCoefficients& coefficients, const DesignResult& result);
+// The opening text and header, then one row per permitted current, its angle found by
+// `solver`; returns when 999 is typed. Reads the design and changes none of it.
+void runLoadCharacteristic(TextConsole& console, const DesignInput& input, const CircuitCoefficients& coefficients,
+                           const DesignResult& result, CutoffSolver& solver);
 
 }  // namespace rectifier

@@ -19,23 +19,23 @@ bool isPermittedCurrent(Single current, Single ratedCurrent) {
 
 std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
                                      const CircuitCoefficients& coefficients, const DesignResult& result,
-                                     LoadPointCache& cache) {
+                                     CutoffSolver& solver) {
     LoadPoint point{.current = current};
     if (current != 0) {
         point.paramA = checkedSingle(piValue / (Extended{input.outputVoltage} * coefficients.pulseCount) * current *
                                      result.totalResistance);
-        const auto angle = cache.solver.solve(point.paramA);
+        const std::optional<CutoffSolution> angle = solver.solve(point.paramA);
         if (!angle) return std::nullopt;
-        point.cutoffAngle = *angle;
+        point.cutoffAngle = angle->radians;
     }
-    point.voltage = checkedSingle(cache.cosines.cosineOf(point.cutoffAngle) * peakVoltage);
+    point.voltage = checkedSingle(solver.cosineOf(point.cutoffAngle) * peakVoltage);
     return point;
 }
 
 std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
                                      const CircuitCoefficients& coefficients, const DesignResult& result) {
-    LoadPointCache cache;
-    return loadPointAt(current, peakVoltage, input, coefficients, result, cache);
+    PlainCutoffSolver solver;
+    return loadPointAt(current, peakVoltage, input, coefficients, result, solver);
 }
 
 }  // namespace rectifier

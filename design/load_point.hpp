@@ -4,9 +4,8 @@
 
 #include <optional>
 
-#include "design/cosine_cache.hpp"
+#include "design/cutoff_solver.hpp"
 #include "design/design_types.hpp"
-#include "design/solver_tree.hpp"
 
 namespace rectifier {
 
@@ -28,21 +27,14 @@ Single inHundredths(Single voltage);
 // current, both bounds inclusive and compared unrounded.
 bool isPermittedCurrent(Single current, Single ratedCurrent);
 
-// The point at a permitted current: no solver call at no load; empty when the
-// solver finds no cut-off angle.
-std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
-                                     const CircuitCoefficients& coefficients, const DesignResult& result);
-
-// What the rows of one characteristic keep between them to be computed faster: the
-// solver's tree and the cosines of the angles found. No result depends on it.
-struct LoadPointCache {
-    SolverTree solver;
-    CosineCache cosines;
-};
-
-// loadPointAt with what earlier points left in `cache`; the same point.
+// The point at a permitted current, its angle and cosine found by `solver`: no
+// solver call at no load; empty when the solver finds no cut-off angle.
 std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
                                      const CircuitCoefficients& coefficients, const DesignResult& result,
-                                     LoadPointCache& cache);
+                                     CutoffSolver& solver);
+
+// The same point, found by the plain solver.
+std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
+                                     const CircuitCoefficients& coefficients, const DesignResult& result);
 
 }  // namespace rectifier

@@ -1,6 +1,5 @@
 #include "design/solver.hpp"
 
-#include "arith/fast_tangent.hpp"
 #include "design/constants.hpp"
 
 namespace rectifier {
@@ -15,7 +14,7 @@ std::optional<Single> bisect(Single paramA, int passLimit, Observer&& observe) {
     Single step = 32;
     for (int pass = 0; pass < passLimit; ++pass) {
         const Single radians = checkedSingle((Extended{degrees} * piValue) / 180);
-        const Single difference = checkedSingle(tangentOfSingle(radians) - radians);
+        const Single difference = checkedSingle(tangent(Extended{radians}) - radians);
         const Single relativeError = checkedSingle((Extended{difference} - paramA) / paramA);
         const Single sign = checkedSingle(signOf(relativeError));
         const Single magnitude = checkedSingle(absoluteValue(relativeError));
@@ -62,7 +61,7 @@ std::optional<Single> solveCutoffAngle(Single paramA) {
     return bisect(paramA, maximumSolverPasses, [](const SolverPass&) {});
 }
 
-std::optional<CutoffSolution> solveCutoffAngleWithDegrees(Single paramA) {
+std::optional<CutoffSolution> cutoffSolutionOf(Single paramA) {
     Single lastDegrees = 0;
     const auto radians = bisect(paramA, maximumSolverPasses,
                                 [&lastDegrees](const SolverPass& pass) { lastDegrees = pass.degrees; });

@@ -41,8 +41,8 @@ struct SolverTrace {
 // below about 1.95e-40 the first relative error is beyond the Single range (6).
 std::optional<Single> solveCutoffAngle(Single paramA);
 
-// The same solve, also telling the angle in degrees at which it stopped.
-std::optional<CutoffSolution> solveCutoffAngleWithDegrees(Single paramA);
+// The same solve, also telling the angle in degrees of the pass at which it stopped.
+std::optional<CutoffSolution> cutoffSolutionOf(Single paramA);
 
 // The same solve with each pass recorded, for the tests: the very algorithm of
 // solveCutoffAngle, given a pass limit of its own.

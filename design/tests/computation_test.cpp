@@ -148,7 +148,7 @@ TEST_F(ComputationTest, TheConstantsEnterTheirFormulas) {
 // The figures behind the design are its own: the same path, the angle where the
 // solver stopped, the same results.
 TEST_F(ComputationTest, FiguresHoldTheDesignAndWhereTheSolverStopped) {
-    SolverTree solver;
+    PlainCutoffSolver solver;
     const DesignFigures figures = computeDesignFigures(bridge12, bridgeRow, {}, solver);
     const DesignResult result = computeDesign(bridge12, bridgeRow).value();
     ASSERT_TRUE(figures.cutoff && figures.result);

@@ -89,27 +89,8 @@ TEST(LoadCharacteristic, NoPointWhereTheSolverFindsNoAngle) {
     EXPECT_FALSE(loadPointAt(1.5f, 17, design.input, design.coefficients, design.result).has_value());
 }
 
-// Points computed with what earlier points kept are the points computed afresh:
-// every 12289th Single current of the permitted range, twice over with one cache.
-TEST(LoadCharacteristic, KeptTreeAndCosinesChangeNoPoint) {
-    const BridgeDesign design;
-    const Single peakVoltage = 17.4328651f;
-    LoadPointCache cache;
-    for (int round = 0; round < 2; ++round) {
-        for (std::uint32_t bits = bitsOf(0.1f); bits <= bitsOf(1.5f); bits += 12289) {
-            const auto current = std::bit_cast<Single>(bits);
-            const auto kept = loadPointAt(current, peakVoltage, design.input, design.coefficients, design.result, cache);
-            const auto fresh = loadPointAt(current, peakVoltage, design.input, design.coefficients, design.result);
-            ASSERT_TRUE(kept.has_value() && fresh.has_value()) << current;
-            ASSERT_EQ(bitsOf(kept->cutoffAngle), bitsOf(fresh->cutoffAngle)) << current;
-            ASSERT_EQ(bitsOf(kept->voltage), bitsOf(fresh->voltage)) << current;
-        }
-    }
-}
-
-// A row whose parameter A faults, computed with one flag test for the row, reports
-// the fault and the place that the checks at every assignment report.
-TEST(LoadCharacteristic, ARowsFaultIsThatOfTheChecksAtEveryAssignment) {
+// A row whose parameter A faults reports the fault and the place of its formula.
+TEST(LoadCharacteristic, ARowsFaultIsThatOfItsFormula) {
     for (const Single outputVoltage : {0.0f, 1E-45f}) {  // division by zero; A beyond the Single range
         BridgeDesign design;
         design.input.outputVoltage = outputVoltage;
@@ -123,8 +104,9 @@ TEST(LoadCharacteristic, ARowsFaultIsThatOfTheChecksAtEveryAssignment) {
         resetArithmeticFaults();
         ASSERT_TRUE(expected.has_value()) << outputVoltage;
         FakeConsole<TextConsole> redirected(ConsoleMode::Batch, "0.5\r999\r");
+        PlainCutoffSolver plain;
         try {
-            runLoadCharacteristic(redirected.console, design.input, design.coefficients, design.result);
+            runLoadCharacteristic(redirected.console, design.input, design.coefficients, design.result, plain);
             ADD_FAILURE() << "no fault for U0 = " << outputVoltage;
         } catch (const RuntimeError& error) {
             EXPECT_EQ(error.number(), expected->number()) << outputVoltage;
@@ -140,7 +122,8 @@ std::string inputLine(std::string_view reply) { return std::string(17, ' ') + "?
 TEST(LoadCharacteristic, RowsRefusalsAndTheEnd) {
     const BridgeDesign design;
     FakeConsole<TextConsole> redirected(ConsoleMode::Batch, "0\r0.05\r1.5\r999\r0.5\r");
-    runLoadCharacteristic(redirected.console, design.input, design.coefficients, design.result);
+    PlainCutoffSolver plain;
+    runLoadCharacteristic(redirected.console, design.input, design.coefficients, design.result, plain);
     const std::string& out = redirected.output.bytes;
     const std::string header = std::string(14, ' ') + cp("ТОК НАГРУЗКИ ,A :     НАПРЯЖЕНИЕ ,V :"_cp866);
     const std::string refusal = std::string(14, ' ') + cp("НЕЛЬЗЯ   !!!"_cp866) + "\r\n";
@@ -156,7 +139,8 @@ TEST(LoadCharacteristic, ACurrentWithoutAngleGetsANoteInsteadOfTheVoltage) {
     BridgeDesign design;
     design.result.totalResistance = 10;
     FakeConsole<TextConsole> redirected(ConsoleMode::Batch, "1.5\r999\r");
-    runLoadCharacteristic(redirected.console, design.input, design.coefficients, design.result);
+    PlainCutoffSolver plain;
+    runLoadCharacteristic(redirected.console, design.input, design.coefficients, design.result, plain);
     const std::string row = "\x19" + std::string(17, ' ') + " 1.5 " + std::string(15, ' ') +
                             cp("УГОЛ ОТСЕЧКИ НЕ НАЙДЕН"_cp866) + "\r\n";
     EXPECT_NE(redirected.output.bytes.find(inputLine("1.5") + row + inputLine("999")), std::string::npos);

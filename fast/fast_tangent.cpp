@@ -1,10 +1,10 @@
-#include "arith/fast_tangent.hpp"
+#include "fast/fast_tangent.hpp"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 
-#include "arith/tangent_table.hpp"
+#include "fast/tangent_table.hpp"
 
 namespace rectifier {
 namespace fast {

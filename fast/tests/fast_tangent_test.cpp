@@ -3,7 +3,7 @@
 // RECTIFIER_LONG_PROOFS=1, plus the angles whose fast value is too near a rounding
 // boundary and the edges of the fast range.
 
-#include "arith/fast_tangent.hpp"
+#include "fast/fast_tangent.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The kept cosines against the cosine itself.
 
-#include "design/cosine_cache.hpp"
+#include "fast/cosine_cache.hpp"
 
 #include <gtest/gtest.h>
 

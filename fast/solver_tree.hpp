@@ -31,16 +31,9 @@ public:
     static constexpr std::size_t defaultNodeLimit = std::size_t{1} << 18;
     explicit SolverTree(std::size_t nodeLimit = defaultNodeLimit);
 
-    // The same angle as solveCutoffAngle(paramA), or nothing where it finds none, with
-    // the same faults raised at the same place.
-    std::optional<Single> solve(Single paramA) {
-        const std::optional<CutoffSolution> solution = solveWithDegrees(paramA);
-        if (!solution) return std::nullopt;
-        return solution->radians;
-    }
-    // The same solve, also telling the angle in degrees at which it stopped, as
-    // solveCutoffAngleWithDegrees does.
-    std::optional<CutoffSolution> solveWithDegrees(Single paramA) {
+    // Where cutoffSolutionOf(paramA) stops, or nothing where it finds none, with the
+    // same faults raised at the same place.
+    std::optional<CutoffSolution> solve(Single paramA) {
         const std::uint32_t bits = __builtin_bit_cast(std::uint32_t, paramA);
         const std::size_t bucket = bucketOf(bits) - firstBucket_;  // below the first: wraps, beyond the size
         if (bucket < runs_.size()) {
@@ -50,10 +43,6 @@ public:
         }
         return solveByPasses(paramA);
     }
-    // Whether solve(paramA) works in the tree, where no fault can arise; for any other
-    // parameter it is the plain solver's, faults and all.
-    static bool solvesWithoutFault(Single paramA);
-
     std::size_t nodeCount() const { return nodes_.size(); }
 
     // The A (as Single bits) from `first` up to `end`, not included, whose solve stops
@@ -67,6 +56,10 @@ public:
     std::vector<StopRun> stopRuns() const;
 
 private:
+    // Whether solve(paramA) works in the tree, where no fault can arise; for any other
+    // parameter it is the plain solver's, faults and all.
+    static bool solvesWithoutFault(Single paramA);
+
     // One pass's values, as the plain solver assigns them.
     struct Node {
         Single degrees = 0;
@@ -89,7 +82,7 @@ private:
     // The index of the child of node `parent` on the side of `sign`, kept from now
     // on; -1 once the tree is full.
     std::int32_t childIndex(std::int32_t parent, Single sign);
-    // The stop test of one solve's passes (design/solver_tree.cpp).
+    // The stop test of one solve's passes (fast/solver_tree.cpp).
     class StopTest;
     static std::optional<CutoffSolution> solveUncached(const StopTest& test, Node node, int pass);
     std::optional<CutoffSolution> solveByPasses(Single paramA);

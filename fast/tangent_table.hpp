@@ -1,6 +1,6 @@
 #pragma once
 // tan(i/256) for i = 0 to 287 (up to 1.121 radians) in double-double, the nodes of
-// the fast tangent (arith/fast_tangent.hpp).
+// the fast tangent (fast/fast_tangent.hpp).
 
 #include <array>
 

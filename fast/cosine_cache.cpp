@@ -1,4 +1,4 @@
-#include "design/cosine_cache.hpp"
+#include "fast/cosine_cache.hpp"
 
 #include <utility>
 

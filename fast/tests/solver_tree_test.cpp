@@ -1,6 +1,6 @@
 // The solver's kept tree against the plain solver, which stays the reference.
 
-#include "design/solver_tree.hpp"
+#include "fast/solver_tree.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,6 @@ std::uint32_t bitsOf(Single x) { return std::bit_cast<std::uint32_t>(x); }
 
 using test_support::longProofs;
 
-bool sameAngle(const std::optional<Single>& a, const std::optional<Single>& b) {
-    return a.has_value() == b.has_value() && (!a || bitsOf(*a) == bitsOf(*b));
-}
-
 bool sameStop(const std::optional<CutoffSolution>& a, const std::optional<CutoffSolution>& b) {
     return a.has_value() == b.has_value() &&
            (!a || (bitsOf(a->degrees) == bitsOf(b->degrees) && bitsOf(a->radians) == bitsOf(b->radians)));
@@ -39,8 +35,7 @@ int mismatchesOver(SolverTree& tree, Single low, Single high, std::uint32_t stri
     int mismatches = 0;
     for (std::uint32_t bits = bitsOf(low); bits <= bitsOf(high); bits += stride) {
         const auto paramA = std::bit_cast<Single>(bits);
-        const bool same = sameAngle(tree.solve(paramA), solveCutoffAngle(paramA)) &&
-                          sameStop(tree.solveWithDegrees(paramA), solveCutoffAngleWithDegrees(paramA));
+        const bool same = sameStop(tree.solve(paramA), cutoffSolutionOf(paramA));
         if (!same && ++mismatches <= 10) ADD_FAILURE() << "A = " << paramA << " (bits " << bits << ")";
     }
     return mismatches;
@@ -117,9 +112,9 @@ TEST_F(SolverTreeTest, KeptRunsHoldOnlyParametersThatStopThere) {
                 const SolverTree::StopRun& run = runs[index];
                 const std::optional<CutoffSolution> stop = run.stop;
                 for (std::uint32_t bits = run.first; bits - run.first < run.end - run.first; bits += stride) {
-                    if (!sameStop(solveCutoffAngleWithDegrees(std::bit_cast<Single>(bits)), stop)) ++wrong;
+                    if (!sameStop(cutoffSolutionOf(std::bit_cast<Single>(bits)), stop)) ++wrong;
                 }
-                if (!sameStop(solveCutoffAngleWithDegrees(std::bit_cast<Single>(run.end - 1)), stop)) ++wrong;
+                if (!sameStop(cutoffSolutionOf(std::bit_cast<Single>(run.end - 1)), stop)) ++wrong;
             }
             return wrong;
         }));

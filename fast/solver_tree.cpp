@@ -1,9 +1,9 @@
-#include "design/solver_tree.hpp"
+#include "fast/solver_tree.hpp"
 
 #include <algorithm>
 #include <limits>
 
-#include "arith/fast_tangent.hpp"
+#include "fast/fast_tangent.hpp"
 #include "design/constants.hpp"
 #include "design/solver.hpp"
 
@@ -92,7 +92,7 @@ bool SolverTree::solvesWithoutFault(Single paramA) {
 }
 
 std::optional<CutoffSolution> SolverTree::solveByPasses(Single paramA) {
-    if (!solvesWithoutFault(paramA)) return solveCutoffAngleWithDegrees(paramA);
+    if (!solvesWithoutFault(paramA)) return cutoffSolutionOf(paramA);
     const StopTest test(paramA);
     if (nodes_.empty()) {
         if (nodeLimit_ == 0) return solveUncached(test, evaluated(32, 32), 0);

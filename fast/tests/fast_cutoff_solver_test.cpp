@@ -1,0 +1,47 @@
+// The fast solver in the formulas of design/ against the plain one: the same load
+// points and the same faults.
+
+#include "fast/fast_cutoff_solver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <optional>
+
+#include "arith/runtime_error.hpp"
+#include "design/load_point.hpp"
+
+namespace rectifier {
+namespace {
+
+std::uint32_t bitsOf(Single value) { return std::bit_cast<std::uint32_t>(value); }
+
+// The bridge design for 12 V, 1 A, core ШЛ, 5 %: what the load points read of it.
+struct BridgeDesign {
+    DesignInput input{.kind = RectifierKind::Bridge, .outputVoltage = 12, .loadCurrent = 1};
+    CircuitCoefficients coefficients{.pulseCount = 2, .voltageCoeff = 1};
+    DesignResult result{.totalResistance = 1.86579394f, .windingVoltage = 12.3268967f};
+};
+
+// Every 12289th Single current of the permitted range, twice over with one solver,
+// so that the second round finds every angle and cosine kept.
+TEST(FastCutoffSolver, GivesThePlainLoadPoints) {
+    const BridgeDesign design;
+    const Single peakVoltage = 17.4328651f;
+    FastCutoffSolver fast;
+    PlainCutoffSolver plain;
+    for (int round = 0; round < 2; ++round) {
+        for (std::uint32_t bits = bitsOf(0.1f); bits <= bitsOf(1.5f); bits += 12289) {
+            const auto current = std::bit_cast<Single>(bits);
+            const auto kept = loadPointAt(current, peakVoltage, design.input, design.coefficients, design.result, fast);
+            const auto fresh = loadPointAt(current, peakVoltage, design.input, design.coefficients, design.result, plain);
+            ASSERT_TRUE(kept.has_value() && fresh.has_value()) << current;
+            ASSERT_EQ(bitsOf(kept->cutoffAngle), bitsOf(fresh->cutoffAngle)) << current;
+            ASSERT_EQ(bitsOf(kept->voltage), bitsOf(fresh->voltage)) << current;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rectifier
