@@ -16,6 +16,7 @@
 
 #include "cli/command_line.hpp"
 #include "cli/sweep.hpp"
+#include "fast/fast_cutoff_solver.hpp"
 #include "testing/program_process.hpp"
 
 namespace rectifier {
@@ -54,9 +55,9 @@ double programPerDesign() {
 // The same designs and load points computed here, nothing written; microseconds per design.
 double computationPerDesign(const cli::DesignSweep& sweep) {
     const auto start = Clock::now();
-    LoadPointCache cache;
+    FastCutoffSolver solver;
     cli::forEachDesignCase(sweep, [&](const cli::DesignCase& designCase) {
-        benchmark::DoNotOptimize(cli::computeDesignCase(designCase, sweep.loads, cache));
+        benchmark::DoNotOptimize(cli::computeDesignCase(designCase, sweep.loads, solver));
     });
     return microsecondsSince(start) / designsInSweep;
 }

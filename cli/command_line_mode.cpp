@@ -9,6 +9,7 @@
 #include "cli/names.hpp"
 #include "cli/printable_text.hpp"
 #include "cli/usage_error.hpp"
+#include "fast/fast_cutoff_solver.hpp"
 
 namespace rectifier::cli {
 
@@ -34,14 +35,15 @@ private:
 
 // Every design of the sweep through `writer`, with its picture, netlist and
 // simulation; 1 when any of them has an error or an export failed. The lines of a
-// design's failed exports follow the design on the reader's side.
+// design's failed exports follow the design on the reader's side. One fast solver
+// serves the whole run.
 int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& output, std::ostream& errors) {
     int status = 0;
-    LoadPointCache cache;
-    DesignExports exports(sweep, errors);
+    FastCutoffSolver solver;
+    DesignExports exports(sweep, errors, solver);
     WriteOutPace pace;
     forEachDesignCase(sweep, [&](const DesignCase& designCase) {
-        ComputedDesign design = computeDesignCase(designCase, sweep.loads, cache);
+        ComputedDesign design = computeDesignCase(designCase, sweep.loads, solver);
         if (!design.error.empty()) status = 1;
         exports.add(design);
         writer.write(design);

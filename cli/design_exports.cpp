@@ -55,8 +55,8 @@ std::string netlistPath(const std::string& given, std::size_t number, std::size_
     return given.substr(0, dot) + "-" + std::to_string(number) + given.substr(dot);
 }
 
-DesignExports::DesignExports(const DesignSweep& sweep, std::ostream& errors)
-    : sweep_(sweep), errors_(errors), designCount_(designCountOf(sweep)) {}
+DesignExports::DesignExports(const DesignSweep& sweep, std::ostream& errors, CutoffSolver& solver)
+    : sweep_(sweep), errors_(errors), designCount_(designCountOf(sweep)), solver_(solver) {}
 
 // The design's curve: its load rows, or without --load its rows at the plot's own currents.
 PlottedDesign DesignExports::plottedOf(const ComputedDesign& design) {
@@ -74,7 +74,7 @@ PlottedDesign DesignExports::plottedOf(const ComputedDesign& design) {
     }
     std::vector<LoadRow> rows;
     try {
-        appendLoadRows(rows, c, *result, defaultPlotCurrents(c.current), plotCache_);
+        appendLoadRows(rows, c, *result, defaultPlotCurrents(c.current), solver_);
         plotted.points = curveOf(rows);
     } catch (const RuntimeError& fault) {
         plotted.error = faultMessage(fault.number());

@@ -15,8 +15,9 @@ namespace rectifier::cli {
 
 class DesignExports {
 public:
-    // `errors` gets one line for each file that cannot be written and each failed run.
-    DesignExports(const DesignSweep& sweep, std::ostream& errors);
+    // `errors` gets one line for each file that cannot be written and each failed run;
+    // the plot's own load points are found by `solver`.
+    DesignExports(const DesignSweep& sweep, std::ostream& errors, CutoffSolver& solver);
 
     // The next design of the sweep: its netlist written and simulated (the figures set
     // in `design`), its curve kept for the picture. What failed is told by tellFailures.
@@ -41,7 +42,7 @@ private:
     std::size_t designCount_;
     std::size_t designNumber_ = 0;
     std::vector<PlottedDesign> plotted_;
-    LoadPointCache plotCache_;  // for the curves at the plot's own currents
+    CutoffSolver& solver_;  // for the curves at the plot's own currents
     std::string failures_;  // lines not yet told
     int status_ = 0;
 };

@@ -22,11 +22,11 @@ DesignCase makeCase(RectifierKind circuit, CoreType core, Single voltage, Single
 }  // namespace
 
 void appendLoadRows(std::vector<LoadRow>& rows, const DesignCase& designCase, const DesignResult& result,
-                    const std::vector<Single>& currents, LoadPointCache& cache) {
+                    const std::vector<Single>& currents, CutoffSolver& solver) {
     const Single peakVoltage = peakVoltageOf(designCase.coefficients, result);
     for (const Single current : currents) {
         LoadRow& row = rows.emplace_back(LoadRow{.current = current});
-        row.point = loadPointAt(current, peakVoltage, designCase.input, designCase.coefficients, result, cache);
+        row.point = loadPointAt(current, peakVoltage, designCase.input, designCase.coefficients, result, solver);
         if (row.point) row.shownVoltage = inHundredths(row.point->voltage);
     }
 }
@@ -53,18 +53,18 @@ void forEachDesignCase(const DesignSweep& sweep, const std::function<void(const 
 }
 
 ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector<Single>& loads,
-                                 LoadPointCache& cache) {
+                                 CutoffSolver& solver) {
     ComputedDesign design{.designCase = designCase};
     try {
         design.figures =
-            computeDesignFigures(designCase.input, designCase.coefficients, designCase.constants, cache.solver);
+            computeDesignFigures(designCase.input, designCase.coefficients, designCase.constants, solver);
         const auto& result = design.figures->result;
         if (!result) {
             design.error = "no cut-off angle";
         } else {
             design.ratings = computePartRatings(designCase.input, designCase.coefficients, *result,
                                                 designCase.constants.mainsTolerance);
-            appendLoadRows(design.load, designCase, *result, loads, cache);
+            appendLoadRows(design.load, designCase, *result, loads, solver);
         }
     } catch (const RuntimeError& fault) {
         design.error = faultMessage(fault.number());

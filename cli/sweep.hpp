@@ -59,18 +59,18 @@ std::optional<Single> figureOf(const Record* record, Single Record::*field) {
 }
 
 // The load characteristic of a computed design at `currents`, row by row as the
-// dialogue makes it, appended to `rows`. A fault of the arithmetic raises, the rows
-// before it kept.
+// dialogue makes it, appended to `rows`, the angles found by `solver`. A fault of the
+// arithmetic raises, the rows before it kept.
 void appendLoadRows(std::vector<LoadRow>& rows, const DesignCase& designCase, const DesignResult& result,
-                    const std::vector<Single>& currents, LoadPointCache& cache);
+                    const std::vector<Single>& currents, CutoffSolver& solver);
 
 // The design case of every combination, in the sweep's order, handed one at a time.
 void forEachDesignCase(const DesignSweep& sweep, const std::function<void(const DesignCase&)>& visit);
 
-// One design and its load characteristic at `loads`; `cache` may serve every design
-// of a sweep (the points do not depend on it). An arithmetic fault stops that design
+// One design and its load characteristic at `loads`, the angles found by `solver`,
+// which may serve every design of a sweep. An arithmetic fault stops that design
 // alone: its error is set and what it did not reach stays empty.
 ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector<Single>& loads,
-                                 LoadPointCache& cache);
+                                 CutoffSolver& solver);
 
 }  // namespace rectifier::cli

@@ -16,6 +16,7 @@
 #include "design/computation.hpp"
 #include "design/load_characteristic.hpp"
 #include "design/part_ratings.hpp"
+#include "fast/fast_cutoff_solver.hpp"
 #include "testing/fake_console.hpp"
 
 namespace rectifier::cli {
@@ -151,7 +152,8 @@ std::vector<std::pair<std::string, std::string>> dialogueRows(const DesignInput&
                                                               const CircuitCoefficients& coefficients,
                                                               const DesignResult& result) {
     test_support::FakeConsole<TextConsole> batch(ConsoleMode::Batch, "0\r0.1\r0.5\r1.5\r999\r");
-    runLoadCharacteristic(batch.console, input, coefficients, result);
+    FastCutoffSolver solver;
+    runLoadCharacteristic(batch.console, input, coefficients, result, solver);
     std::vector<std::pair<std::string, std::string>> rows;
     std::istringstream lines(batch.output.bytes);
     for (std::string line; std::getline(lines, line);) {
