@@ -1,17 +1,23 @@
 # The layering holds: a source of `layer` that includes `header` from a layer it may
-# not use does not compile. Each probe is built by its test, never by the build.
+# not use does not compile. Beside each probe stands its control, the same source
+# built with the header's own layer linked as well: it must compile, or the probe
+# proves nothing (a header that does not exist is not found either). Both are built by
+# the test, never by the build.
 function(rectifier_layer_probe layer header)
   string(REGEX REPLACE "/.*" "" other ${header})
   set(probe ${layer}_${other}_layer_probe)
-  add_library(${probe} OBJECT EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/testing/layer_probe.cpp)
-  target_link_libraries(${probe} PRIVATE rectifier_${layer})
-  target_compile_definitions(${probe} PRIVATE LAYER_PROBE_HEADER="${header}")
+  foreach(target ${probe} ${probe}_control)
+    add_library(${target} OBJECT EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/testing/layer_probe.cpp)
+    target_link_libraries(${target} PRIVATE rectifier_${layer})
+    target_compile_definitions(${target} PRIVATE LAYER_PROBE_HEADER="${header}")
+  endforeach()
+  target_link_libraries(${probe}_control PRIVATE rectifier_${other})
   set(test Layers.${layer}_cannot_include_${other})
-  add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target ${probe})
-  string(REPLACE "." "\\." pattern ${header})
+  add_test(NAME ${test}
+           COMMAND ${CMAKE_COMMAND} -DTREE=${PROJECT_BINARY_DIR} -DPROBE=${probe} -DHEADER=${header}
+                   -P ${PROJECT_SOURCE_DIR}/cmake/layer_probe_test.cmake)
   # One build at a time in the tree.
-  set_tests_properties(${test} PROPERTIES RESOURCE_LOCK build_tree
-    PASS_REGULAR_EXPRESSION "${pattern}'?:? (No such file|file not found)")
+  set_tests_properties(${test} PROPERTIES RESOURCE_LOCK build_tree)
 endfunction()
 
 rectifier_layer_probe(arith console/key.hpp)
