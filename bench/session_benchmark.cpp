@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "testing/program_paths.hpp"
+#include "testing/read_all.hpp"
 #include "testing/reply_files.hpp"
 
 extern char** environ;
@@ -176,9 +177,7 @@ double startUpOnATerminal(const std::string& program, const char* argument, cons
     if (child < 0) std::abort();
     const double elapsed = millisecondsUntilShown(master, text, start);
     ::kill(child, SIGTERM);
-    char buffer[4096];
-    while (::read(master, buffer, sizeof buffer) > 0) {
-    }
+    test_support::readAll(master);
     ::waitpid(child, nullptr, 0);
     ::close(master);
     return elapsed;

@@ -5,15 +5,14 @@
 #include <unistd.h>
 
 #include "testing/program_paths.hpp"
+#include "testing/read_all.hpp"
 
 extern char** environ;
 
 namespace rectifier::test_support {
 
 std::string readToEnd(int fd) {
-    std::string bytes;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+    std::string bytes = readAll(fd);
     ::close(fd);
     return bytes;
 }

@@ -56,7 +56,7 @@ private:
     std::string output_;
 };
 
-// Whether two settings agree in every flag and control character.
+// Whether two settings agree in every flag, control character and speed.
 bool sameSettings(const termios& a, const termios& b);
 
 }  // namespace rectifier::test_support

@@ -15,6 +15,8 @@
 
 #include "testing/poll_until.hpp"
 #include "testing/program_process.hpp"
+#include "testing/pseudo_terminal.hpp"
+#include "testing/read_all.hpp"
 #include "testing/terminal_restored.hpp"
 #include "testing/tmux_pane.hpp"
 
@@ -41,15 +43,13 @@ public:
     void type(const std::string& bytes) const { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
     // Everything written on it so far.
     const std::string& received() {
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(master_, buffer, sizeof buffer)) > 0;) received_.append(buffer, static_cast<std::size_t>(n));
+        received_ += test_support::readAll(master_);
         return received_;
     }
     bool settingsAsFound() const {
         termios now{};
         ::tcgetattr(side_, &now);
-        return now.c_iflag == found_.c_iflag && now.c_oflag == found_.c_oflag && now.c_lflag == found_.c_lflag &&
-               std::memcmp(now.c_cc, found_.c_cc, sizeof now.c_cc) == 0;
+        return test_support::sameSettings(now, found_);
     }
 
 private:

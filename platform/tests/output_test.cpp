@@ -9,6 +9,7 @@
 
 #include "console/program_end.hpp"
 #include "platform/signals.hpp"
+#include "testing/read_all.hpp"
 
 namespace rectifier::platform {
 namespace {
@@ -25,11 +26,7 @@ protected:
         }
     }
     std::string readAll() const {
-        std::string bytes;
-        char buffer[4096];
-        ssize_t count;
-        while ((count = ::read(ends[0], buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(count));
-        return bytes;
+        return test_support::readAll(ends[0]);
     }
 
     // A reader that waits for the bytes of the pipe, until its writing end closes,

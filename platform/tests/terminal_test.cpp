@@ -10,9 +10,13 @@
 #include <string>
 
 #include "platform/renderer.hpp"
+#include "testing/pseudo_terminal.hpp"
+#include "testing/read_all.hpp"
 
 namespace rectifier::platform {
 namespace {
+
+using test_support::sameSettings;
 
 // A pseudo-terminal: the program's side is `terminal`, the test's is `master`.
 class PtyTest : public ::testing::Test {
@@ -33,23 +37,13 @@ protected:
     }
     // What the program has written to the terminal so far.
     std::string output() const {
-        std::string bytes;
-        char buffer[4096];
-        ssize_t count;
-        while ((count = ::read(master, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(count));
-        return bytes;
+        return test_support::readAll(master);
     }
 
     int master = -1;
     int terminal = -1;
     termios found{};
 };
-
-bool sameSettings(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
-           ::cfgetispeed(&a) == ::cfgetispeed(&b) && ::cfgetospeed(&a) == ::cfgetospeed(&b);
-}
 
 TEST_F(PtyTest, RawModeTurnsOffEverythingThatWouldTouchTheKeysOrTheOutput) {
     Terminal tty(terminal, false);
