@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "arith/runtime_error.hpp"
+#include "testing/single_bits.hpp"
 
 #ifndef RECTIFIER_SOFT_EXTENDED
 #include <fpu_control.h>
@@ -24,7 +25,7 @@ namespace {
 volatile Single zero = 0;
 volatile Single one = 1;
 
-std::uint32_t bitsOf(Single x) { return std::bit_cast<std::uint32_t>(x); }
+using test_support::bitsOf;
 
 bool negative(Extended x) { return ExtendedFormat<Extended>::signBit(x); }
 

@@ -18,11 +18,12 @@
 #include "design/part_ratings.hpp"
 #include "fast/fast_cutoff_solver.hpp"
 #include "testing/fake_console.hpp"
+#include "testing/single_bits.hpp"
 
 namespace rectifier::cli {
 namespace {
 
-std::uint32_t bitsOf(Single value) { return std::bit_cast<std::uint32_t>(value); }
+using test_support::bitsOf;
 
 struct WorkedDesign {
     const char* name;

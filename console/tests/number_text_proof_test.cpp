@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <string>
 #include <vector>
 
 #include "testing/proof_mode.hpp"
+#include "testing/single_bits.hpp"
 
 namespace rectifier {
 namespace {
@@ -129,22 +129,14 @@ int mismatchesOver(std::uint64_t first, std::uint64_t last, std::uint64_t stride
     return mismatches;
 }
 
-// The same over a range split among up to 8 threads.
+// The same over a range split among the proof's threads.
 int mismatchesInParallel(std::uint64_t first, std::uint64_t last, std::uint64_t stride) {
-    const std::uint64_t threads = longProofs() ? 8 : 1;
-    const std::uint64_t span = ((last - first) / threads / stride + 1) * stride;
-    std::vector<std::future<int>> parts;
-    for (std::uint64_t start = first; start <= last; start += span) {
-        parts.push_back(std::async(std::launch::async, [=] {
-            return mismatchesOver(start, std::min(last, start + span - 1), stride);
-        }));
-    }
-    int mismatches = 0;
-    for (auto& part : parts) mismatches += part.get();
-    return mismatches;
+    return test_support::sumOverProofThreads([=](int part, int parts) {
+        return mismatchesOver(first + part * stride, last, parts * stride);
+    });
 }
 
-std::uint64_t bitsOf(Single value) { return std::bit_cast<std::uint32_t>(value); }
+using test_support::bitsOf;
 
 // The binades of the printed quantities, 2^-4 (currents of tenths of an ampere) to
 // 2^14 (capacitances of thousands of microfarads), both signs: every pattern in the

@@ -9,10 +9,12 @@
 #include <numbers>
 #include <ostream>
 
+#include "testing/single_bits.hpp"
+
 namespace rectifier {
 namespace {
 
-std::uint32_t bitsOf(Single x) { return std::bit_cast<std::uint32_t>(x); }
+using test_support::bitsOf;
 
 struct RowCase {
     RectifierKind kind;

@@ -14,11 +14,12 @@
 #include "design/coefficients.hpp"
 #include "design/solver.hpp"
 #include "arith/runtime_error.hpp"
+#include "testing/single_bits.hpp"
 
 namespace rectifier {
 namespace {
 
-std::uint32_t bitsOf(Single x) { return std::bit_cast<std::uint32_t>(x); }
+using test_support::bitsOf;
 
 std::string nineDigits(Single x) {
     char text[32];

@@ -9,13 +9,14 @@
 #include "console/code_page_866.hpp"
 #include "design/coefficients.hpp"
 #include "testing/fake_console.hpp"
+#include "testing/single_bits.hpp"
 
 namespace rectifier {
 namespace {
 
 using test_support::FakeConsole;
 
-std::uint32_t bitsOf(Single value) { return std::bit_cast<std::uint32_t>(value); }
+using test_support::bitsOf;
 
 // The bytes of a code page 866 text as a string (built at run time: clang 14 cannot
 // evaluate the string constructor on such a literal inside a function).

@@ -8,13 +8,14 @@
 
 #include "console/code_page_866.hpp"
 #include "testing/fake_console.hpp"
+#include "testing/single_bits.hpp"
 
 namespace rectifier {
 namespace {
 
 using test_support::FakeConsole;
 
-std::uint32_t bitsOf(Single value) { return std::bit_cast<std::uint32_t>(value); }
+using test_support::bitsOf;
 
 // The bridge design for 12 V, 1 A, core ШЛ, 5 %, as computed.
 DesignResult bridgeDesign() {

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "arith/runtime_error.hpp"
+#include "testing/single_bits.hpp"
 
 namespace rectifier {
 namespace {
 
-std::uint32_t bitsOf(Single x) { return std::bit_cast<std::uint32_t>(x); }
+using test_support::bitsOf;
 
 std::vector<Single> degreesOf(const SolverTrace& trace) {
     std::vector<Single> degrees;

@@ -11,11 +11,12 @@
 
 #include "arith/runtime_error.hpp"
 #include "design/load_point.hpp"
+#include "testing/single_bits.hpp"
 
 namespace rectifier {
 namespace {
 
-std::uint32_t bitsOf(Single value) { return std::bit_cast<std::uint32_t>(value); }
+using test_support::bitsOf;
 
 // The bridge design for 12 V, 1 A, core ШЛ, 5 %: what the load points read of it.
 struct BridgeDesign {

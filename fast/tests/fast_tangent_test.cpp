@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "testing/proof_mode.hpp"
+#include "testing/single_bits.hpp"
 
 namespace rectifier {
 namespace {
@@ -29,7 +30,7 @@ bool sameBits(Extended a, Extended b) {
            Format::integerSignificand(a) == Format::integerSignificand(b);
 }
 
-std::uint32_t bitsOf(Single x) { return std::bit_cast<std::uint32_t>(x); }
+using test_support::bitsOf;
 
 struct SweepResult {
     std::uint64_t checked = 0;

@@ -7,7 +7,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
-#include <future>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -15,11 +14,12 @@
 #include "arith/runtime_error.hpp"
 #include "design/solver.hpp"
 #include "testing/proof_mode.hpp"
+#include "testing/single_bits.hpp"
 
 namespace rectifier {
 namespace {
 
-std::uint32_t bitsOf(Single x) { return std::bit_cast<std::uint32_t>(x); }
+using test_support::bitsOf;
 
 using test_support::longProofs;
 
@@ -50,24 +50,15 @@ protected:
 // never met, the ordinary ones, and both sides of the upper limit of about 0.9427.
 // The long proof (about 4 million A) runs in 8 threads, a tree each.
 TEST_F(SolverTreeTest, GivesThePlainSolversAngleOverTheWholeRange) {
-    const int threads = longProofs() ? 8 : 1;
     const std::uint32_t stride = longProofs() ? 211 : 24593;
-    const std::uint32_t low = bitsOf(1E-30f);
-    const std::uint32_t span = (bitsOf(1.2f) - low) / threads / stride * stride;
-    std::vector<std::future<int>> parts;
-    for (int part = 0; part < threads; ++part) {
-        parts.push_back(std::async(std::launch::async, [=] {
-            resetArithmeticFaults();
-            SolverTree tree;
-            const std::uint32_t first = low + part * span;
-            const std::uint32_t last = part + 1 == threads ? bitsOf(1.2f) : first + span - 1;
-            const int mismatches = mismatchesOver(tree, std::bit_cast<Single>(first),
-                                                  std::bit_cast<Single>(last), stride);
-            EXPECT_LE(tree.nodeCount(), SolverTree::defaultNodeLimit);
-            return mismatches;
-        }));
-    }
-    for (auto& part : parts) EXPECT_EQ(part.get(), 0);
+    const int mismatches = test_support::sumOverProofThreads([stride](int part, int parts) {
+        SolverTree tree;
+        const int found = mismatchesOver(tree, std::bit_cast<Single>(bitsOf(1E-30f) + part * stride), 1.2f,
+                                         parts * stride);
+        EXPECT_LE(tree.nodeCount(), SolverTree::defaultNodeLimit);
+        return found;
+    });
+    EXPECT_EQ(mismatches, 0);
 }
 
 // Every Single near the limit, near a root of the load characteristic's example, and
@@ -101,25 +92,19 @@ TEST_F(SolverTreeTest, KeptRunsHoldOnlyParametersThatStopThere) {
         mismatches += mismatchesOver(tree, std::bit_cast<Single>(run.first - 1), std::bit_cast<Single>(run.first), 1);
         mismatches += mismatchesOver(tree, std::bit_cast<Single>(run.end - 1), std::bit_cast<Single>(run.end), 1);
     }
-    const std::size_t threads = longProofs() ? 8 : 1;
     const std::uint32_t stride = longProofs() ? 1 : 997;
-    std::vector<std::future<int>> parts;
-    for (std::size_t part = 0; part < threads; ++part) {
-        parts.push_back(std::async(std::launch::async, [&runs, part, threads, stride] {
-            resetArithmeticFaults();
-            int wrong = 0;
-            for (std::size_t index = part; index < runs.size(); index += threads) {
-                const SolverTree::StopRun& run = runs[index];
-                const std::optional<CutoffSolution> stop = run.stop;
-                for (std::uint32_t bits = run.first; bits - run.first < run.end - run.first; bits += stride) {
-                    if (!sameStop(cutoffSolutionOf(std::bit_cast<Single>(bits)), stop)) ++wrong;
-                }
-                if (!sameStop(cutoffSolutionOf(std::bit_cast<Single>(run.end - 1)), stop)) ++wrong;
+    mismatches += test_support::sumOverProofThreads([&runs, stride](int part, int parts) {
+        int wrong = 0;
+        for (std::size_t index = part; index < runs.size(); index += parts) {
+            const SolverTree::StopRun& run = runs[index];
+            const std::optional<CutoffSolution> stop = run.stop;
+            for (std::uint32_t bits = run.first; bits - run.first < run.end - run.first; bits += stride) {
+                if (!sameStop(cutoffSolutionOf(std::bit_cast<Single>(bits)), stop)) ++wrong;
             }
-            return wrong;
-        }));
-    }
-    for (auto& part : parts) mismatches += part.get();
+            if (!sameStop(cutoffSolutionOf(std::bit_cast<Single>(run.end - 1)), stop)) ++wrong;
+        }
+        return wrong;
+    });
     EXPECT_EQ(mismatches, 0);
 }
 
