@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <future>
 #include <bit>
 #include <limits>
 #include <random>
@@ -84,25 +83,11 @@ TEST(X87Rounding, EdgesGiveTheLibrarysBits) {
     EXPECT_EQ(mismatchesOver(values), 0);
 }
 
-// The sum over `parts` threads of check(part, parts), each with its own
-// floating-point environment: 8 in the long proof, one otherwise.
-template <typename Check>
-int sumOverThreads(Check check) {
-    const int parts = test_support::longProofs() ? 8 : 1;
-    std::vector<std::future<int>> results;
-    for (int part = 0; part < parts; ++part) {
-        results.push_back(std::async(std::launch::async, [=] { return check(part, parts); }));
-    }
-    int sum = 0;
-    for (auto& result : results) sum += result.get();
-    return sum;
-}
-
 // Random significands at every exponent where either function has work to do, of
 // both signs (4 × 10^8 in the long proof).
 TEST(X87Rounding, RandomValuesGiveTheLibrarysBits) {
     const long count = test_support::longProofs() ? 50'000'000 : 1'000'000;
-    const int mismatches = sumOverThreads([count](int part, int) {
+    const int mismatches = test_support::sumOverProofThreads([count](int part, int) {
         std::mt19937_64 random(87 + static_cast<unsigned>(part));
         std::vector<long double> values;
         int wrong = 0;
@@ -127,7 +112,7 @@ TEST(X87Rounding, RandomValuesGiveTheLibrarysBits) {
 // positive Single, every 17th in the long proof.
 TEST(X87Rounding, ScaledSinglesGiveTheLibrarysBits) {
     const std::uint32_t stride = test_support::longProofs() ? 17 : 4099;
-    const int mismatches = sumOverThreads([stride](int part, int parts) {
+    const int mismatches = test_support::sumOverProofThreads([stride](int part, int parts) {
         std::vector<long double> values;
         int wrong = 0;
         for (std::uint64_t bits = static_cast<std::uint64_t>(part) * stride; bits < 0x7f800000;
