@@ -13,14 +13,13 @@
 
 #include "app/entry.hpp"
 #include "platform/stream_key_source.hpp"
+#include "testing/fuzz_require.hpp"
 
 using namespace rectifier;
 
 namespace {
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+using rectifier::test_support::require;
 
 class CapturedOutput : public ByteOutput {
 public:

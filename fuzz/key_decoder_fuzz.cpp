@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/key_decoder.hpp"
+#include "testing/fuzz_require.hpp"
 
 using rectifier::Key;
 using rectifier::KeyName;
@@ -16,9 +17,7 @@ using rectifier::platform::KeyDecoder;
 
 namespace {
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+using rectifier::test_support::require;
 
 void drain(KeyDecoder& decoder, std::vector<Key>& keys) {
     while (const auto key = decoder.nextKey()) keys.push_back(*key);

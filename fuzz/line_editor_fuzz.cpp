@@ -9,14 +9,13 @@
 #include "console/line_editor.hpp"
 #include "console/program_end.hpp"
 #include "console/screen.hpp"
+#include "testing/fuzz_require.hpp"
 
 using namespace rectifier;
 
 namespace {
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+using rectifier::test_support::require;
 
 constexpr KeyName namedKeys[] = {
     KeyName::Up,       KeyName::Down,      KeyName::Left,     KeyName::Right,    KeyName::Home,

@@ -9,12 +9,11 @@
 
 #include "arith/runtime_error.hpp"
 #include "console/reply_conversion.hpp"
+#include "testing/fuzz_require.hpp"
 
 namespace {
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+using rectifier::test_support::require;
 
 void convertNumber(std::string_view reply) {
     try {

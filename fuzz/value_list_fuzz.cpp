@@ -17,14 +17,13 @@
 #include "cli/exact_decimal.hpp"
 #include "cli/value_list.hpp"
 #include "console/reply_conversion.hpp"
+#include "testing/fuzz_require.hpp"
 
 namespace {
 
 using rectifier::cli::ExactDecimal;
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+using rectifier::test_support::require;
 
 void convert(std::string_view value) {
     try {
