@@ -1,16 +1,14 @@
-// formatSingle's integer digits against the C library's, which stay here as the
-// reference: the number text as it was made before the integer digits.
+// formatSingle, both its integer digits and its general path, against a reference
+// made here from the exact decimal value of each Single, computed from its bits.
 
 #include "console/number_text.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,89 +18,101 @@
 namespace rectifier {
 namespace {
 
+using test_support::bitsOf;
+
 // --- The reference ---------------------------------------------------------------
 
 constexpr int shownDigits = 7;
 
-// A magnitude rounded to the shown digits: digits D (no trailing zeros) and the
-// count p of digits before the decimal point.
-struct RoundedDigits {
-    std::string digits;
-    int pointPosition = 0;
-};
-
-// The first eight significant digits of `magnitude` (positive, finite) cut from its
-// exact decimal value, and the power of ten of the first one.
-void exactLeadingDigits(Single magnitude, std::string& leading, int& firstPower) {
-    // A float's exact decimal expansion has at most 112 significant digits, and the
-    // C library prints every one of them exactly, so no rounding happens here.
-    char buffer[160];
-    std::snprintf(buffer, sizeof buffer, "%.120e", static_cast<double>(magnitude));
-    leading.assign(1, buffer[0]);
-    leading.append(buffer + 2, shownDigits);  // skip the point
-    firstPower = std::atoi(std::strchr(buffer, 'e') + 1);
-}
-
-// Rounds eight digits to seven, halves away from zero, carrying through nines;
-// a carry out of the first digit leaves "1" one decade higher.
-void roundToShownDigits(std::string& digits, int& firstPower) {
-    const bool roundUp = digits.back() >= '5';
-    digits.pop_back();
-    if (!roundUp) return;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
-            return;
-        }
-        *it = '0';
-    }
-    digits.assign(1, '1');
-    ++firstPower;
-}
-
-// The digits of `magnitude` rounded to seven significant ones, trailing zeros removed.
-RoundedDigits roundedDigits(Single magnitude) {
+// The exact decimal value of a positive finite Single: its significant digits (no
+// leading zero) and the power of ten of the first one.
+struct ExactDecimal {
     std::string digits;
     int firstPower = 0;
-    exactLeadingDigits(magnitude, digits, firstPower);
-    roundToShownDigits(digits, firstPower);
-    digits.erase(digits.find_last_not_of('0') + 1);
-    return {digits, firstPower + 1};
-}
+};
 
-// Fixed-point body: no leading "0" before the point, no trailing point.
-std::string fixedBody(const RoundedDigits& number) {
-    const int count = static_cast<int>(number.digits.size());
-    const int p = number.pointPosition;
-    std::string body;
-    if (p <= 0) {
-        body.append(1, '.').append(static_cast<std::size_t>(-p), '0').append(number.digits);
-    } else if (p >= count) {
-        body.append(number.digits).append(static_cast<std::size_t>(p - count), '0');
-    } else {
-        body.append(number.digits, 0, static_cast<std::size_t>(p))
-            .append(1, '.')
-            .append(number.digits, static_cast<std::size_t>(p));
+// `number` (base 10^9 limbs, least significant first) times factor^count, in steps of
+// one chunk of factors that keeps every product within 64 bits.
+void multiplyByPower(std::vector<std::uint64_t>& number, std::uint64_t factor, int count) {
+    constexpr std::uint64_t limbBase = 1'000'000'000;
+    while (count > 0) {
+        std::uint64_t chunk = 1;
+        for (; count > 0 && chunk * factor < limbBase; --count) chunk *= factor;
+        std::uint64_t carry = 0;
+        for (std::uint64_t& limb : number) {
+            const std::uint64_t product = limb * chunk + carry;
+            limb = product % limbBase;
+            carry = product / limbBase;
+        }
+        if (carry != 0) number.push_back(carry);
     }
-    return body;
 }
 
-// Exponent body: d[.ddd]E±xx with a two-digit exponent.
-std::string exponentBody(const RoundedDigits& number) {
+// A Single is m × 2^e with an integer m below 2^24. For e ≥ 0 its digits are those of
+// the integer m × 2^e; for e < 0 those of m × 5^-e, the point -e places from the right.
+ExactDecimal exactDecimalOf(Single magnitude) {
+    const std::uint32_t bits = bitsOf(magnitude);
+    const int biasedExponent = static_cast<int>(bits >> 23);
+    const std::uint32_t fraction = bits & 0x7FFFFF;
+    const std::uint64_t significand = biasedExponent == 0 ? fraction : fraction | 0x800000;
+    const int exponent = biasedExponent == 0 ? -149 : biasedExponent - 150;
+    std::vector<std::uint64_t> number{significand};
+    multiplyByPower(number, exponent >= 0 ? 2 : 5, exponent >= 0 ? exponent : -exponent);
+    std::string digits = std::to_string(number.back());
+    for (auto limb = number.rbegin() + 1; limb != number.rend(); ++limb) {
+        const std::string part = std::to_string(*limb);
+        digits.append(9 - part.size(), '0').append(part);
+    }
+    const int pointShift = exponent < 0 ? -exponent : 0;
+    return {digits, static_cast<int>(digits.size()) - 1 - pointShift};
+}
+
+// The exact value rounded to seven significant digits, halves away from zero (an
+// eighth digit of 5 or more rounds up), trailing zeros removed; a carry out of the
+// first digit gives "1" a decade higher.
+ExactDecimal roundedToShownDigits(ExactDecimal exact) {
+    std::string& digits = exact.digits;
+    digits.resize(std::max<std::size_t>(digits.size(), shownDigits + 1), '0');
+    const bool roundUp = digits[shownDigits] >= '5';
+    digits.resize(shownDigits);
+    int at = shownDigits - 1;
+    for (; roundUp && at >= 0 && digits[at] == '9'; --at) digits[at] = '0';
+    if (roundUp && at < 0) {
+        digits.insert(digits.begin(), '1');
+        ++exact.firstPower;
+    } else if (roundUp) {
+        ++digits[at];
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return exact;
+}
+
+// Fixed point: the digits with the point after the one of power 0, zeros filled in
+// where the digits do not reach it; no "0" before a leading point, no trailing point.
+std::string fixedBody(const ExactDecimal& number) {
+    const std::string& digits = number.digits;
+    if (number.firstPower < 0) return "." + std::string(-number.firstPower - 1, '0') + digits;
+    const auto wholeDigits = static_cast<std::size_t>(number.firstPower) + 1;
+    if (digits.size() <= wholeDigits) return digits + std::string(wholeDigits - digits.size(), '0');
+    return digits.substr(0, wholeDigits) + "." + digits.substr(wholeDigits);
+}
+
+// Exponent form: d[.ddd]E±xx, the exponent in at least two digits.
+std::string exponentBody(const ExactDecimal& number) {
     std::string body = number.digits.substr(0, 1);
-    if (number.digits.size() > 1) body.append(1, '.').append(number.digits, 1);
-    const int exponent = number.pointPosition - 1;
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return body + tail;
+    if (number.digits.size() > 1) body += "." + number.digits.substr(1);
+    const int exponent = number.firstPower;
+    const std::string magnitude = std::to_string(exponent < 0 ? -exponent : exponent);
+    return body + (exponent < 0 ? "E-" : "E+") + std::string(magnitude.size() < 2 ? 1 : 0, '0') + magnitude;
 }
 
+// The text of a value: its sign or a blank, then fixed point where the rounded digits
+// lie within seven places either side of the point, else the exponent form.
 std::string referenceFormatSingle(Single value) {
     if (value == 0) return " 0";
-    const RoundedDigits number = roundedDigits(std::fabs(value));
-    const int count = static_cast<int>(number.digits.size());
-    const int lastPower = number.pointPosition - count;
-    const bool exponentForm = lastPower < -shownDigits || number.pointPosition > shownDigits;
+    const ExactDecimal number = roundedToShownDigits(exactDecimalOf(std::fabs(value)));
+    const int lastPower = number.firstPower + 1 - static_cast<int>(number.digits.size());
+    const bool exponentForm = lastPower < -shownDigits || number.firstPower >= shownDigits;
     std::string text(1, std::signbit(value) ? '-' : ' ');
     return text.append(exponentForm ? exponentBody(number) : fixedBody(number));
 }
@@ -135,8 +145,6 @@ int mismatchesInParallel(std::uint64_t first, std::uint64_t last, std::uint64_t 
         return mismatchesOver(first + part * stride, last, parts * stride);
     });
 }
-
-using test_support::bitsOf;
 
 // The binades of the printed quantities, 2^-4 (currents of tenths of an ampere) to
 // 2^14 (capacitances of thousands of microfarads), both signs: every pattern in the
