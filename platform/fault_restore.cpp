@@ -4,14 +4,13 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <array>
 #include <csignal>
+
+#include "platform/signal_table.hpp"
 
 namespace rectifier::platform {
 
 namespace {
-
-constexpr std::array<int, 6> faultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
 
 // How long the handler waits for a terminal that takes nothing before it drops what
 // the terminal still holds to make room for the restoring bytes.
@@ -67,7 +66,8 @@ void catchFaults() {
     stack.ss_sp = alternateStack;
     stack.ss_size = sizeof alternateStack;
     ::sigaltstack(&stack, nullptr);
-    for (const int signal : faultSignals) {
+    for (int signal = 1; signal < signalLimit; ++signal) {
+        if (roleOf(signal) != SignalRole::Fault) continue;
         struct sigaction earlier {};
         ::sigaction(signal, nullptr, &earlier);
         if (earlier.sa_handler == SIG_IGN) continue;

@@ -1,6 +1,6 @@
 #pragma once
 // The terminal given back when the program itself faults (SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL, SIGABRT, SIGSYS): such a signal cannot wait for the main line. Its
+// SIGILL, SIGABRT, SIGSYS, SIGTRAP): such a signal cannot wait for the main line. Its
 // handler runs on a stack of its own and uses only what a signal handler may: it
 // writes a byte string prepared beforehand and sets prepared terminal settings,
 // then ends the process by the signal's default action.

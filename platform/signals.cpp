@@ -10,35 +10,18 @@ namespace rectifier::platform {
 
 namespace {
 
-// The signals from outside whose default action ends the process, the usual four
-// first. The faults of the program itself (SIGSEGV, SIGABRT, ...) are not among
-// them: they cannot wait for the main line.
-constexpr std::array<int, 12> terminatingSignals = {SIGTERM, SIGHUP,   SIGINT,  SIGQUIT,
-                                                    SIGUSR1, SIGUSR2,  SIGALRM, SIGVTALRM,
-                                                    SIGPROF, SIGXCPU, SIGXFSZ, SIGPWR};
-constexpr std::array<int, 3> jobControlSignals = {SIGTSTP, SIGCONT, SIGWINCH};
+// Looked at first, in this order, when several signals wait.
+constexpr std::array<int, 4> usualEndings = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
-constexpr auto watchedSignals = [] {
-    std::array<int, terminatingSignals.size() + jobControlSignals.size()> all{};
-    std::size_t i = 0;
-    for (const int signal : terminatingSignals) all[i++] = signal;
-    for (const int signal : jobControlSignals) all[i++] = signal;
-    return all;
-}();
-
-// The state a signal handler may touch, and nothing else: one flag per watched
-// signal and the writing end of the wake-up pipe (-1 while no watch is on).
-volatile std::sig_atomic_t caught[watchedSignals.size()] = {};
+// The state a signal handler may touch, and nothing else: one flag per signal
+// number and the writing end of the wake-up pipe (-1 while no watch is on).
+volatile std::sig_atomic_t caught[signalLimit] = {};
 volatile std::sig_atomic_t wakeWrite = -1;
 
 // The handler of every watched signal: notes it and wakes the main line.
 extern "C" void noteSignal(int signal) {
     const int savedErrno = errno;
-    for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
-        if (watchedSignals[i] == signal) {
-            caught[i] = 1;
-        }
-    }
+    if (signal > 0 && signal < signalLimit) caught[signal] = 1;
     const char byte = 1;
     const ssize_t ignored = ::write(wakeWrite, &byte, 1);  // a full pipe wakes anyway
     (void)ignored;
@@ -63,50 +46,59 @@ void unblock(int signal) {
     ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+bool isWatched(int signal, bool jobControl) {
+    const SignalRole role = roleOf(signal);
+    return role == SignalRole::Terminating || (jobControl && role == SignalRole::JobControl);
+}
+
+bool validSignal(int signal) { return signal > 0 && signal < signalLimit; }
+
 }  // namespace
 
 void PendingSignals::add(int signal) {
-    if (signal > 0 && signal < 32) {
-        bits_ |= std::uint32_t{1} << signal;
-    }
+    if (validSignal(signal)) bits_.set(static_cast<std::size_t>(signal));
+}
+
+void PendingSignals::remove(int signal) {
+    if (validSignal(signal)) bits_.reset(static_cast<std::size_t>(signal));
 }
 
 bool PendingSignals::has(int signal) const {
-    return signal > 0 && signal < 32 && (bits_ & (std::uint32_t{1} << signal)) != 0;
+    return validSignal(signal) && bits_.test(static_cast<std::size_t>(signal));
 }
 
 int PendingSignals::terminating() const {
-    for (const int signal : terminatingSignals) {
-        if (has(signal)) {
-            return signal;
-        }
+    for (const int signal : usualEndings) {
+        if (has(signal)) return signal;
+    }
+    for (int signal = 1; signal < signalLimit; ++signal) {
+        if (has(signal) && roleOf(signal) == SignalRole::Terminating) return signal;
     }
     return 0;
 }
 
 SignalWatch::SignalWatch(bool jobControl) {
-    static_assert(watchedSignals.size() == watchedCount);
     int ends[2];
     if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
         wakeRead_ = ends[0];
         wakeWrite = ends[1];
     }
-    const std::size_t watched = jobControl ? watchedSignals.size() : terminatingSignals.size();
-    for (std::size_t i = 0; i < watched; ++i) {
+    for (int signal = 1; signal < signalLimit; ++signal) {
+        if (!isWatched(signal, jobControl)) continue;
+        const auto i = static_cast<std::size_t>(signal);
         caught[i] = 0;
-        ::sigaction(watchedSignals[i], nullptr, &earlier_[i]);
+        ::sigaction(signal, nullptr, &earlier_[i]);
         if (earlier_[i].sa_handler != SIG_IGN) {
-            setDisposition(watchedSignals[i], noteSignal);
-            installed_[i] = true;
+            setDisposition(signal, noteSignal);
+            installed_.set(i);
         }
     }
 }
 
 SignalWatch::~SignalWatch() {
-    for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
-        if (installed_[i]) {
-            ::sigaction(watchedSignals[i], &earlier_[i], nullptr);
-        }
+    for (int signal = 1; signal < signalLimit; ++signal) {
+        const auto i = static_cast<std::size_t>(signal);
+        if (installed_.test(i)) ::sigaction(signal, &earlier_[i], nullptr);
     }
     const int write = wakeWrite;
     wakeWrite = -1;
@@ -123,10 +115,10 @@ void SignalWatch::drainWakePipe() {
 PendingSignals SignalWatch::take() {
     drainWakePipe();
     PendingSignals pending;
-    for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
-        if (caught[i] != 0) {
-            caught[i] = 0;
-            pending.add(watchedSignals[i]);
+    for (int signal = 1; signal < signalLimit; ++signal) {
+        if (caught[signal] != 0) {
+            caught[signal] = 0;
+            pending.add(signal);
         }
     }
     return pending;
@@ -135,8 +127,8 @@ PendingSignals SignalWatch::take() {
 PendingSignals SignalWatch::peek() {
     drainWakePipe();
     PendingSignals pending;
-    for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
-        if (caught[i] != 0) pending.add(watchedSignals[i]);
+    for (int signal = 1; signal < signalLimit; ++signal) {
+        if (caught[signal] != 0) pending.add(signal);
     }
     return pending;
 }

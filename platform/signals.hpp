@@ -5,8 +5,10 @@
 // restoring the terminal, stopping, repainting, ending the program.
 
 #include <array>
+#include <bitset>
 #include <csignal>
-#include <cstdint>
+
+#include "platform/signal_table.hpp"
 
 namespace rectifier::platform {
 
@@ -15,20 +17,22 @@ class PendingSignals {
 public:
     void add(int signal);
     void add(const PendingSignals& other) { bits_ |= other.bits_; }
+    void remove(int signal);
     bool has(int signal) const;
-    bool empty() const { return bits_ == 0; }
+    bool empty() const { return bits_.none(); }
     // The first caught signal whose default action ends the program (SIGTERM,
-    // SIGHUP, SIGINT, SIGQUIT, then the others from outside), or 0.
+    // SIGHUP, SIGINT, SIGQUIT, then the others from outside by number), or 0.
     int terminating() const;
 
 private:
-    std::uint32_t bits_ = 0;
+    std::bitset<signalLimit> bits_;
 };
 
 class SignalWatch {
 public:
-    // Catches every signal from outside whose default action ends the program;
-    // with `jobControl` (a terminal is in use) SIGTSTP, SIGCONT and SIGWINCH too.
+    // Catches every signal from outside whose default action ends the program, the
+    // real-time ones included (signal_table.hpp); with `jobControl` (a terminal is
+    // drawn on) SIGTSTP, SIGCONT and SIGWINCH too.
     // A signal found ignored is left ignored (nohup, background jobs). Interrupted
     // system calls are not resumed, so a blocked read or write returns at once.
     // One watch at a time.
@@ -50,12 +54,11 @@ public:
     [[noreturn]] static void dieBy(int signal);
 
 private:
-    static constexpr std::size_t watchedCount = 15;
     void drainWakePipe();
 
     int wakeRead_ = -1;
-    std::array<struct sigaction, watchedCount> earlier_{};
-    std::array<bool, watchedCount> installed_{};
+    std::array<struct sigaction, signalLimit> earlier_{};
+    std::bitset<signalLimit> installed_;
 };
 
 // A write to a closed pipe fails with EPIPE instead of killing the program.

@@ -235,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"Vtalrm", SIGVTALRM}, Ending{"Prof", SIGPROF}, Ending{"Xcpu", SIGXCPU},
                       Ending{"Xfsz", SIGXFSZ}, Ending{"Pwr", SIGPWR}, Ending{"Quit", SIGQUIT},
                       Ending{"Sys", SIGSYS}, Ending{"Abrt", SIGABRT}, Ending{"Segv", SIGSEGV},
-                      Ending{"Bus", SIGBUS}, Ending{"Fpe", SIGFPE}, Ending{"Ill", SIGILL}),
+                      Ending{"Bus", SIGBUS}, Ending{"Fpe", SIGFPE}, Ending{"Ill", SIGILL},
+                      Ending{"Io", SIGIO}, Ending{"Stkflt", SIGSTKFLT}, Ending{"Trap", SIGTRAP},
+                      Ending{"Rtmin", SIGRTMIN}, Ending{"Rtmax", SIGRTMAX}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 }  // namespace
