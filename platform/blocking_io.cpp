@@ -28,9 +28,10 @@ std::size_t longestSafeWrite(int fd, std::size_t wanted) {
 
 bool waitUntilReady(int fd, short events, const Interruptions& interruptions) {
     for (;;) {
+        const bool keysTaken = !interruptions.roomForKeys || interruptions.roomForKeys();
         std::array<pollfd, 4> watched{{{fd, events, 0},
                                        {interruptions.wakeFd, POLLIN, 0},
-                                       {interruptions.keysFd, POLLIN, 0},
+                                       {keysTaken ? interruptions.keysFd : -1, POLLIN, 0},
                                        {interruptions.hangupFd, 0, 0}}};
         const bool stallWatched = static_cast<bool>(interruptions.onStall);
         const int ready = ::poll(watched.data(), watched.size(),

@@ -15,6 +15,8 @@ struct Interruptions {
     std::function<bool()> onSignal = {};  // acts on the signals; true: give up the wait
     int keysFd = -1;                  // a terminal whose typed bytes are taken meanwhile
     std::function<void()> onKeys = {};    // takes them
+    std::function<bool()> roomForKeys = {};  // false while no more are taken: the
+                                             // terminal is not watched for them then
     int hangupFd = -1;                // a terminal whose hangup must end the wait
     std::function<void()> onHangup = {};  // acts on it (throws)
     int timeoutMs = -1;               // the longest one wait may last, -1 for no limit

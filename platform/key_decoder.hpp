@@ -37,6 +37,8 @@ public:
     int millisecondsToDeadline(Clock::time_point now) const;
     // The next decoded key, in the order typed.
     std::optional<Key> nextKey();
+    // How many decoded keys wait for nextKey().
+    std::size_t waitingKeys() const { return keys_.size(); }
     // Forgets decoded keys and any partial sequence.
     void clear();
 

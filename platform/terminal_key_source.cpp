@@ -87,7 +87,7 @@ bool TerminalKeySource::readAvailableBytes() {
     return interrupt;
 }
 
-bool TerminalKeySource::takeTypedBytes() { return readAvailableBytes(); }
+bool TerminalKeySource::takeTypedBytes() { return hasRoomForKeys() && readAvailableBytes(); }
 
 void TerminalKeySource::discardWaitingKeys() {
     decoder_.clear();

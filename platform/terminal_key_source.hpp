@@ -28,10 +28,15 @@ public:
     // Forgets every key typed but not yet read, including what the terminal still
     // holds. It does not wait: a key typed once this has returned is kept.
     void discardWaitingKeys() override;
-    // Takes what has been typed, without waiting, and keeps all of it for readKey();
-    // for while the program waits on its output. True when a Ctrl-C is among it, so
-    // that an output that stays stalled need not hold it back.
+    // Takes what has been typed, without waiting, and keeps it for readKey(); for
+    // while the program waits on its output. True when a Ctrl-C is among it, so
+    // that an output that stays stalled need not hold it back. Beyond
+    // heldKeysLimit keys it takes nothing: the terminal holds the rest, and holds
+    // back the typist, until the program reads keys again.
     bool takeTypedBytes();
+    bool hasRoomForKeys() const { return decoder_.waitingKeys() < heldKeysLimit; }
+    // More than any reply, and a few KiB of memory.
+    static constexpr std::size_t heldKeysLimit = 4096;
     int fd() const { return fd_; }
 
 private:

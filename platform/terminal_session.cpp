@@ -190,6 +190,7 @@ Interruptions Session::whileOutputWaits(std::function<bool()> onSignal) {
         interruptions.onKeys = [this] {
             if (terminalKeys_->takeTypedBytes()) breakTyped_ = true;
         };
+        interruptions.roomForKeys = [this] { return terminalKeys_->hasRoomForKeys(); };
         // The Ctrl-C is remembered: the output may stall only after it was read.
         interruptions.onStall = [this] {
             if (breakTyped_) throw ProgramEnd{0, SIGINT};

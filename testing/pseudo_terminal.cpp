@@ -47,6 +47,11 @@ void PseudoTerminal::type(std::string_view bytes) const {
     }
 }
 
+std::size_t PseudoTerminal::typeWhatFits(std::string_view bytes) const {
+    const ssize_t written = ::write(master_, bytes.data(), bytes.size());
+    return written > 0 ? static_cast<std::size_t>(written) : 0;
+}
+
 bool PseudoTerminal::readWaiting() {
     char buffer[4096];
     for (;;) {

@@ -32,6 +32,8 @@ public:
     int master() const { return master_; }
 
     void type(std::string_view bytes) const;
+    // Types what the terminal takes without waiting: how many of `bytes` that is.
+    std::size_t typeWhatFits(std::string_view bytes) const;
     // Everything the child has written so far.
     const std::string& output();
     // Reads until `text` stands at or after `from`: where it begins, or npos after the deadline.

@@ -64,6 +64,23 @@ TEST_F(StalledPipe, AStalledWaitAsksItsCallbackAgainUntilItThrows) {
     EXPECT_EQ(rest.size(), 100u);
 }
 
+// Keys that have no room left are not watched, so a wait on a stalled output with
+// typed bytes waiting sleeps instead of waking for them again and again.
+TEST_F(StalledPipe, KeysWithoutRoomAreNotWatched) {
+    const std::string bytes(capacity + 100, 'x');
+    std::string_view rest(bytes);
+    int keys[2];
+    ASSERT_EQ(::pipe2(keys, O_CLOEXEC), 0);
+    ASSERT_EQ(::write(keys[1], "k", 1), 1);
+    int takes = 0;
+    const Interruptions interruptions{.keysFd = keys[0], .onKeys = [&] { ++takes; },
+                                      .roomForKeys = [] { return false; }, .timeoutMs = 50};
+    EXPECT_EQ(writeAll(output[1], rest, interruptions), gaveUp);
+    EXPECT_EQ(takes, 0);
+    ::close(keys[0]);
+    ::close(keys[1]);
+}
+
 TEST_F(StalledPipe, OutputEndedByASignalKeepsTheUnsentBytesForTheLastFlush) {
     FdOutput stalled(output[1], Interruptions{.wakeFd = wake[0], .onSignal = []() -> bool { throw ProgramEnd{0, 15}; }});
     const std::string filling(capacity, 'a');

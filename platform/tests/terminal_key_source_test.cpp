@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -56,6 +57,26 @@ TEST_F(TerminalKeySourceTest, BytesTakenWhileOutputWaitsKeepCtrlCAsAKey) {
     EXPECT_EQ(source.readKey(), Key::character('1'));
     EXPECT_EQ(source.readKey(), Key::character(3));
     EXPECT_EQ(source.readKey(), Key::character('2'));
+}
+
+// Keys typed while the output waits are held up to a bound; the rest stays in the
+// terminal, which holds back the typist, and comes in order once keys are read.
+TEST_F(TerminalKeySourceTest, BytesTakenWhileOutputWaitsStopAtTheBound) {
+    TerminalKeySource source(terminal, wake[0], [] {});
+    const std::string line(200, 'a');
+    std::size_t typed = 0;
+    for (; source.hasRoomForKeys(); typed += line.size()) {
+        ASSERT_LT(typed, 4 * TerminalKeySource::heldKeysLimit) << "no bound";
+        type(line);
+        source.takeTypedBytes();
+    }
+    type("z");
+    EXPECT_FALSE(source.takeTypedBytes());
+    int unread = 0;
+    ::ioctl(terminal, FIONREAD, &unread);
+    EXPECT_EQ(unread, 1) << "taken beyond the bound";
+    for (std::size_t held = 0; held < typed; ++held) ASSERT_EQ(source.readKey(), Key::character('a')) << held;
+    EXPECT_EQ(source.readKey(), Key::character('z'));
 }
 
 TEST_F(TerminalKeySourceTest, ALoneEscapeBecomesTheEscKeyAfterItsWait) {
