@@ -28,6 +28,13 @@ public:
     virtual std::optional<Key> readKey() = 0;
     // Forgets every key typed but not yet read.
     virtual void discardWaitingKeys() = 0;
+    // The key that ends the program, once its prompt is shown: forgets the keys typed
+    // before and during a short pause (a key meant for the last reply must not skip
+    // the report), then waits for one. May throw ProgramEnd.
+    virtual std::optional<Key> readKeyToEnd() {
+        discardWaitingKeys();
+        return readKey();
+    }
     // Takes the keys already waiting that are plain characters (codes 32 to 255 but
     // 127), up to the first other key, and appends their codes to `typed`: what
     // readKey would give one by one, without waiting. When that other key is an Enter
@@ -164,7 +171,10 @@ public:
     // typed; a terminal that echoes the lines typed has shown both.
     bool writesReplies() const { return isAmong({Mode::OutputRedirected, Mode::Batch}); }
     // The end waits for a key only where the report was seen and a key can be typed.
-    bool waitsForKeyAtEnd() const { return mode_ == ConsoleMode::Terminal; }
+    bool waitsForKeyAtEnd() const { return isAmong({Mode::Terminal, Mode::LineTerminal}); }
+    // A terminal that cannot be cleared shows a clear as an empty line, to set the
+    // new screen apart.
+    bool showsClearAsEmptyLine() const { return mode_ == ConsoleMode::LineTerminal; }
 
     // The bytes for the redirected standard output; nothing outside the modes that
     // print to it.

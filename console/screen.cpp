@@ -38,6 +38,10 @@ void Screen::clear() {
     }
     drawBottomRow();
     position_ = {1, 1};
+    if (devices_.showsClearAsEmptyLine()) {
+        if (outputColumn_ > 1) newLine();
+        newLine();
+    }
 }
 
 void Screen::printFittedItem(std::string_view item, PrintSeparator separator) {

@@ -27,7 +27,8 @@ public:
     explicit Screen(ConsoleDevices devices) : devices_(devices), printed_(devices.printedOutput()) {}
 
     // --- Printing ----------------------------------------------------------------
-    // Blanks the text area, redraws the bottom row and homes the print position.
+    // Blanks the text area, redraws the bottom row and homes the print position; on a
+    // terminal that cannot be cleared, writes an empty line instead.
     void clear();
     // The fit rule: an item that does not fit on the rest of the row starts a new
     // one, unless it already starts at column 1; then the separator.

@@ -34,8 +34,8 @@ void writeReportLine(Screen& screen, std::string_view message, FaultLocation loc
         screen.writeReport(lineEnd);
         screen.writeReport(report::hitAnyKey);
         screen.refresh();
-        screen.keys().discardWaitingKeys();
-        screen.keys().readKey();
+        screen.flushForKeys();
+        screen.keys().readKeyToEnd();
         screen.writeReport(lineEnd);
     }
     screen.refresh();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 
 namespace rectifier::platform {
 
@@ -72,6 +73,22 @@ int writeAll(int fd, std::string_view& bytes, const Interruptions& interruptions
 
 int writeAll(int fd, std::string_view bytes) noexcept {
     return writeAll(fd, bytes, Interruptions{});
+}
+
+void pauseFor(int milliseconds, const Interruptions& interruptions) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0) return;
+        std::array<pollfd, 2> watched{{{interruptions.onSignal ? interruptions.wakeFd : -1, POLLIN, 0},
+                                       {interruptions.onHangup ? interruptions.hangupFd : -1, 0, 0}}};
+        const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(left));
+        if (ready < 0 && errno != EINTR) return;
+        if (ready <= 0) continue;
+        if (watched[0].revents != 0 && interruptions.onSignal && interruptions.onSignal()) return;
+        if ((watched[1].revents & (POLLHUP | POLLERR)) != 0) interruptions.onHangup();
+    }
 }
 
 }  // namespace rectifier::platform

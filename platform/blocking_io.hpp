@@ -43,4 +43,12 @@ int writeAll(int fd, std::string_view& bytes, const Interruptions& interruptions
 // The same with nothing to watch: waits as long as `fd` needs.
 int writeAll(int fd, std::string_view bytes) noexcept;
 
+// How long before the wait for the key that ends the program a key still counts as
+// typed ahead, meant for what came before (an Enter typed twice): it is dropped.
+constexpr int typedAheadMs = 300;
+
+// Sleeps `milliseconds`, acting meanwhile on the signals and the hangup that
+// `interruptions` watch (their callbacks may throw); ends early when onSignal asks.
+void pauseFor(int milliseconds, const Interruptions& interruptions);
+
 }  // namespace rectifier::platform

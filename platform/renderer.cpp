@@ -52,11 +52,16 @@ bool looksAlike(const Cell& a, const Cell& b) {
 // but one, and the bottom row.
 constexpr TerminalSize smallestSize{screenHeight - 1, screenWidth};
 
-// What a terminal too small for the grid shows instead; the keys wait meanwhile.
-std::string noticeText(TerminalSize size) {
-    return "Please enlarge the window to " + std::to_string(smallestSize.columns) + " x " +
-           std::to_string(smallestSize.rows) + " (now " + std::to_string(size.columns) + " x " +
-           std::to_string(size.rows) + "): the program waits until then";
+// What a terminal too small for the grid shows instead: while the program runs, the
+// keys wait; once it has ended, one key ends it.
+std::string noticeText(TerminalSize size, bool ended) {
+    const std::string sizes = std::to_string(smallestSize.columns) + " x " + std::to_string(smallestSize.rows) +
+                              " (now " + std::to_string(size.columns) + " x " + std::to_string(size.rows) + ")";
+    if (ended) {
+        return "The program has ended and waits for a key: any key ends it. Enlarge the window to " + sizes +
+               " to see its last screen";
+    }
+    return "Please enlarge the window to " + sizes + ": the program waits until then";
 }
 
 // The lowest grid row showing anything but blanks; 0 when the grid is blank.
@@ -96,6 +101,14 @@ void Renderer::refresh(const ScreenGrid& grid, const CursorView& cursor) {
 }
 
 void Renderer::bell() { emit("\a"); }
+
+void Renderer::programEnded() {
+    ended_ = true;
+    if (framed_ && tooSmall()) {
+        noticeShownFor_.reset();
+        drawFrame();
+    }
+}
 
 void Renderer::redraw(TerminalSize size) {
     size_ = size;
@@ -201,7 +214,7 @@ void Renderer::drawNotice(std::string& body) {
     body += defaultColours;
     body += eraseScreen;
     // A word longer than a line is left for the terminal to wrap.
-    body += wrapAtSpaces(noticeText(size_), static_cast<std::size_t>(size_.columns), "\r\n");
+    body += wrapAtSpaces(noticeText(size_, ended_), static_cast<std::size_t>(size_.columns), "\r\n");
     noticeShownFor_ = size_;
     shownValid_ = false;
     terminalCursor_.reset();

@@ -58,6 +58,9 @@ public:
     // the default colours and cursor shape, the cursor shown, a new line. Fixed, so
     // that they can be prepared before they are needed.
     static std::string_view restoreWithoutFrame();
+    // The program has ended and waits for a key: from now on the notice of a terminal
+    // too small for the grid says so, at once if it shows the notice now.
+    void programEnded();
     // Whether the terminal is too small for the grid and shows the notice instead:
     // nothing typed should be acted on, since nothing of it could be seen.
     bool showsNotice() const { return tooSmall(); }
@@ -117,6 +120,7 @@ private:
     bool cursorShown_ = true;    // as the terminal was found
     std::optional<CursorShape> cursorShape_;
     bool movedWhileDrawing_ = false;
+    bool ended_ = false;         // the notice says that the program has ended
     std::vector<Scroll> scrolls_;
 };
 

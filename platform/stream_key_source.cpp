@@ -68,7 +68,7 @@ void StreamKeySource::discardWaitingKeys() {}
 // program; either end is for good.
 bool StreamKeySource::refill() {
     while (!ended_) {
-        waitForBytes();
+        if (!waitForBytes()) return false;
         const ssize_t count = ::read(fd_, buffer_.get(), blockSize);
         if (count > 0) {
             position_ = 0;
@@ -86,14 +86,15 @@ bool StreamKeySource::refill() {
 }
 
 // Acts on the signals waiting; when no byte is ready (a file always has one), lets
-// the reader of the output see it all, then waits for the bytes or a signal.
-void StreamKeySource::waitForBytes() {
+// the reader of the output see it all, then waits for the bytes or a signal. False
+// when the signals' callback gives up the wait.
+bool StreamKeySource::waitForBytes() {
     std::array<pollfd, 2> now{{{fd_, POLLIN, 0}, {interruptions_.wakeFd, POLLIN, 0}}};
-    if (::poll(now.data(), now.size(), 0) < 0) return;
-    if (now[1].revents != 0 && interruptions_.onSignal) interruptions_.onSignal();
-    if (now[0].revents != 0) return;
+    if (::poll(now.data(), now.size(), 0) < 0) return true;
+    if (now[1].revents != 0 && interruptions_.onSignal && interruptions_.onSignal()) return false;
+    if (now[0].revents != 0) return true;
     if (beforeWaiting_) beforeWaiting_();
-    waitUntilReady(fd_, POLLIN, interruptions_);
+    return waitUntilReady(fd_, POLLIN, interruptions_);
 }
 
 }  // namespace rectifier::platform

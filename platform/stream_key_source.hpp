@@ -26,7 +26,8 @@ public:
     explicit StreamKeySource(int fd, Interruptions interruptions = {},
                              std::function<void()> beforeWaiting = {});
 
-    // The next key; nothing at the end of the input. A failed read ends the program
+    // The next key; nothing at the end of the input, and nothing, the input going on,
+    // when the signals' callback gives up a wait. A failed read ends the program
     // (throws ProgramEnd) and is kept for failure().
     std::optional<Key> readKey() override;
     void discardWaitingKeys() override;
@@ -36,7 +37,7 @@ public:
 
 private:
     bool refill();
-    void waitForBytes();
+    bool waitForBytes();
 
     int fd_;
     Interruptions interruptions_;

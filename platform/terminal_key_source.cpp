@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "console/program_end.hpp"
+#include "platform/blocking_io.hpp"
 
 namespace rectifier::platform {
 
@@ -21,14 +22,15 @@ using Clock = KeyDecoder::Clock;
 }  // namespace
 
 TerminalKeySource::TerminalKeySource(int fd, int wakeFd, std::function<void()> actOnSignals,
-                                     TerminalCharacterSet characterSet, std::function<bool()> holdKeys)
+                                     TerminalCharacterSet characterSet, std::function<bool()> holdKeys,
+                                     std::function<void()> onEnding)
     : fd_(fd), wakeFd_(wakeFd), actOnSignals_(std::move(actOnSignals)), holdKeys_(std::move(holdKeys)),
-      decoder_(characterSet) {}
+      onEnding_(std::move(onEnding)), decoder_(characterSet) {}
 
 std::optional<Key> TerminalKeySource::readKey() {
     for (;;) {
         actOnSignals_();
-        if (holdKeys_ && holdKeys_()) {
+        if (keysHeld()) {
             waitWhileHeld();
         } else if (const auto key = decoder_.nextKey()) {
             return key;
@@ -56,14 +58,18 @@ void TerminalKeySource::waitForBytes() {
     }
 }
 
-// Sleeps until a signal comes (a new size among them); the terminal is watched only
-// for its end, which ends the program.
+bool TerminalKeySource::keysHeld() const { return !ending_ && !breakWaiting_ && holdKeys_ && holdKeys_(); }
+
+// Sleeps until a signal comes (a new size among them) or keys are typed, which are
+// read and kept, up to the bound; the terminal's end ends the program.
 void TerminalKeySource::waitWhileHeld() {
-    std::array<pollfd, 2> watched{{{fd_, 0, 0}, {wakeFd_, POLLIN, 0}}};
+    const short typed = hasRoomForKeys() ? POLLIN : 0;
+    std::array<pollfd, 2> watched{{{fd_, typed, 0}, {wakeFd_, POLLIN, 0}}};
     const int ready = ::poll(watched.data(), watched.size(), -1);
     if ((ready < 0 && errno != EINTR) || (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         terminalGone();
     }
+    if ((watched[0].revents & POLLIN) != 0) readAvailableBytes();
 }
 
 // Feeds the decoder with the bytes the terminal has; its end ends the program.
@@ -84,13 +90,29 @@ bool TerminalKeySource::readAvailableBytes() {
         interrupt = interrupt || byte == ctrlCCode;
         decoder_.feed(byte, now);
     }
+    breakWaiting_ = breakWaiting_ || interrupt;
     return interrupt;
 }
 
 bool TerminalKeySource::takeTypedBytes() { return hasRoomForKeys() && readAvailableBytes(); }
 
+std::optional<Key> TerminalKeySource::readKeyToEnd() {
+    ending_ = true;
+    if (onEnding_) onEnding_();
+    pauseFor(typedAheadMs, {.wakeFd = wakeFd_,
+                            .onSignal = [this] {
+                                actOnSignals_();
+                                return false;
+                            },
+                            .hangupFd = fd_,
+                            .onHangup = [] { terminalGone(); }});
+    discardWaitingKeys();
+    return readKey();
+}
+
 void TerminalKeySource::discardWaitingKeys() {
     decoder_.clear();
+    breakWaiting_ = false;
     ::tcflush(fd_, TCIFLUSH);
     drainTerminal();
 }

@@ -17,10 +17,12 @@ public:
     // `characterSet`. `wakeFd` becomes readable when a signal waits;
     // `actOnSignals` is then called, and before every key: it may throw ProgramEnd.
     // While `holdKeys` says so (the window is too small to show what they do), no key
-    // is read or handed out: they wait, unread, for the window to grow.
+    // is handed out: they wait for the window to grow, but for a Ctrl-C among them,
+    // the break, which must end the program even where nothing can be seen.
+    // `onEnding` is called once the key that ends the program is awaited.
     TerminalKeySource(int fd, int wakeFd, std::function<void()> actOnSignals,
                       TerminalCharacterSet characterSet = TerminalCharacterSet::utf8(),
-                      std::function<bool()> holdKeys = {});
+                      std::function<bool()> holdKeys = {}, std::function<void()> onEnding = {});
 
     // The next key. The end of the terminal's input (its window closed) ends the
     // program as a hangup does: throws ProgramEnd for SIGHUP.
@@ -28,6 +30,9 @@ public:
     // Forgets every key typed but not yet read, including what the terminal still
     // holds. It does not wait: a key typed once this has returned is kept.
     void discardWaitingKeys() override;
+    // Pauses for typedAheadMs, forgets every key typed until then and waits for one,
+    // whatever the window's size.
+    std::optional<Key> readKeyToEnd() override;
     // Takes what has been typed, without waiting, and keeps it for readKey(); for
     // while the program waits on its output. True when a Ctrl-C is among it, so
     // that an output that stays stalled need not hold it back. Beyond
@@ -40,6 +45,7 @@ public:
     int fd() const { return fd_; }
 
 private:
+    bool keysHeld() const;
     void waitForBytes();
     void waitWhileHeld();
     bool readAvailableBytes();
@@ -49,7 +55,10 @@ private:
     int wakeFd_;
     std::function<void()> actOnSignals_;
     std::function<bool()> holdKeys_;
+    std::function<void()> onEnding_;
     KeyDecoder decoder_;
+    bool breakWaiting_ = false;  // a Ctrl-C is among the keys read and not discarded
+    bool ending_ = false;        // the key that ends the program is awaited
 };
 
 }  // namespace rectifier::platform

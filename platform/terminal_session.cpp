@@ -62,6 +62,8 @@ private:
 
     void takeOverTerminal();
     void useLineTerminal();
+    std::optional<Key> readLineKeyToEnd();
+    bool takeBreak();
     void enterRawMode();
     void actOnSignals(bool outputMayBeWritten = true);
     bool endOnTerminatingSignal();
@@ -88,6 +90,10 @@ private:
     std::unique_ptr<KeySource> lineBytes_;
     std::unique_ptr<ByteOutput> lineOutput_;
     bool lineTerminal_ = false;
+    // Keys are typed at a terminal in line mode, which sends Ctrl-C as SIGINT: that
+    // signal is the break key then.
+    bool interruptIsBreak_ = false;
+    int breaksWaiting_ = 0;    // such breaks not yet handed out as keys
     bool restored_ = false;
     bool breakTyped_ = false;  // a Ctrl-C was taken while the output waited
 };
@@ -106,6 +112,7 @@ Session::Session() {
     ignoreBrokenPipe();
     const bool terminalInUse = inputIsConsole_ || outputIsConsole_;
     const bool drawn = terminalInUse && drawsEscapeSequences(std::getenv("TERM"));
+    interruptIsBreak_ = inputIsConsole_ && !drawn;
     signals_.emplace(drawn);
     if (drawn) {
         catchFaults();
@@ -119,7 +126,7 @@ Session::Session() {
     }
     if (!inputIsConsole_ || !drawn) {
         Interruptions interruptions = whileTerminalLives();
-        interruptions.onSignal = [this] { actOnSignals(); return false; };
+        interruptions.onSignal = [this] { actOnSignals(); return breaksWaiting_ > 0; };
         auto keys = std::make_unique<StreamKeySource>(STDIN_FILENO, std::move(interruptions),
                                                       [this] { if (output_) output_->flush(); });
         streamKeys_ = keys.get();
@@ -138,11 +145,29 @@ void Session::useLineTerminal() {
     if (outputIsConsole_) {
         lineOutput_ = std::make_unique<CharacterSetOutput>(*output_, characterSet);
     }
-    if (inputIsConsole_) {
-        lineBytes_ = std::move(keys_);
-        keys_ = std::make_unique<TypedLineKeys>(*lineBytes_, characterSet);
-    }
     lineTerminal_ = inputIsConsole_ && outputIsConsole_ && sameTerminal(STDIN_FILENO, STDOUT_FILENO);
+    if (inputIsConsole_) {
+        LineTerminalHooks hooks{.takeBreak = [this] { return takeBreak(); }};
+        if (lineTerminal_) hooks.readKeyToEnd = [this] { return readLineKeyToEnd(); };
+        lineBytes_ = std::move(keys_);
+        keys_ = std::make_unique<TypedLineKeys>(*lineBytes_, characterSet, std::move(hooks));
+    }
+}
+
+// The key that ends the program on a terminal in line mode, read alone; a SIGINT
+// sent meanwhile is taken for it.
+std::optional<Key> Session::readLineKeyToEnd() {
+    breaksWaiting_ = 0;
+    Interruptions interruptions = whileTerminalLives();
+    interruptions.onSignal = [this] { actOnSignals(); return breaksWaiting_ > 0; };
+    return readSingleKey(STDIN_FILENO, interruptions);
+}
+
+// Whether a Ctrl-C sent as SIGINT waits to be handed out as the break key; takes it.
+bool Session::takeBreak() {
+    if (breaksWaiting_ == 0) return false;
+    breaksWaiting_ = 0;
+    return true;
 }
 
 // The terminal drawn on (standard output's, else standard input's), raw mode, the
@@ -167,8 +192,9 @@ void Session::takeOverTerminal() {
     const TerminalCharacterSet characterSet = TerminalCharacterSet::fromEnvironment();
     renderer_ = std::make_unique<Renderer>(sink, terminal_->size(), terminal_->undo(), characterSet);
     if (inputIsConsole_) {
-        auto keys = std::make_unique<TerminalKeySource>(keysFd, signals_->wakeFd(), [this] { actOnSignals(); },
-                                                        characterSet, [this] { return renderer_->showsNotice(); });
+        auto keys = std::make_unique<TerminalKeySource>(
+            keysFd, signals_->wakeFd(), [this] { actOnSignals(); }, characterSet,
+            [this] { return renderer_->showsNotice(); }, [this] { renderer_->programEnded(); });
         terminalKeys_ = keys.get();
         keys_ = std::move(keys);
     }
@@ -191,6 +217,8 @@ Interruptions Session::whileOutputWaits(std::function<bool()> onSignal) {
             if (terminalKeys_->takeTypedBytes()) breakTyped_ = true;
         };
         interruptions.roomForKeys = [this] { return terminalKeys_->hasRoomForKeys(); };
+    }
+    if (terminalKeys_ || interruptIsBreak_) {
         // The Ctrl-C is remembered: the output may stall only after it was read.
         interruptions.onStall = [this] {
             if (breakTyped_) throw ProgramEnd{0, SIGINT};
@@ -261,10 +289,16 @@ void Session::refresh(const ScreenGrid& grid, const CursorView& cursor) {
 }
 
 // Does what the signals caught since the last look ask for: end the program,
-// stop and come back, or repaint for a new size. A stop writes out the redirected
+// stop and come back, or repaint for a new size; a SIGINT from a terminal in line
+// mode is kept as the break key instead. A stop writes out the redirected
 // output first only when `outputMayBeWritten` (not while that output waits).
 void Session::actOnSignals(bool outputMayBeWritten) {
     PendingSignals pending = signals_->take();
+    if (interruptIsBreak_ && pending.has(SIGINT)) {
+        pending.remove(SIGINT);
+        breakTyped_ = true;
+        ++breaksWaiting_;
+    }
     if (const int signal = pending.terminating()) throw ProgramEnd{0, signal};
     if (!renderer_) return;
     if (pending.has(SIGTSTP)) {

@@ -13,13 +13,12 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "testing/poll_until.hpp"
+#include "testing/process_state.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/pseudo_terminal.hpp"
 #include "testing/terminal_restored.hpp"
@@ -176,20 +175,6 @@ std::string blockedName(const ::testing::TestParamInfo<BlockedCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlockedProgram, ::testing::ValuesIn(blockedCases()), blockedName);
 
-// The processor time a process has used so far, in clock ticks.
-long cpuTicksOf(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int number = 3; number <= 15 && fields >> field; ++number) {
-        if (number >= 14) ticks += std::stol(field);  // user and system time
-    }
-    return ticks;
-}
-
 // Keys typed at a terminal that takes no output are held up to a few KiB; beyond
 // that the program reads no more and the terminal holds back the typist, and the
 // stalled program uses no processor time.
@@ -207,9 +192,11 @@ TEST(StalledTerminal, HoldsAFewKiBOfTypedKeysAndThenReadsNoMoreAndSleeps) {
     }, 10s, 20ms);
     ASSERT_TRUE(heldBack);
     EXPECT_LT(typed, 1024u * 1024u) << "the program took everything typed";
-    const long before = cpuTicksOf(terminal.pid());
+    const auto before = processState(terminal.pid());
+    ASSERT_TRUE(before);
     std::this_thread::sleep_for(500ms);  // a span to measure, not a wait for an event
-    EXPECT_LE(cpuTicksOf(terminal.pid()) - before, 2) << "it spins while stalled";
+    EXPECT_LE(processState(terminal.pid()).value_or(ProcessState{}).cpuTicks - before->cpuTicks, 2)
+        << "it spins while stalled";
     ::kill(terminal.pid(), SIGTERM);
     EXPECT_EQ(terminal.waitForExit(3s), 128 + SIGTERM);
     EXPECT_TRUE(program.settingsAsFound());

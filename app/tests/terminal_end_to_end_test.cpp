@@ -56,6 +56,20 @@ TEST(TerminalEndToEnd, AFullSessionShowsResultsAndLoadRowsThenEndsOnAKey) {
     expectEndOnAKey(pane);
 }
 
+// A key typed just after the Enter of 999, or as the key prompt appears (an Enter
+// typed twice), does not skip the stop report: keys typed during the short pause
+// before the key wait are dropped.
+TEST(TerminalEndToEnd, AKeyTypedJustAfterTheLastEnterDoesNotEndTheProgram) {
+    TmuxPane pane;
+    answerBridgeDesign(pane);
+    answer(pane, "НАПРЯЖЕНИЕ ,V :", "999");
+    pane.press("Enter");
+    ASSERT_TRUE(pane.waitForText(keyPrompt)) << pane.screenText();
+    pane.press("Enter");
+    EXPECT_FALSE(pane.waitForExit(std::chrono::seconds(1))) << "the stop report was skipped";
+    expectEndOnAKey(pane);
+}
+
 TEST(TerminalEndToEnd, ASignalFromOutsideRestoresTheTerminalAndKillsTheProgram) {
     for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         TmuxPane pane;

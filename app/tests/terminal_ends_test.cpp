@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <optional>
-#include <sstream>
 
 #include "testing/poll_until.hpp"
+#include "testing/process_state.hpp"
 #include "testing/terminal_restored.hpp"
 #include "testing/text_files.hpp"
 #include "testing/tmux_pane.hpp"
@@ -20,29 +20,6 @@ namespace rectifier::test_support {
 namespace {
 
 const std::string replyRow = "? ";
-
-// What /proc tells of a process: its state letter and the CPU time it has used.
-struct ProcessState {
-    char state = '?';
-    long cpuTicks = 0;
-};
-
-// The state of process `pid`; nothing once it is gone (reaped).
-std::optional<ProcessState> processState(int pid) {
-    const std::string stat = fileBytes("/proc/" + std::to_string(pid) + "/stat");
-    const auto afterName = stat.rfind(')');
-    if (afterName == std::string::npos) return std::nullopt;
-    std::istringstream fields(stat.substr(afterName + 1));
-    ProcessState process;
-    std::string skipped;
-    fields >> process.state;
-    for (int field = 4; field <= 13; ++field) fields >> skipped;
-    long user = 0;
-    long system = 0;
-    fields >> user >> system;
-    process.cpuTicks = user + system;
-    return process;
-}
 
 // Polls until process `pid` has ended (gone, or a zombie nobody reaps); the CPU time
 // it had used when last seen, or nothing if it still runs at the deadline.

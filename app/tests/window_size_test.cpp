@@ -1,6 +1,6 @@
 // Windows smaller than the 80 x 25 screen: at 80 x 24 the bottom row stays on the
 // window's last row; smaller, a notice asks for a larger window, and the keys typed
-// meanwhile wait unread until it is large enough again.
+// meanwhile wait until it is large enough again, but for the break.
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(WindowSize, At80By24TheFunctionKeyLineStaysOnTheLastRowBelowTheCursorsRow) 
     EXPECT_EQ(pane.screen()[22], "                 ?");
 }
 
-TEST(WindowSize, KeysTypedWhileTheWindowIsTooSmallWaitUnreadUntilItIsLargeEnough) {
+TEST(WindowSize, KeysTypedWhileTheWindowIsTooSmallWaitUntilItIsLargeEnough) {
     TmuxPane pane;
     ASSERT_TRUE(pane.waitForText(firstQuestion)) << pane.screenText();
     pane.resize(60, 20);
@@ -63,11 +63,30 @@ TEST(WindowSize, KeysTypedWhileTheWindowIsTooSmallWaitUnreadUntilItIsLargeEnough
     pane.type("3");
     pane.press("Enter");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(pane.unreadInputBytes(), 2) << "the keys were read while the window was too small";
+    EXPECT_NE(pane.screenText().find(notice), std::string::npos) << pane.screenText();
     pane.resize(80, 25);
     ASSERT_TRUE(pane.waitForText("НАПРЯЖЕНИЕ, V")) << pane.screenText();
     EXPECT_EQ(pane.screen().at(8), "? 3") << pane.screenText();
-    EXPECT_EQ(pane.unreadInputBytes(), 0);
+}
+
+// A Ctrl-C while the window is too small breaks at once: the notice then says that
+// the program has ended and waits for a key, which ends it at that size and leaves
+// the screen's text behind.
+TEST(WindowSize, ABreakWhileTooSmallSaysThatTheProgramHasEndedAndAKeyEndsIt) {
+    TmuxPane pane;
+    ASSERT_TRUE(pane.waitForText(firstQuestion)) << pane.screenText();
+    pane.type("12");
+    ASSERT_TRUE(pane.waitForText("? 12")) << pane.screenText();
+    pane.resize(60, 20);
+    ASSERT_TRUE(pane.waitForText("waits until then")) << pane.screenText();
+    pane.press("C-c");
+    ASSERT_TRUE(pane.waitForText("The program has ended and waits for a key")) << pane.screenText();
+    ASSERT_TRUE(pane.hitKeyUntilExit()) << pane.screenText();
+    EXPECT_EQ(pane.exitStatus(), 0);
+    const auto rows = pane.screen();
+    EXPECT_EQ(rowWith(rows, "The program has ended"), -1) << pane.screenText();
+    EXPECT_NE(rowWith(rows, "? 12*Break*"), -1) << pane.screenText();
+    EXPECT_EQ(rowWith(rows, keyPrompt) + 1, rowWith(rows, "[done]")) << pane.screenText();
 }
 
 // The repaint for the new size meets the held Ctrl-C unread: it stays the key it is.

@@ -231,6 +231,26 @@ TEST_F(RedirectedConsole, ClearScreenWritesNothing) {
     EXPECT_EQ(output.bytes, "ab");
 }
 
+// A terminal that echoes the lines typed and cannot be cleared: a clear shows as an
+// empty line, and the end waits for one key after its prompt.
+using LineTerminalConsole = test_support::FakeConsoleTest<Screen, ConsoleMode::LineTerminal>;
+
+TEST_F(LineTerminalConsole, ClearScreenShowsAnEmptyLine) {
+    console.clear();
+    console.printItem("ab", PrintSeparator::Semicolon);
+    console.clear();
+    EXPECT_EQ(output.bytes, "\r\nab\r\n\r\n");
+}
+
+TEST_F(LineTerminalConsole, TheEndWaitsForAKeyAfterItsPromptIsWritten) {
+    keys.type("xy");
+    EXPECT_THROW(endByStop(console, SourceLocation::current()), ProgramEnd);
+    EXPECT_NE(output.bytes.find("\r\nHit any key to return to system"), std::string::npos) << output.bytes;
+    EXPECT_EQ(output.bytes.substr(output.bytes.size() - 2), "\r\n");
+    EXPECT_GE(output.flushes, 1);
+    EXPECT_EQ(keys.discards, 1);
+}
+
 TEST_F(RedirectedConsole, StopReportFollowsTheClosingLines) {
     console.printItem("end", PrintSeparator::EndLine);
     EXPECT_THROW(endByStop(console, SourceLocation::current()), ProgramEnd);

@@ -11,6 +11,7 @@
 
 #include "console/program_end.hpp"
 #include "platform/terminal.hpp"
+#include "testing/poll_until.hpp"
 
 namespace rectifier::platform {
 namespace {
@@ -63,18 +64,23 @@ TEST_F(TerminalKeySourceTest, BytesTakenWhileOutputWaitsKeepCtrlCAsAKey) {
 // terminal, which holds back the typist, and comes in order once keys are read.
 TEST_F(TerminalKeySourceTest, BytesTakenWhileOutputWaitsStopAtTheBound) {
     TerminalKeySource source(terminal, wake[0], [] {});
+    // A pseudo-terminal passes typed bytes on a moment later.
+    const auto unreadReaches = [this](int count) {
+        int unread = 0;
+        return test_support::pollUntil([&] { return ::ioctl(terminal, FIONREAD, &unread) == 0 && unread >= count; });
+    };
     const std::string line(200, 'a');
     std::size_t typed = 0;
     for (; source.hasRoomForKeys(); typed += line.size()) {
         ASSERT_LT(typed, 4 * TerminalKeySource::heldKeysLimit) << "no bound";
         type(line);
+        ASSERT_TRUE(unreadReaches(static_cast<int>(line.size())));
         source.takeTypedBytes();
     }
     type("z");
+    ASSERT_TRUE(unreadReaches(1));
     EXPECT_FALSE(source.takeTypedBytes());
-    int unread = 0;
-    ::ioctl(terminal, FIONREAD, &unread);
-    EXPECT_EQ(unread, 1) << "taken beyond the bound";
+    EXPECT_TRUE(unreadReaches(1)) << "taken beyond the bound";
     for (std::size_t held = 0; held < typed; ++held) ASSERT_EQ(source.readKey(), Key::character('a')) << held;
     EXPECT_EQ(source.readKey(), Key::character('z'));
 }
