@@ -63,7 +63,7 @@ ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector
             design.error = "no cut-off angle";
         } else {
             design.ratings = computePartRatings(designCase.input, designCase.coefficients, *result,
-                                                designCase.constants.mainsTolerance);
+                                                designCase.constants.mainsTolerance, solver);
             appendLoadRows(design.load, designCase, *result, loads, solver);
         }
     } catch (const RuntimeError& fault) {

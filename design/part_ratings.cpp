@@ -31,8 +31,9 @@ Single capacitorRippleCurrentOf(const DesignInput& input, const CircuitCoefficie
 
 // The voltage the load characteristic gives at I0, at the lowest mains.
 std::optional<Single> lowLineVoltageOf(const DesignInput& input, const CircuitCoefficients& coefficients,
-                                       const DesignResult& result, Single noLoadVoltage, Single fraction) {
-    const auto rated = loadPointAt(input.loadCurrent, noLoadVoltage, input, coefficients, result);
+                                       const DesignResult& result, Single noLoadVoltage, Single fraction,
+                                       CutoffSolver& solver) {
+    const auto rated = loadPointAt(input.loadCurrent, noLoadVoltage, input, coefficients, result, solver);
     if (!rated) return std::nullopt;
     return checkedSingle((1 - Extended{fraction}) * rated->voltage);
 }
@@ -42,7 +43,7 @@ std::optional<Single> lowLineVoltageOf(const DesignInput& input, const CircuitCo
 Single mainsFractionOf(Single percent) { return checkedSingle(Extended{percent} / 100); }
 
 PartRatings computePartRatings(const DesignInput& input, const CircuitCoefficients& coefficients,
-                               const DesignResult& result, Single mainsTolerance) {
+                               const DesignResult& result, Single mainsTolerance, CutoffSolver& solver) {
     const Single t = mainsFractionOf(mainsTolerance);
     PartRatings ratings;
     ratings.noLoadVoltage = peakVoltageOf(coefficients, result);
@@ -58,8 +59,14 @@ PartRatings computePartRatings(const DesignInput& input, const CircuitCoefficien
     ratings.ripplePeakToPeak = checkedSingle((2 * Extended{input.rippleFraction}) * input.outputVoltage);
     ratings.surgeCurrent =
         checkedSingle(((squareRoot(2) * (1 + Extended{t})) * result.windingVoltage) / result.totalResistance);
-    ratings.lowLineVoltage = lowLineVoltageOf(input, coefficients, result, ratings.noLoadVoltage, t);
+    ratings.lowLineVoltage = lowLineVoltageOf(input, coefficients, result, ratings.noLoadVoltage, t, solver);
     return ratings;
+}
+
+PartRatings computePartRatings(const DesignInput& input, const CircuitCoefficients& coefficients,
+                               const DesignResult& result, Single mainsTolerance) {
+    PlainCutoffSolver solver;
+    return computePartRatings(input, coefficients, result, mainsTolerance, solver);
 }
 
 }  // namespace rectifier

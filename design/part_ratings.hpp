@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "design/cutoff_solver.hpp"
 #include "design/design_types.hpp"
 
 namespace rectifier {
@@ -27,7 +28,11 @@ struct PartRatings {
 Single mainsFractionOf(Single percent);
 
 // The ratings of a computed design with the mains `mainsTolerance` percent either side
-// of nominal; a fault of the arithmetic raises.
+// of nominal, the load point at I0 found by `solver`; a fault of the arithmetic raises.
+PartRatings computePartRatings(const DesignInput& input, const CircuitCoefficients& coefficients,
+                               const DesignResult& result, Single mainsTolerance, CutoffSolver& solver);
+
+// The same ratings, the load point found by the plain solver.
 PartRatings computePartRatings(const DesignInput& input, const CircuitCoefficients& coefficients,
                                const DesignResult& result, Single mainsTolerance);
 
