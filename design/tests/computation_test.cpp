@@ -7,7 +7,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -20,16 +19,6 @@ namespace rectifier {
 namespace {
 
 using test_support::bitsOf;
-
-std::string nineDigits(Single x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(x));
-    return text;
-}
-
-// Same bits, shown with nine digits on failure.
-#define EXPECT_SINGLE_EQ_BITS(actual, expected) \
-    EXPECT_EQ(bitsOf(actual), bitsOf(expected)) << nineDigits(actual) << " vs " << nineDigits(expected)
 
 DesignInput designOf(RectifierKind kind, Single volts, Single amperes, Single coreFactor,
                      Single percent) {

@@ -7,7 +7,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -21,15 +20,6 @@ namespace rectifier {
 namespace {
 
 using test_support::bitsOf;
-
-std::string nineDigits(Single x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(x));
-    return text;
-}
-
-#define EXPECT_SINGLE_EQ_BITS(actual, expected) \
-    EXPECT_EQ(bitsOf(actual), bitsOf(expected)) << nineDigits(actual) << " vs " << nineDigits(expected)
 
 struct RatingsCase {
     const char* name;
