@@ -95,9 +95,12 @@ void DesignExports::add(ComputedDesign& design) {
         writeFile(netlistPath(sweep_.spiceFile, designNumber_, designCount_), netlist.text());
     }
     if (!sweep_.simulate) return;
-    const SimulationOutcome outcome = simulateNetlist(netlist);
-    design.simulated = outcome.figures;
-    if (!outcome.figures) {
+    if (!simulationDirectory_) simulationDirectory_.emplace();
+    const SimulationRequest request{.design = simulationCase,
+                                    .mainsTolerance = static_cast<double>(mainsFractionOf(c.constants.mainsTolerance))};
+    const SimulationOutcome outcome = simulateDesign(request, *simulationDirectory_);
+    design.simulated = outcome.simulation;
+    if (!outcome.simulation) {
         fail("simulation of " + simulationCase.title + ": " + outcome.error);
     }
 }

@@ -4,6 +4,7 @@
 // each netlist in ngspice (--simulate), whose figures go with the design to the writer.
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ private:
     std::size_t designNumber_ = 0;
     std::vector<PlottedDesign> plotted_;
     CutoffSolver& solver_;  // for the curves at the plot's own currents
+    std::optional<PrivateDirectory> simulationDirectory_;  // made for the first simulation
     std::string failures_;  // lines not yet told
     int status_ = 0;
 };

@@ -49,11 +49,13 @@ std::array<FieldValue, loadKeys.size()> loadValues(const LoadRow& row) {
 
 std::array<FieldValue, simulationKeys.size()> simulationValues(const ComputedDesign& design) {
     if (!design.simulated) return {};
-    const SimulatedFigures& s = *design.simulated;
+    const DesignSimulation& simulation = *design.simulated;
+    const SimulatedFigures& s = simulation.figures;
     std::array<FieldValue, simulationKeys.size()> values;
     const std::array<double, simulationKeys.size()> figures = {
         s.outputVoltage, s.ripplePeakToPeak, s.diodePeakCurrent, s.diodeAverageCurrent, s.diodeRmsCurrent,
-        s.windingCurrent};
+        s.windingCurrent, s.capacitorRippleCurrent, simulation.surgeCurrent, simulation.lowLineVoltage,
+        simulation.highLineNoLoadVoltage};
     for (std::size_t k = 0; k < figures.size(); ++k) values[k] = static_cast<Single>(figures[k]);
     return values;
 }

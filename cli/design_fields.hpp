@@ -29,9 +29,11 @@ inline constexpr std::size_t inputKeyCount = 9;
 inline constexpr std::array<std::string_view, 3> loadKeys = {"current", "cutoff_angle", "voltage"};
 
 // With --simulate, after the design's fields: what ngspice measured.
-inline constexpr std::array<std::string_view, 6> simulationKeys = {
-    "simulated_output_voltage",        "simulated_ripple_peak_to_peak", "simulated_diode_peak_current",
-    "simulated_diode_average_current", "simulated_diode_rms_current",   "simulated_winding_current"};
+inline constexpr std::array<std::string_view, 10> simulationKeys = {
+    "simulated_output_voltage",        "simulated_ripple_peak_to_peak",      "simulated_diode_peak_current",
+    "simulated_diode_average_current", "simulated_diode_rms_current",        "simulated_winding_current",
+    "simulated_capacitor_ripple_current", "simulated_surge_current",      "simulated_low_line_voltage",
+    "simulated_high_line_no_load_voltage"};
 
 std::array<FieldValue, designKeys.size()> designValues(const ComputedDesign& design);
 std::array<FieldValue, loadKeys.size()> loadValues(const LoadRow& row);

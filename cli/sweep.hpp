@@ -42,7 +42,7 @@ struct ComputedDesign {
     std::optional<PartRatings> ratings{};    // with the results only
     std::vector<LoadRow> load{};
     std::string error{};  // empty, "no cut-off angle", or the fault's message
-    std::optional<SimulatedFigures> simulated{};  // with --simulate, when ngspice ran the design
+    std::optional<DesignSimulation> simulated{};  // with --simulate, when ngspice ran the design
 
     // The parts of the figures that were computed, or null.
     const ChargePath* chargePath() const { return figures ? &figures->chargePath : nullptr; }

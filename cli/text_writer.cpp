@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -128,23 +129,33 @@ void appendFigures(Block& block, const ComputedDesign& design) {
 // computed; the ripple is compared with the permitted one as a peak-to-peak voltage,
 // 2 · Kp · U0.
 void appendSimulation(std::string& text, const ComputedDesign& design, int digits) {
-    if (!design.simulated || !design.figures || !design.figures->result) return;
-    const SimulatedFigures& s = *design.simulated;
-    const DesignResult& r = *design.figures->result;
+    if (!design.simulated || !design.result() || !design.partRatings()) return;
+    const DesignSimulation& simulation = *design.simulated;
+    const SimulatedFigures& s = simulation.figures;
+    const DesignResult& r = *design.result();
+    const PartRatings& p = *design.partRatings();
     const DesignCase& c = design.designCase;
     const double permittedRipple = 2 * static_cast<double>(c.ripple) / 100 * c.voltage;
-    const std::array<std::tuple<const char*, double, double>, 6> rows = {{
+    const std::array<std::tuple<const char*, double, double>, 10> rows = {{
         {"output voltage, V", c.voltage, s.outputVoltage},
         {"ripple peak to peak, V", permittedRipple, s.ripplePeakToPeak},
         {"diode peak current, A", r.diodePeakCurrent, s.diodePeakCurrent},
         {"diode average current, A", r.diodeAverageCurrent, s.diodeAverageCurrent},
         {"diode RMS current, A", r.diodeRmsCurrent, s.diodeRmsCurrent},
-        {"winding current, A", r.windingCurrent, s.windingCurrent}}};
-    text += "  checked by simulation     computed     simulated    difference\n";
+        {"winding current, A", r.windingCurrent, s.windingCurrent},
+        {"capacitor ripple current, A", p.capacitorRippleCurrent, s.capacitorRippleCurrent},
+        {"switch-on surge, A", p.surgeCurrent, simulation.surgeCurrent},
+        {"output at low mains, V", p.lowLineVoltage.value_or(NAN), simulation.lowLineVoltage},
+        {"no load at high mains, V", p.highLineNoLoadVoltage, simulation.highLineNoLoadVoltage}}};
+    text += "  " + padded("checked by simulation", 30) + padded("computed", 13) + padded("simulated", 13) +
+            "difference\n";
     for (const auto& [label, computed, simulated] : rows) {
-        char difference[32];
-        std::snprintf(difference, sizeof difference, "%+.1f %%", 100 * (simulated - computed) / computed);
-        text += "  " + padded(label, 26) + padded(roundedText(static_cast<Single>(computed), digits), 13) +
+        char difference[32] = "-";
+        if (!std::isnan(computed)) {
+            std::snprintf(difference, sizeof difference, "%+.1f %%", 100 * (simulated - computed) / computed);
+        }
+        const std::string computedText = std::isnan(computed) ? "-" : roundedText(static_cast<Single>(computed), digits);
+        text += "  " + padded(label, 30) + padded(computedText, 13) +
                 padded(roundedText(static_cast<Single>(simulated), digits), 13) + difference + '\n';
     }
 }

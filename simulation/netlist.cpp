@@ -23,12 +23,20 @@ std::string number(Single value) {
     return {text, end};
 }
 
-// The source of the secondary (or of one half of it) between `from` and `to`.
+// The design as one run draws it.
+struct DrawnCase {
+    const SimulationCase& design;
+    const RunConditions& conditions;
+};
+
+// The source of the secondary (or of one half of it) between `from` and `to`; at
+// switch-on it starts at its crest (a phase of 90 degrees).
 std::string secondaryLine(const std::string& name, const std::string& from, const std::string& to,
-                          const SimulationCase& design) {
-    const double amplitude = std::sqrt(2.0) * design.result.windingVoltage;
+                          const DrawnCase& drawn) {
+    const double amplitude = std::sqrt(2.0) * drawn.design.result.windingVoltage * drawn.conditions.mainsFactor;
+    const std::string phase = drawn.conditions.switchOn ? " 0 0 90" : "";
     return name + " " + from + " " + to + " SIN(0 " + number(amplitude) + " " +
-           number(design.constants.supplyFrequency) + ")";
+           number(drawn.design.constants.supplyFrequency) + phase + ")";
 }
 
 // A filter capacitor C.
@@ -40,27 +48,27 @@ std::string capacitorLine(const std::string& name, const std::string& plus, cons
 // What every circuit starts with: the secondary V1 from w1 to `secondaryReturn`, its
 // resistance r_tr, then VW in series with the winding and VD1 in series with diode D1
 // (zero-volt sources whose currents the measurements read), D1 into out, and the filter
-// capacitor C1 from out to ground.
-void appendFirstPath(std::vector<std::string>& lines, const SimulationCase& design,
-                     const std::string& secondaryReturn) {
-    lines.push_back(secondaryLine("V1", "w1", secondaryReturn, design));
-    lines.push_back("RTR1 w1 a1 " + number(design.result.windingResistance));
+// capacitor C1 from out to ground behind VC1, which reads its current.
+void appendFirstPath(std::vector<std::string>& lines, const DrawnCase& drawn, const std::string& secondaryReturn) {
+    lines.push_back(secondaryLine("V1", "w1", secondaryReturn, drawn));
+    lines.push_back("RTR1 w1 a1 " + number(drawn.design.result.windingResistance));
     lines.push_back("VW a1 p1 0");
     lines.push_back("VD1 p1 k1 0");
     lines.push_back("D1 k1 out DRECT");
-    lines.push_back(capacitorLine("C1", "out", "0", design));
+    lines.push_back("VC1 out c1 0");
+    lines.push_back(capacitorLine("C1", "c1", "0", drawn.design));
 }
 
-void appendCenterTap(std::vector<std::string>& lines, const SimulationCase& design) {
-    appendFirstPath(lines, design, "0");
+void appendCenterTap(std::vector<std::string>& lines, const DrawnCase& drawn) {
+    appendFirstPath(lines, drawn, "0");
     lines.push_back("* the two halves in anti-phase: the second source with its nodes reversed");
-    lines.push_back(secondaryLine("V2", "0", "w2", design));
-    lines.push_back("RTR2 w2 a2 " + number(design.result.windingResistance));
+    lines.push_back(secondaryLine("V2", "0", "w2", drawn));
+    lines.push_back("RTR2 w2 a2 " + number(drawn.design.result.windingResistance));
     lines.push_back("D2 a2 out DRECT");
 }
 
-void appendBridge(std::vector<std::string>& lines, const SimulationCase& design) {
-    appendFirstPath(lines, design, "w2");
+void appendBridge(std::vector<std::string>& lines, const DrawnCase& drawn) {
+    appendFirstPath(lines, drawn, "w2");
     lines.push_back("D2 w2 out DRECT");
     lines.push_back("D3 0 p1 DRECT");
     lines.push_back("D4 0 w2 DRECT");
@@ -70,20 +78,20 @@ void appendBridge(std::vector<std::string>& lines, const SimulationCase& design)
 
 // The symmetric doubler: D1 charges C1 on the positive half-wave, D2 charges C2 on the
 // negative one, and the load takes both in series.
-void appendDoubler(std::vector<std::string>& lines, const SimulationCase& design) {
-    appendFirstPath(lines, design, "0");
+void appendDoubler(std::vector<std::string>& lines, const DrawnCase& drawn) {
+    appendFirstPath(lines, drawn, "0");
     lines.push_back("D2 neg p1 DRECT");
-    lines.push_back(capacitorLine("C2", "0", "neg", design));
+    lines.push_back(capacitorLine("C2", "0", "neg", drawn.design));
     lines.push_back("* the output voltage as a node of its own, for the measurements");
     lines.push_back("EOUT vout 0 out neg 1");
 }
 
-void appendCircuit(std::vector<std::string>& lines, const SimulationCase& design) {
-    switch (design.input.kind) {
-        case RectifierKind::HalfWave: appendFirstPath(lines, design, "0"); break;
-        case RectifierKind::FullWaveCenterTap: appendCenterTap(lines, design); break;
-        case RectifierKind::Bridge: appendBridge(lines, design); break;
-        case RectifierKind::Doubler: appendDoubler(lines, design); break;
+void appendCircuit(std::vector<std::string>& lines, const DrawnCase& drawn) {
+    switch (drawn.design.input.kind) {
+        case RectifierKind::HalfWave: appendFirstPath(lines, drawn, "0"); break;
+        case RectifierKind::FullWaveCenterTap: appendCenterTap(lines, drawn); break;
+        case RectifierKind::Bridge: appendBridge(lines, drawn); break;
+        case RectifierKind::Doubler: appendDoubler(lines, drawn); break;
     }
 }
 
@@ -94,9 +102,11 @@ std::string outputVoltageOf(RectifierKind kind) {
 }
 
 // The capacitors start charged (U0, or U0 / 2 for each of the doubler's two) so that the
-// run starts near its steady state.
-std::string initialConditions(const SimulationCase& design) {
-    const double volts = design.input.outputVoltage;
+// run starts near its steady state; at switch-on they start empty.
+std::string initialConditions(const DrawnCase& drawn) {
+    const SimulationCase& design = drawn.design;
+    const double volts = drawn.conditions.switchOn ? 0.0
+                                                   : drawn.conditions.startVoltage.value_or(design.input.outputVoltage);
     if (design.input.kind == RectifierKind::Doubler) {
         return ".ic V(out)=" + number(volts / 2) + " V(neg)=" + number(-volts / 2);
     }
@@ -115,24 +125,20 @@ void appendDiodeModel(std::vector<std::string>& lines, const SimulationCase& des
                     " N=" + number(model.emissionCoefficient) + " RS=" + number(model.seriesResistance) + ")");
 }
 
-// The run from the initial conditions, with a step of 1/stepsPerCycle of
-// the period, and the window of the last measured cycles.
+// The fixed run of a file, from the initial conditions with a step of 1/stepsPerCycle
+// of the period, and what is measured.
 void appendRun(Netlist& netlist, const SimulationCase& design) {
-    const double frequency = design.constants.supplyFrequency;
-    const double step = 1 / (frequency * stepsPerCycle);
-    const std::string stop = number(simulatedCycles / frequency);
-    const std::string window = " FROM=" + number((simulatedCycles - measuredCycles) / frequency) + " TO=" + stop;
-    netlist.circuit.push_back(".tran " + number(step) + " " + stop + " 0 " + number(step));
-    const std::string output = outputVoltageOf(design.input.kind);
-    const auto measure = [&](const char* name, const char* kind, const std::string& vector) {
-        netlist.measurements.push_back(std::string("tran ") + name + " " + kind + " " + vector + window);
-    };
-    measure(measurement::outputVoltage, "AVG", output);
-    measure(measurement::ripplePeakToPeak, "PP", output);
-    measure(measurement::diodePeakCurrent, "MAX", "I(VD1)");
-    measure(measurement::diodeAverageCurrent, "AVG", "I(VD1)");
-    measure(measurement::diodeRmsCurrent, "RMS", "I(VD1)");
-    measure(measurement::windingCurrent, "RMS", "I(VW)");
+    netlist.frequency = design.constants.supplyFrequency;
+    const double step = 1 / (netlist.frequency * stepsPerCycle);
+    netlist.analysis = ".tran " + number(step) + " " + number(simulatedCycles / netlist.frequency) + " 0 " + number(step);
+    netlist.outputVector = outputVoltageOf(design.input.kind);
+    netlist.measurements = {{measurement::outputVoltage, "AVG", netlist.outputVector},
+                            {measurement::ripplePeakToPeak, "PP", netlist.outputVector},
+                            {measurement::diodePeakCurrent, "MAX", "I(VD1)"},
+                            {measurement::diodeAverageCurrent, "AVG", "I(VD1)"},
+                            {measurement::diodeRmsCurrent, "RMS", "I(VD1)"},
+                            {measurement::windingCurrent, "RMS", "I(VW)"},
+                            {measurement::capacitorRippleCurrent, "RMS", "I(VC1)"}};
 }
 
 // The title on one line of its own: a SPICE program takes the first line as the
@@ -146,14 +152,21 @@ std::string titleLine(std::string title) {
 
 }  // namespace
 
-Netlist netlistOf(const SimulationCase& design) {
+std::string measurementLine(const Measurement& measurement, double from, double to) {
+    return std::string("tran ") + measurement.name + " " + measurement.kind + " " + measurement.vector +
+           " FROM=" + number(from) + " TO=" + number(to);
+}
+
+Netlist netlistOf(const SimulationCase& design, const RunConditions& conditions) {
+    const DrawnCase drawn{design, conditions};
     Netlist netlist;
     netlist.circuit.push_back(titleLine(design.title));
-    appendCircuit(netlist.circuit, design);
-    const double loadResistance = static_cast<double>(design.input.outputVoltage) / design.input.loadCurrent;
+    appendCircuit(netlist.circuit, drawn);
+    const double loadResistance =
+        static_cast<double>(design.input.outputVoltage) / design.input.loadCurrent / conditions.loadFraction;
     netlist.circuit.push_back("RL " + outputNodes(design.input.kind) + " " + number(loadResistance));
     appendDiodeModel(netlist.circuit, design);
-    netlist.circuit.push_back(initialConditions(design));
+    netlist.circuit.push_back(initialConditions(drawn));
     appendRun(netlist, design);
     return netlist;
 }
@@ -161,7 +174,11 @@ Netlist netlistOf(const SimulationCase& design) {
 std::string Netlist::text() const {
     std::string text;
     for (const std::string& line : circuit) text += line + "\n";
-    for (const std::string& line : measurements) text += ".meas " + line + "\n";
+    text += analysis + "\n";
+    for (const Measurement& measurement : measurements) {
+        text += ".meas " + measurementLine(measurement, (simulatedCycles - measuredCycles) / frequency,
+                                           simulatedCycles / frequency) + "\n";
+    }
     return text + ".end\n";
 }
 

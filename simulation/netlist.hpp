@@ -4,6 +4,7 @@
 // capacitor C (two for the doubler), the load U0 / I0, a transient run long enough to
 // reach the steady state, and measurements over its last cycles.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@ struct SimulationCase {
     std::string title{};  // the netlist's first line, e.g. the design's name
 };
 
+// What a run changes of the design's own conditions: the mains (the secondary's
+// voltage in proportion), the load, and the start.
+struct RunConditions {
+    double mainsFactor = 1;   // 1 - t at low mains, 1 + t at high mains
+    double loadFraction = 1;  // of the rated current I0, drawn by the load resistance
+    bool switchOn = false;    // the capacitors empty and the source at its crest at t = 0
+    std::optional<double> startVoltage{};  // the output the capacitors start at, else U0
+};
+
 // The cycles of the supply simulated, the last ones measured, and the time step.
 inline constexpr int simulatedCycles = 100;
 inline constexpr int measuredCycles = 5;
@@ -34,16 +44,31 @@ inline constexpr const char* diodePeakCurrent = "diode_peak_current";
 inline constexpr const char* diodeAverageCurrent = "diode_average_current";
 inline constexpr const char* diodeRmsCurrent = "diode_rms_current";
 inline constexpr const char* windingCurrent = "winding_current";
+inline constexpr const char* capacitorRippleCurrent = "capacitor_ripple_current";
 }  // namespace measurement
 
-struct Netlist {
-    std::vector<std::string> circuit;       // title, comments, elements, .model, .tran
-    std::vector<std::string> measurements;  // each "tran NAME ...", after ".meas "
+// A measurement of the run: `kind` (AVG, PP, MAX, RMS) of `vector` over a window.
+struct Measurement {
+    const char* name;
+    const char* kind;
+    std::string vector;
+};
 
-    // The whole netlist as a file holds it: circuit, .meas lines, .end, LF line ends.
+struct Netlist {
+    std::vector<std::string> circuit;       // title, comments, elements, .model, .ic
+    std::string analysis;                   // the .tran line of the fixed run a file holds
+    std::vector<Measurement> measurements;  // in the order of SimulatedFigures
+    double frequency = 0;                   // of the supply, hertz
+    std::string outputVector;               // the output voltage, V(out) or V(vout)
+
+    // The whole netlist as a file holds it: circuit, .tran, the .meas lines over the
+    // last measured cycles, .end, LF line ends.
     std::string text() const;
 };
 
-Netlist netlistOf(const SimulationCase& design);
+// "tran NAME KIND VECTOR FROM=from TO=to": a measurement as a .meas line or command holds it.
+std::string measurementLine(const Measurement& measurement, double from, double to);
+
+Netlist netlistOf(const SimulationCase& design, const RunConditions& conditions = {});
 
 }  // namespace rectifier

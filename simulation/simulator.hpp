@@ -1,41 +1,85 @@
 #pragma once
-// Runs a netlist in ngspice through its shared library (libngspice), loaded when first
-// needed, and reads the measurements back as numbers.
+// The simulation of a design in ngspice through its shared library (libngspice),
+// loaded in a child process of its own for every design: the steady state at the
+// rated load, switch-on and the ends of the mains tolerance, each run bounded in
+// simulated cycles and the whole design in wall time.
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "simulation/isolated_run.hpp"
 #include "simulation/netlist.hpp"
 
 namespace rectifier {
 
-// The figures measured over the last cycles of the run.
+// The figures measured over one settled cycle of a steady-state run.
 struct SimulatedFigures {
-    double outputVoltage = 0;        // average, volt
-    double ripplePeakToPeak = 0;     // volt
-    double diodePeakCurrent = 0;     // ampere, of D1
-    double diodeAverageCurrent = 0;  // ampere
-    double diodeRmsCurrent = 0;      // ampere
-    double windingCurrent = 0;       // RMS, ampere
+    double outputVoltage = 0;           // average, volt
+    double ripplePeakToPeak = 0;        // volt
+    double diodePeakCurrent = 0;        // ampere, of D1
+    double diodeAverageCurrent = 0;     // ampere
+    double diodeRmsCurrent = 0;         // ampere
+    double windingCurrent = 0;          // RMS, ampere
+    double capacitorRippleCurrent = 0;  // RMS current in C1, ampere
+};
+
+// What a design's simulation found: the steady state at nominal mains and the rated
+// load, and the runs at the ends of the mains tolerance.
+struct DesignSimulation {
+    SimulatedFigures figures;
+    double surgeCurrent = 0;           // the highest D1 current after switch-on at high mains, ampere
+    double lowLineVoltage = 0;         // the average output at low mains and the rated load, volt
+    double highLineNoLoadVoltage = 0;  // the highest output at high mains without load, volt
 };
 
 struct SimulationOutcome {
-    std::optional<SimulatedFigures> figures;
-    std::string error;  // why there are no figures: ngspice's own error lines, or what failed
+    std::optional<DesignSimulation> simulation;
+    std::string error;  // why there is none: ngspice's own error lines, or what failed
 };
 
-// The file name of the ngspice shared library that simulateNetlist loads.
+// The bounds of a simulation: simulated cycles of one run, wall time of a design.
+inline constexpr int maximumRunCycles = 1000;
+inline constexpr std::chrono::milliseconds designTimeLimit{20'000};
+
+// A design to simulate, with the mains tolerance t (a fraction) of its switch-on and
+// mains runs.
+struct SimulationRequest {
+    SimulationCase design;
+    double mainsTolerance = 0.1;
+};
+
+// The file name of the ngspice shared library that the simulations load.
 inline constexpr const char* ngspiceLibraryName = "libngspice.so.0";
 // The environment variable that names another library to load instead, for tests and
 // packagers (ignored in a process running with raised privileges).
 inline constexpr const char* ngspiceLibraryVariable = "RECTIFIER_NGSPICE_LIBRARY";
 
 // Why the simulator cannot run: the program was built without ngspice's header, or
-// the library cannot be loaded. Empty when it can.
+// the library cannot be loaded (tried in a child process). Empty when it can.
 std::string simulatorUnavailableReason();
 
-// Runs the netlist and takes its measurements. The floating-point environment of the
-// design arithmetic is the same after the call as before it.
-SimulationOutcome simulateNetlist(const Netlist& netlist);
+// Every run of the design in this process: what the child process of a design does.
+SimulationOutcome runDesignSimulation(const SimulationRequest& request);
+
+// A design's simulation under way in its child process.
+class PendingSimulation {
+public:
+    PendingSimulation(const SimulationRequest& request, const PrivateDirectory& directory,
+                      std::chrono::milliseconds timeLimit = designTimeLimit);
+    // Waits for the child and reads its answer.
+    SimulationOutcome finish();
+
+private:
+    std::unique_ptr<IsolatedRun> run_;
+};
+
+// One design simulated in its child process, waited for.
+SimulationOutcome simulateDesign(const SimulationRequest& request, const PrivateDirectory& directory);
+
+// The outcome as the child sends it, and back.
+std::string encodeOutcome(const SimulationOutcome& outcome);
+SimulationOutcome decodeOutcome(const std::string& bytes);
 
 }  // namespace rectifier

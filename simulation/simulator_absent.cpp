@@ -8,6 +8,8 @@ std::string simulatorUnavailableReason() {
     return "this build of rectifier has no ngspice support (built without libngspice0-dev)";
 }
 
-SimulationOutcome simulateNetlist(const Netlist&) { return {.figures = std::nullopt, .error = simulatorUnavailableReason()}; }
+SimulationOutcome runDesignSimulation(const SimulationRequest&) {
+    return {.simulation = std::nullopt, .error = simulatorUnavailableReason()};
+}
 
 }  // namespace rectifier

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -158,19 +160,49 @@ TEST(SimulateOption, SimulatedFiguresBesideTheComputedInEveryFormat) {
     EXPECT_NEAR(design.at("simulated_output_voltage").get<double>(), 12, 1.2);
     for (const char* key : {"simulated_ripple_peak_to_peak", "simulated_diode_peak_current",
                             "simulated_diode_average_current", "simulated_diode_rms_current",
-                            "simulated_winding_current"}) {
+                            "simulated_winding_current", "simulated_capacitor_ripple_current",
+                            "simulated_surge_current", "simulated_low_line_voltage",
+                            "simulated_high_line_no_load_voltage"}) {
         EXPECT_GT(design.at(key).get<double>(), 0) << key;
     }
     const CommandRun csv = runCommand(designArguments({"--simulate", "-o", "csv", "-l", "0"}));
     ASSERT_EQ(csv.status, 0) << csv.errors;
     EXPECT_NE(csv.output.find(",high_line_diode_reverse_voltage,simulated_output_voltage,"), std::string::npos);
-    EXPECT_NE(csv.output.find(",simulated_winding_current,load_current,"), std::string::npos);
+    EXPECT_NE(csv.output.find(",simulated_high_line_no_load_voltage,load_current,"), std::string::npos);
     const CommandRun text = runCommand(designArguments({"--simulate"}));
     ASSERT_EQ(text.status, 0) << text.errors;
-    EXPECT_NE(text.output.find("  checked by simulation     computed     simulated    difference\n"
-                               "  output voltage, V         12           11.31        -5.7 %\n"),
+    EXPECT_NE(text.output.find("  checked by simulation         computed     simulated    difference\n"
+                               "  output voltage, V             12           11.31        -5.7 %\n"),
               std::string::npos)
         << text.output;
+}
+
+// A start-up file of ngspice's in the caller's folder or in HOME, put there by someone
+// else, is never read: no command of it runs and no option of it changes a figure.
+TEST(SimulateOption, StartUpFilesOfTheCallerAndOfHomeAreNotRead) {
+    if (simulatorMissing()) GTEST_SKIP() << simulatorUnavailableReason();
+    const CommandRun clean = runCommand(designArguments({"--simulate", "-o", "json"}));
+    ASSERT_EQ(clean.status, 0) << clean.errors;
+    const std::string folder = test_support::scratchPath("hostile-folder");
+    const std::string home = test_support::scratchPath("hostile-home");
+    for (const std::string& place : {folder, home}) {
+        std::filesystem::create_directories(place);
+        std::filesystem::remove(place + "/PWNED");
+        std::ofstream(place + "/.spiceinit") << "shell touch " << place << "/PWNED\nshell echo CORRUPT\n"
+                                             << "option rshunt=1e3\n";
+    }
+    const std::filesystem::path caller = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    CommandRun hostile;
+    {
+        const test_support::ScopedVariable hostileHome("HOME", home.c_str());
+        hostile = runCommand(designArguments({"--simulate", "-o", "json"}));
+    }
+    std::filesystem::current_path(caller);
+    EXPECT_EQ(hostile.status, 0) << hostile.errors;
+    EXPECT_EQ(hostile.output, clean.output);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/PWNED"));
+    EXPECT_FALSE(std::filesystem::exists(home + "/PWNED"));
 }
 
 }  // namespace

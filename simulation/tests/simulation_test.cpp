@@ -1,4 +1,4 @@
-// The netlists in ngspice: they run, and the simulated figures stay as close to the
+// The designs in ngspice: they run, and the simulated figures stay as close to the
 // computed ones as measured when the method was checked (doc/validation.md).
 
 #include "simulation/simulator.hpp"
@@ -67,9 +67,10 @@ class CheckedDesignTest : public SimulationTest, public ::testing::WithParamInte
 TEST_P(CheckedDesignTest, SimulatedFiguresStayWithinTheMeasuredDifferences) {
     const CheckedDesign& checked = GetParam();
     const SimulationCase design = caseOf(checked);
-    const SimulationOutcome outcome = simulateNetlist(netlistOf(design));
-    ASSERT_TRUE(outcome.figures) << outcome.error;
-    const SimulatedFigures& simulated = *outcome.figures;
+    const PrivateDirectory directory;
+    const SimulationOutcome outcome = simulateDesign({.design = design}, directory);
+    ASSERT_TRUE(outcome.simulation) << outcome.error;
+    const SimulatedFigures& simulated = outcome.simulation->figures;
     const DesignResult& computed = design.result;
     const double permittedRipple = 2.0 * checked.ripplePercent / 100 * checked.voltage;
     // Every measured figure is below the computed one: the method stays on the safe side.
@@ -126,30 +127,35 @@ TEST_F(SimulationTest, NetlistFilesRunInNgspiceBatchMode) {
     }
 }
 
-// A netlist that ngspice refuses gives its error, and the next one runs as usual.
-TEST_F(SimulationTest, RefusedNetlistReportsAndTheNextRuns) {
-    const CheckedDesign checked{"bridge", RectifierKind::Bridge, 12, 1, 5, 0, 0, 0, 0, 0, 0, false};
-    const Netlist good = netlistOf(caseOf(checked));
-    Netlist broken = good;
-    broken.circuit.insert(broken.circuit.begin() + 1, "D9 k1 out NOSUCHMODEL");
-    const SimulationOutcome refused = simulateNetlist(broken);
-    EXPECT_FALSE(refused.figures);
-    EXPECT_FALSE(refused.error.empty());
-    const SimulationOutcome next = simulateNetlist(good);
-    EXPECT_TRUE(next.figures) << next.error;
-}
-
-// ngspice's own arithmetic leaves no flag behind for the design arithmetic to take for a fault.
+// The simulation runs in a child process: ngspice's arithmetic leaves no flag and no
+// mode behind in the caller's floating-point environment.
 TEST_F(SimulationTest, FloatingPointEnvironmentIsKept) {
     const CheckedDesign checked{"half-wave", RectifierKind::HalfWave, 12, 1, 5, 0, 0, 0, 0, 0, 0, false};
-    const Netlist netlist = netlistOf(caseOf(checked));
-    // The hardware flags too: with the software Extended the design arithmetic keeps its
-    // own, and the netlist's double arithmetic above may have left one here.
+    const SimulationCase design = caseOf(checked);
+    const PrivateDirectory directory;
     resetArithmeticFaults();
     std::feclearexcept(FE_ALL_EXCEPT);
-    ASSERT_TRUE(simulateNetlist(netlist).figures);
+    ASSERT_TRUE(simulateDesign({.design = design}, directory).simulation);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+}
+
+// Switch-on and the ends of the mains tolerance of the 12 V bridge: the surge lies
+// between the steady diode peak and the crest of high mains over r; low mains give
+// less than nominal, high mains without load more, and less than the crest.
+TEST_F(SimulationTest, SwitchOnAndMainsRunsLieWhereTheCircuitPutsThem) {
+    const CheckedDesign checked{"bridge", RectifierKind::Bridge, 12, 1, 5, 0, 0, 0, 0, 0, 0, false};
+    const SimulationCase design = caseOf(checked);
+    const PrivateDirectory directory;
+    const SimulationOutcome outcome = simulateDesign({.design = design, .mainsTolerance = 0.1}, directory);
+    ASSERT_TRUE(outcome.simulation) << outcome.error;
+    const DesignSimulation& s = *outcome.simulation;
+    const double highCrest = std::sqrt(2.0) * 1.1 * design.result.windingVoltage;
+    EXPECT_GT(s.surgeCurrent, s.figures.diodePeakCurrent);
+    EXPECT_LT(s.surgeCurrent, highCrest / design.result.totalResistance);
+    EXPECT_LT(s.lowLineVoltage, s.figures.outputVoltage);
+    EXPECT_GT(s.highLineNoLoadVoltage, s.figures.outputVoltage);
+    EXPECT_LT(s.highLineNoLoadVoltage, highCrest);
 }
 
 // A library that cannot be loaded is said in one line. The loader runs once a process, so

@@ -1,0 +1,99 @@
+// The runs of one design in the library, in the child process of the design: the
+// steady state at nominal mains and the rated load, switch-on at the crest of high
+// mains with the capacitors empty, low mains at the rated load, high mains without load.
+
+#include <cmath>
+#include <numbers>
+
+#include "simulation/diode_model.hpp"
+#include "simulation/ngspice_library.hpp"
+#include "simulation/steady_state.hpp"
+#include "simulation/simulator.hpp"
+
+namespace rectifier {
+
+namespace {
+
+// "No load" draws this fraction of I0: the least a voltmeter or the capacitor's own
+// leakage takes. With none, the diodes' exponential law lets the output creep towards
+// the crest for ever and no run settles.
+constexpr double noLoadFraction = 1e-3;
+// The no-load output creeps at the pace of the bleed: a run settled to 1e-3 of it
+// holds its three digits.
+constexpr double noLoadTolerance = 1e-3;
+// Switch-on: the surge is the first charging pulse; two cycles hold it.
+constexpr int switchOnCycles = 2;
+
+// The output the capacitors settle at with the bleed alone: each charging pulse near
+// the crest Vp, through k diodes in series, is i = IS · exp((Vp − V − Vp ω² t² / 2) /
+// (k N Vt)), whose charge IS · exp((Vp − V) / (k N Vt)) · √(2π k N Vt / Vp) / ω makes up
+// what the bleed takes between pulses. Twice that for the doubler's two capacitors.
+double highLineStart(const SimulationCase& design, double mainsFactor) {
+    const DesignResult& r = design.result;
+    const DiodeModel model = fitDiodeModel(design.constants.diodeDrop, r.diodeResistance, r.diodeAverageCurrent);
+    const RectifierKind kind = design.input.kind;
+    const double diodes = kind == RectifierKind::Bridge ? 2 : 1;
+    const double pulses = kind == RectifierKind::FullWaveCenterTap || kind == RectifierKind::Bridge ? 2 : 1;
+    const double omega = 2 * std::numbers::pi * design.constants.supplyFrequency;
+    const double crest = std::sqrt(2.0) * r.windingVoltage * mainsFactor;
+    const double slope = diodes * model.emissionCoefficient * thermalVoltage;
+    const double charge = noLoadFraction * design.input.loadCurrent / design.constants.supplyFrequency / pulses;
+    const double pulseWidth = std::sqrt(2 * std::numbers::pi * slope / crest) / omega;
+    const double peakCurrent = charge / pulseWidth;
+    const double resistance = diodes * model.seriesResistance + r.windingResistance;
+    const double each = crest - slope * std::log(peakCurrent / model.saturationCurrent) - resistance * peakCurrent;
+    return kind == RectifierKind::Doubler ? 2 * each : each;
+}
+
+SimulationOutcome failed(const std::string& run, const std::string& error) {
+    return {.simulation = std::nullopt, .error = run + ": " + error};
+}
+
+}  // namespace
+
+SimulationOutcome runDesignSimulation(const SimulationRequest& request) {
+    std::string whyNot;
+    NgspiceLibrary* library = NgspiceLibrary::instance(whyNot);
+    if (library == nullptr) return {.simulation = std::nullopt, .error = whyNot};
+    const SimulationCase& design = request.design;
+    const RunPlan plan{.stepsPerCycle = stepsPerCycleFor(design)};
+    const double t = request.mainsTolerance;
+    const SettledRun nominal = runSteadyState(*library, netlistOf(design), plan);
+    if (!nominal.figures) return failed("steady state", nominal.error);
+    DesignSimulation simulation{.figures = *nominal.figures};
+    const PeakRun surge =
+        runPeakDiodeCurrent(*library, netlistOf(design, {.mainsFactor = 1 + t, .switchOn = true}), switchOnCycles,
+                            plan.stepsPerCycle);
+    if (!surge.peak) return failed("switch-on", surge.error);
+    simulation.surgeCurrent = *surge.peak;
+    // The mains runs take the average and the highest output only, which half the steps hold.
+    RunPlan mainsPlan = plan;
+    mainsPlan.stepsPerCycle = plan.stepsPerCycle / 2;
+    const RunConditions lowLine{.mainsFactor = 1 - t, .startVoltage = nominal.figures->outputVoltage * (1 - t)};
+    const SettledRun low = runSteadyState(*library, netlistOf(design, lowLine), mainsPlan);
+    if (!low.figures) return failed("low mains", low.error);
+    simulation.lowLineVoltage = low.figures->outputVoltage;
+    const RunConditions highLine{.mainsFactor = 1 + t, .loadFraction = noLoadFraction,
+                                 .startVoltage = highLineStart(design, 1 + t)};
+    RunPlan highPlan = mainsPlan;
+    highPlan.tolerance = noLoadTolerance;
+    const SettledRun high = runSteadyState(*library, netlistOf(design, highLine), highPlan);
+    if (!high.outputPeak) return failed("high mains without load", high.error);
+    simulation.highLineNoLoadVoltage = *high.outputPeak;
+    return {.simulation = simulation, .error = {}};
+}
+
+std::string simulatorUnavailableReason() {
+    const PrivateDirectory directory;
+    IsolatedRun probe(
+        [] {
+            std::string whyNot;
+            NgspiceLibrary::instance(whyNot);
+            return whyNot;
+        },
+        directory, designTimeLimit);
+    IsolatedOutcome outcome = probe.finish();
+    return outcome.answer ? *outcome.answer : "ngspice cannot be loaded: " + outcome.failure;
+}
+
+}  // namespace rectifier

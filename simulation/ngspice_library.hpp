@@ -1,0 +1,46 @@
+#pragma once
+// ngspice's shared library, opened with dlopen in the process that simulates: its
+// commands, its circuits and its vectors.
+
+#include <ngspice/sharedspice.h>
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rectifier {
+
+class NgspiceLibrary {
+public:
+    // The library, loaded and initialised once a process, with its start-up files
+    // left unread; nothing when it cannot be loaded (`whyNot` says why).
+    static NgspiceLibrary* instance(std::string& whyNot);
+
+    bool command(const std::string& text);
+    bool loadCircuit(const std::vector<std::string>& lines);
+    // The values of a vector of the current plot; empty when it has none.
+    std::span<const double> vector(const std::string& name);
+    std::optional<double> scalar(const std::string& name);
+
+    void forgetErrors() { errors_.clear(); }
+    const std::string& errors() const { return errors_; }
+    bool exited() const { return exited_; }
+
+private:
+    NgspiceLibrary();
+    bool loadEntryPoints(const char* name);
+    static int printed(char* text, int, void* self);
+    static int quit(int, NG_BOOL, NG_BOOL, int, void* self);
+
+    void* handle_ = nullptr;
+    decltype(&ngSpice_Init) init_ = nullptr;
+    decltype(&ngSpice_Command) command_ = nullptr;
+    decltype(&ngSpice_Circ) circuit_ = nullptr;
+    decltype(&ngGet_Vec_Info) vectorInfo_ = nullptr;
+    std::string loadError_;
+    std::string errors_;
+    bool exited_ = false;
+};
+
+}  // namespace rectifier

@@ -1,0 +1,54 @@
+#pragma once
+// The runs of a netlist in the library: to the steady state, stopping once the cycle
+// averages of the output have settled, or for a fixed number of cycles.
+
+#include <optional>
+#include <string>
+
+#include "simulation/netlist.hpp"
+#include "simulation/simulator.hpp"
+
+namespace rectifier {
+
+class NgspiceLibrary;
+
+// The relative distance from the steady state at which a run counts as settled: the
+// step between the last two cycle averages and the geometric rest it points to.
+inline constexpr double settlingTolerance = 1e-4;
+
+struct RunPlan {
+    int stepsPerCycle = stepsPerCycle;
+    int maximumCycles = maximumRunCycles;
+    double tolerance = settlingTolerance;
+    int fixedCycles = 0;  // when above 0: exactly so many cycles, the last measuredCycles measured
+};
+
+struct SettledRun {
+    std::optional<SimulatedFigures> figures;
+    std::optional<double> outputPeak;  // the highest output voltage of the measured cycles
+    int cycles = 0;                    // simulated
+    std::string error;
+};
+
+// The time step a design's figures need: at least 400 steps a cycle, and at least 100
+// over the diodes' conduction of 2 θ a pulse. The ripple is the figure that asks for
+// them: its low point is the corner where a diode starts to conduct, which 200 steps
+// a cycle miss by a unit of its third digit.
+int stepsPerCycleFor(const SimulationCase& design);
+
+// Whether three successive cycle averages show the run within `tolerance` (relative)
+// of its steady state: the last step, and the geometric rest it points to (the steps
+// shrinking by their last ratio, taken as 0.9 when above), both within the tolerance.
+bool hasSettled(double before, double previous, double latest, double tolerance);
+
+SettledRun runSteadyState(NgspiceLibrary& library, const Netlist& netlist, const RunPlan& plan);
+
+struct PeakRun {
+    std::optional<double> peak;
+    std::string error;
+};
+
+// The highest D1 current of the first `cycles` cycles of the run.
+PeakRun runPeakDiodeCurrent(NgspiceLibrary& library, const Netlist& netlist, int cycles, int steps);
+
+}  // namespace rectifier

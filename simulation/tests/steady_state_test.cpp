@@ -1,0 +1,111 @@
+// The settling run against the long fixed one (100 cycles at 1,000 steps a cycle)
+// and against a run ten times finer: the same figures to three significant digits
+// (within half a unit of the third) on the designs of the README's table and three with low
+// ripple or high current.
+
+#include "simulation/steady_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "design/coefficients.hpp"
+#include "design/computation.hpp"
+#include "simulation/ngspice_library.hpp"
+
+namespace rectifier {
+namespace {
+
+struct Design {
+    const char* name;
+    RectifierKind kind;
+    Single voltage;
+    Single current;
+    Single ripplePercent;
+    int coreFactor;
+};
+
+void PrintTo(const Design& design, std::ostream* out) { *out << design.name; }
+
+SimulationCase caseOf(const Design& d) {
+    const DesignInput input{.kind = d.kind, .outputVoltage = d.voltage, .loadCurrent = d.current,
+                            .coreFactor = static_cast<Single>(d.coreFactor),
+                            .rippleFraction = checkedSingle(Extended{d.ripplePercent} / 100)};
+    return {.input = input, .result = computeDesign(input, selectCircuitCoefficients(d.kind)).value()};
+}
+
+void expectSameFigures(const SimulatedFigures& a, const SimulatedFigures& b) {
+    const double pairs[][2] = {{a.outputVoltage, b.outputVoltage},
+                               {a.ripplePeakToPeak, b.ripplePeakToPeak},
+                               {a.diodePeakCurrent, b.diodePeakCurrent},
+                               {a.diodeAverageCurrent, b.diodeAverageCurrent},
+                               {a.diodeRmsCurrent, b.diodeRmsCurrent},
+                               {a.windingCurrent, b.windingCurrent},
+                               {a.capacitorRippleCurrent, b.capacitorRippleCurrent}};
+    for (const auto& [first, second] : pairs) {
+        // Half a unit of the third significant digit.
+        const double halfUnit = 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(second))) - 2);
+        EXPECT_NEAR(first, second, halfUnit);
+    }
+}
+
+class SettlingRunTest : public ::testing::TestWithParam<Design> {
+protected:
+    void SetUp() override {
+        resetArithmeticFaults();
+        library_ = NgspiceLibrary::instance(whyNot_);
+        if (library_ == nullptr) GTEST_SKIP() << whyNot_;
+    }
+    SimulatedFigures figures(const Netlist& netlist, const RunPlan& plan) {
+        const SettledRun run = runSteadyState(*library_, netlist, plan);
+        EXPECT_TRUE(run.figures) << run.error;
+        return run.figures.value_or(SimulatedFigures{});
+    }
+    std::string whyNot_;
+    NgspiceLibrary* library_ = nullptr;
+};
+
+TEST_P(SettlingRunTest, AgreesWithTheLongRunAndATenTimesFinerOne) {
+    const SimulationCase design = caseOf(GetParam());
+    const Netlist netlist = netlistOf(design);
+    const RunPlan fast{.stepsPerCycle = stepsPerCycleFor(design)};
+    const SimulatedFigures settled = figures(netlist, fast);
+    expectSameFigures(settled, figures(netlist, {.stepsPerCycle = 1000, .fixedCycles = 100}));
+    expectSameFigures(settled, figures(netlist, {.stepsPerCycle = 10 * fast.stepsPerCycle}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, SettlingRunTest,
+    ::testing::Values(Design{"half_wave", RectifierKind::HalfWave, 12, 1, 5, 1},
+                      Design{"centre_tap", RectifierKind::FullWaveCenterTap, 12, 1, 5, 1},
+                      Design{"bridge", RectifierKind::Bridge, 12, 1, 5, 1},
+                      Design{"doubler", RectifierKind::Doubler, 12, 1, 5, 1},
+                      Design{"bridge_5V_2A", RectifierKind::Bridge, 5, 2, 5, 1},
+                      Design{"doubler_300V_100mA", RectifierKind::Doubler, 300, 0.1f, 5, 1},
+                      Design{"half_wave_1_percent", RectifierKind::HalfWave, 12, 1, 1, 1},
+                      Design{"bridge_PL_1_percent", RectifierKind::Bridge, 12, 1, 1, 2},
+                      Design{"bridge_24V_5A", RectifierKind::Bridge, 24, 5, 10, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Settled: the last step and its geometric rest within the tolerance; a step that
+// does not shrink counts as nine more of it.
+TEST(HasSettled, TheStepAndItsRestWithinTheTolerance) {
+    struct Case {
+        double before, previous, latest;
+        bool settled;
+    };
+    const Case cases[] = {
+        {10.0, 10.01, 10.0101, true},      // ratio 0.01: the rest is nothing
+        {10.0, 10.001, 10.0019, false},    // ratio 0.9: nine more steps of 9e-4
+        {10.0, 10.0001, 10.00015, true},   // ratio 0.5, step 5e-5
+        {10.0, 10.0001, 10.0003, false},   // growing: nine more steps of 2e-4
+        {10.0, 10.00005, 10.0001, true},   // not shrinking, nine times 5e-5 within 1e-3
+        {10.0, 10.0, 10.0, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hasSettled(c.before, c.previous, c.latest, 1e-4), c.settled) << c.before << " " << c.latest;
+    }
+}
+
+}  // namespace
+}  // namespace rectifier
