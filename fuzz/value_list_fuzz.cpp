@@ -1,11 +1,12 @@
 // Random option texts into the list and range parser: a refusal names an item of the
 // text and keeps no value; a list holds non-empty values without commas, each of
 // which the reply conversion takes or refuses; a range's values read back as exact
-// decimals, evenly spaced.
+// decimals, evenly spaced, in the order their exact comparison gives.
 
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
+#include <compare>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -58,6 +59,12 @@ void requireEvenSteps(const std::vector<std::string>& values) {
             step = *aligned - *previous;
         }
         previous = aligned;
+    }
+    // The exact order of the values, whatever their written exponents, is the range's.
+    for (std::size_t k = 1; k < numbers.size(); ++k) {
+        const auto order = rectifier::cli::compareExactly(numbers[k - 1], numbers[k]);
+        require(order == (*step > 0 ? std::strong_ordering::less : std::strong_ordering::greater));
+        require(rectifier::cli::compareExactly(numbers[k], numbers[k - 1]) == 0 <=> order);
     }
 }
 
