@@ -179,6 +179,23 @@ TEST(SimulateOption, SimulatedFiguresBesideTheComputedInEveryFormat) {
 
 // A start-up file of ngspice's in the caller's folder or in HOME, put there by someone
 // else, is never read: no command of it runs and no option of it changes a figure.
+// The capacitor's ripple current, √(m · Irms² − I0²), against the RMS current the
+// simulation measures in C1 of the tool's own netlist: within 5 % for the worked
+// designs of half-wave, centre tap and bridge (measured with ngspice 39: −1.6 %,
+// −2.0 %, −3.6 %). The doubler's capacitors differ from the method's picture of them
+// (−26 %), as its other currents do.
+TEST(SimulateOption, CapacitorRippleCurrentWithinFivePercentOfTheSimulated) {
+    if (simulatorMissing()) GTEST_SKIP() << simulatorUnavailableReason();
+    for (const char* circuit : {"half-wave", "centre-tap", "bridge"}) {
+        const CommandRun run = runCommand(designArguments({"--simulate", "-o", "json"}, circuit));
+        ASSERT_EQ(run.status, 0) << circuit << ": " << run.errors;
+        const nlohmann::json design = nlohmann::json::parse(run.output).at(0);
+        const double computed = design.at("capacitor_ripple_current").get<double>();
+        const double simulated = design.at("simulated_capacitor_ripple_current").get<double>();
+        EXPECT_NEAR(simulated, computed, 0.05 * computed) << circuit;
+    }
+}
+
 TEST(SimulateOption, StartUpFilesOfTheCallerAndOfHomeAreNotRead) {
     if (simulatorMissing()) GTEST_SKIP() << simulatorUnavailableReason();
     const CommandRun clean = runCommand(designArguments({"--simulate", "-o", "json"}));
