@@ -149,6 +149,23 @@ std::vector<std::string> commandLineOptionNames() {
     return names;
 }
 
+std::vector<DesignOptionDefinition> designOptionDefinitions() {
+    CLI::App app;
+    bool version = false;
+    DesignOptions options;
+    const CLI::App* design = defineCommandLine(app, version, options, false);
+    std::vector<DesignOptionDefinition> definitions;
+    for (const CLI::Option* option : design->get_options()) {
+        if (option->get_lnames().empty() || option->get_lnames().front() == "help") continue;
+        const bool flag = option->get_expected_max() == 0;  // a flag expects no value
+        definitions.push_back({.name = option->get_lnames().front(),
+                               .takesValue = !flag,
+                               .takesList = !flag && option->get_expected_max() != 1,
+                               .description = option->get_description()});
+    }
+    return definitions;
+}
+
 CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool latinCoreNames) {
     CommandLine commandLine;
     CLI::App app;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <tuple>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -234,6 +236,29 @@ TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
         EXPECT_EQ(refused.status, 2) << c.line;
         EXPECT_EQ(refused.errors, std::string("rectifier: ") + c.line + "\n");
         EXPECT_TRUE(refused.output.empty()) << c.line;
+    }
+}
+
+// The definitions a binding builds its arguments from: every option of the parser by
+// its long name, with what it takes.
+TEST(CommandLine, OptionDefinitionsAreTheParsersOptions) {
+    const auto definitions = designOptionDefinitions();
+    auto find = [&](std::string_view name) {
+        return std::find_if(definitions.begin(), definitions.end(), [&](const auto& d) { return d.name == name; });
+    };
+    for (const auto& [name, value, list] : std::vector<std::tuple<std::string, bool, bool>>{
+             {"circuit", true, true}, {"load", true, true}, {"frequency", true, false},
+             {"diode-drop", true, false}, {"format", true, false}, {"simulate", false, false}}) {
+        const auto definition = find(name);
+        ASSERT_NE(definition, definitions.end()) << name;
+        EXPECT_EQ(definition->takesValue, value) << name;
+        EXPECT_EQ(definition->takesList, list) << name;
+        EXPECT_FALSE(definition->description.empty()) << name;
+    }
+    EXPECT_EQ(find("help"), definitions.end());
+    for (const auto& definition : definitions) {
+        const std::string argument = "--" + definition.name + (definition.takesValue ? "=x" : "");
+        EXPECT_NO_THROW(parseCommandLine({"design", argument})) << argument;
     }
 }
 
