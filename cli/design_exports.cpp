@@ -9,7 +9,6 @@
 #include "cli/printable_text.hpp"
 #include "cli/shortest_number.hpp"
 #include "plot/svg_plot.hpp"
-#include "simulation/netlist.hpp"
 #include "simulation/simulator.hpp"
 
 namespace rectifier::cli {
@@ -33,18 +32,6 @@ std::vector<CurvePoint> curveOf(const std::vector<LoadRow>& rows) {
     return points;
 }
 
-// The designs of the sweep, as many as fit in a size_t (only whether there is more
-// than one matters).
-std::size_t designCountOf(const DesignSweep& sweep) {
-    std::size_t count = 1;
-    for (const std::size_t size : {sweep.circuits.size(), sweep.cores.size(), sweep.voltages.size(),
-                                   sweep.currents.size(), sweep.ripples.size(), sweep.frequencies.size(),
-                                   sweep.diodeDrops.size(), sweep.fluxDensities.size(), sweep.mainsTolerances.size()}) {
-        count = size != 0 && count > SIZE_MAX / size ? SIZE_MAX : count * size;
-    }
-    return count;
-}
-
 }  // namespace
 
 std::string netlistPath(const std::string& given, std::size_t number, std::size_t count) {
@@ -56,10 +43,9 @@ std::string netlistPath(const std::string& given, std::size_t number, std::size_
 }
 
 DesignExports::DesignExports(const DesignSweep& sweep, std::ostream& errors, CutoffSolver& solver)
-    : sweep_(sweep), errors_(errors), designCount_(designCountOf(sweep)), solver_(solver) {}
+    : sweep_(sweep), errors_(errors), designCount_(designCount(sweep)), solver_(solver) {}
 
-// The design's curve: its load rows, or without --load its rows at the plot's own currents.
-PlottedDesign DesignExports::plottedOf(const ComputedDesign& design) {
+PlottedDesign plottedDesignOf(const ComputedDesign& design, bool atLoadCurrents, CutoffSolver& solver) {
     const DesignCase& c = design.designCase;
     PlottedDesign plotted{.circuit = std::string(circuitName(c.circuit)), .core = std::string(namesOf(c.core).cyrillic),
                           .input = c.input, .ripplePercent = c.ripple, .constants = c.constants};
@@ -68,13 +54,13 @@ PlottedDesign DesignExports::plottedOf(const ComputedDesign& design) {
         plotted.error = design.error.empty() ? "no cut-off angle" : design.error;
         return plotted;
     }
-    if (!sweep_.loads.empty()) {
+    if (atLoadCurrents) {
         plotted.points = curveOf(design.load);
         return plotted;
     }
     std::vector<LoadRow> rows;
     try {
-        appendLoadRows(rows, c, *result, defaultPlotCurrents(c.current), solver_);
+        appendLoadRows(rows, c, *result, defaultPlotCurrents(c.current), solver);
         plotted.points = curveOf(rows);
     } catch (const RuntimeError& fault) {
         plotted.error = faultMessage(fault.number());
@@ -82,26 +68,31 @@ PlottedDesign DesignExports::plottedOf(const ComputedDesign& design) {
     return plotted;
 }
 
+SimulationRequest simulationRequestOf(const ComputedDesign& design) {
+    const DesignCase& c = design.designCase;
+    return {.design = {.input = c.input, .result = *design.result(), .constants = c.constants,
+                       .title = netlistTitle(c)},
+            .mainsTolerance = static_cast<double>(mainsFractionOf(c.constants.mainsTolerance))};
+}
+
+Netlist designNetlist(const ComputedDesign& design) { return netlistOf(simulationRequestOf(design).design); }
+
 void DesignExports::add(ComputedDesign& design) {
     ++designNumber_;
-    if (!sweep_.plotFile.empty()) plotted_.push_back(plottedOf(design));
-    if (!design.figures || !design.figures->result) return;
+    if (!sweep_.plotFile.empty()) plotted_.push_back(plottedDesignOf(design, !sweep_.loads.empty(), solver_));
+    if (design.result() == nullptr) return;
     if (sweep_.spiceFile.empty() && !sweep_.simulate) return;
-    const DesignCase& c = design.designCase;
-    const SimulationCase simulationCase{.input = c.input, .result = *design.figures->result,
-                                        .constants = c.constants, .title = netlistTitle(c)};
-    const Netlist netlist = netlistOf(simulationCase);
+    const Netlist netlist = designNetlist(design);
     if (!sweep_.spiceFile.empty()) {
         writeFile(netlistPath(sweep_.spiceFile, designNumber_, designCount_), netlist.text());
     }
     if (!sweep_.simulate) return;
     if (!simulationDirectory_) simulationDirectory_.emplace();
-    const SimulationRequest request{.design = simulationCase,
-                                    .mainsTolerance = static_cast<double>(mainsFractionOf(c.constants.mainsTolerance))};
+    const SimulationRequest request = simulationRequestOf(design);
     const SimulationOutcome outcome = simulateDesign(request, *simulationDirectory_);
     design.simulated = outcome.simulation;
     if (!outcome.simulation) {
-        fail("simulation of " + simulationCase.title + ": " + outcome.error);
+        fail("simulation of " + request.design.title + ": " + outcome.error);
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include "cli/sweep.hpp"
 #include "plot/plotted_design.hpp"
+#include "simulation/netlist.hpp"
+#include "simulation/simulator.hpp"
 
 namespace rectifier::cli {
 
@@ -34,7 +36,6 @@ public:
     int finish();
 
 private:
-    PlottedDesign plottedOf(const ComputedDesign& design);
     void writeFile(const std::string& path, const std::string& text);
     void fail(const std::string& line);
 
@@ -48,6 +49,16 @@ private:
     std::string failures_;  // lines not yet told
     int status_ = 0;
 };
+
+// The design's curve for the picture: at its load currents when `atLoadCurrents`,
+// else at the picture's own ones, the angles found by `solver`.
+PlottedDesign plottedDesignOf(const ComputedDesign& design, bool atLoadCurrents, CutoffSolver& solver);
+
+// The simulation of a design that has its results, its netlist titled with its inputs.
+SimulationRequest simulationRequestOf(const ComputedDesign& design);
+
+// The SPICE netlist of a design that has its results.
+Netlist designNetlist(const ComputedDesign& design);
 
 // The netlist file of design `number` (from 1) of `count`: the name given for a single
 // design, else the name with "-number" before its extension ("out.cir": "out-2.cir").

@@ -1,12 +1,11 @@
 // JSON: an array with one object per design, one design a line, written directly as
 // it is computed. Every number is the shortest text that reads back as its Single.
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cli/design_fields.hpp"
+#include "cli/design_record.hpp"
 #include "cli/design_writer.hpp"
 #include "cli/json_text.hpp"
 #include "cli/shortest_number.hpp"
@@ -32,34 +31,28 @@ void appendKey(std::string& text, std::string_view key) {
     text += ':';
 }
 
-template <std::size_t size>
-void appendMembers(std::string& text, const std::array<std::string_view, size>& keys,
-                   const std::array<FieldValue, size>& values) {
-    for (std::size_t i = 0; i < size; ++i) {
-        appendKey(text, keys[i]);
-        appendValue(text, values[i]);
+void appendMembers(std::string& text, const FieldRecord& record) {
+    for (const NamedField& field : record) {
+        appendKey(text, field.name);
+        appendValue(text, field.value);
     }
-}
-
-void appendLoad(std::string& text, const std::vector<LoadRow>& load) {
-    appendKey(text, "load");
-    text += '[';
-    for (const LoadRow& row : load) {
-        if (text.back() != '[') text += ',';
-        text += '{';
-        appendMembers(text, loadKeys, loadValues(row));
-        text += '}';
-    }
-    text += ']';
 }
 
 void appendDesign(std::string& text, const ComputedDesign& design, bool simulated) {
+    const DesignRecord record = designRecord(design, simulated);
     text += '{';
-    appendMembers(text, designKeys, designValues(design));
-    if (simulated) appendMembers(text, simulationKeys, simulationValues(design));
-    appendLoad(text, design.load);
-    appendKey(text, "error");
-    appendValue(text, errorValue(design));
+    appendMembers(text, record.fields);
+    appendKey(text, loadKey);
+    text += '[';
+    for (const FieldRecord& point : record.load) {
+        if (text.back() != '[') text += ',';
+        text += '{';
+        appendMembers(text, point);
+        text += '}';
+    }
+    text += ']';
+    appendKey(text, errorKey);
+    appendValue(text, record.error);
     text += '}';
 }
 

@@ -11,3 +11,13 @@ namespace rectifier::cli {
 std::string shortestText(Single value);
 
 }  // namespace rectifier::cli
+
+namespace rectifier::cli {
+
+// A text of a finite `value` that reads back as it both as a typed number reply and
+// as a plain decimal: the shortest one, or one with more digits where the reply's
+// conversion (its exponent form is not correctly rounded everywhere) would take the
+// shortest for a neighbour.
+std::string readBackText(Single value);
+
+}  // namespace rectifier::cli

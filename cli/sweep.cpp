@@ -1,5 +1,7 @@
 #include "cli/sweep.hpp"
 
+#include <limits>
+
 #include "cli/names.hpp"
 #include "design/answers.hpp"
 #include "design/coefficients.hpp"
@@ -39,6 +41,20 @@ void forEachConstants(const DesignSweep& sweep, const std::function<void(const D
                 for (const Single mainsTolerance : sweep.mainsTolerances)
                     visit({.supplyFrequency = frequency, .fluxDensity = fluxDensity, .diodeDrop = diodeDrop,
                            .mainsTolerance = mainsTolerance});
+}
+
+std::size_t designCount(const DesignSweep& sweep) {
+    std::size_t count = 1;
+    for (const std::size_t values : {sweep.circuits.size(), sweep.cores.size(), sweep.voltages.size(),
+                                     sweep.currents.size(), sweep.ripples.size(), sweep.frequencies.size(),
+                                     sweep.diodeDrops.size(), sweep.fluxDensities.size(),
+                                     sweep.mainsTolerances.size()}) {
+        if (values != 0 && count > std::numeric_limits<std::size_t>::max() / values) {
+            return std::numeric_limits<std::size_t>::max();
+        }
+        count *= values;
+    }
+    return count;
 }
 
 void forEachDesignCase(const DesignSweep& sweep, const std::function<void(const DesignCase&)>& visit) {

@@ -64,6 +64,9 @@ std::optional<Single> figureOf(const Record* record, Single Record::*field) {
 void appendLoadRows(std::vector<LoadRow>& rows, const DesignCase& designCase, const DesignResult& result,
                     const std::vector<Single>& currents, CutoffSolver& solver);
 
+// How many designs the sweep makes; the largest std::size_t stands for any more.
+std::size_t designCount(const DesignSweep& sweep);
+
 // The design case of every combination, in the sweep's order, handed one at a time.
 void forEachDesignCase(const DesignSweep& sweep, const std::function<void(const DesignCase&)>& visit);
 

@@ -1,0 +1,24 @@
+#include "cli/design_record.hpp"
+
+namespace rectifier::cli {
+
+namespace {
+
+template <std::size_t size>
+void appendFields(FieldRecord& record, const std::array<std::string_view, size>& keys,
+                  const std::array<FieldValue, size>& values) {
+    for (std::size_t i = 0; i < size; ++i) record.push_back({keys[i], values[i]});
+}
+
+}  // namespace
+
+DesignRecord designRecord(const ComputedDesign& design, bool simulated) {
+    DesignRecord record;
+    appendFields(record.fields, designKeys, designValues(design));
+    if (simulated) appendFields(record.fields, simulationKeys, simulationValues(design));
+    for (const LoadRow& row : design.load) appendFields(record.load.emplace_back(), loadKeys, loadValues(row));
+    record.error = errorValue(design);
+    return record;
+}
+
+}  // namespace rectifier::cli

@@ -1,0 +1,32 @@
+#pragma once
+// A computed design as the machine formats and the bindings give it: its fields by
+// name, in the order JSON writes them, its load points as records of their own.
+
+#include <string_view>
+#include <vector>
+
+#include "cli/design_fields.hpp"
+
+namespace rectifier::cli {
+
+struct NamedField {
+    std::string_view name;
+    FieldValue value;
+};
+
+using FieldRecord = std::vector<NamedField>;
+
+inline constexpr std::string_view loadKey = "load";
+inline constexpr std::string_view errorKey = "error";
+
+// The fields of the design (with the simulated ones after them when `simulated`),
+// then `loadKey` with a record per load point, then `errorKey`.
+struct DesignRecord {
+    FieldRecord fields;
+    std::vector<FieldRecord> load;
+    FieldValue error;
+};
+
+DesignRecord designRecord(const ComputedDesign& design, bool simulated);
+
+}  // namespace rectifier::cli
