@@ -21,6 +21,22 @@ function(rectifier_module name)
   add_library(rectifier_${name} STATIC ${arg_SOURCES})
   rectifier_include_root(rectifier_${name} ${name})
   target_link_libraries(rectifier_${name} PUBLIC ${arg_DEPENDS})
+  if(RECTIFIER_PYTHON_MODULE)
+    # The twin for the Python module's shared object, linking the twins of its layers.
+    add_library(rectifier_${name}_pic STATIC ${arg_SOURCES})
+    set_target_properties(rectifier_${name}_pic PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    rectifier_include_root(rectifier_${name}_pic ${name})
+    list(TRANSFORM arg_DEPENDS REPLACE "^(rectifier_[a-z_]+)$" "\\1_pic")
+    target_link_libraries(rectifier_${name}_pic PUBLIC ${arg_DEPENDS})
+  endif()
+endfunction()
+
+# A private setting of a layer's library, given to its position-independent twin too.
+function(rectifier_module_include_directories name)
+  target_include_directories(rectifier_${name} PRIVATE ${ARGN})
+  if(TARGET rectifier_${name}_pic)
+    target_include_directories(rectifier_${name}_pic PRIVATE ${ARGN})
+  endif()
 endfunction()
 
 # A GoogleTest executable for one layer; each test case is registered with CTest.

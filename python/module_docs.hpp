@@ -1,0 +1,61 @@
+#pragma once
+// The docstrings of the module and its functions. The options' own lines are added
+// from the command line's parser.
+
+namespace rectifier::python {
+
+inline constexpr const char* moduleDoc =
+    "Design calculator for a transformer-fed rectifier with a capacitor-input filter.\n"
+    "\n"
+    "The same computation as `rectifier design`: each design is a dict with exactly the\n"
+    "keys of the command line's JSON output, each figure the float of the very single-\n"
+    "precision value the command line writes.";
+
+inline constexpr const char* designDoc =
+    "design(circuit, voltage, current, core, ripple, *, load=(), frequency=50, diode_drop=0.7,\n"
+    "       flux_density=1.4, ...) -> dict\n"
+    "\n"
+    "One design, as a dict with the keys of `rectifier design -o json` ('load' a list of\n"
+    "dicts; 'error' None, or why figures are None, e.g. 'no cut-off angle').\n"
+    "\n"
+    "Each value is a number or a text. A text is read exactly as the command line reads\n"
+    "that option's text ('12', '&H18', '0.1:1.5:0.1' for a list); a float is taken as the\n"
+    "single-precision number nearest to it. A refused value raises ValueError with the\n"
+    "command line's message; a wrong type or keyword raises TypeError. Values that make\n"
+    "more than one design raise ValueError: sweep() computes those.\n"
+    "\n"
+    "Keywords (the command line's long options, '_' for '-'):\n";
+
+inline constexpr const char* sweepDoc =
+    "sweep(circuit, voltage, current, core, ripple, *, load=(), ...) -> list[dict]\n"
+    "\n"
+    "Every design of the combinations of the values, in the command line's order (circuit,\n"
+    "core, voltage, current, ripple, the last varying fastest), as design() gives each.\n"
+    "Any value may be a sequence of numbers and texts, or a text with the command line's\n"
+    "lists and ranges ('5:30:5'). Each design becomes its dict as it is computed; Ctrl-C\n"
+    "stops a long sweep with KeyboardInterrupt.\n"
+    "\n"
+    "Keywords (the command line's long options, '_' for '-'):\n";
+
+inline constexpr const char* plotSvgDoc =
+    "plot_svg(designs) -> str\n"
+    "\n"
+    "The SVG picture of the load characteristics, U against I, of the designs (dicts of\n"
+    "design() or sweep(), or of the command line's JSON): the text that --plot writes for\n"
+    "them. A design with load points is drawn at them, one without at no load and 0.1 to\n"
+    "1.5 times its rated current.";
+
+inline constexpr const char* netlistDoc =
+    "netlist(design) -> str\n"
+    "\n"
+    "The SPICE netlist of the design, the text that --spice writes. ValueError for a\n"
+    "design without results.";
+
+inline constexpr const char* simulateDoc =
+    "simulate(design) -> dict\n"
+    "\n"
+    "The design run in ngspice: its dict with the simulated figures among the keys, as\n"
+    "`rectifier design --simulate -o json` gives it. RuntimeError where ngspice cannot\n"
+    "be loaded or the simulation fails; ValueError for a design without results.";
+
+}  // namespace rectifier::python

@@ -1,0 +1,48 @@
+"""plot_svg, netlist and simulate give what --plot, --spice and --simulate write."""
+
+import json
+
+import pytest
+import rectifier
+
+from conftest import assert_same_design, command_designs, run_command
+
+SWEEP = ["-c", "1,2,3,4", "-U", "1.5,12", "-I", "1", "-k", "SHL", "-p", "5"]
+
+
+@pytest.mark.parametrize("loads", [[], ["-l", "0,0.5,1.5"]])
+def test_the_picture_is_the_command_lines(tmp_path, loads):
+    picture = tmp_path / "load.svg"
+    run_command(["design", *SWEEP, *loads, "--plot", str(picture)])
+    designs = rectifier.sweep("1,2,3,4", "1.5,12", 1, "SHL", 5, load=loads[1:])
+    assert rectifier.plot_svg(designs) == picture.read_text()
+
+
+def test_the_picture_of_the_command_lines_own_json(tmp_path):
+    picture = tmp_path / "load.svg"
+    _, output, _ = run_command(["design", *SWEEP, "-o", "json", "--plot", str(picture)])
+    assert rectifier.plot_svg(json.loads(output)) == picture.read_text()
+
+
+def test_the_netlist_is_the_command_lines(tmp_path):
+    netlist = tmp_path / "bridge.cir"
+    run_command(["design", "-c", "bridge", "-U", "12", "-I", "0.3", "-k", "PL", "-p", "2", "-f", "60",
+                 "--spice", str(netlist)])
+    design = rectifier.design("bridge", 12, 0.3, "PL", 2, frequency=60)
+    assert rectifier.netlist(design) == netlist.read_text()
+
+
+def test_no_netlist_without_results():
+    with pytest.raises(ValueError, match="no cut-off angle"):
+        rectifier.netlist(rectifier.design("bridge", 1.5, 1, "SHL", 5))
+
+
+def test_a_simulation_is_the_command_lines():
+    arguments = ["-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5", "-l", "0", "--simulate"]
+    status, _, errors = run_command(["design", *arguments])
+    if status == 2:  # no ngspice here
+        with pytest.raises(RuntimeError):
+            rectifier.simulate(rectifier.design("bridge", 12, 1, "SHL", 5))
+        pytest.skip(errors)
+    simulated = rectifier.simulate(rectifier.design("bridge", 12, 1, "SHL", 5, load=0))
+    assert_same_design(simulated, command_designs(arguments)[0])
