@@ -247,8 +247,8 @@ TEST(CommandLine, OptionDefinitionsAreTheParsersOptions) {
         return std::find_if(definitions.begin(), definitions.end(), [&](const auto& d) { return d.name == name; });
     };
     for (const auto& [name, value, list] : std::vector<std::tuple<std::string, bool, bool>>{
-             {"circuit", true, true}, {"load", true, true}, {"frequency", true, false},
-             {"diode-drop", true, false}, {"format", true, false}, {"simulate", false, false}}) {
+             {"circuit", true, true}, {"load", true, true}, {"frequency", true, true},
+             {"format", true, false}, {"plot", true, false}, {"simulate", false, false}}) {
         const auto definition = find(name);
         ASSERT_NE(definition, definitions.end()) << name;
         EXPECT_EQ(definition->takesValue, value) << name;

@@ -16,7 +16,9 @@ def program():
 
 def run_command(arguments):
     """`rectifier ARGUMENTS`: (exit status, standard output, standard error)."""
-    done = subprocess.run([program(), *arguments], capture_output=True, timeout=60)
+    # The program has its own sanitizer run-time where the module's is preloaded.
+    environment = {name: value for name, value in os.environ.items() if name != "LD_PRELOAD"}
+    done = subprocess.run([program(), *arguments], capture_output=True, timeout=60, env=environment)
     return done.returncode, done.stdout.decode(), done.stderr.decode()
 
 

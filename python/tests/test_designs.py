@@ -59,9 +59,10 @@ def random_call(generator):
         "ripple": [random_decimal(generator, 1, 30, 2) for _ in range(generator.randint(1, 3))],
         "load": ["0"] + [random_decimal(generator, base_current * 0.12, base_current * 1.45, 4)
                          for _ in range(generator.randint(0, 5))],
-        "frequency": random_decimal(generator, 16, 1000, 2),
+        "frequency": [random_decimal(generator, 16, 1000, 2) for _ in range(generator.randint(1, 2))],
         "diode-drop": random_decimal(generator, 0.1, 2, 3),
         "flux-density": random_decimal(generator, 0.5, 2, 3),
+        "mains-tolerance": random_decimal(generator, 0, 50, 1),
     }
     arguments = []
     for option, value in values.items():
@@ -83,7 +84,8 @@ def test_a_thousand_random_designs_equal_the_command_line():
             # The same design again from the floats of its inputs.
             again = rectifier.design(*(design[key] for key in ["circuit", "voltage", "current", "core", "ripple"]),
                                      frequency=design["frequency"], diode_drop=design["diode_drop"],
-                                     flux_density=design["flux_density"], load=[p["current"] for p in design["load"]])
+                                     flux_density=design["flux_density"], mains_tolerance=design["mains_tolerance"],
+                                     load=[p["current"] for p in design["load"]])
             assert again == design
         compared += len(designs)
 
