@@ -13,6 +13,7 @@
 #include "cli/printable_text.hpp"
 #include "cli/sweep.hpp"
 #include "cli/usage_error.hpp"
+#include "fast/fast_cutoff_solver.hpp"
 #include "plot/svg_plot.hpp"
 #include "python/call_arguments.hpp"
 #include "python/model_environment.hpp"
@@ -56,12 +57,13 @@ py::dict dictOf(const cli::ComputedDesign& design, bool simulated) {
     return object;
 }
 
-// Every design of the sweep, in its order, handed to `take` as it is computed; a
-// signal Python has caught (Ctrl-C) stops the sweep with its exception.
+// Every design of the sweep, in its order, handed to `take` as it is computed, the
+// angles found by the command line's solver; a signal Python has caught (Ctrl-C)
+// stops the sweep with its exception.
 template <typename Take>
 void computeEach(const cli::DesignSweep& sweep, ModelEnvironment& environment, Take take) {
     constexpr std::size_t designsBetweenSignalChecks = 256;
-    LoadPointCache cache;
+    FastCutoffSolver solver;
     std::size_t computed = 0;
     cli::forEachDesignCase(sweep, [&](const cli::DesignCase& designCase) {
         if (++computed % designsBetweenSignalChecks == 0) {
@@ -69,7 +71,7 @@ void computeEach(const cli::DesignSweep& sweep, ModelEnvironment& environment, T
                 if (PyErr_CheckSignals() != 0) throw py::error_already_set();
             });
         }
-        cli::ComputedDesign design = cli::computeDesignCase(designCase, sweep.loads, cache);
+        cli::ComputedDesign design = cli::computeDesignCase(designCase, sweep.loads, solver);
         take(design);
     });
 }
@@ -108,10 +110,10 @@ std::string plotSvg(const py::iterable& designs) {
     for (const py::handle design : designs) given.push_back(optionValuesOfDesign("plot_svg", design));
     ModelEnvironment environment;
     std::vector<PlottedDesign> plotted;
-    LoadPointCache cache;
+    FastCutoffSolver solver;
     for (const std::vector<OptionValue>& values : given) {
         const cli::ComputedDesign design = oneDesign("plot_svg", values, environment);
-        plotted.push_back(cli::plottedDesignOf(design, !design.load.empty(), cache));
+        plotted.push_back(cli::plottedDesignOf(design, !design.load.empty(), solver));
     }
     return loadCharacteristicSvg(plotted);
 }
