@@ -118,31 +118,32 @@ std::string plotSvg(const py::iterable& designs) {
     return loadCharacteristicSvg(plotted);
 }
 
-// The netlist of a design that has its results.
-Netlist netlistOfDesign(const char* function, const cli::ComputedDesign& design) {
+// A design that has its results, or ValueError.
+const cli::ComputedDesign& withResults(const char* function, const cli::ComputedDesign& design) {
     if (design.result() == nullptr) {
         throw py::value_error(std::string(function) + "(): the design has no results (" + design.error + ")");
     }
-    return cli::designNetlist(design);
+    return design;
 }
 
 std::string netlist(const py::handle& given) {
     const std::vector<OptionValue> values = optionValuesOfDesign("netlist", given);
     ModelEnvironment environment;
-    return netlistOfDesign("netlist", oneDesign("netlist", values, environment)).text();
+    return cli::designNetlist(withResults("netlist", oneDesign("netlist", values, environment))).text();
 }
 
 py::dict simulate(const py::handle& given) {
     const std::vector<OptionValue> values = optionValuesOfDesign("simulate", given);
     ModelEnvironment environment;
     cli::ComputedDesign design = oneDesign("simulate", values, environment);
-    const Netlist netlist = netlistOfDesign("simulate", design);
+    const SimulationRequest request = cli::simulationRequestOf(withResults("simulate", design));
     if (const std::string whyNot = simulatorUnavailableReason(); !whyNot.empty()) {
         throw std::runtime_error("simulate(): " + whyNot);
     }
-    const SimulationOutcome outcome = simulateNetlist(netlist);
-    if (!outcome.figures) throw std::runtime_error("simulate(): " + cli::printableText(outcome.error));
-    design.simulated = outcome.figures;
+    const PrivateDirectory directory;
+    const SimulationOutcome outcome = simulateDesign(request, directory);
+    if (!outcome.simulation) throw std::runtime_error("simulate(): " + cli::printableText(outcome.error));
+    design.simulated = outcome.simulation;
     return dictOf(design, true);
 }
 
