@@ -49,7 +49,7 @@ const emptyServer = await serveFolder(empty);
 const page = [];
 const baseline = [];
 for (let i = 0; i < loads; ++i) {
-  page.push(await load(browser, pageServer.url, titleShown));
+  page.push(await load(browser, `${pageServer.url}#dialogue`, titleShown));
   baseline.push(await load(browser, emptyServer.url, pageShown));
 }
 await browser.close();

@@ -1,9 +1,14 @@
-// The page around the program: an 80 x 25 terminal widget in the screen's font and
-// colours, the keys typed into it, and the "start again" button after the end.
+// The dialogue view: the program in an 80 x 25 terminal widget in the screen's font
+// and colours, scaled to the window, the keys typed into it, and the "start again"
+// button after the end. The widget, its font and the program load when the view is
+// first shown.
 (() => {
 'use strict';
 
 const fontFamily = '"DejaVu Sans Mono", monospace';
+const columns = 80;
+const rows = 25;
+const smallestFontSize = 10;  // px: below it the screen is scrolled instead
 
 // Key bytes from the widget, waiting for the program to read them.
 class KeyBytes {
@@ -38,50 +43,101 @@ class KeyBytes {
   }
 }
 
-const terminal = new Terminal({
-  cols: 80,
-  rows: 25,
-  scrollback: 0,
-  fontFamily,
-  fontSize: 16,
-  lineHeight: 1,
-  letterSpacing: 0,
-  theme: { foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa', cursorAccent: '#000000' },
-});
-window.rectifierTerminal = terminal;
+// The largest font size in whole pixels at which the 80 x 25 cells fit the room the
+// view has (the cell of DejaVu Sans Mono: 0.602 of the size wide, 1.17 high), but
+// not below the smallest readable one.
+function fittingFontSize(view) {
+  const width = view.clientWidth - 10;
+  const height = window.innerHeight - view.getBoundingClientRect().top - window.scrollY - 10;
+  const size = Math.floor(Math.min(width / (columns * 0.602), height / (rows * 1.17)));
+  return Math.max(smallestFontSize, size);
+}
 
-const keyBytes = new KeyBytes();
-const encoder = new TextEncoder();
-terminal.onData((data) => keyBytes.push(encoder.encode(data)));
+// Scrolls the page, and the frame around a screen wider than the window, so that the
+// cursor's cell is in view.
+function keepCursorInView(terminal, frame) {
+  const screen = terminal.element?.querySelector('.xterm-screen');
+  if (!screen) return;
+  const area = screen.getBoundingClientRect();
+  const cellHeight = area.height / rows;
+  const cellWidth = area.width / columns;
+  const buffer = terminal.buffer.active;
+  const top = area.top + buffer.cursorY * cellHeight;
+  if (top + cellHeight > window.innerHeight) window.scrollBy(0, top + cellHeight - window.innerHeight + 4);
+  else if (top < 0) window.scrollBy(0, top - 4);
+  const left = area.left + buffer.cursorX * cellWidth - frame.getBoundingClientRect().left;
+  if (left + cellWidth > frame.clientWidth) frame.scrollLeft += left + cellWidth - frame.clientWidth + cellWidth;
+  else if (left < 0) frame.scrollLeft += left - cellWidth;
+}
 
-const end = document.getElementById('end');
-const startAgainButton = document.getElementById('start-again');
+function startDialogue() {
+  const view = document.getElementById('dialogue-view');
+  const frame = document.getElementById('screen-frame');
+  const terminal = new Terminal({
+    cols: columns,
+    rows,
+    scrollback: 0,
+    fontFamily,
+    fontSize: fittingFontSize(view),
+    lineHeight: 1,
+    letterSpacing: 0,
+    theme: { foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa', cursorAccent: '#000000' },
+  });
+  window.rectifierTerminal = terminal;
 
-// Shows the button after the end of a run; resolves once it is pressed, with the
-// widget blank and focused for the next run.
-function startAgain() {
-  end.hidden = false;
-  startAgainButton.focus();
-  return new Promise((resolve) => {
-    startAgainButton.addEventListener('click', () => {
-      end.hidden = true;
-      terminal.reset();
-      terminal.focus();
-      resolve();
-    }, { once: true });
+  const keyBytes = new KeyBytes();
+  const encoder = new TextEncoder();
+  terminal.onData((data) => keyBytes.push(encoder.encode(data)));
+  terminal.onCursorMove(() => keepCursorInView(terminal, frame));
+  addEventListener('resize', () => {
+    terminal.options.fontSize = fittingFontSize(view);
+    keepCursorInView(terminal, frame);
+  });
+
+  // A click anywhere on the view gives the keyboard back to the screen; while it is
+  // elsewhere, the view says so.
+  const keyboardNote = document.getElementById('keyboard-note');
+  view.addEventListener('click', (event) => {
+    if (!event.target.closest('button')) terminal.focus();
+  });
+  view.addEventListener('focusin', () => { keyboardNote.hidden = document.activeElement === terminal.textarea; });
+  view.addEventListener('focusout', (event) => {
+    if (event.target === terminal.textarea) keyboardNote.hidden = false;
+  });
+
+  const end = document.getElementById('end');
+  const startAgainButton = document.getElementById('start-again');
+
+  // Shows the button after the end of a run; resolves once it is pressed, with the
+  // widget blank and focused for the next run.
+  function startAgain() {
+    end.hidden = false;
+    startAgainButton.focus();
+    return new Promise((resolve) => {
+      startAgainButton.addEventListener('click', () => {
+        end.hidden = true;
+        terminal.reset();
+        terminal.focus();
+        resolve();
+      }, { once: true });
+    });
+  }
+
+  // Read by the program (rectifier.js) as it starts.
+  window.Module = { terminal, keyBytes, startAgain };
+
+  // The widget measures its cells in the screen font, so it opens once the font is
+  // there; the program starts after it.
+  document.fonts.load(`16px ${fontFamily}`, 'ВЫПРЯМИТЕЛЬ').finally(() => {
+    terminal.open(document.getElementById('screen'));
+    terminal.focus();
+    keyboardNote.hidden = true;
+    window.rectifierPage.loadScript('rectifier.js');
   });
 }
 
-// Read by the program (rectifier.js) as it starts.
-window.Module = { terminal, keyBytes, startAgain };
-
-// The widget measures its cells in the screen font, so it opens once the font is
-// there; the program starts after it.
-document.fonts.load(`16px ${fontFamily}`, 'ВЫПРЯМИТЕЛЬ').finally(() => {
-  terminal.open(document.getElementById('screen'));
-  terminal.focus();
-  const program = document.createElement('script');
-  program.src = 'rectifier.js';
-  document.body.appendChild(program);
+window.rectifierPage.onFirstShow('dialogue', () => {
+  Promise.all([rectifierPage.loadStyle('xterm.css'), rectifierPage.loadStyle('font.css'), rectifierPage.loadScript('xterm.js')])
+    .then(startDialogue);
 });
 })();

@@ -121,15 +121,15 @@ export class PageScreen {
   }
 }
 
-// Opens `url` in a new page (`watch` sees the page first) and waits for the title
-// screen's first question.
-export async function openPage(browser, url, watch = () => {}) {
-  const page = await browser.newPage();
+// Opens the dialogue view of `url` in a new page (`watch` sees the page first) and
+// waits for the title screen's first question.
+export async function openPage(browser, url, watch = () => {}, viewport = undefined) {
+  const page = await browser.newPage(viewport ? { viewport } : {});
   watch(page);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
-  await page.goto(url);
+  await page.goto(`${url}#dialogue`);
   const screen = new PageScreen(page);
   screen.errors = errors;
   await screen.waitForText("-'4'");

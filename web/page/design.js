@@ -1,0 +1,342 @@
+// The design view: a form of the command line's options, and on every valid change
+// the figures, the load table and the plot, computed by the command line itself
+// (rectifier-design.js, `rectifier design ...` compiled to WebAssembly). Scripts get
+// the same through window.rectifierDesign(fields).
+(() => {
+'use strict';
+
+// The form's fields: the command line's long option names, in the order of its help.
+// `value`: what the form starts with; `sample`: a value the command line takes,
+// standing in while another field's value is checked (none: the option left out);
+// `checkedAfter`: fields whose value the option's test needs.
+const designOptions = [
+  { name: 'circuit', label: 'Circuit', value: 'bridge', sample: 'bridge',
+    choices: ['half-wave', 'centre-tap', 'bridge', 'doubler'], hint: 'half-wave, centre-tap, bridge, doubler or 1 to 4' },
+  { name: 'voltage', label: 'Rectified voltage U0', unit: 'V', value: '12', sample: '12' },
+  { name: 'current', label: 'Rated load current I0', unit: 'A', value: '1', sample: '1' },
+  { name: 'core', label: 'Core type', value: 'SHL', sample: 'SHL', choices: ['SHL', 'OL', 'PL'],
+    hint: 'SHL, OL, PL (or ШЛ, ОЛ, ПЛ)' },
+  { name: 'ripple', label: 'Permitted ripple', unit: '%', value: '5', sample: '5', hint: 'at least 1' },
+  { name: 'load', label: 'Load currents', unit: 'A', value: '0,0.5:1.5:0.5', checkedAfter: ['current'],
+    hint: '0, or 0.1 to 1.5 times I0' },
+  { name: 'frequency', label: 'Supply frequency', unit: 'Hz', placeholder: '50' },
+  { name: 'diode-drop', label: 'Diode forward voltage', unit: 'V', placeholder: '0.7' },
+  { name: 'flux-density', label: 'Core flux density', unit: 'T', placeholder: '1.4' },
+];
+
+// How much one computation may ask for before the page declines it.
+const designLimit = 200;
+const loadPointLimit = 20000;
+const tooLarge = -1;  // the status of a run that was declined
+const plotFile = '/tmp/rectifier.svg';
+const netlistFile = '/tmp/rectifier.cir';
+
+let program = null;  // the WebAssembly module, once it has loaded
+
+// Runs `rectifier` with `args` and takes the files named in `files` that it wrote.
+function runCommand(args, files = []) {
+  const allocated = [];
+  const text = (value) => {
+    const size = program.lengthBytesUTF8(value) + 1;
+    const at = program._malloc(size);
+    program.stringToUTF8(value, at, size);
+    allocated.push(at);
+    return at;
+  };
+  const list = program._malloc(4 * Math.max(args.length, 1));
+  args.forEach((arg, i) => program.setValue(list + 4 * i, text(arg), 'i32'));
+  const run = program._rectifierRunDesign(list, args.length, designLimit, loadPointLimit);
+  const result = {
+    status: program._rectifierRunStatus(run),
+    designs: program._rectifierRunDesigns(run),
+    loadPoints: program._rectifierRunLoadPoints(run),
+    output: program.UTF8ToString(program._rectifierRunOutput(run)),
+    errors: program.UTF8ToString(program._rectifierRunErrors(run)),
+    files: new Map(),
+  };
+  program._rectifierRunFree(run);
+  for (const file of files) {
+    const taken = program._rectifierTakeFile(text(file));
+    if (taken) {
+      result.files.set(file, program.UTF8ToString(taken));
+      program._free(taken);
+    }
+  }
+  allocated.forEach((at) => program._free(at));
+  program._free(list);
+  return result;
+}
+
+// The arguments of `rectifier design` for `fields`: each one given as --name=value
+// (so that a value starting with "-" stays a value); an empty one is left out.
+function argumentsOf(fields) {
+  const args = ['design'];
+  for (const [name, value] of Object.entries(fields)) {
+    if (value !== '' && value !== undefined && value !== null) args.push(`--${name}=${value}`);
+  }
+  return args;
+}
+
+// The command's run for `fields` and the further `args`; throws the refusal line of
+// a usage error, or the page's note for a computation too large for it.
+function runDesign(fields, args, files) {
+  const run = runCommand(argumentsOf(fields).concat(args), files);
+  if (run.status === tooLarge) {
+    const error = new Error(`these inputs ask for ${run.designs} designs and ${run.loadPoints} load points; ` +
+                            `the page computes up to ${designLimit} designs and ${loadPointLimit} load points ` +
+                            'at a time (the command line has no such limit)');
+    error.tooLarge = true;
+    throw error;
+  }
+  if (run.status === 2) throw new Error(run.errors.trimEnd());
+  return run;
+}
+
+// What `rectifier design ... -o json` writes for `fields` (long option names and the
+// strings as typed).
+function rectifierDesign(fields) {
+  return runDesign(fields, ['--format=json']).output;
+}
+
+// --- the form ---------------------------------------------------------------
+
+const form = document.getElementById('design-form');
+const note = document.getElementById('design-note');
+const results = document.getElementById('design-results');
+const files = document.getElementById('design-files');
+const netlists = document.getElementById('netlist-files');
+const inputs = new Map();
+const messages = new Map();
+
+function element(tag, text, attributes = {}) {
+  const made = document.createElement(tag);
+  if (text !== undefined) made.textContent = text;
+  for (const [name, value] of Object.entries(attributes)) made.setAttribute(name, value);
+  return made;
+}
+
+function addField(option) {
+  const id = `field-${option.name}`;
+  const row = element('div', undefined, { class: 'field' });
+  const label = element('label', option.unit ? `${option.label}, ${option.unit}` : option.label, { for: id });
+  const input = element('input', undefined, {
+    id, name: option.name, type: 'text', autocomplete: 'off', spellcheck: 'false', 'aria-describedby': `${id}-message`,
+  });
+  input.value = option.value ?? '';
+  if (option.placeholder) input.placeholder = option.placeholder;
+  if (option.choices) {
+    const list = element('datalist', undefined, { id: `${id}-choices` });
+    for (const choice of option.choices) list.appendChild(element('option', undefined, { value: choice }));
+    input.setAttribute('list', list.id);
+    row.appendChild(list);
+  }
+  const message = element('span', option.hint ?? '', { id: `${id}-message`, class: 'message' });
+  row.append(label, input, message);
+  document.getElementById('design-fields').appendChild(row);
+  inputs.set(option.name, input);
+  messages.set(option.name, message);
+}
+
+function formFields() {
+  return Object.fromEntries([...inputs].map(([name, input]) => [name, input.value]));
+}
+
+function showMessage(name, text) {
+  const option = designOptions.find((o) => o.name === name);
+  messages.get(name).textContent = text ?? option.hint ?? '';
+  messages.get(name).classList.toggle('refused', text !== undefined);
+  inputs.get(name).setAttribute('aria-invalid', text !== undefined ? 'true' : 'false');
+}
+
+// The field a refusal line is about: the first of its options that the form has.
+function fieldOfRefusal(line) {
+  for (const [, name] of line.matchAll(/--([a-z-]+)/g)) if (inputs.has(name)) return name;
+  return null;
+}
+
+// Each field's refusal: the command line tells the first refused value, so each one
+// it names is set aside (its sample value stands in) and the rest checked again.
+function refusalsOf(fields, first) {
+  const refusals = new Map();
+  let line = first.message;
+  for (let name = fieldOfRefusal(line); name && !refusals.has(name); name = fieldOfRefusal(line)) {
+    refusals.set(name, line.replace(/^rectifier: /, ''));
+    const option = designOptions.find((o) => o.name === name);
+    fields = { ...fields, [name]: option.sample ?? '' };
+    for (const later of designOptions) if (later.checkedAfter?.includes(name)) fields[later.name] = '';
+    try {
+      rectifierDesign(fields);
+      break;
+    } catch (refusal) {
+      line = refusal.message;
+    }
+  }
+  return { refusals, unplaced: refusals.size === 0 ? first.message : null };
+}
+
+let shown = null;  // the inputs and outputs of the results shown
+
+function compute() {
+  const fields = formFields();
+  for (const name of inputs.keys()) showMessage(name);
+  note.hidden = true;
+  let json;
+  let run;
+  try {
+    json = rectifierDesign(fields);
+    run = runDesign(fields, ['--format=text', `--plot=${plotFile}`], [plotFile]);
+  } catch (refusal) {
+    const { refusals, unplaced } = refusal.tooLarge ? { refusals: new Map(), unplaced: refusal.message } : refusalsOf(fields, refusal);
+    for (const [name, text] of refusals) showMessage(name, text);
+    note.textContent = unplaced ?? 'Nothing is computed until every value is accepted.';
+    note.hidden = false;
+    shown = null;
+    results.replaceChildren();
+    files.hidden = true;
+    netlists.hidden = true;
+    return;
+  }
+  shown = { fields, json, svg: run.files.get(plotFile), designs: run.designs };
+  showResults(designsOfText(run.output), shown.svg);
+  files.hidden = false;
+  netlists.hidden = true;
+}
+
+// --- the results --------------------------------------------------------------
+
+// The designs of the text format: a heading line, then lines of columns two or more
+// blanks apart: labelled figures (two columns), and the load table (three or more,
+// its heading first).
+function designsOfText(text) {
+  const designs = [];
+  for (const line of text.split('\n')) {
+    if (line === '') continue;
+    if (!line.startsWith(' ')) {
+      designs.push({ heading: line, figures: [], load: [] });
+      continue;
+    }
+    const cells = line.trim().split(/ {2,}/);
+    const design = designs[designs.length - 1];
+    (cells.length > 2 ? design.load : design.figures).push(cells);
+  }
+  return designs;
+}
+
+function table(caption, head, body, rowHeadings) {
+  const made = element('table');
+  made.appendChild(element('caption', caption));
+  if (head) {
+    const row = element('tr');
+    for (const cell of head) row.appendChild(element('th', cell, { scope: 'col' }));
+    made.appendChild(element('thead')).appendChild(row);
+  }
+  const tbody = made.appendChild(element('tbody'));
+  for (const cells of body) {
+    const row = tbody.appendChild(element('tr'));
+    cells.forEach((cell, i) => row.appendChild(i === 0 && rowHeadings ? element('th', cell, { scope: 'row' }) : element('td', cell)));
+  }
+  const frame = element('div', undefined, { class: 'table-frame' });
+  frame.appendChild(made);
+  return frame;
+}
+
+// One row a design: its heading, then its figures under the labels of all designs.
+function sweepTable(designs) {
+  const labels = [];
+  for (const design of designs) for (const [label] of design.figures) if (!labels.includes(label)) labels.push(label);
+  const rows = designs.map((design) => {
+    const values = new Map(design.figures.map(([label, value]) => [label, value ?? '']));
+    return [design.heading, ...labels.map((label) => values.get(label) ?? '')];
+  });
+  return table(`${designs.length} designs`, ['design', ...labels], rows, true);
+}
+
+function showResults(designs, svg) {
+  const parts = [];
+  if (designs.length === 1) {
+    const [design] = designs;
+    parts.push(element('h2', design.heading));
+    parts.push(table('Figures', ['figure', 'value'], design.figures, true));
+    if (design.load.length > 0) parts.push(table('Load characteristic', design.load[0], design.load.slice(1), false));
+  } else {
+    parts.push(sweepTable(designs));
+  }
+  if (svg) {
+    const figure = element('figure', undefined, { class: 'plot' });
+    const image = element('img', undefined, { alt: 'Load characteristic: output voltage against load current, a curve a design' });
+    image.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
+    figure.appendChild(image);
+    parts.push(figure);
+  }
+  results.replaceChildren(...parts);
+}
+
+// --- the files ------------------------------------------------------------------
+
+function download(name, type, text) {
+  const link = element('a', undefined, { download: name });
+  link.href = URL.createObjectURL(new Blob([text], { type }));
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// The netlists of the designs shown: one file, or with several designs one link each,
+// named as the command line names them (rectifier-1.cir, ...).
+function offerNetlists() {
+  const count = shown.designs;
+  const names = count === 1 ? [netlistFile] : Array.from({ length: count }, (_, i) => netlistFile.replace('.cir', `-${i + 1}.cir`));
+  const run = runDesign(shown.fields, ['--format=json', `--spice=${netlistFile}`], names);
+  const written = names.filter((name) => run.files.has(name));
+  if (count === 1) {
+    if (written.length === 1) download('rectifier.cir', 'text/plain', run.files.get(netlistFile));
+    return;
+  }
+  netlists.replaceChildren(...written.map((name) => {
+    const item = element('li');
+    const link = item.appendChild(element('a', name.slice(name.lastIndexOf('/') + 1), { download: name.slice(name.lastIndexOf('/') + 1) }));
+    link.href = URL.createObjectURL(new Blob([run.files.get(name)], { type: 'text/plain' }));
+    return item;
+  }));
+  netlists.hidden = false;
+}
+
+const fileMakers = {
+  json: () => download('rectifier.json', 'application/json', shown.json),
+  csv: () => download('rectifier.csv', 'text/csv', runDesign(shown.fields, ['--format=csv']).output),
+  svg: () => download('rectifier.svg', 'image/svg+xml', shown.svg),
+  spice: offerNetlists,
+};
+
+// --- start ----------------------------------------------------------------------
+
+function startForm() {
+  for (const option of designOptions) addField(option);
+  let pending = 0;
+  form.addEventListener('input', () => {
+    clearTimeout(pending);
+    pending = setTimeout(compute, 150);
+  });
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    clearTimeout(pending);
+    compute();
+  });
+  files.addEventListener('click', (event) => {
+    const kind = event.target.closest('button')?.dataset.file;
+    if (kind && shown) fileMakers[kind]();
+  });
+  compute();
+}
+
+// The computation loads when the view is first shown; window.rectifierDesign is
+// there from then on.
+window.rectifierPage.onFirstShow('design', () => {
+  window.rectifierPage.loadScript('rectifier-design.js')
+    .then(() => window.createRectifierDesign())
+    .then((module) => {
+      program = module;
+      window.rectifierDesign = rectifierDesign;
+      startForm();
+    });
+});
+})();

@@ -1,0 +1,236 @@
+// The page's design view in a real browser against the native program: the form's
+// figures, its files and its refusals are what `rectifier design ...` gives for the
+// same options. The native program is the debug build of the source tree, which the
+// suite's own workflow (`cmake --workflow --preset test`, CI's step before the web
+// one) has built; RECTIFIER_NATIVE names another.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { launchBrowser, serveFolder, site, sourceDir } from './page_driver.mjs';
+
+const native = process.env.RECTIFIER_NATIVE ?? `${sourceDir}/build/debug/rectifier`;
+if (!fs.existsSync(native)) {
+  throw new Error(`no native program at ${native}: build it with 'cmake --workflow --preset test' first`);
+}
+
+// The native program's run with each field as --name=value, as the page passes them.
+function runNative(fields, ...more) {
+  const args = ['design', ...Object.entries(fields).filter(([, v]) => v !== '').map(([n, v]) => `--${n}=${v}`), ...more];
+  const run = spawnSync(native, args, { env: { ...process.env, LC_ALL: 'C.UTF-8' }, encoding: 'buffer' });
+  return { status: run.status, output: run.stdout, errors: run.stderr.toString('utf8') };
+}
+
+const bridge = { circuit: 'bridge', voltage: '12', current: '1', core: 'SHL', ripple: '5', load: '0,0.5:1.5:0.5' };
+const otherCircuits = [
+  { circuit: 'half-wave', voltage: '9', current: '0.5', core: 'PL', ripple: '2', load: '0.05,0.5' },
+  { circuit: 'centre-tap', voltage: '24', current: '2', core: 'ОЛ', ripple: '10', load: '' },
+  { circuit: 'doubler', voltage: '300', current: '0.1', core: 'shl', ripple: '3', load: '0:0.1:0.05', frequency: '60' },
+];
+
+let browser;
+let server;
+
+before(async () => {
+  browser = await launchBrowser();
+  server = await serveFolder(site);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// The design view at `size`, once its first results are shown.
+async function openDesign(size = { width: 1280, height: 800 }) {
+  const context = await browser.newContext({ viewport: size, acceptDownloads: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+  await page.goto(server.url);
+  await page.waitForSelector('#design-results table');
+  return { page, errors, close: () => context.close() };
+}
+
+// Types `fields` into the form (every field: the others emptied) and presses Enter.
+async function enter(page, fields) {
+  const names = await page.$$eval('#design-fields input', (inputs) => inputs.map((input) => input.name));
+  for (const name of names) await page.fill(`#field-${name}`, fields[name] ?? '');
+  await page.focus('#field-circuit');
+  await page.keyboard.press('Enter');
+}
+
+// The rows of the results' tables, each row's cells joined by one blank.
+function shownRows(page, selector) {
+  return page.$$eval(`${selector} tr`, (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent).join(' ')));
+}
+
+// The lines of the native text format, blanks between columns made one.
+function textLines(buffer) {
+  return buffer.toString('utf8').split('\n').filter((line) => line !== '').map((line) => line.trim().replace(/ {2,}/g, ' '));
+}
+
+async function downloaded(page, button) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click(`#design-files button[data-file="${button}"]`)]);
+  return { name: file.suggestedFilename(), bytes: fs.readFileSync(await file.path()) };
+}
+
+// The native program's picture and netlists for `fields`, by the names it writes.
+function nativeFiles(fields, option, name) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'rectifier-page-'));
+  runNative(fields, `${option}=${path.join(folder, name)}`);
+  const files = Object.fromEntries(fs.readdirSync(folder).sort().map((file) => [file, fs.readFileSync(path.join(folder, file))]));
+  fs.rmSync(folder, { recursive: true });
+  return files;
+}
+
+const shownSvg = async (page) => {
+  const source = await page.getAttribute('.plot img', 'src');
+  return decodeURIComponent(source.slice(source.indexOf(',') + 1));
+};
+
+describe('the design view', () => {
+  test('shows the native figures and load rows for the bridge and each other circuit', async () => {
+    const { page, errors, close } = await openDesign();
+    for (const fields of [bridge, ...otherCircuits]) {
+      await enter(page, fields);
+      const text = runNative(fields);
+      assert.equal(text.status, 0, text.errors);
+      const expected = textLines(text.output);
+      await page.waitForFunction((heading) => document.querySelector('#design-results h2')?.textContent === heading, expected[0]);
+      const tables = await page.$$('#design-results table');
+      const rows = [expected[0]];
+      for (const [i, table] of tables.entries()) {
+        // The figures without their column heading; the load table with it, as the text has it.
+        const cells = await table.$$eval(i === 0 ? 'tbody tr' : 'tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent).join(' ')));
+        rows.push(...cells);
+      }
+      assert.deepEqual(rows, expected, fields.circuit);
+      // The numbers behind them: the form's JSON is the native program's.
+      const json = await downloaded(page, 'json');
+      assert.deepEqual(JSON.parse(json.bytes), JSON.parse(runNative(fields, '-o', 'json').output), fields.circuit);
+      assert.equal(await shownSvg(page), nativeFiles(fields, '--plot', 'plot.svg')['plot.svg'].toString('utf8'));
+    }
+    assert.deepEqual(errors, []);
+    await close();
+  });
+
+  test('downloads the bytes of -o json, -o csv, --plot and --spice', async () => {
+    const { page, close } = await openDesign();
+    await enter(page, bridge);
+    await page.waitForFunction(() => document.querySelector('#design-results h2'));
+    const files = {
+      json: runNative(bridge, '-o', 'json').output,
+      csv: runNative(bridge, '-o', 'csv').output,
+      svg: nativeFiles(bridge, '--plot', 'rectifier.svg')['rectifier.svg'],
+      spice: nativeFiles(bridge, '--spice', 'rectifier.cir')['rectifier.cir'],
+    };
+    for (const [button, bytes] of Object.entries(files)) {
+      const file = await downloaded(page, button);
+      assert.ok(bytes.length > 100, button);
+      assert.equal(file.bytes.toString('latin1'), bytes.toString('latin1'), button);
+      assert.match(file.name, /^rectifier\.(json|csv|svg|cir)$/);
+    }
+    await close();
+  });
+
+  test('a list sweep gives a row and a curve a design, and a netlist each', async () => {
+    const { page, close } = await openDesign();
+    const sweep = { circuit: 'half-wave,bridge', voltage: '12,24', current: '1', core: 'SHL', ripple: '5', load: '' };
+    await enter(page, sweep);
+    await page.waitForFunction(() => document.querySelector('#design-results caption')?.textContent === '4 designs');
+    const headings = await page.$$eval('#design-results tbody th', (cells) => cells.map((cell) => cell.textContent));
+    assert.deepEqual(headings, textLines(runNative(sweep).output).filter((line) => line.includes(', core ')));
+    const svg = await shownSvg(page);
+    assert.equal(svg, nativeFiles(sweep, '--plot', 'p.svg')['p.svg'].toString('utf8'));
+    assert.equal(svg.match(/<path /g).length, 4);
+
+    await page.click('#design-files button[data-file="spice"]');
+    const links = await page.$$eval('#netlist-files a', (as) => as.map((a) => a.textContent));
+    const expected = nativeFiles(sweep, '--spice', 'rectifier.cir');
+    assert.deepEqual(links, Object.keys(expected));
+    const [file] = await Promise.all([page.waitForEvent('download'), page.click('#netlist-files a >> nth=2')]);
+    assert.equal(fs.readFileSync(await file.path(), 'latin1'), expected['rectifier-3.cir'].toString('latin1'));
+    await close();
+  });
+
+  test('shows each refused value at its field with the command line\'s message and computes nothing', async () => {
+    const { page, errors, close } = await openDesign();
+    const cases = [
+      { ripple: '0.5' },
+      { current: '1.5%' },
+      { load: '0.05' },
+      { core: 'XX' },
+      { frequency: '-50' },
+      { voltage: '0', circuit: '7' },
+    ];
+    for (const change of cases) {
+      const fields = { ...bridge, ...change };
+      await enter(page, fields);
+      await page.waitForSelector('#design-note:not([hidden])');
+      for (const name of Object.keys(change)) {
+        const alone = runNative({ ...bridge, [name]: change[name] });
+        assert.equal(alone.status, 2);
+        const message = await page.textContent(`#field-${name}-message`);
+        assert.equal(`rectifier: ${message}\n`, alone.errors, name);
+        assert.equal(await page.getAttribute(`#field-${name}`, 'aria-invalid'), 'true');
+      }
+      assert.equal(await page.$$eval('#design-results > *', (parts) => parts.length), 0, JSON.stringify(change));
+      const thrown = await page.evaluate((f) => { try { window.rectifierDesign(f); return null; } catch (e) { return e.message; } }, fields);
+      assert.equal(`${thrown}\n`, runNative(fields).errors);
+    }
+    await enter(page, bridge);
+    await page.waitForSelector('#design-results h2');
+    assert.equal(await page.getAttribute('#field-ripple', 'aria-invalid'), 'false');
+    assert.deepEqual(errors, []);
+    await close();
+  });
+
+  test('declines a sweep too large for the page with a note, and stays responsive', async () => {
+    const { page, close } = await openDesign();
+    await enter(page, { ...bridge, voltage: '1:1000:1', load: '' });
+    const note = await page.waitForSelector('#design-note:not([hidden])');
+    assert.match(await note.textContent(), /ask for 1000 designs .* up to 200 designs/);
+    await enter(page, { ...bridge, voltage: '1:200:1', load: '' });
+    await page.waitForFunction(() => document.querySelector('#design-results caption')?.textContent === '200 designs');
+    await close();
+  });
+
+  test('is used from the keyboard: labels, tab order, Enter computes', async () => {
+    const { page, close } = await openDesign();
+    const labels = await page.$$eval('#design-fields input', (inputs) => inputs.map((input) => input.labels[0]?.textContent));
+    assert.ok(labels.every((label) => label && /^[A-Za-z0-9 ,%]+$/.test(label)), labels.join(' | '));
+    await page.focus('#field-circuit');
+    const order = [];
+    for (let i = 0; i < labels.length; ++i) {
+      order.push(await page.evaluate(() => document.activeElement.name));
+      await page.keyboard.press('Tab');
+    }
+    assert.deepEqual(order, await page.$$eval('#design-fields input', (inputs) => inputs.map((input) => input.name)));
+    await page.focus('#field-voltage');
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('24');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelector('#design-results h2')?.textContent.includes(': 24 V'), null, { timeout: 1000 });
+    await close();
+  });
+
+  test('loads under 1.2 MB from its own folder and shows the first result soon', async (t) => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const sizes = [];
+    page.on('response', (response) => sizes.push(response.body().then((body) => body.length, () => 0)));
+    const started = Date.now();
+    await page.goto(server.url);
+    await page.waitForSelector('#design-results table');
+    const firstResult = Date.now() - started;
+    const bytes = (await Promise.all(sizes)).reduce((sum, size) => sum + size, 0);
+    t.diagnostic(`design view: ${bytes} bytes transferred, first result after ${firstResult} ms`);
+    assert.ok(bytes < 1.2e6, `${bytes} bytes`);
+    await context.close();
+  });
+});

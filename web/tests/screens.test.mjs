@@ -1,0 +1,110 @@
+// Both views of the page on a desktop, a short and a phone-sized window: screenshots
+// for a person to look at (RECTIFIER_SCREENSHOTS, CI keeps them), nothing wider than
+// the window, the dialogue's cursor in view, and the keyboard given back on a click.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { launchBrowser, openPage, serveFolder, site } from './page_driver.mjs';
+
+const screenshots = process.env.RECTIFIER_SCREENSHOTS ?? path.join(os.tmpdir(), 'rectifier-screenshots');
+const sizes = [{ width: 1280, height: 800 }, { width: 900, height: 320 }, { width: 360, height: 740 }];
+
+let browser;
+let server;
+
+before(async () => {
+  fs.mkdirSync(screenshots, { recursive: true });
+  browser = await launchBrowser();
+  server = await serveFolder(site);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const overflow = (page) => page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+
+// Where the dialogue's cursor cell is in the window, in pixels.
+function cursorCell(page) {
+  return page.evaluate(() => {
+    const terminal = window.rectifierTerminal;
+    const area = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+    const height = area.height / terminal.rows;
+    const width = area.width / terminal.cols;
+    const { cursorX, cursorY } = terminal.buffer.active;
+    return { top: area.top + cursorY * height, bottom: area.top + (cursorY + 1) * height,
+             left: area.left + cursorX * width, right: area.left + (cursorX + 1) * width,
+             windowHeight: innerHeight, windowWidth: innerWidth };
+  });
+}
+
+function assertInView(cell) {
+  assert.ok(cell.top >= 0 && cell.bottom <= cell.windowHeight, JSON.stringify(cell));
+  assert.ok(cell.left >= 0 && cell.right <= cell.windowWidth, JSON.stringify(cell));
+}
+
+describe('on any screen', () => {
+  for (const size of sizes) {
+    const name = `${size.width}x${size.height}`;
+    test(`${name}: both views fit the width; screenshots`, async () => {
+      const page = await browser.newPage({ viewport: size });
+      await page.goto(server.url);
+      await page.waitForSelector('#design-results table');
+      assert.equal(await overflow(page), 0);
+      await page.screenshot({ path: path.join(screenshots, `design-${name}.png`) });
+      await page.close();
+
+      const screen = await openPage(browser, server.url, undefined, size);
+      assert.equal(await overflow(screen.page), 0);
+      assertInView(await cursorCell(screen.page));
+      await screen.page.screenshot({ path: path.join(screenshots, `dialogue-${name}.png`) });
+      await screen.page.close();
+    });
+  }
+
+  test('the dialogue scales its font to the window, not below a readable size', async () => {
+    const fontSizes = [];
+    for (const size of sizes) {
+      const screen = await openPage(browser, server.url, undefined, size);
+      fontSizes.push(await screen.page.evaluate(() => window.rectifierTerminal.options.fontSize));
+      await screen.page.close();
+    }
+    assert.ok(fontSizes[0] >= 20, fontSizes.join());
+    assert.ok(fontSizes.every((fontSize) => fontSize >= 10), fontSizes.join());
+  });
+
+  test('in a short window the cursor row stays in view while the answers are typed', async () => {
+    const screen = await openPage(browser, server.url, undefined, { width: 900, height: 320 });
+    for (const [prompt, reply] of [["-'4'", '3'], ['НАПРЯЖЕНИЕ, V', '12'], ['ТОК НАГРУЗКИ, A', '1'], ['ШЛ, ОЛ ИЛИ ПЛ', 'ШЛ'],
+                                   ['ПУЛЬСАЦИЙ', '5'], ['НАПРЯЖЕНИЕ ,V :', '0.5']]) {
+      await screen.waitForText(prompt);
+      await screen.type(reply);
+      await screen.waitFor((rows) => rows.some((row) => row.endsWith(`? ${reply}`)), `the reply ${reply}`);
+      assertInView(await cursorCell(screen.page));
+      await screen.press('Enter');
+    }
+    await screen.waitForText('13.66');
+    assertInView(await cursorCell(screen.page));
+    await screen.page.close();
+  });
+
+  test('a click anywhere on the dialogue view gives the keyboard back; a blurred screen says so', async () => {
+    const screen = await openPage(browser, server.url);
+    const { page } = screen;
+    assert.ok(await page.isHidden('#keyboard-note'));
+    await page.focus('#show-design');
+    await page.waitForSelector('#keyboard-note', { state: 'visible' });
+    const view = await page.$('#dialogue-view');
+    const box = await view.boundingBox();
+    await page.mouse.click(box.x + 5, box.y + box.height - 5);
+    assert.ok(await page.evaluate(() => document.activeElement === window.rectifierTerminal.textarea));
+    assert.ok(await page.isHidden('#keyboard-note'));
+    await screen.type('3');
+    await screen.waitFor((rows) => rows[8] === '? 3', 'the typed reply');
+    await page.close();
+  });
+});
