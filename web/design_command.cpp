@@ -1,10 +1,12 @@
 #include "web/design_command.hpp"
 
+#include <cstdint>
 #include <sstream>
 
 #include "arith/numeric.hpp"
 #include "cli/command_line.hpp"
 #include "cli/command_line_mode.hpp"
+#include "cli/sweep.hpp"
 #include "cli/usage_error.hpp"
 #include "console/devices.hpp"
 
@@ -29,9 +31,9 @@ std::size_t designCountOf(const std::vector<std::string>& arguments, std::size_t
         const cli::CommandLine commandLine = cli::parseCommandLine(arguments);
         if (commandLine.action != cli::CommandLine::Action::Design) return 0;
         const cli::DesignSweep sweep = cli::readDesignOptions(commandLine.design);
-        const std::size_t designs = sweep.circuits.size() * sweep.cores.size() * sweep.voltages.size() *
-                                    sweep.currents.size() * sweep.ripples.size();
-        loadPoints = designs * sweep.loads.size();
+        const std::size_t designs = cli::designCount(sweep);
+        const std::size_t loads = sweep.loads.size();
+        loadPoints = loads != 0 && designs > SIZE_MAX / loads ? SIZE_MAX : designs * loads;
         return designs;
     } catch (const cli::UsageError&) {
         return 0;
