@@ -22,6 +22,8 @@ const designOptions = [
   { name: 'frequency', label: 'Supply frequency', unit: 'Hz', placeholder: '50' },
   { name: 'diode-drop', label: 'Diode forward voltage', unit: 'V', placeholder: '0.7' },
   { name: 'flux-density', label: 'Core flux density', unit: 'T', placeholder: '1.4' },
+  { name: 'mains-tolerance', label: 'Mains tolerance', unit: '%', placeholder: '10', hint: 'either side of nominal' },
+  { name: 'digits', label: 'Digits shown', placeholder: '4', hint: 'of the figures shown; the files keep every digit' },
 ];
 
 // How much one computation may ask for before the page declines it.

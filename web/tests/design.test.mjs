@@ -1,4 +1,4 @@
-// The page's design view in a real browser against the native program: the form's
+// The page's design view in a real shared.browser against the native program: the form's
 // figures, its files and its refusals are what `rectifier design ...` gives for the
 // same options. The native program is the debug build of the source tree, which the
 // suite's own workflow (`cmake --workflow --preset test`, CI's step before the web
@@ -8,9 +8,9 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { launchBrowser, serveFolder, site, sourceDir } from './page_driver.mjs';
+import { sharedBrowser, sourceDir } from './page_driver.mjs';
 
 const native = process.env.RECTIFIER_NATIVE ?? `${sourceDir}/build/debug/rectifier`;
 if (!fs.existsSync(native)) {
@@ -31,27 +31,16 @@ const otherCircuits = [
   { circuit: 'doubler', voltage: '300', current: '0.1', core: 'shl', ripple: '3', load: '0:0.1:0.05', frequency: '60' },
 ];
 
-let browser;
-let server;
-
-before(async () => {
-  browser = await launchBrowser();
-  server = await serveFolder(site);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = sharedBrowser();
 
 // The design view at `size`, once its first results are shown.
 async function openDesign(size = { width: 1280, height: 800 }) {
-  const context = await browser.newContext({ viewport: size, acceptDownloads: true });
+  const context = await shared.browser.newContext({ viewport: size, acceptDownloads: true });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await page.waitForSelector('#design-results table');
   return { page, errors, close: () => context.close() };
 }
@@ -220,12 +209,12 @@ describe('the design view', () => {
   });
 
   test('loads under 1.2 MB from its own folder and shows the first result soon', async (t) => {
-    const context = await browser.newContext();
+    const context = await shared.browser.newContext();
     const page = await context.newPage();
     const sizes = [];
     page.on('response', (response) => sizes.push(response.body().then((body) => body.length, () => 0)));
     const started = Date.now();
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await page.waitForSelector('#design-results table');
     const firstResult = Date.now() - started;
     const bytes = (await Promise.all(sizes)).reduce((sum, size) => sum + size, 0);

@@ -1,30 +1,19 @@
-// The calculator's web page in a real browser: the same screen and keys as at the
+// The calculator's web page in a real shared.browser: the same screen and keys as at the
 // terminal, read back from the terminal widget.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import os from 'node:os';
 import { pathToFileURL } from 'node:url';
 
-import { expectedScreen, launchBrowser, openPage, serveFolder, site } from './page_driver.mjs';
+import { expectedScreen, openPage, sharedBrowser, site } from './page_driver.mjs';
 
 // Where the screenshot of the results screen goes, for a person to look at.
 const screenshots = process.env.RECTIFIER_SCREENSHOT_DIR ?? os.tmpdir();
 const keyPrompt = 'Hit any key to return to system';
 const zone2 = ' '.repeat(14);
 
-let browser;
-let server;
-
-before(async () => {
-  browser = await launchBrowser();
-  server = await serveFolder(site);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = sharedBrowser();
 
 async function answerBridgeDesign(screen) {
   await screen.answer("-'4'", '3');
@@ -37,7 +26,7 @@ async function answerBridgeDesign(screen) {
 
 describe('the page', () => {
   test('opens on the title screen with the cursor after the question mark', async () => {
-    const screen = await openPage(browser, server.url);
+    const screen = await openPage(shared.browser, shared.server.url);
     const rows = await screen.rows();
     assert.equal(rows[0], `${' '.repeat(17)}ПРОГРАММА РАСЧЕТА ВЫПРЯМИТЕЛЯ.`);
     assert.equal(rows[1], `${' '.repeat(19)}ВВЕДИТЕ ИСХОДНЫЕ ДАННЫЕ :`);
@@ -49,7 +38,7 @@ describe('the page', () => {
   });
 
   test('runs the bridge example to its load rows, stops on 999 and starts again', async () => {
-    const screen = await openPage(browser, server.url);
+    const screen = await openPage(shared.browser, shared.server.url);
     await answerBridgeDesign(screen);
     await screen.answer('НАПРЯЖЕНИЕ ,V :', '0');
     await screen.answer('17.43', '0.5');
@@ -77,7 +66,7 @@ describe('the page', () => {
   });
 
   test('refuses an answer out of range with НЕЛЬЗЯ and asks again', async () => {
-    const screen = await openPage(browser, server.url);
+    const screen = await openPage(shared.browser, shared.server.url);
     await screen.answer("-'4'", '5');
     const rows = await screen.waitForText('НЕЛЬЗЯ   !!!');
     assert.equal(rows[9], `${zone2}НЕЛЬЗЯ   !!!`);
@@ -87,7 +76,7 @@ describe('the page', () => {
   });
 
   test('edits the reply with Home, Delete, End, Left, Backspace, Insert and Esc', async () => {
-    const screen = await openPage(browser, server.url);
+    const screen = await openPage(shared.browser, shared.server.url);
     const reply = (expected) => screen.waitFor((rows) => rows[8] === expected, `the reply "${expected}"`);
     // "1234", Home, Del -> "234"; End, Left, Backspace -> "24"
     await screen.type('1234');
@@ -112,13 +101,13 @@ describe('the page', () => {
 
   test('loads nothing but its own files, from a server and from file://', async () => {
     const requested = [];
-    const screen = await openPage(browser, server.url, (page) => page.on('request', (request) => requested.push(request.url())));
-    const foreign = requested.filter((url) => !url.startsWith(server.url) && !url.startsWith('data:'));
+    const screen = await openPage(shared.browser, shared.server.url, (page) => page.on('request', (request) => requested.push(request.url())));
+    const foreign = requested.filter((url) => !url.startsWith(shared.server.url) && !url.startsWith('data:'));
     assert.deepEqual(foreign, []);
     assert.ok(requested.length >= 6, requested.join('\n'));
     await screen.page.close();
 
-    const local = await openPage(browser, pathToFileURL(path.join(site, 'index.html')).href);
+    const local = await openPage(shared.browser, pathToFileURL(path.join(site, 'index.html')).href);
     assert.deepEqual(local.errors, []);
     await local.page.close();
   });

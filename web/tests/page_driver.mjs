@@ -2,6 +2,7 @@
 // loopback address, opens the page, types keys into the terminal widget as a user
 // does and reads its screen back from the widget's buffer.
 import { chromium } from 'playwright-core';
+import { after, before } from 'node:test';
 import { once } from 'node:events';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -141,4 +142,19 @@ export async function openPage(browser, url, watch = () => {}, viewport = undefi
 export function expectedScreen(name) {
   const text = fs.readFileSync(path.join(sourceDir, 'app/tests/screens', name), 'utf8');
   return text.replace(/\n$/, '').split('\n');
+}
+
+// One headless Chromium and one server of the site for the tests of a file, started
+// before them and closed after them: `browser` and `server` are there once they run.
+export function sharedBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.browser = await launchBrowser();
+    shared.server = await serveFolder(site);
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+  });
+  return shared;
 }

@@ -5,26 +5,15 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 
-import { launchBrowser, openPage, serveFolder, site } from './page_driver.mjs';
+import { openPage, sharedBrowser } from './page_driver.mjs';
 
 const screenshots = process.env.RECTIFIER_SCREENSHOTS ?? path.join(os.tmpdir(), 'rectifier-screenshots');
 const sizes = [{ width: 1280, height: 800 }, { width: 900, height: 320 }, { width: 360, height: 740 }];
 
-let browser;
-let server;
-
-before(async () => {
-  fs.mkdirSync(screenshots, { recursive: true });
-  browser = await launchBrowser();
-  server = await serveFolder(site);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = sharedBrowser();
+before(() => fs.mkdirSync(screenshots, { recursive: true }));
 
 const overflow = (page) => page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
 
@@ -51,14 +40,14 @@ describe('on any screen', () => {
   for (const size of sizes) {
     const name = `${size.width}x${size.height}`;
     test(`${name}: both views fit the width; screenshots`, async () => {
-      const page = await browser.newPage({ viewport: size });
-      await page.goto(server.url);
+      const page = await shared.browser.newPage({ viewport: size });
+      await page.goto(shared.server.url);
       await page.waitForSelector('#design-results table');
       assert.equal(await overflow(page), 0);
       await page.screenshot({ path: path.join(screenshots, `design-${name}.png`) });
       await page.close();
 
-      const screen = await openPage(browser, server.url, undefined, size);
+      const screen = await openPage(shared.browser, shared.server.url, undefined, size);
       assert.equal(await overflow(screen.page), 0);
       assertInView(await cursorCell(screen.page));
       await screen.page.screenshot({ path: path.join(screenshots, `dialogue-${name}.png`) });
@@ -69,7 +58,7 @@ describe('on any screen', () => {
   test('the dialogue scales its font to the window, not below a readable size', async () => {
     const fontSizes = [];
     for (const size of sizes) {
-      const screen = await openPage(browser, server.url, undefined, size);
+      const screen = await openPage(shared.browser, shared.server.url, undefined, size);
       fontSizes.push(await screen.page.evaluate(() => window.rectifierTerminal.options.fontSize));
       await screen.page.close();
     }
@@ -78,7 +67,7 @@ describe('on any screen', () => {
   });
 
   test('in a short window the cursor row stays in view while the answers are typed', async () => {
-    const screen = await openPage(browser, server.url, undefined, { width: 900, height: 320 });
+    const screen = await openPage(shared.browser, shared.server.url, undefined, { width: 900, height: 320 });
     for (const [prompt, reply] of [["-'4'", '3'], ['НАПРЯЖЕНИЕ, V', '12'], ['ТОК НАГРУЗКИ, A', '1'], ['ШЛ, ОЛ ИЛИ ПЛ', 'ШЛ'],
                                    ['ПУЛЬСАЦИЙ', '5'], ['НАПРЯЖЕНИЕ ,V :', '0.5']]) {
       await screen.waitForText(prompt);
@@ -93,7 +82,7 @@ describe('on any screen', () => {
   });
 
   test('a click anywhere on the dialogue view gives the keyboard back; a blurred screen says so', async () => {
-    const screen = await openPage(browser, server.url);
+    const screen = await openPage(shared.browser, shared.server.url);
     const { page } = screen;
     assert.ok(await page.isHidden('#keyboard-note'));
     await page.focus('#show-design');
