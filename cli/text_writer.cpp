@@ -2,7 +2,6 @@
 // to the digits asked for, the assumptions used, and the load table.
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -126,8 +125,7 @@ void appendFigures(Block& block, const ComputedDesign& design) {
 }
 
 // The simulated figures beside the computed ones, with the difference in percent of the
-// computed; the ripple is compared with the permitted one as a peak-to-peak voltage,
-// 2 · Kp · U0.
+// computed; the ripple is compared with the permitted one, 2 · Kp · U0 peak to peak.
 void appendSimulation(std::string& text, const ComputedDesign& design, int digits) {
     if (!design.simulated || !design.result() || !design.partRatings()) return;
     const DesignSimulation& simulation = *design.simulated;
@@ -135,10 +133,9 @@ void appendSimulation(std::string& text, const ComputedDesign& design, int digit
     const DesignResult& r = *design.result();
     const PartRatings& p = *design.partRatings();
     const DesignCase& c = design.designCase;
-    const double permittedRipple = 2 * static_cast<double>(c.ripple) / 100 * c.voltage;
     const std::array<std::tuple<const char*, double, double>, 10> rows = {{
         {"output voltage, V", c.voltage, s.outputVoltage},
-        {"ripple peak to peak, V", permittedRipple, s.ripplePeakToPeak},
+        {"ripple peak to peak, V", p.ripplePeakToPeak, s.ripplePeakToPeak},
         {"diode peak current, A", r.diodePeakCurrent, s.diodePeakCurrent},
         {"diode average current, A", r.diodeAverageCurrent, s.diodeAverageCurrent},
         {"diode RMS current, A", r.diodeRmsCurrent, s.diodeRmsCurrent},
