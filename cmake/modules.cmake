@@ -22,8 +22,9 @@ function(rectifier_module name)
   rectifier_include_root(rectifier_${name} ${name})
   target_link_libraries(rectifier_${name} PUBLIC ${arg_DEPENDS})
   if(RECTIFIER_PYTHON_MODULE)
-    # The twin for the Python module's shared object, linking the twins of its layers.
-    add_library(rectifier_${name}_pic STATIC ${arg_SOURCES})
+    # The twin for the Python module's shared object, linking the twins of its layers;
+    # built only for the module.
+    add_library(rectifier_${name}_pic STATIC EXCLUDE_FROM_ALL ${arg_SOURCES})
     set_target_properties(rectifier_${name}_pic PROPERTIES POSITION_INDEPENDENT_CODE ON)
     rectifier_include_root(rectifier_${name}_pic ${name})
     list(TRANSFORM arg_DEPENDS REPLACE "^(rectifier_[a-z_]+)$" "\\1_pic")
