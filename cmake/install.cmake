@@ -2,6 +2,8 @@
 # CMAKE_INSTALL_PREFIX (bin/rectifier, share/man/man1/rectifier.1.gz,
 # share/doc/rectifier/copyright and changelog.gz).
 include(GNUInstallDirs)
+# The rules here are the program's package; the Python module's are its own.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME rectifier)
 
 install(TARGETS rectifier RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripped install (the package's) also drops the compiler's version strings, as
@@ -44,6 +46,10 @@ install(FILES ${rectifier_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 rectifier_compressed(${PROJECT_SOURCE_DIR}/packaging/changelog changelog rectifier_changelog)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${rectifier_changelog}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(RECTIFIER_PYTHON_MODULE)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${rectifier_changelog}
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/python3-rectifier COMPONENT python)
+endif()
 
 # The Debian package is made from exactly these install rules.
 include(${CMAKE_CURRENT_LIST_DIR}/packaging.cmake)

@@ -1,6 +1,7 @@
 # The Debian package of the calculator: `cpack -G DEB` in a configured build tree
 # (the release preset's, build/release) writes packages/rectifier_<version>_<arch>.deb
-# from what cmake/install.cmake installs, under /usr.
+# from what cmake/install.cmake installs, under /usr, and with the Python module
+# packages/python3-rectifier_<version>_<arch>.deb.
 set(RECTIFIER_PACKAGE_MAINTAINER "Rectifier maintainers <maintainers@example.org>"
     CACHE STRING "Maintainer field of the Debian package: name <address>")
 
@@ -34,5 +35,27 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS libngspice0)
 # rectifier_<version>_<architecture>.deb, the name Debian tools expect.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+
+# With the Python module, a second binary package, python3-rectifier, for the python3
+# the module was built for.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL rectifier)
+set(CPACK_DEBIAN_RECTIFIER_PACKAGE_NAME rectifier)
+set(CPACK_COMPONENT_RECTIFIER_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+if(RECTIFIER_PYTHON_MODULE)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-rectifier)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  math(EXPR next_minor "${Python_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}), python3 (<< ${Python_VERSION_MAJOR}.${next_minor})")
+  # The summary is the program's, which each package shares.
+  string(JOIN "\n" CPACK_COMPONENT_PYTHON_DESCRIPTION
+    "The Python 3 module rectifier computes the designs of the rectifier"
+    "calculator (a transformer-fed rectifier with a capacitor-input filter):"
+    "single designs and sweeps as dicts with the keys of the command line's"
+    "JSON output and the very same values, its SVG picture of the load"
+    "characteristics, SPICE netlists and ngspice simulations.")
+endif()
 
 include(CPack)
