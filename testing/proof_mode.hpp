@@ -14,6 +14,18 @@ namespace rectifier::test_support {
 
 inline bool longProofs() { return std::getenv("RECTIFIER_LONG_PROOFS") != nullptr; }
 
+// The stride of a sample that compares with design/'s plain solver: `stride` on the
+// x87 unit, 8 times as long with the software Extended, whose reference tangent takes
+// some 10 times as long and whose arm64 suite runs under an emulator.
+template <typename Stride>
+constexpr Stride sampleStride(Stride stride) {
+#if RECTIFIER_SOFT_EXTENDED
+    return stride * 8;
+#else
+    return stride;
+#endif
+}
+
 // The sum of check(part, parts) over the parts of a proof, each run in a thread of its
 // own in the model's floating-point environment: 8 parts in the long proof, one
 // otherwise. A part takes every parts-th case from its own first one.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "arith/runtime_error.hpp"
+#include "testing/proof_mode.hpp"
 #include "testing/single_bits.hpp"
 
 namespace rectifier {
@@ -160,10 +161,11 @@ TEST_F(SolverTest, ZeroParameterDividesByZero) {
 }
 
 // The limit of 64 passes loses no angle: run without it (200 passes, by which the
-// step is long zero) over A from 2e-40 to 1, no pass after the 64th meets the test.
+// step is long zero) over A from 2e-40 to 1 (every 8th of them with the software
+// Extended), no pass after the 64th meets the test.
 TEST_F(SolverTest, NoAngleIsFoundAfterTheSixtyFourthPass) {
     std::size_t latest = 0;
-    for (int i = 0; i <= 3970; ++i) {
+    for (int i = 0; i <= 3970; i += test_support::sampleStride(1)) {
         const Single paramA = checkedSingle(std::pow(10.0L, -39.7L + i / 100.0L));
         const SolverTrace trace = solveCutoffAngleTraced(paramA, 200);
         if (trace.angle) {

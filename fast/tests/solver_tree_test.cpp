@@ -50,7 +50,7 @@ protected:
 // never met, the ordinary ones, and both sides of the upper limit of about 0.9427.
 // The long proof (about 4 million A) runs in 8 threads, a tree each.
 TEST_F(SolverTreeTest, GivesThePlainSolversAngleOverTheWholeRange) {
-    const std::uint32_t stride = longProofs() ? 211 : 24593;
+    const std::uint32_t stride = longProofs() ? 211 : test_support::sampleStride(24593u);
     const int mismatches = test_support::sumOverProofThreads([stride](int part, int parts) {
         SolverTree tree;
         const int found = mismatchesOver(tree, std::bit_cast<Single>(bitsOf(1E-30f) + part * stride), 1.2f,
@@ -83,7 +83,7 @@ TEST_F(SolverTreeTest, GivesThePlainSolversAngleForNeighbouringParameters) {
 // threads).
 TEST_F(SolverTreeTest, KeptRunsHoldOnlyParametersThatStopThere) {
     SolverTree tree;
-    EXPECT_EQ(mismatchesOver(tree, 0.005f, 0.95f, 4093), 0);
+    EXPECT_EQ(mismatchesOver(tree, 0.005f, 0.95f, test_support::sampleStride(4093u)), 0);
     const std::vector<SolverTree::StopRun> runs = tree.stopRuns();
     ASSERT_GT(runs.size(), 100u);
     int mismatches = 0;
@@ -92,7 +92,7 @@ TEST_F(SolverTreeTest, KeptRunsHoldOnlyParametersThatStopThere) {
         mismatches += mismatchesOver(tree, std::bit_cast<Single>(run.first - 1), std::bit_cast<Single>(run.first), 1);
         mismatches += mismatchesOver(tree, std::bit_cast<Single>(run.end - 1), std::bit_cast<Single>(run.end), 1);
     }
-    const std::uint32_t stride = longProofs() ? 1 : 997;
+    const std::uint32_t stride = longProofs() ? 1 : test_support::sampleStride(997u);
     mismatches += test_support::sumOverProofThreads([&runs, stride](int part, int parts) {
         int wrong = 0;
         for (std::size_t index = part; index < runs.size(); index += parts) {
