@@ -7,9 +7,12 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "arith/runtime_error.hpp"
+#include "design/coefficients.hpp"
+#include "design/computation.hpp"
 #include "design/load_point.hpp"
 #include "testing/single_bits.hpp"
 
@@ -40,6 +43,34 @@ TEST(FastCutoffSolver, GivesThePlainLoadPoints) {
             ASSERT_TRUE(kept.has_value() && fresh.has_value()) << current;
             ASSERT_EQ(bitsOf(kept->cutoffAngle), bitsOf(fresh->cutoffAngle)) << current;
             ASSERT_EQ(bitsOf(kept->voltage), bitsOf(fresh->voltage)) << current;
+        }
+    }
+}
+
+// Whether two results hold the same bits in every figure (all of them Singles).
+bool sameResult(const DesignResult& a, const DesignResult& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Designs of every circuit over a grid of voltages and currents, one fast solver for
+// all of them as a sweep keeps it: the same figures as the plain solver's, and the
+// same stop where there is no angle.
+TEST(FastCutoffSolver, GivesThePlainDesigns) {
+    FastCutoffSolver fast;
+    PlainCutoffSolver plain;
+    for (const RectifierKind kind :
+         {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap, RectifierKind::Bridge, RectifierKind::Doubler}) {
+        const CircuitCoefficients circuit = selectCircuitCoefficients(kind);
+        for (Single volts = 1.5f; volts < 400; volts *= 1.37f) {
+            for (Single amperes = 0.01f; amperes < 20; amperes *= 1.9f) {
+                const DesignInput input{.kind = kind, .outputVoltage = volts, .loadCurrent = amperes,
+                                        .coreFactor = 1, .rippleFraction = 0.05f};
+                const DesignFigures kept = computeDesignFigures(input, circuit, {}, fast);
+                const DesignFigures fresh = computeDesignFigures(input, circuit, {}, plain);
+                ASSERT_EQ(kept.result.has_value(), fresh.result.has_value()) << volts << " V " << amperes << " A";
+                if (kept.result) {
+                    EXPECT_TRUE(sameResult(*kept.result, *fresh.result)) << volts << " V " << amperes << " A";
+                    EXPECT_EQ(bitsOf(kept.cutoff->degrees), bitsOf(fresh.cutoff->degrees));
+                }
+            }
         }
     }
 }
