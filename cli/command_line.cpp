@@ -94,6 +94,9 @@ void addDesignOptions(CLI::App& design, DesignOptions& options, bool latinCoreNa
     design.add_flag("--simulate", options.simulate,
                     wrapped("run each design's netlist in ngspice and show the simulated figures beside the computed",
                             designDescriptionWidth));
+    addValueOption(design, "-j,--jobs", options.jobs,
+                   "simulations run at once, each in a process of its own, 1 to 256 (default: one per processor)",
+                   "N");
 }
 
 // The first argument that no option took, named as an unknown option or a stray one.

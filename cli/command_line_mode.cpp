@@ -5,6 +5,7 @@
 
 #include "cli/command_line.hpp"
 #include "cli/design_exports.hpp"
+#include "cli/design_pipeline.hpp"
 #include "cli/design_writer.hpp"
 #include "cli/names.hpp"
 #include "cli/printable_text.hpp"
@@ -35,21 +36,25 @@ private:
 
 // Every design of the sweep through `writer`, with its picture, netlist and
 // simulation; 1 when any of them has an error or an export failed. The lines of a
-// design's failed exports follow the design on the reader's side. One fast solver
+// design's failed exports follow the design on the reader's side. With --simulate,
+// `sweep.jobs` designs are simulated at once. One fast solver
 // serves the whole run.
 int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& output, std::ostream& errors) {
     int status = 0;
     FastCutoffSolver solver;
     DesignExports exports(sweep, errors, solver);
     WriteOutPace pace;
+    DesignPipeline pipeline(exports, sweep.simulate ? static_cast<std::size_t>(sweep.jobs) : 1,
+                            [&](const ComputedDesign& design, const std::string& failures) {
+                                if (!design.error.empty()) status = 1;
+                                writer.write(design);
+                                if (pace.due() || !failures.empty()) output.flush();
+                                errors << failures;
+                            });
     forEachDesignCase(sweep, [&](const DesignCase& designCase) {
-        ComputedDesign design = computeDesignCase(designCase, sweep.loads, solver);
-        if (!design.error.empty()) status = 1;
-        exports.add(design);
-        writer.write(design);
-        if (pace.due() || exports.hasFailuresToTell()) output.flush();
-        exports.tellFailures();
+        pipeline.add(computeDesignCase(designCase, sweep.loads, solver));
     });
+    pipeline.finish();
     writer.finish();
     output.flush();
     return std::max(status, exports.finish());

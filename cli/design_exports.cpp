@@ -77,33 +77,37 @@ SimulationRequest simulationRequestOf(const ComputedDesign& design) {
 
 Netlist designNetlist(const ComputedDesign& design) { return netlistOf(simulationRequestOf(design).design); }
 
-void DesignExports::add(ComputedDesign& design) {
+std::optional<SimulationRequest> DesignExports::add(ComputedDesign& design) {
     ++designNumber_;
     if (!sweep_.plotFile.empty()) plotted_.push_back(plottedDesignOf(design, !sweep_.loads.empty(), solver_));
-    if (design.result() == nullptr) return;
-    if (sweep_.spiceFile.empty() && !sweep_.simulate) return;
-    const Netlist netlist = designNetlist(design);
+    if (design.result() == nullptr) return std::nullopt;
+    if (sweep_.spiceFile.empty() && !sweep_.simulate) return std::nullopt;
     if (!sweep_.spiceFile.empty()) {
-        writeFile(netlistPath(sweep_.spiceFile, designNumber_, designCount_), netlist.text());
+        writeFile(netlistPath(sweep_.spiceFile, designNumber_, designCount_), designNetlist(design).text());
     }
-    if (!sweep_.simulate) return;
-    if (!simulationDirectory_) simulationDirectory_.emplace();
-    const SimulationRequest request = simulationRequestOf(design);
-    const SimulationOutcome outcome = simulateDesign(request, *simulationDirectory_);
-    design.simulated = outcome.simulation;
-    if (!outcome.simulation) {
-        fail("simulation of " + request.design.title + ": " + outcome.error);
-    }
+    if (!sweep_.simulate) return std::nullopt;
+    return simulationRequestOf(design);
 }
 
-void DesignExports::tellFailures() {
-    errors_ << failures_;
-    failures_.clear();
+void DesignExports::recordSimulation(ComputedDesign& design, const SimulationOutcome& outcome) {
+    design.simulated = outcome.simulation;
+    if (!outcome.simulation) fail("simulation of " + netlistTitle(design.designCase) + ": " + outcome.error);
+}
+
+const PrivateDirectory& DesignExports::simulationDirectory() {
+    if (!simulationDirectory_) simulationDirectory_.emplace();
+    return *simulationDirectory_;
+}
+
+std::string DesignExports::takeFailures() {
+    std::string failures;
+    failures.swap(failures_);
+    return failures;
 }
 
 int DesignExports::finish() {
     if (!sweep_.plotFile.empty()) writeFile(sweep_.plotFile, loadCharacteristicSvg(plotted_));
-    tellFailures();
+    errors_ << takeFailures();
     return status_;
 }
 

@@ -22,14 +22,20 @@ public:
     // the plot's own load points are found by `solver`.
     DesignExports(const DesignSweep& sweep, std::ostream& errors, CutoffSolver& solver);
 
-    // The next design of the sweep: its netlist written and simulated (the figures set
-    // in `design`), its curve kept for the picture. What failed is told by tellFailures.
-    void add(ComputedDesign& design);
+    // The next design of the sweep: its netlist written, its curve kept for the
+    // picture; with --simulate, the simulation it asks for. What failed is kept for
+    // takeFailures.
+    std::optional<SimulationRequest> add(ComputedDesign& design);
 
-    // Writes the lines of the failures since the last call to `errors`: after the
-    // design they belong to has been written out.
-    void tellFailures();
-    bool hasFailuresToTell() const { return !failures_.empty(); }
+    // The outcome of a design's simulation: its figures set in `design`, or its failure kept.
+    void recordSimulation(ComputedDesign& design, const SimulationOutcome& outcome);
+
+    // The private folder the simulations run in, made for the first of them.
+    const PrivateDirectory& simulationDirectory();
+
+    // The lines of the failures since the last call, to be told after the design they
+    // belong to has been written out.
+    std::string takeFailures();
 
     // Writes the picture; a failure is told at once. Returns 1 when a file could not
     // be written or a simulation failed, else 0.

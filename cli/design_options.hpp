@@ -27,6 +27,7 @@ struct DesignOptions {
     std::vector<std::string> mainsTolerances;  // percent either side of nominal; none given: 10
     std::string format = "text";
     std::string digits = "4";  // --digits: significant digits of text output
+    std::string jobs;          // -j, --jobs: simulations at once; empty: one per processor
     std::string plotFile;   // --plot: the SVG picture of the load characteristics
     std::string spiceFile;  // --spice: the SPICE netlist of each design
     bool simulate = false;  // --simulate: each design run in ngspice
@@ -51,6 +52,7 @@ struct DesignSweep {
     std::vector<Single> mainsTolerances;  // percent
     OutputFormat format = OutputFormat::Text;
     int digits = 4;  // significant digits of text output, 1 to 9
+    int jobs = 1;    // simulations run at once, each in a process of its own
     std::string plotFile;   // empty: no picture
     std::string spiceFile;  // empty: no netlists
     bool simulate = false;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "arith/runtime_error.hpp"
 #include "cli/design_options.hpp"
@@ -171,6 +172,17 @@ int digitsOf(const std::string& text) {
     return digits;
 }
 
+// The simulations run at once: a whole number from 1 to 256, or one per processor.
+int jobsOf(const std::string& text) {
+    if (text.empty()) return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 256U));
+    int jobs = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    if (failure != std::errc{} || end != text.data() + text.size() || jobs < 1 || jobs > 256) {
+        refuse("--jobs", text, "must be a whole number from 1 to 256");
+    }
+    return jobs;
+}
+
 // A required option that was not given.
 void require(std::string_view option, const std::vector<std::string>& texts) {
     if (texts.empty()) throw UsageError("design needs " + std::string(option), true);
@@ -216,6 +228,7 @@ DesignSweep readDesignOptions(const DesignOptions& options) {
     sweep.mainsTolerances = constantsOf(mainsToleranceRange, options.mainsTolerances);
     sweep.format = formatOf(options.format);
     sweep.digits = digitsOf(options.digits);
+    sweep.jobs = jobsOf(options.jobs);
     sweep.plotFile = options.plotFile;
     sweep.spiceFile = options.spiceFile;
     sweep.simulate = options.simulate;

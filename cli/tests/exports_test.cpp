@@ -177,6 +177,23 @@ TEST(SimulateOption, SimulatedFiguresBesideTheComputedInEveryFormat) {
         << text.output;
 }
 
+// Designs simulated at once leave in the sweep's order with the same bytes as one at a time.
+TEST(SimulateOption, ParallelSimulationsGiveTheBytesOfOneAtATime) {
+    if (simulatorMissing()) GTEST_SKIP() << simulatorUnavailableReason();
+    for (const char* format : {"text", "json"}) {
+        const Arguments sweep = designArguments({"-U", "12,24", "--simulate", "-o", format}, "1,2,3,4");
+        Arguments serial = sweep;
+        serial.insert(serial.end(), {"-j", "1"});
+        Arguments parallel = sweep;
+        parallel.insert(parallel.end(), {"-j", "5"});
+        const CommandRun one = runCommand(serial);
+        ASSERT_EQ(one.status, 0) << one.errors;
+        const CommandRun five = runCommand(parallel);
+        EXPECT_EQ(five.status, 0) << five.errors;
+        EXPECT_EQ(five.output, one.output);
+    }
+}
+
 // A start-up file of ngspice's in the caller's folder or in HOME, put there by someone
 // else, is never read: no command of it runs and no option of it changes a figure.
 // The capacitor's ripple current, √(m · Irms² − I0²), against the RMS current the

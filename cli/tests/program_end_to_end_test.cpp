@@ -241,15 +241,16 @@ TEST(ProgramStatus, AReaderThatLeavesEndsItQuietlyWithStatusZero) {
     EXPECT_EQ(ended.standardError, "");
 }
 
-// A sweep that simulates takes about half a second a design: each design reaches the
-// reader when it is done, and SIGTERM in the middle keeps those, whole rows.
+// A sweep that simulates, long enough (501 designs of some 50 ms each) to be in its
+// middle: each design reaches the reader when it is done, and SIGTERM there keeps
+// those, whole rows.
 TEST(ProgramSignals, ASweepEndedBySigtermKeepsTheDesignsWrittenSoFar) {
     if (!simulatorUnavailableReason().empty()) GTEST_SKIP() << simulatorUnavailableReason();
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     const test_support::Spawned child = test_support::spawnProgram(
         "/dev/null", test_support::toPipe, ends[1],
-        {"design", "-c", "bridge", "-U", "10:60:1", "-I", "1", "-k", "SHL", "-p", "5", "--simulate", "-o", "csv"});
+        {"design", "-c", "bridge", "-U", "10:60:0.1", "-I", "1", "-k", "SHL", "-p", "5", "--simulate", "-o", "csv"});
     ::close(ends[1]);
     std::string output;
     const auto firstDesignArrived = [&] {
