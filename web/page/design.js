@@ -224,8 +224,8 @@ function designsOfText(text) {
   return designs;
 }
 
-function table(caption, head, body, rowHeadings) {
-  const made = element('table');
+function table(caption, head, body, rowHeadings, kind = 'rows') {
+  const made = element('table', undefined, { class: kind });
   made.appendChild(element('caption', caption));
   if (head) {
     const row = element('tr');
@@ -258,7 +258,7 @@ function showResults(designs, svg) {
   if (designs.length === 1) {
     const [design] = designs;
     parts.push(element('h2', design.heading));
-    parts.push(table('Figures', ['figure', 'value'], design.figures, true));
+    parts.push(table('Figures', ['figure', 'value'], design.figures, true, 'figures'));
     if (design.load.length > 0) parts.push(table('Load characteristic', design.load[0], design.load.slice(1), false));
   } else {
     parts.push(sweepTable(designs));

@@ -70,10 +70,9 @@ function keepCursorInView(terminal, frame) {
   else if (left < 0) frame.scrollLeft += left - cellWidth;
 }
 
-function startDialogue() {
-  const view = document.getElementById('dialogue-view');
-  const frame = document.getElementById('screen-frame');
-  const terminal = new Terminal({
+// The widget in the screen's font and colours, sized to fit `view`.
+function screenWidget(view) {
+  return new Terminal({
     cols: columns,
     rows,
     scrollback: 0,
@@ -83,6 +82,42 @@ function startDialogue() {
     letterSpacing: 0,
     theme: { foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa', cursorAccent: '#000000' },
   });
+}
+
+// A click anywhere on the view gives the keyboard back to the screen; while it is
+// elsewhere, the view says so.
+function keepKeyboard(terminal, view, keyboardNote) {
+  view.addEventListener('click', (event) => {
+    if (!event.target.closest('button')) terminal.focus();
+  });
+  view.addEventListener('focusin', () => { keyboardNote.hidden = document.activeElement === terminal.textarea; });
+  view.addEventListener('focusout', (event) => {
+    if (event.target === terminal.textarea) keyboardNote.hidden = false;
+  });
+}
+
+// Shows the button after the end of a run; resolves once it is pressed, with the
+// widget blank and focused for the next run.
+function startAgain(terminal) {
+  const end = document.getElementById('end');
+  const button = document.getElementById('start-again');
+  end.hidden = false;
+  button.focus();
+  return new Promise((resolve) => {
+    button.addEventListener('click', () => {
+      end.hidden = true;
+      terminal.reset();
+      terminal.focus();
+      resolve();
+    }, { once: true });
+  });
+}
+
+function startDialogue() {
+  const view = document.getElementById('dialogue-view');
+  const frame = document.getElementById('screen-frame');
+  const keyboardNote = document.getElementById('keyboard-note');
+  const terminal = screenWidget(view);
   window.rectifierTerminal = terminal;
 
   const keyBytes = new KeyBytes();
@@ -93,38 +128,10 @@ function startDialogue() {
     terminal.options.fontSize = fittingFontSize(view);
     keepCursorInView(terminal, frame);
   });
-
-  // A click anywhere on the view gives the keyboard back to the screen; while it is
-  // elsewhere, the view says so.
-  const keyboardNote = document.getElementById('keyboard-note');
-  view.addEventListener('click', (event) => {
-    if (!event.target.closest('button')) terminal.focus();
-  });
-  view.addEventListener('focusin', () => { keyboardNote.hidden = document.activeElement === terminal.textarea; });
-  view.addEventListener('focusout', (event) => {
-    if (event.target === terminal.textarea) keyboardNote.hidden = false;
-  });
-
-  const end = document.getElementById('end');
-  const startAgainButton = document.getElementById('start-again');
-
-  // Shows the button after the end of a run; resolves once it is pressed, with the
-  // widget blank and focused for the next run.
-  function startAgain() {
-    end.hidden = false;
-    startAgainButton.focus();
-    return new Promise((resolve) => {
-      startAgainButton.addEventListener('click', () => {
-        end.hidden = true;
-        terminal.reset();
-        terminal.focus();
-        resolve();
-      }, { once: true });
-    });
-  }
+  keepKeyboard(terminal, view, keyboardNote);
 
   // Read by the program (rectifier.js) as it starts.
-  window.Module = { terminal, keyBytes, startAgain };
+  window.Module = { terminal, keyBytes, startAgain: () => startAgain(terminal) };
 
   // The widget measures its cells in the screen font, so it opens once the font is
   // there; the program starts after it.

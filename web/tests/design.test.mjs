@@ -208,18 +208,20 @@ describe('the design view', () => {
     await close();
   });
 
-  test('loads under 1.2 MB from its own folder and shows the first result soon', async (t) => {
-    const context = await shared.browser.newContext();
-    const page = await context.newPage();
-    const sizes = [];
-    page.on('response', (response) => sizes.push(response.body().then((body) => body.length, () => 0)));
-    const started = Date.now();
-    await page.goto(shared.server.url);
-    await page.waitForSelector('#design-results table');
-    const firstResult = Date.now() - started;
-    const bytes = (await Promise.all(sizes)).reduce((sum, size) => sum + size, 0);
-    t.diagnostic(`design view: ${bytes} bytes transferred, first result after ${firstResult} ms`);
-    assert.ok(bytes < 1.2e6, `${bytes} bytes`);
-    await context.close();
+  test('each view loads under 1.2 MB from its own folder; the time to the first result', async (t) => {
+    for (const [view, ready] of [['', '#design-results table'], ['#dialogue', '.xterm-cursor']]) {
+      const context = await shared.browser.newContext();
+      const page = await context.newPage();
+      const sizes = [];
+      page.on('response', (response) => sizes.push(response.body().then((body) => body.length, () => 0)));
+      const started = Date.now();
+      await page.goto(`${shared.server.url}${view}`);
+      await page.waitForSelector(ready);
+      const shown = Date.now() - started;
+      const bytes = (await Promise.all(sizes)).reduce((sum, size) => sum + size, 0);
+      t.diagnostic(`${view || '#design'}: ${bytes} bytes transferred, shown after ${shown} ms`);
+      assert.ok(bytes < 1.2e6, `${view}: ${bytes} bytes`);
+      await context.close();
+    }
   });
 });

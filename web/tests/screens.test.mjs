@@ -1,5 +1,6 @@
 // Both views of the page on a desktop, a short and a phone-sized window: screenshots
-// for a person to look at (RECTIFIER_SCREENSHOTS, CI keeps them), nothing wider than
+// for a person to look at (RECTIFIER_SCREENSHOTS, CI keeps them; the design view's
+// whole page, the dialogue's window), nothing wider than
 // the window, the dialogue's cursor in view, and the keyboard given back on a click.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -44,7 +45,7 @@ describe('on any screen', () => {
       await page.goto(shared.server.url);
       await page.waitForSelector('#design-results table');
       assert.equal(await overflow(page), 0);
-      await page.screenshot({ path: path.join(screenshots, `design-${name}.png`) });
+      await page.screenshot({ path: path.join(screenshots, `design-${name}.png`), fullPage: true });
       await page.close();
 
       const screen = await openPage(shared.browser, shared.server.url, undefined, size);
