@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cli/command_line.hpp"
@@ -40,22 +41,40 @@ py::object objectOf(const cli::FieldValue& value) {
     return py::none();
 }
 
-py::dict dictOf(const cli::FieldRecord& record) {
-    py::dict object;
-    for (const cli::NamedField& field : record) object[py::str(field.name.data(), field.name.size())] = objectOf(field.value);
-    return object;
-}
+// Makes the dicts of designs, each key's str made once for all of them (the keys are
+// the record's names, which live as long as the program).
+class DictMaker {
+public:
+    // The design as a dict with the keys and values of its JSON object, in its order.
+    py::dict of(const cli::ComputedDesign& design, bool simulated) {
+        const cli::DesignRecord record = cli::designRecord(design, simulated);
+        py::dict object = of(record.fields);
+        py::list load(record.load.size());
+        for (std::size_t i = 0; i < record.load.size(); ++i) load[i] = of(record.load[i]);
+        set(object, cli::loadKey, load);
+        set(object, cli::errorKey, objectOf(record.error));
+        return object;
+    }
 
-// The design as a dict with the keys and values of its JSON object, in its order.
-py::dict dictOf(const cli::ComputedDesign& design, bool simulated) {
-    const cli::DesignRecord record = cli::designRecord(design, simulated);
-    py::dict object = dictOf(record.fields);
-    py::list load;
-    for (const cli::FieldRecord& point : record.load) load.append(dictOf(point));
-    object[py::str(cli::loadKey.data(), cli::loadKey.size())] = load;
-    object[py::str(cli::errorKey.data(), cli::errorKey.size())] = objectOf(record.error);
-    return object;
-}
+private:
+    py::dict of(const cli::FieldRecord& record) {
+        py::dict object;
+        for (const cli::NamedField& field : record) set(object, field.name, objectOf(field.value));
+        return object;
+    }
+
+    void set(py::dict& object, std::string_view name, const py::object& value) {
+        if (PyDict_SetItem(object.ptr(), key(name).ptr(), value.ptr()) != 0) throw py::error_already_set();
+    }
+
+    const py::object& key(std::string_view name) {
+        auto found = keys_.find(name.data());
+        if (found == keys_.end()) found = keys_.emplace(name.data(), py::str(name.data(), name.size())).first;
+        return found->second;
+    }
+
+    std::unordered_map<const char*, py::object> keys_;
+};
 
 // Every design of the sweep, in its order, handed to `take` as it is computed, the
 // angles found by the command line's solver; a signal Python has caught (Ctrl-C)
@@ -93,15 +112,34 @@ cli::ComputedDesign oneDesign(const char* function, const std::vector<OptionValu
 py::dict design(const py::args& args, const py::kwargs& kwargs) {
     const std::vector<OptionValue> values = optionValuesOf("design", args, kwargs);
     ModelEnvironment environment;
-    return dictOf(oneDesign("design", values, environment), false);
+    return DictMaker().of(oneDesign("design", values, environment), false);
 }
+
+// The cyclic garbage collector paused for the length of a sweep, as it was before
+// after it: the sweep's dicts, lists and floats hold no cycles, and the collector
+// would scan the growing list of them again and again (a quarter of a long sweep's
+// time). The lock on the interpreter is held throughout, so no other thread is affected.
+class CollectorPause {
+public:
+    CollectorPause() : wasEnabled_(PyGC_Disable() != 0) {}
+    ~CollectorPause() {
+        if (wasEnabled_) PyGC_Enable();
+    }
+    CollectorPause(const CollectorPause&) = delete;
+    CollectorPause& operator=(const CollectorPause&) = delete;
+
+private:
+    bool wasEnabled_;
+};
 
 py::list sweep(const py::args& args, const py::kwargs& kwargs) {
     const std::vector<OptionValue> values = optionValuesOf("sweep", args, kwargs);
     ModelEnvironment environment;
     const cli::DesignSweep sweep = sweepOf(values);
     py::list designs;
-    computeEach(sweep, environment, [&](const cli::ComputedDesign& design) { designs.append(dictOf(design, false)); });
+    DictMaker dicts;
+    const CollectorPause pause;
+    computeEach(sweep, environment, [&](const cli::ComputedDesign& design) { designs.append(dicts.of(design, false)); });
     return designs;
 }
 
@@ -144,12 +182,16 @@ py::dict simulate(const py::handle& given) {
     const SimulationOutcome outcome = simulateDesign(request, directory);
     if (!outcome.simulation) throw std::runtime_error("simulate(): " + cli::printableText(outcome.error));
     design.simulated = outcome.simulation;
-    return dictOf(design, true);
+    return DictMaker().of(design, true);
 }
 
 }  // namespace
 
 PYBIND11_MODULE(rectifier, module) {
+    // Each docstring starts with its own signature, which names the keywords that
+    // *args and **kwargs take.
+    py::options options;
+    options.disable_function_signatures();
     module.doc() = moduleDoc;
     module.attr("__version__") = RECTIFIER_VERSION;
     const std::string keywords = keywordHelp();

@@ -1,0 +1,48 @@
+"""What a Python user reads: the docstrings, the stub's types, the version, and the
+interpreter's own state (the garbage collector) as it was after a sweep."""
+
+import ast
+import gc
+import os
+import pathlib
+
+import rectifier
+
+FUNCTIONS = ["design", "sweep", "plot_svg", "netlist", "simulate"]
+
+
+def stub():
+    return ast.parse(pathlib.Path(rectifier.__file__).with_name("rectifier.pyi").read_text())
+
+
+def test_every_function_is_documented_and_in_the_stub():
+    stubbed = {node.name: node for node in stub().body if isinstance(node, ast.FunctionDef)}
+    assert sorted(stubbed) == sorted(FUNCTIONS)
+    for name in FUNCTIONS:
+        doc = getattr(rectifier, name).__doc__
+        assert doc.startswith(name + "("), name
+    assert rectifier.__doc__
+
+
+def test_the_stubs_keywords_are_the_modules():
+    documented = rectifier.design.__doc__.split("Keywords")[1]
+    for node in stub().body:
+        if isinstance(node, ast.FunctionDef) and node.name in ("design", "sweep"):
+            for argument in node.args.args + node.args.kwonlyargs:
+                assert f"    {argument.arg}" in documented, argument.arg
+
+
+def test_the_version_is_the_projects():
+    assert rectifier.__version__ == os.environ["RECTIFIER_VERSION"]
+
+
+def test_the_collector_is_as_it_was_after_a_sweep():
+    assert gc.isenabled()
+    rectifier.sweep("1,2", 12, 1, "SHL", 5)
+    assert gc.isenabled()
+    gc.disable()
+    try:
+        rectifier.sweep("1,2", 12, 1, "SHL", 5)
+        assert not gc.isenabled()
+    finally:
+        gc.enable()
