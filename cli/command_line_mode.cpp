@@ -39,10 +39,11 @@ private:
 // design's failed exports follow the design on the reader's side. With --simulate,
 // `sweep.jobs` designs are simulated at once. One fast solver
 // serves the whole run.
-int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& output, std::ostream& errors) {
+int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& output, std::ostream& errors,
+                 OutputFiles& files) {
     int status = 0;
     FastCutoffSolver solver;
-    DesignExports exports(sweep, errors, solver);
+    DesignExports exports(sweep, errors, solver, files);
     WriteOutPace pace;
     DesignPipeline pipeline(exports, sweep.simulate ? static_cast<std::size_t>(sweep.jobs) : 1,
                             [&](const ComputedDesign& design, const std::string& failures) {
@@ -71,6 +72,12 @@ void requireSimulator(const DesignSweep& sweep) {
 
 int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
                    const TextEncoder& toShownCharacterSet) {
+    DiskFiles files;
+    return runCommandLine(arguments, output, errors, toShownCharacterSet, files);
+}
+
+int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
+                   const TextEncoder& toShownCharacterSet, OutputFiles& files) {
     const TextEncoder encoder =
         toShownCharacterSet ? toShownCharacterSet : [](std::string_view utf8) { return std::string(utf8); };
     try {
@@ -82,7 +89,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
         const DesignSweep sweep = readDesignOptions(commandLine.design);
         requireSimulator(sweep);
         const auto writer = makeDesignWriter(sweep.format, output, sweep.simulate, sweep.digits, encoder);
-        return writeDesigns(sweep, *writer, output, errors);
+        return writeDesigns(sweep, *writer, output, errors, files);
     } catch (const UsageError& error) {
         errors << "rectifier: " << printableText(error.what());
         if (error.pointsToHelp()) errors << "; try 'rectifier --help'";

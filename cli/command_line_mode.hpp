@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/output_files.hpp"
 #include "console/devices.hpp"
 
 namespace rectifier::cli {
@@ -22,5 +23,8 @@ using TextEncoder = std::function<std::string(std::string_view utf8)>;
 // error (told in one line on `errors`, with nothing written to `output`).
 int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
                    const TextEncoder& toShownCharacterSet = {});
+// The same, with the plot and the netlists written to `files` instead of the disk.
+int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
+                   const TextEncoder& toShownCharacterSet, OutputFiles& files);
 
 }  // namespace rectifier::cli

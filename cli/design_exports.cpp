@@ -1,9 +1,6 @@
 #include "cli/design_exports.hpp"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 
 #include "cli/names.hpp"
 #include "cli/printable_text.hpp"
@@ -42,8 +39,9 @@ std::string netlistPath(const std::string& given, std::size_t number, std::size_
     return given.substr(0, dot) + "-" + std::to_string(number) + given.substr(dot);
 }
 
-DesignExports::DesignExports(const DesignSweep& sweep, std::ostream& errors, CutoffSolver& solver)
-    : sweep_(sweep), errors_(errors), designCount_(designCount(sweep)), solver_(solver) {}
+DesignExports::DesignExports(const DesignSweep& sweep, std::ostream& errors, CutoffSolver& solver,
+                             OutputFiles& files)
+    : sweep_(sweep), errors_(errors), designCount_(designCount(sweep)), solver_(solver), files_(files) {}
 
 PlottedDesign plottedDesignOf(const ComputedDesign& design, bool atLoadCurrents, CutoffSolver& solver) {
     const DesignCase& c = design.designCase;
@@ -117,13 +115,8 @@ void DesignExports::fail(const std::string& line) {
 }
 
 void DesignExports::writeFile(const std::string& path, const std::string& text) {
-    errno = 0;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (file) return;
-    const int failure = errno;
-    fail("cannot write " + path + ": " + (failure != 0 ? std::strerror(failure) : "write error"));
+    const std::string failure = files_.write(path, text);
+    if (!failure.empty()) fail("cannot write " + path + ": " + failure);
 }
 
 }  // namespace rectifier::cli

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/output_files.hpp"
 #include "cli/sweep.hpp"
 #include "plot/plotted_design.hpp"
 #include "simulation/netlist.hpp"
@@ -19,8 +20,8 @@ namespace rectifier::cli {
 class DesignExports {
 public:
     // `errors` gets one line for each file that cannot be written and each failed run;
-    // the plot's own load points are found by `solver`.
-    DesignExports(const DesignSweep& sweep, std::ostream& errors, CutoffSolver& solver);
+    // the plot's own load points are found by `solver`; the files go to `files`.
+    DesignExports(const DesignSweep& sweep, std::ostream& errors, CutoffSolver& solver, OutputFiles& files);
 
     // The next design of the sweep: its netlist written, its curve kept for the
     // picture; with --simulate, the simulation it asks for. What failed is kept for
@@ -51,6 +52,7 @@ private:
     std::size_t designNumber_ = 0;
     std::vector<PlottedDesign> plotted_;
     CutoffSolver& solver_;  // for the curves at the plot's own currents
+    OutputFiles& files_;
     std::optional<PrivateDirectory> simulationDirectory_;  // made for the first simulation
     std::string failures_;  // lines not yet told
     int status_ = 0;
