@@ -1,0 +1,160 @@
+// Random argument lists through the whole command line: parser, options, one small
+// sweep of designs and every export, the files kept in memory and never simulated.
+// The status is 0, 1 or 2; a usage error is one line with nothing on standard output;
+// otherwise every CSV record has the header's fields, the JSON reads back, the
+// plot is well-formed XML and each netlist is printable ASCII closed by ".end".
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "arith/numeric.hpp"
+#include "cli/command_line.hpp"
+#include "cli/command_line_mode.hpp"
+#include "cli/output_files.hpp"
+#include "cli/sweep.hpp"
+#include "cli/usage_error.hpp"
+#include "testing/fake_devices.hpp"
+#include "testing/fuzz_require.hpp"
+#include "testing/well_formed_xml.hpp"
+
+#include <nlohmann/json.hpp>
+
+using namespace rectifier;
+using namespace rectifier::cli;
+
+namespace {
+
+using rectifier::test_support::require;
+
+// Designs times rows beyond this are left at the parse: a long sweep tells nothing a
+// short one does not, and would only slow the search.
+constexpr std::size_t largestRun = 2000;
+
+class MemoryFiles final : public OutputFiles {
+public:
+    std::string write(const std::string& path, const std::string& text) override {
+        files[path] = text;
+        return {};
+    }
+    std::map<std::string, std::string> files;
+};
+
+// The arguments of the input: its texts between NUL bytes.
+std::vector<std::string> argumentsOf(std::string_view input) {
+    std::vector<std::string> arguments;
+    for (std::size_t start = 0; start <= input.size();) {
+        const std::size_t end = std::min(input.find('\0', start), input.size());
+        arguments.emplace_back(input.substr(start, end - start));
+        start = end + 1;
+    }
+    return arguments;
+}
+
+// Whether the command is one to run here: help, version, or a design sweep that is
+// small and not simulated. A usage error is run too (it stops before any design).
+bool worthRunning(const std::vector<std::string>& arguments) {
+    try {
+        const CommandLine commandLine = parseCommandLine(arguments);
+        if (commandLine.action != CommandLine::Action::Design) return true;
+        const DesignSweep sweep = readDesignOptions(commandLine.design);
+        if (sweep.simulate) return false;
+        const std::size_t rows = 1 + std::max(sweep.loads.size(), std::size_t{16});
+        return designCount(sweep) <= largestRun / rows;
+    } catch (const UsageError&) {
+        return true;
+    }
+}
+// No control byte but the line ends `allowed`.
+void requirePrintable(std::string_view text, std::string_view allowed) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        require((byte >= 0x20 && byte != 0x7F) || allowed.find(c) != std::string_view::npos);
+    }
+}
+
+// The fields of each CSV record (RFC 4180, CR LF), every record ended.
+std::vector<std::size_t> csvFieldCounts(std::string_view text) {
+    std::vector<std::size_t> counts;
+    std::size_t fields = 1;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') ++i;
+            else if (c == '"') quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            ++fields;
+        } else if (c == '\r') {
+            require(i + 1 < text.size() && text[i + 1] == '\n');
+            counts.push_back(fields);
+            fields = 1;
+            ++i;
+        }
+    }
+    require(!quoted && fields == 1 && !text.empty() && text.back() == '\n');
+    return counts;
+}
+
+void requireWholeCsv(std::string_view text) {
+    const std::vector<std::size_t> counts = csvFieldCounts(text);
+    require(!counts.empty());
+    for (const std::size_t count : counts) require(count == counts.front());
+}
+
+void requireNetlist(std::string_view text) {
+    requirePrintable(text, "\n");
+    for (const char c : text) require(static_cast<unsigned char>(c) < 0x80);
+    require(text.size() >= 5 && text.substr(text.size() - 5) == ".end\n");
+}
+
+void requireOutputs(const std::vector<std::string>& arguments, const std::string& output,
+                    const MemoryFiles& files) {
+    const CommandLine commandLine = parseCommandLine(arguments);
+    if (commandLine.action != CommandLine::Action::Design) {
+        require(output == commandLine.text);
+        return;
+    }
+    const OutputFormat format = readDesignOptions(commandLine.design).format;
+    if (format == OutputFormat::Csv) requireWholeCsv(output);
+    if (format == OutputFormat::Json) require(nlohmann::json::accept(output));
+    if (format == OutputFormat::Text) requirePrintable(output, "\n");
+    for (const auto& [path, text] : files.files) {
+        if (path == commandLine.design.plotFile) {
+            require(test_support::isWellFormedXml(text));
+        } else {
+            requireNetlist(text);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::string> arguments =
+        argumentsOf(std::string_view(reinterpret_cast<const char*>(data), size));
+    resetArithmeticFaults();  // as a fresh process starts
+    if (!worthRunning(arguments)) return 0;
+    resetArithmeticFaults();
+    test_support::StringOutput output;
+    std::ostringstream errors;
+    MemoryFiles files;
+    const int status = runCommandLine(arguments, output, errors, {}, files);
+    require(status == 0 || status == 1 || status == 2);
+    const std::string told = errors.str();
+    if (status == 2) {
+        require(output.bytes.empty() && files.files.empty());
+        require(told.starts_with("rectifier: ") && told.find('\n') == told.size() - 1);
+        return 0;
+    }
+    requirePrintable(told, "\n");
+    requireOutputs(arguments, output.bytes, files);
+    resetArithmeticFaults();
+    return 0;
+}
