@@ -1,0 +1,122 @@
+// Random designs, as the command line accepts them, into the netlist and its diode
+// model: the netlist is printable ASCII lines closed by ".end", after a title of one
+// line (the design's own, or the rest of the input with its control bytes blanked);
+// the diode model is finite, and at the average diode current it gives the design's
+// drop and slope resistance.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "arith/numeric.hpp"
+#include "cli/design_exports.hpp"
+#include "cli/design_options.hpp"
+#include "cli/shortest_number.hpp"
+#include "cli/sweep.hpp"
+#include "cli/usage_error.hpp"
+#include "fast/fast_cutoff_solver.hpp"
+#include "simulation/diode_model.hpp"
+#include "simulation/netlist.hpp"
+#include "testing/fuzz_require.hpp"
+
+using namespace rectifier;
+using namespace rectifier::cli;
+
+namespace {
+
+using rectifier::test_support::require;
+
+// The input read field by field: what is missing takes the usual value.
+class Fields {
+public:
+    Fields(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    std::uint8_t byte(std::uint8_t otherwise) { return position_ < size_ ? data_[position_++] : otherwise; }
+
+    // A Single's bits, as the text that reads back as it.
+    std::string number(Single otherwise) {
+        Single value = otherwise;
+        if (position_ + sizeof value <= size_) {
+            std::memcpy(&value, data_ + position_, sizeof value);
+            position_ += sizeof value;
+        }
+        return shortestText(value);
+    }
+
+    std::string rest() {
+        const std::string text(reinterpret_cast<const char*>(data_) + position_, size_ - position_);
+        position_ = size_;
+        return text;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+};
+
+DesignOptions optionsOf(Fields& fields) {
+    static constexpr const char* cores[] = {"SHL", "OL", "PL"};
+    DesignOptions options;
+    options.circuits = {std::to_string(fields.byte(3) % 4 + 1)};
+    options.cores = {cores[fields.byte(0) % 3]};
+    options.voltages = {fields.number(12)};
+    options.currents = {fields.number(1)};
+    options.ripples = {fields.number(5)};
+    options.frequencies = {fields.number(50)};
+    options.diodeDrops = {fields.number(0.7f)};
+    options.fluxDensities = {fields.number(1.4f)};
+    options.mainsTolerances = {fields.number(10)};
+    return options;
+}
+
+void requireNetlistText(const std::string& text) {
+    const std::size_t titleEnd = text.find('\n');
+    require(titleEnd != 0 && titleEnd != std::string::npos && text.ends_with("\n.end\n"));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool ascii = byte >= 0x20 && byte < 0x7F;
+        require(ascii || byte == '\n' || (i < titleEnd && byte >= 0x80));
+    }
+}
+
+bool near(double value, double wanted) { return std::fabs(value - wanted) <= 1e-6 * std::fabs(wanted); }
+
+void requireFittedModel(const SimulationCase& design) {
+    const double drop = design.constants.diodeDrop;
+    const double resistance = design.result.diodeResistance;
+    const double current = design.result.diodeAverageCurrent;
+    const DiodeModel model = fitDiodeModel(drop, resistance, current);
+    require(std::isfinite(model.saturationCurrent) && model.saturationCurrent > 0);
+    require(std::isfinite(model.emissionCoefficient) && model.emissionCoefficient > 0);
+    require(std::isfinite(model.seriesResistance) && model.seriesResistance >= 0);
+    require(near(forwardVoltage(model, current), drop));
+    require(near(slopeResistance(model, current), resistance));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Fields fields(data, size);
+    const DesignOptions options = optionsOf(fields);
+    resetArithmeticFaults();
+    DesignSweep sweep;
+    try {
+        sweep = readDesignOptions(options);
+    } catch (const UsageError&) {
+        return 0;  // a value the command line refuses
+    }
+    FastCutoffSolver solver;
+    forEachDesignCase(sweep, [&](const DesignCase& c) {
+        const ComputedDesign design = computeDesignCase(c, {}, solver);
+        if (design.result() == nullptr) return;
+        SimulationCase simulationCase = simulationRequestOf(design).design;
+        if (const std::string title = fields.rest(); !title.empty()) simulationCase.title = title;
+        requireNetlistText(netlistOf(simulationCase).text());
+        requireFittedModel(simulationCase);
+    });
+    return 0;
+}
