@@ -8,9 +8,10 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
 
-import { sharedBrowser, sourceDir } from './page_driver.mjs';
+import { sharedBrowser, site, sourceDir } from './page_driver.mjs';
 
 const native = process.env.RECTIFIER_NATIVE ?? `${sourceDir}/build/debug/rectifier`;
 if (!fs.existsSync(native)) {
@@ -213,7 +214,11 @@ describe('the design view', () => {
       const context = await shared.browser.newContext();
       const page = await context.newPage();
       const sizes = [];
+      const foreign = [];
       page.on('response', (response) => sizes.push(response.body().then((body) => body.length, () => 0)));
+      page.on('request', (request) => {
+        if (!request.url().startsWith(shared.server.url) && !request.url().startsWith('data:')) foreign.push(request.url());
+      });
       const started = Date.now();
       await page.goto(`${shared.server.url}${view}`);
       await page.waitForSelector(ready);
@@ -221,7 +226,20 @@ describe('the design view', () => {
       const bytes = (await Promise.all(sizes)).reduce((sum, size) => sum + size, 0);
       t.diagnostic(`${view || '#design'}: ${bytes} bytes transferred, shown after ${shown} ms`);
       assert.ok(bytes < 1.2e6, `${view}: ${bytes} bytes`);
+      assert.deepEqual(foreign, []);
       await context.close();
     }
+  });
+
+  test('works from file:// too', async () => {
+    const page = await shared.browser.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(pathToFileURL(path.join(site, 'index.html')).href);
+    await page.waitForSelector('#design-results table');
+    assert.equal(JSON.parse(await page.evaluate((f) => window.rectifierDesign(f), bridge))[0].winding_voltage,
+                 JSON.parse(runNative(bridge, '-o', 'json').output)[0].winding_voltage);
+    assert.deepEqual(errors, []);
+    await page.close();
   });
 });
