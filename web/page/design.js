@@ -5,7 +5,9 @@
 (() => {
 'use strict';
 
-// The form's fields: the command line's long option names, in the order of its help.
+// The form's fields: the command line's long option names, in the order of its help
+// (the browser test holds the list to the help: every option but the files' and the
+// simulation's).
 // `value`: what the form starts with; `sample`: a value the command line takes,
 // standing in while another field's value is checked (none: the option left out);
 // `checkedAfter`: fields whose value the option's test needs.

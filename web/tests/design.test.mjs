@@ -190,6 +190,16 @@ describe('the design view', () => {
     await close();
   });
 
+  test('has a field for every option of the command line but those of its files and simulation', async () => {
+    const { page, close } = await openDesign();
+    const help = spawnSync(native, ['--help'], { encoding: 'utf8' }).stdout;
+    const pageOwn = ['help', 'version', 'format', 'plot', 'spice', 'simulate', 'jobs'];
+    const options = [...new Set([...help.matchAll(/--([a-z][a-z-]*)/g)].map(([, name]) => name))];
+    const fields = await page.$$eval('#design-fields input', (inputs) => inputs.map((input) => input.name));
+    assert.deepEqual(fields.sort(), options.filter((name) => !pageOwn.includes(name)).sort());
+    await close();
+  });
+
   test('is used from the keyboard: labels, tab order, Enter computes', async () => {
     const { page, close } = await openDesign();
     const labels = await page.$$eval('#design-fields input', (inputs) => inputs.map((input) => input.labels[0]?.textContent));
