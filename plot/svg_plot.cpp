@@ -125,6 +125,18 @@ void appendAxes(std::string& svg, double overhang) {
            ") rotate(-90)\">" + escapedXml("Output voltage U, V") + "</text>\n";
 }
 
+// The points of a design with a voltage, by rising current: the load currents may be
+// given in any order, and U is a function of I, so the curve joins them left to right.
+std::vector<CurvePoint> pointsByCurrent(const PlottedDesign& design) {
+    std::vector<CurvePoint> points;
+    for (const CurvePoint& point : design.points) {
+        if (point.voltage) points.push_back(point);
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const CurvePoint& a, const CurvePoint& b) { return a.current < b.current; });
+    return points;
+}
+
 // The curve through every loaded point with a voltage, a marker on each; the no-load
 // point a hollow marker of its own (the method gives nothing between no load and
 // 0.1 · I0 to join it by); then the rated point (I0, U0) as a ring.
@@ -132,8 +144,7 @@ void appendCurve(std::string& svg, const Frame& frame, const PlottedDesign& desi
                  std::size_t index) {
     std::string path;
     std::string markers;
-    for (const CurvePoint& point : design.points) {
-        if (!point.voltage) continue;
+    for (const CurvePoint& point : pointsByCurrent(design)) {
         const double x = frame.xOf(point.current);
         const double y = frame.yOf(*point.voltage);
         const bool noLoad = point.current == 0;

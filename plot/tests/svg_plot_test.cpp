@@ -151,6 +151,23 @@ TEST_F(SvgPlotTest, PointsWithoutCutoffAngleAreLeftOutAndNoted) {
     EXPECT_TRUE(contains(texts, "doubler, ОЛ, U0 = 12 V, I0 = 1 A, ripple 1 %: no cut-off angle, no curve"));
 }
 
+// --load takes its currents in any order (the table keeps it); the curve joins them by
+// rising current, as U against I, not back and forth.
+TEST_F(SvgPlotTest, CurveJoinsLoadCurrentsGivenInAnyOrderByRisingCurrent) {
+    const DesignInput input{.kind = RectifierKind::Bridge, .outputVoltage = 12, .loadCurrent = 1};
+    const std::vector<PlottedDesign> designs{
+        {.circuit = "bridge", .core = "ШЛ", .input = input, .ripplePercent = 5,
+         .points = {{1.5f, 10.79f}, {0, 17.43f}, {0.5f, 13.66f}, {0.2f, 15.22f}, {1, 12}, {0.5f, 13.66f}}}};
+    const ParsedSvg svg(loadCharacteristicSvg(designs));
+    ASSERT_TRUE(svg.wellFormed());
+    const auto vertices = verticesOf(svg.strings("//s:path/@d").at(0));
+    ASSERT_EQ(vertices.size(), 5U);  // every loaded point, the repeated 0.5 A too
+    for (std::size_t k = 1; k < vertices.size(); ++k) {
+        EXPECT_LE(vertices[k - 1].first, vertices[k].first) << k;
+        EXPECT_LE(vertices[k - 1].second, vertices[k].second) << k;  // the voltage falls as the load rises
+    }
+}
+
 // A polygon's corners relative to its first, wherever it stands: its shape.
 std::string outlineOf(std::string points) {
     std::replace(points.begin(), points.end(), ',', ' ');
