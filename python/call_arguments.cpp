@@ -18,9 +18,11 @@ namespace {
 // The positional arguments, in the order of a design's inputs.
 constexpr std::array<std::string_view, 5> positionalOptions = {"circuit", "voltage", "current", "core", "ripple"};
 
-// What the command line writes to files or formats for people: the module returns
-// those texts (plot_svg, netlist, simulate) and the exact values instead.
-constexpr std::array<std::string_view, 5> commandOnlyOptions = {"format", "digits", "plot", "spice", "simulate"};
+// What the command line writes to files or formats for people, and how it runs its
+// simulations: the module returns those texts (plot_svg, netlist, simulate) and the
+// exact values instead, and simulates one design a call.
+constexpr std::array<std::string_view, 6> commandOnlyOptions = {"format", "digits", "plot", "spice", "simulate",
+                                                                "jobs"};
 
 // The smallest double that rounds to infinity as a Single: FLT_MAX plus half its ulp.
 constexpr double singleOverflowThreshold = 0x1.ffffffp+127;

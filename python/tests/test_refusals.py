@@ -58,6 +58,7 @@ def test_a_list_longer_than_the_command_line_takes():
     (lambda: rectifier.design("bridge", 12, 1, "SHL", 5, frequncy=60), "keyword argument 'frequncy'"),
     (lambda: rectifier.design("bridge", 12, 1, "SHL", 5, format="csv"), "keyword argument 'format'"),
     (lambda: rectifier.design("bridge", 12, 1, "SHL", 5, digits=3), "keyword argument 'digits'"),
+    (lambda: rectifier.sweep("bridge", 12, 1, "SHL", 5, jobs=2), "keyword argument 'jobs'"),
     (lambda: rectifier.design("bridge", 12, 1, "SHL", 5, **{"diode-drop": 1}), "keyword argument 'diode-drop'"),
     (lambda: rectifier.design("bridge", 12, 1, "SHL"), "missing required argument 'ripple'"),
     (lambda: rectifier.design("bridge", 12, 1, "SHL", 5, 6), "at most 5 positional"),
