@@ -28,7 +28,7 @@ function runNative(fields, ...more) {
 const bridge = { circuit: 'bridge', voltage: '12', current: '1', core: 'SHL', ripple: '5', load: '0,0.5:1.5:0.5' };
 const otherCircuits = [
   { circuit: 'half-wave', voltage: '9', current: '0.5', core: 'PL', ripple: '2', load: '0.05,0.5' },
-  { circuit: 'centre-tap', voltage: '24', current: '2', core: 'ОЛ', ripple: '10', load: '' },
+  { circuit: 'centre-tap', voltage: '24', current: '2', core: 'ОЛ', ripple: '10', load: '', 'mains-tolerance': '15', digits: '6' },
   { circuit: 'doubler', voltage: '300', current: '0.1', core: 'shl', ripple: '3', load: '0:0.1:0.05', frequency: '60' },
 ];
 

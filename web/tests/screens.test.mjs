@@ -83,14 +83,16 @@ describe('on any screen', () => {
   });
 
   test('a click anywhere on the dialogue view gives the keyboard back; a blurred screen says so', async () => {
-    const screen = await openPage(shared.browser, shared.server.url);
+    const screen = await openPage(shared.browser, shared.server.url, undefined, { width: 900, height: 320 });
     const { page } = screen;
     assert.ok(await page.isHidden('#keyboard-note'));
     await page.focus('#show-design');
     await page.waitForSelector('#keyboard-note', { state: 'visible' });
+    const note = await page.$eval('#keyboard-note', (element) => element.getBoundingClientRect().bottom);
+    assert.ok(note <= 320, `the note ends at ${note} px, below the window`);
     const view = await page.$('#dialogue-view');
     const box = await view.boundingBox();
-    await page.mouse.click(box.x + 5, box.y + box.height - 5);
+    await page.mouse.click(box.x + 5, box.y + 50);  // beside the screen
     assert.ok(await page.evaluate(() => document.activeElement === window.rectifierTerminal.textarea));
     assert.ok(await page.isHidden('#keyboard-note'));
     await screen.type('3');
