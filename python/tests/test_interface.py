@@ -5,6 +5,9 @@ import ast
 import gc
 import os
 import pathlib
+import signal
+
+import pytest
 
 import rectifier
 
@@ -46,3 +49,18 @@ def test_the_collector_is_as_it_was_after_a_sweep():
         assert not gc.isenabled()
     finally:
         gc.enable()
+
+
+def test_a_signal_stops_a_long_sweep_and_leaves_the_state_as_it_was():
+    def interrupt(signal_number, frame):
+        raise KeyboardInterrupt
+
+    previous = signal.signal(signal.SIGALRM, interrupt)
+    try:
+        signal.setitimer(signal.ITIMER_REAL, 0.2)
+        with pytest.raises(KeyboardInterrupt):
+            rectifier.sweep("1,2,3,4", "1:100000:1", 1, "SHL,OL,PL", "1:10:1")  # 12 million designs
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+    assert gc.isenabled()
