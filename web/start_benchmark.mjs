@@ -1,6 +1,7 @@
 // The page's start, measured in headless Chromium from a server on the loopback
-// address: the bytes it transfers and the time from the start of the navigation to
-// the title screen's first question, beside an empty page served the same way.
+// address: the bytes each view transfers and the time from the start of the
+// navigation to the dialogue's first question and to the design view's first
+// result, beside an empty page served the same way.
 //   node web/start_benchmark.mjs [LOADS]
 import fs from 'node:fs';
 import os from 'node:os';
@@ -36,6 +37,10 @@ function titleShown() {
   return buffer?.getLine(7)?.translateToString(true).includes("-'4'") && performance.now();
 }
 
+function resultShown() {
+  return document.querySelector('#design-results table') !== null && performance.now();
+}
+
 function pageShown() {
   return document.readyState === 'complete' && performance.now();
 }
@@ -47,9 +52,11 @@ const browser = await launchBrowser();
 const pageServer = await serveFolder(site);
 const emptyServer = await serveFolder(empty);
 const page = [];
+const design = [];
 const baseline = [];
 for (let i = 0; i < loads; ++i) {
   page.push(await load(browser, `${pageServer.url}#dialogue`, titleShown));
+  design.push(await load(browser, pageServer.url, resultShown));
   baseline.push(await load(browser, emptyServer.url, pageShown));
 }
 await browser.close();
@@ -65,3 +72,6 @@ row('web page transfer', pageKilobytes, 1000, 'kB against the goal of 1 MB');
 const title = median(page.map((p) => p.milliseconds));
 row('web page time to title', title, median(baseline.map((p) => p.milliseconds)),
     `ms, median of ${loads}, against an empty page (goal: 1000 ms)`);
+row('design view transfer', median(design.map((p) => p.bytes)) / 1000, 1200, 'kB against the goal of 1.2 MB');
+row('design view time to first result', median(design.map((p) => p.milliseconds)),
+    median(baseline.map((p) => p.milliseconds)), `ms, median of ${loads}, against an empty page`);
