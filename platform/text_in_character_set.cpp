@@ -11,7 +11,7 @@ namespace rectifier::platform {
 namespace {
 
 // The character at `i` of well-formed UTF-8 (one to three bytes), advancing `i`;
-// nothing for a byte that does not start one.
+// nothing for a byte that does not start one, an overlong form or a surrogate.
 std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(text[i++]);
     if (lead < 0x80) return lead;
@@ -24,6 +24,10 @@ std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& i) {
         c = (c << 6) | (next & 0x3F);
         ++i;
     }
+    // An overlong form would pass a control byte (ESC among them) as ASCII; a surrogate
+    // is no character.
+    const char32_t smallest = extra == 1 ? 0x80 : 0x800;
+    if (c < smallest || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
     return c;
 }
 
