@@ -4,7 +4,7 @@
 # position-independent code (the program's own libraries stay as they are).
 option(RECTIFIER_PYTHON "Build the Python module when pybind11 and Python's headers are found" ON)
 set(RECTIFIER_PYTHON_MODULE OFF)
-if(RECTIFIER_PYTHON AND NOT CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN)
+if(RECTIFIER_PYTHON AND NOT CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN AND NOT RECTIFIER_BUILD_FUZZERS)
   # Debian's python3, whatever python3 comes first on PATH.
   if(NOT Python_EXECUTABLE AND EXISTS /usr/bin/python3)
     set(Python_EXECUTABLE /usr/bin/python3)
@@ -21,5 +21,5 @@ endif()
 if(RECTIFIER_PYTHON_MODULE)
   message(STATUS "pybind11 ${pybind11_VERSION} and Python ${Python_VERSION} found: the Python module is built")
 else()
-  message(STATUS "pybind11 (pybind11-dev) or Python's headers (python3-dev) not found, a cross build, or RECTIFIER_PYTHON off: the Python module is not built")
+  message(STATUS "pybind11 (pybind11-dev) or Python's headers (python3-dev) not found, a cross or fuzzing build, or RECTIFIER_PYTHON off: the Python module is not built")
 endif()
