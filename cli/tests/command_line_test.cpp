@@ -233,6 +233,9 @@ TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
          "--format given more than once: it takes one value; try 'rectifier --help'"},
         {with({"--plot", "a.svg", "--plot", ""}),
          "--plot given more than once: it takes one value; try 'rectifier --help'"},
+        {with({"--digits", ""}), "--digits : empty value"},
+        {with({"--digits", "4", "--digits", "9"}),
+         "--digits given more than once: it takes one value; try 'rectifier --help'"},
     };
     for (const auto& c : cases) {
         const auto refused = runCommand(c.arguments);
