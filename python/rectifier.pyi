@@ -19,6 +19,7 @@ def design(
     frequency: Value = ...,
     diode_drop: Value = ...,
     flux_density: Value = ...,
+    mains_tolerance: Value = ...,
     **options: Values,
 ) -> Design: ...
 def sweep(
@@ -32,6 +33,7 @@ def sweep(
     frequency: Values = ...,
     diode_drop: Values = ...,
     flux_density: Values = ...,
+    mains_tolerance: Values = ...,
     **options: Values,
 ) -> list[Design]: ...
 def plot_svg(designs: Iterable[Design]) -> str: ...
