@@ -94,6 +94,10 @@ void addDesignOptions(CLI::App& design, DesignOptions& options, bool latinCoreNa
     design.add_flag("--simulate", options.simulate,
                     wrapped("run each design's netlist in ngspice and show the simulated figures beside the computed",
                             designDescriptionWidth));
+    design.add_flag("--refine", options.refine,
+                    wrapped("simulate, and find the winding voltage that gives U0 and the smallest capacitance "
+                            "that keeps the ripple, shown beside the method's",
+                            designDescriptionWidth));
     addValueOption(design, "-j,--jobs", options.jobs,
                    "simulations run at once, each in a process of its own, 1 to 256 (default: one per processor)",
                    "N");

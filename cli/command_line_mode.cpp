@@ -65,7 +65,7 @@ int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& out
 void requireSimulator(const DesignSweep& sweep) {
     if (!sweep.simulate) return;
     const std::string whyNot = simulatorUnavailableReason();
-    if (!whyNot.empty()) throw UsageError("--simulate: " + whyNot);
+    if (!whyNot.empty()) throw UsageError((sweep.refine ? "--refine: " : "--simulate: ") + whyNot);
 }
 
 }  // namespace
@@ -88,7 +88,8 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
         }
         const DesignSweep sweep = readDesignOptions(commandLine.design);
         requireSimulator(sweep);
-        const auto writer = makeDesignWriter(sweep.format, output, sweep.simulate, sweep.digits, encoder);
+        const auto writer =
+            makeDesignWriter(sweep.format, output, sweep.simulate, sweep.digits, encoder, sweep.refine);
         return writeDesigns(sweep, *writer, output, errors, files);
     } catch (const UsageError& error) {
         errors << "rectifier: " << printableText(error.what());

@@ -44,7 +44,8 @@ void appendFields(std::string& row, const Fields& fields, bool first = false) {
 
 class CsvWriter final : public DesignWriter {
 public:
-    CsvWriter(ByteOutput& output, bool simulated) : output_(output), simulated_(simulated) {
+    CsvWriter(ByteOutput& output, bool simulated, bool refined)
+        : output_(output), simulated_(simulated), refined_(simulated && refined) {
         std::string header;
         const char* separator = "";
         for (const std::string_view key : designKeys) {
@@ -53,6 +54,9 @@ public:
         }
         if (simulated_) {
             for (const std::string_view key : simulationKeys) header.append(",").append(key);
+        }
+        if (refined_) {
+            for (const std::string_view key : refinementKeys) header.append(",").append(key);
         }
         for (const std::string_view key : loadKeys) header.append(",load_").append(key);
         header += ",error\r\n";
@@ -64,6 +68,7 @@ public:
         std::string rows;
         appendFields(rows, values, true);
         if (simulated_) appendFields(rows, simulationValues(design));
+        if (refined_) appendFields(rows, refinementValues(design));
         appendFields(rows, std::array<FieldValue, loadKeys.size() + 1>{{{}, {}, {}, errorValue(design)}});
         rows += "\r\n";
         for (const LoadRow& row : design.load) {
@@ -71,6 +76,7 @@ public:
             std::copy_n(values.begin(), inputKeyCount, inputs.begin());
             appendFields(rows, inputs, true);
             if (simulated_) appendFields(rows, std::array<FieldValue, simulationKeys.size()>{});
+            if (refined_) appendFields(rows, std::array<FieldValue, refinementKeys.size()>{});
             appendFields(rows, loadValues(row));
             rows += ",\r\n";
         }
@@ -82,12 +88,13 @@ public:
 private:
     ByteOutput& output_;
     bool simulated_;
+    bool refined_;
 };
 
 }  // namespace
 
-std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated) {
-    return std::make_unique<CsvWriter>(output, simulated);
+std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated, bool refined) {
+    return std::make_unique<CsvWriter>(output, simulated, refined);
 }
 
 }  // namespace rectifier::cli

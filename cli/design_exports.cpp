@@ -80,16 +80,33 @@ std::optional<SimulationRequest> DesignExports::add(ComputedDesign& design) {
     if (!sweep_.plotFile.empty()) plotted_.push_back(plottedDesignOf(design, !sweep_.loads.empty(), solver_));
     if (design.result() == nullptr) return std::nullopt;
     if (sweep_.spiceFile.empty() && !sweep_.simulate) return std::nullopt;
-    if (!sweep_.spiceFile.empty()) {
+    // With --refine the netlist is the refined design's, written once it is known.
+    if (sweep_.refine && !sweep_.spiceFile.empty()) {
+        refinedNetlists_.push_back(designNumber_);
+    } else if (!sweep_.spiceFile.empty()) {
         writeFile(netlistPath(sweep_.spiceFile, designNumber_, designCount_), designNetlist(design).text());
     }
     if (!sweep_.simulate) return std::nullopt;
-    return simulationRequestOf(design);
+    SimulationRequest request = simulationRequestOf(design);
+    request.refine = sweep_.refine;
+    return request;
 }
 
 void DesignExports::recordSimulation(ComputedDesign& design, const SimulationOutcome& outcome) {
     design.simulated = outcome.simulation;
-    if (!outcome.simulation) fail("simulation of " + netlistTitle(design.designCase) + ": " + outcome.error);
+    const std::string title = netlistTitle(design.designCase);
+    if (!outcome.simulation) fail("simulation of " + title + ": " + outcome.error);
+    if (outcome.simulation && !outcome.simulation->refinementError.empty()) {
+        fail("refinement of " + title + ": " + outcome.simulation->refinementError);
+    }
+    if (refinedNetlists_.empty()) return;
+    SimulationCase netlisted = simulationRequestOf(design).design;
+    if (outcome.simulation && outcome.simulation->refinement) {
+        netlisted.result.windingVoltage = outcome.simulation->refinement->windingVoltage;
+        netlisted.result.filterCapacitance = outcome.simulation->refinement->filterCapacitance;
+    }
+    writeFile(netlistPath(sweep_.spiceFile, refinedNetlists_.front(), designCount_), netlistOf(netlisted).text());
+    refinedNetlists_.pop_front();
 }
 
 const PrivateDirectory& DesignExports::simulationDirectory() {

@@ -4,6 +4,7 @@
 // each netlist in ngspice (--simulate), whose figures go with the design to the writer.
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -54,6 +55,7 @@ private:
     CutoffSolver& solver_;  // for the curves at the plot's own currents
     OutputFiles& files_;
     std::optional<PrivateDirectory> simulationDirectory_;  // made for the first simulation
+    std::deque<std::size_t> refinedNetlists_;  // numbers of the netlists that wait for their refinement
     std::string failures_;  // lines not yet told
     int status_ = 0;
 };

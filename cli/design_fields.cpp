@@ -1,6 +1,7 @@
 #include "cli/design_fields.hpp"
 
 #include "cli/names.hpp"
+#include "design/load_point.hpp"
 
 namespace rectifier::cli {
 
@@ -58,6 +59,27 @@ std::array<FieldValue, simulationKeys.size()> simulationValues(const ComputedDes
         simulation.highLineNoLoadVoltage};
     for (std::size_t k = 0; k < figures.size(); ++k) values[k] = static_cast<Single>(figures[k]);
     return values;
+}
+
+std::optional<Single> refinedNoLoadVoltage(const ComputedDesign& design) {
+    if (!design.simulated || !design.simulated->refinement || design.result() == nullptr) return std::nullopt;
+    DesignResult refined = *design.result();
+    refined.windingVoltage = design.simulated->refinement->windingVoltage;
+    try {
+        return peakVoltageOf(design.designCase.coefficients, refined);
+    } catch (const RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
+std::array<FieldValue, refinementKeys.size()> refinementValues(const ComputedDesign& design) {
+    if (!design.simulated || !design.simulated->refinement) return {};
+    const Refinement& r = *design.simulated->refinement;
+    const SimulatedFigures& s = r.figures;
+    return {r.windingVoltage, r.filterCapacitance, valueOf(refinedNoLoadVoltage(design)),
+            static_cast<Single>(s.outputVoltage), static_cast<Single>(s.ripplePeakToPeak),
+            static_cast<Single>(s.diodePeakCurrent), static_cast<Single>(s.diodeRmsCurrent),
+            static_cast<Single>(s.windingCurrent), static_cast<Single>(s.capacitorRippleCurrent)};
 }
 
 FieldValue errorValue(const ComputedDesign& design) {

@@ -35,10 +35,22 @@ inline constexpr std::array<std::string_view, 10> simulationKeys = {
     "simulated_capacitor_ripple_current", "simulated_surge_current",      "simulated_low_line_voltage",
     "simulated_high_line_no_load_voltage"};
 
+// With --refine, after those: the design the simulation asks for and its simulated figures.
+inline constexpr std::array<std::string_view, 9> refinementKeys = {
+    "refined_winding_voltage",           "refined_filter_capacitance",
+    "refined_no_load_voltage",           "refined_simulated_output_voltage",
+    "refined_simulated_ripple_peak_to_peak", "refined_simulated_diode_peak_current",
+    "refined_simulated_diode_rms_current",   "refined_simulated_winding_current",
+    "refined_simulated_capacitor_ripple_current"};
+
 std::array<FieldValue, designKeys.size()> designValues(const ComputedDesign& design);
 std::array<FieldValue, loadKeys.size()> loadValues(const LoadRow& row);
 // The simulated figures, each as the nearest Single; nothing where ngspice did not run.
 std::array<FieldValue, simulationKeys.size()> simulationValues(const ComputedDesign& design);
+// The refined design's figures; nothing where the refinement found none.
+std::array<FieldValue, refinementKeys.size()> refinementValues(const ComputedDesign& design);
+// The no-load voltage √2 · U2 ÷ kv of the refined winding voltage.
+std::optional<Single> refinedNoLoadVoltage(const ComputedDesign& design);
 // The error, or nothing.
 FieldValue errorValue(const ComputedDesign& design);
 

@@ -31,6 +31,7 @@ struct DesignOptions {
     std::string plotFile;   // --plot: the SVG picture of the load characteristics
     std::string spiceFile;  // --spice: the SPICE netlist of each design
     bool simulate = false;  // --simulate: each design run in ngspice
+    bool refine = false;    // --refine: the winding and capacitance the simulation asks for
 };
 
 // The transformer core types, each with its core factor in the design.
@@ -56,6 +57,7 @@ struct DesignSweep {
     std::string plotFile;   // empty: no picture
     std::string spiceFile;  // empty: no netlists
     bool simulate = false;
+    bool refine = false;  // implies simulate
 };
 
 // Reads and tests every option as the dialogue tests its answers; raises UsageError

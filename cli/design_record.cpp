@@ -1,5 +1,7 @@
 #include "cli/design_record.hpp"
 
+#include "cli/simulation_warnings.hpp"
+
 namespace rectifier::cli {
 
 namespace {
@@ -12,10 +14,12 @@ void appendFields(FieldRecord& record, const std::array<std::string_view, size>&
 
 }  // namespace
 
-DesignRecord designRecord(const ComputedDesign& design, bool simulated) {
+DesignRecord designRecord(const ComputedDesign& design, bool simulated, bool refined) {
     DesignRecord record;
     appendFields(record.fields, designKeys, designValues(design));
     if (simulated) appendFields(record.fields, simulationKeys, simulationValues(design));
+    if (simulated && refined) appendFields(record.fields, refinementKeys, refinementValues(design));
+    if (simulated) record.warnings = simulationWarnings(design, refined);
     for (const LoadRow& row : design.load) appendFields(record.load.emplace_back(), loadKeys, loadValues(row));
     record.error = errorValue(design);
     return record;

@@ -2,6 +2,8 @@
 // A computed design as the machine formats and the bindings give it: its fields by
 // name, in the order JSON writes them, its load points as records of their own.
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,12 +23,17 @@ inline constexpr std::string_view errorKey = "error";
 
 // The fields of the design (with the simulated ones after them when `simulated`),
 // then `loadKey` with a record per load point, then `errorKey`.
+inline constexpr std::string_view warningsKey = "warnings";
+
 struct DesignRecord {
     FieldRecord fields;
+    std::optional<std::vector<std::string>> warnings;  // with the simulated fields: `warningsKey`
     std::vector<FieldRecord> load;
     FieldValue error;
 };
 
-DesignRecord designRecord(const ComputedDesign& design, bool simulated);
+// The fields of the design, the simulated ones when `simulated`, the refined ones when
+// `refined` too.
+DesignRecord designRecord(const ComputedDesign& design, bool simulated, bool refined = false);
 
 }  // namespace rectifier::cli

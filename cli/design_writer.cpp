@@ -5,13 +5,13 @@
 namespace rectifier::cli {
 
 std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated,
-                                               int digits, TextEncoder encoder) {
+                                               int digits, TextEncoder encoder, bool refined) {
     switch (format) {
-        case OutputFormat::Json: return makeJsonWriter(output, simulated);
-        case OutputFormat::Csv: return makeCsvWriter(output, simulated);
-        case OutputFormat::Text: return makeTextWriter(output, simulated, digits, std::move(encoder));
+        case OutputFormat::Json: return makeJsonWriter(output, simulated, refined);
+        case OutputFormat::Csv: return makeCsvWriter(output, simulated, refined);
+        case OutputFormat::Text: return makeTextWriter(output, simulated, digits, std::move(encoder), refined);
     }
-    return makeTextWriter(output, simulated, digits, std::move(encoder));
+    return makeTextWriter(output, simulated, digits, std::move(encoder), refined);
 }
 
 }  // namespace rectifier::cli

@@ -19,15 +19,17 @@ public:
     virtual void finish() = 0;
 };
 
-// `simulated`: each design's simulated figures are written too (--simulate).
-std::unique_ptr<DesignWriter> makeJsonWriter(ByteOutput& output, bool simulated = false);
-std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated = false);
+// `simulated`: each design's simulated figures are written too (--simulate), and
+// with `refined` the refined design's (--refine).
+std::unique_ptr<DesignWriter> makeJsonWriter(ByteOutput& output, bool simulated = false, bool refined = false);
+std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated = false, bool refined = false);
 // Text for people, its figures rounded to `digits` significant digits, each block
 // through `encoder` into the character set it is shown in.
-std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated, int digits, TextEncoder encoder);
+std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated, int digits, TextEncoder encoder,
+                                             bool refined = false);
 
 // The writer of `format`; `digits` is for text only (JSON and CSV keep every digit).
 std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated,
-                                               int digits, TextEncoder encoder);
+                                               int digits, TextEncoder encoder, bool refined = false);
 
 }  // namespace rectifier::cli

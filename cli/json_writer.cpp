@@ -38,10 +38,21 @@ void appendMembers(std::string& text, const FieldRecord& record) {
     }
 }
 
-void appendDesign(std::string& text, const ComputedDesign& design, bool simulated) {
-    const DesignRecord record = designRecord(design, simulated);
+void appendWarnings(std::string& text, const std::vector<std::string>& warnings) {
+    appendKey(text, warningsKey);
+    text += '[';
+    for (const std::string& warning : warnings) {
+        if (text.back() != '[') text += ',';
+        appendJsonString(text, warning);
+    }
+    text += ']';
+}
+
+void appendDesign(std::string& text, const ComputedDesign& design, bool simulated, bool refined) {
+    const DesignRecord record = designRecord(design, simulated, refined);
     text += '{';
     appendMembers(text, record.fields);
+    if (record.warnings) appendWarnings(text, *record.warnings);
     appendKey(text, loadKey);
     text += '[';
     for (const FieldRecord& point : record.load) {
@@ -58,12 +69,13 @@ void appendDesign(std::string& text, const ComputedDesign& design, bool simulate
 
 class JsonWriter final : public DesignWriter {
 public:
-    JsonWriter(ByteOutput& output, bool simulated) : output_(output), simulated_(simulated) {}
+    JsonWriter(ByteOutput& output, bool simulated, bool refined)
+        : output_(output), simulated_(simulated), refined_(refined) {}
 
     void write(const ComputedDesign& design) override {
         std::string line = first_ ? "[\n" : ",\n";
         first_ = false;
-        appendDesign(line, design, simulated_);
+        appendDesign(line, design, simulated_, refined_);
         output_.write(line);
     }
 
@@ -72,13 +84,14 @@ public:
 private:
     ByteOutput& output_;
     bool simulated_;
+    bool refined_;
     bool first_ = true;
 };
 
 }  // namespace
 
-std::unique_ptr<DesignWriter> makeJsonWriter(ByteOutput& output, bool simulated) {
-    return std::make_unique<JsonWriter>(output, simulated);
+std::unique_ptr<DesignWriter> makeJsonWriter(ByteOutput& output, bool simulated, bool refined) {
+    return std::make_unique<JsonWriter>(output, simulated, refined);
 }
 
 }  // namespace rectifier::cli

@@ -231,7 +231,8 @@ DesignSweep readDesignOptions(const DesignOptions& options) {
     sweep.jobs = jobsOf(options.jobs);
     sweep.plotFile = options.plotFile;
     sweep.spiceFile = options.spiceFile;
-    sweep.simulate = options.simulate;
+    sweep.simulate = options.simulate || options.refine;
+    sweep.refine = options.refine;
     return sweep;
 }
 

@@ -10,7 +10,9 @@
 #include <tuple>
 
 #include "cli/design_writer.hpp"
+#include "cli/design_fields.hpp"
 #include "cli/names.hpp"
+#include "cli/simulation_warnings.hpp"
 #include "cli/rounded_number.hpp"
 #include "cli/shortest_number.hpp"
 
@@ -124,6 +126,26 @@ void appendFigures(Block& block, const ComputedDesign& design) {
     }
 }
 
+using ComparedRow = std::tuple<const char*, double, double>;
+
+// A table of figures side by side, the difference in percent of the first; a figure
+// that does not exist (NaN) is a dash.
+template <std::size_t size>
+void appendComparison(std::string& text, const std::array<const char*, 3>& titles,
+                      const std::array<ComparedRow, size>& rows, int digits) {
+    text += "  " + padded(titles[0], 30) + padded(titles[1], 13) + padded(titles[2], 13) + "difference\n";
+    const auto shown = [&](double value) {
+        return std::isnan(value) ? std::string("-") : roundedText(static_cast<Single>(value), digits);
+    };
+    for (const auto& [label, first, second] : rows) {
+        char difference[32] = "-";
+        if (!std::isnan(first) && !std::isnan(second)) {
+            std::snprintf(difference, sizeof difference, "%+.1f %%", 100 * (second - first) / first);
+        }
+        text += "  " + padded(label, 30) + padded(shown(first), 13) + padded(shown(second), 13) + difference + '\n';
+    }
+}
+
 // The simulated figures beside the computed ones, with the difference in percent of the
 // computed; the ripple is compared with the permitted one, 2 · Kp · U0 peak to peak.
 void appendSimulation(std::string& text, const ComputedDesign& design, int digits) {
@@ -133,7 +155,7 @@ void appendSimulation(std::string& text, const ComputedDesign& design, int digit
     const DesignResult& r = *design.result();
     const PartRatings& p = *design.partRatings();
     const DesignCase& c = design.designCase;
-    const std::array<std::tuple<const char*, double, double>, 10> rows = {{
+    const std::array<ComparedRow, 10> rows = {{
         {"output voltage, V", c.voltage, s.outputVoltage},
         {"ripple peak to peak, V", p.ripplePeakToPeak, s.ripplePeakToPeak},
         {"diode peak current, A", r.diodePeakCurrent, s.diodePeakCurrent},
@@ -144,17 +166,32 @@ void appendSimulation(std::string& text, const ComputedDesign& design, int digit
         {"switch-on surge, A", p.surgeCurrent, simulation.surgeCurrent},
         {"output at low mains, V", p.lowLineVoltage.value_or(NAN), simulation.lowLineVoltage},
         {"no load at high mains, V", p.highLineNoLoadVoltage, simulation.highLineNoLoadVoltage}}};
-    text += "  " + padded("checked by simulation", 30) + padded("computed", 13) + padded("simulated", 13) +
-            "difference\n";
-    for (const auto& [label, computed, simulated] : rows) {
-        char difference[32] = "-";
-        if (!std::isnan(computed)) {
-            std::snprintf(difference, sizeof difference, "%+.1f %%", 100 * (simulated - computed) / computed);
-        }
-        const std::string computedText = std::isnan(computed) ? "-" : roundedText(static_cast<Single>(computed), digits);
-        text += "  " + padded(label, 30) + padded(computedText, 13) +
-                padded(roundedText(static_cast<Single>(simulated), digits), 13) + difference + '\n';
-    }
+    appendComparison(text, {"checked by simulation", "computed", "simulated"}, rows, digits);
+}
+
+// The method's design and the refined one side by side: the winding and the capacitor,
+// and what each gives in simulation.
+void appendRefinement(std::string& text, const ComputedDesign& design, int digits) {
+    if (!design.simulated || !design.simulated->refinement || !design.result() || !design.partRatings()) return;
+    const Refinement& refined = *design.simulated->refinement;
+    const SimulatedFigures& m = design.simulated->figures;
+    const SimulatedFigures& s = refined.figures;
+    const DesignResult& r = *design.result();
+    const std::array<ComparedRow, 9> rows = {{
+        {"winding voltage, V", r.windingVoltage, refined.windingVoltage},
+        {"filter capacitance, µF", 1e6 * r.filterCapacitance, 1e6 * refined.filterCapacitance},
+        {"no-load voltage, V", design.partRatings()->noLoadVoltage, refinedNoLoadVoltage(design).value_or(NAN)},
+        {"simulated output, V", m.outputVoltage, s.outputVoltage},
+        {"simulated ripple, V", m.ripplePeakToPeak, s.ripplePeakToPeak},
+        {"simulated diode peak, A", m.diodePeakCurrent, s.diodePeakCurrent},
+        {"simulated diode RMS, A", m.diodeRmsCurrent, s.diodeRmsCurrent},
+        {"simulated winding current, A", m.windingCurrent, s.windingCurrent},
+        {"simulated capacitor ripple, A", m.capacitorRippleCurrent, s.capacitorRippleCurrent}}};
+    appendComparison(text, {"refined by simulation", "method", "refined"}, rows, digits);
+}
+
+void appendWarnings(std::string& text, const ComputedDesign& design, bool refined) {
+    for (const std::string& warning : simulationWarnings(design, refined)) text += "  " + warning + '\n';
 }
 
 // The load table: the current as given, the angle rounded, the voltage as the
@@ -171,8 +208,9 @@ void appendLoadTable(std::string& text, const ComputedDesign& design, int digits
 
 class TextWriter final : public DesignWriter {
 public:
-    TextWriter(ByteOutput& output, bool simulated, int digits, TextEncoder encoder)
-        : output_(output), simulated_(simulated), digits_(digits), encoder_(std::move(encoder)) {}
+    TextWriter(ByteOutput& output, bool simulated, int digits, TextEncoder encoder, bool refined)
+        : output_(output), simulated_(simulated), refined_(simulated && refined), digits_(digits),
+          encoder_(std::move(encoder)) {}
 
     void write(const ComputedDesign& design) override {
         Block block(digits_);
@@ -186,7 +224,11 @@ public:
                                       given(c.constants.fluxDensity) + " T flux density, mains " +
                                       given(c.constants.mainsTolerance) + " % either side");
         if (!design.error.empty()) block.line("error", design.error);
-        if (simulated_) appendSimulation(block.text(), design, digits_);
+        if (simulated_) {
+            appendSimulation(block.text(), design, digits_);
+            appendWarnings(block.text(), design, refined_);
+        }
+        if (refined_) appendRefinement(block.text(), design, digits_);
         appendLoadTable(block.text(), design, digits_);
         output_.write(encoder_(block.text()));
     }
@@ -196,6 +238,7 @@ public:
 private:
     ByteOutput& output_;
     bool simulated_;
+    bool refined_;
     int digits_;
     TextEncoder encoder_;
     bool first_ = true;
@@ -203,8 +246,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated, int digits, TextEncoder encoder) {
-    return std::make_unique<TextWriter>(output, simulated, digits, std::move(encoder));
+std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated, int digits, TextEncoder encoder,
+                                             bool refined) {
+    return std::make_unique<TextWriter>(output, simulated, digits, std::move(encoder), refined);
 }
 
 }  // namespace rectifier::cli

@@ -49,6 +49,11 @@ public:
     py::dict of(const cli::ComputedDesign& design, bool simulated) {
         const cli::DesignRecord record = cli::designRecord(design, simulated);
         py::dict object = of(record.fields);
+        if (record.warnings) {
+            py::list warnings;
+            for (const std::string& warning : *record.warnings) warnings.append(py::str(warning));
+            set(object, cli::warningsKey, warnings);
+        }
         py::list load(record.load.size());
         for (std::size_t i = 0; i < record.load.size(); ++i) load[i] = of(record.load[i]);
         set(object, cli::loadKey, load);

@@ -7,6 +7,7 @@
 
 #include "simulation/diode_model.hpp"
 #include "simulation/ngspice_library.hpp"
+#include "simulation/refinement.hpp"
 #include "simulation/steady_state.hpp"
 #include "simulation/simulator.hpp"
 
@@ -80,6 +81,11 @@ SimulationOutcome runDesignSimulation(const SimulationRequest& request) {
     const SettledRun high = runSteadyState(*library, netlistOf(design, highLine), highPlan);
     if (!high.outputPeak) return failed("high mains without load", high.error);
     simulation.highLineNoLoadVoltage = *high.outputPeak;
+    if (request.refine) {
+        RefinementOutcome refined = refineDesign(*library, design, simulation.figures, plan);
+        simulation.refinement = refined.refinement;
+        simulation.refinementError = refined.error;
+    }
     return {.simulation = simulation, .error = {}};
 }
 

@@ -3,7 +3,7 @@
 
 #include <cfenv>
 #include <charconv>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "simulation/simulator.hpp"
@@ -13,14 +13,20 @@ namespace rectifier {
 namespace {
 
 constexpr const char* figuresTag = "figures";
+constexpr const char* refinedTag = " refined";
+constexpr const char* refinementErrorTag = "\nrefinement-error ";
 constexpr const char* errorTag = "error ";
+
+std::vector<double*> fieldsOf(SimulatedFigures& f) {
+    return {&f.outputVoltage, &f.ripplePeakToPeak, &f.diodePeakCurrent, &f.diodeAverageCurrent,
+            &f.diodeRmsCurrent, &f.windingCurrent, &f.capacitorRippleCurrent};
+}
 
 // The figures of a simulation in one fixed order.
 std::vector<double*> fieldsOf(DesignSimulation& simulation) {
-    SimulatedFigures& f = simulation.figures;
-    return {&f.outputVoltage, &f.ripplePeakToPeak, &f.diodePeakCurrent, &f.diodeAverageCurrent,
-            &f.diodeRmsCurrent, &f.windingCurrent, &f.capacitorRippleCurrent, &simulation.surgeCurrent,
-            &simulation.lowLineVoltage, &simulation.highLineNoLoadVoltage};
+    std::vector<double*> fields = fieldsOf(simulation.figures);
+    fields.insert(fields.end(), {&simulation.surgeCurrent, &simulation.lowLineVoltage, &simulation.highLineNoLoadVoltage});
+    return fields;
 }
 
 std::string shortest(double value) {
@@ -30,6 +36,30 @@ std::string shortest(double value) {
 
 SimulationOutcome failed(std::string error) { return {.simulation = std::nullopt, .error = std::move(error)}; }
 
+// Reads " number" into each field in turn; false when the bytes do not hold them.
+template <typename Number>
+bool readFields(const char*& next, const char* end, const std::vector<Number*>& fields) {
+    for (Number* field : fields) {
+        if (next == end || *next != ' ') return false;
+        const auto read = std::from_chars(next + 1, end, *field);
+        if (read.ec != std::errc{}) return false;
+        next = read.ptr;
+    }
+    return true;
+}
+
+bool readRefinement(const char*& next, const char* end, Refinement& refinement) {
+    const std::string_view tag(refinedTag);
+    if (std::string_view(next, static_cast<std::size_t>(end - next)).substr(0, tag.size()) != tag) return false;
+    next += tag.size();
+    double windingVoltage = 0;
+    double capacitance = 0;
+    if (!readFields<double>(next, end, {&windingVoltage, &capacitance})) return false;
+    refinement.windingVoltage = static_cast<Single>(windingVoltage);
+    refinement.filterCapacitance = static_cast<Single>(capacitance);
+    return readFields(next, end, fieldsOf(refinement.figures)) && readFields<int>(next, end, {&refinement.runs});
+}
+
 }  // namespace
 
 std::string encodeOutcome(const SimulationOutcome& outcome) {
@@ -37,6 +67,14 @@ std::string encodeOutcome(const SimulationOutcome& outcome) {
     DesignSimulation simulation = *outcome.simulation;
     std::string bytes = figuresTag;
     for (const double* field : fieldsOf(simulation)) bytes += " " + shortest(*field);
+    if (simulation.refinement) {
+        Refinement& refinement = *simulation.refinement;
+        bytes += refinedTag;
+        bytes += " " + shortest(refinement.windingVoltage) + " " + shortest(refinement.filterCapacitance);
+        for (const double* field : fieldsOf(refinement.figures)) bytes += " " + shortest(*field);
+        bytes += " " + std::to_string(refinement.runs);
+    }
+    if (!simulation.refinementError.empty()) bytes += refinementErrorTag + simulation.refinementError;
     return bytes;
 }
 
@@ -46,13 +84,18 @@ SimulationOutcome decodeOutcome(const std::string& bytes) {
     DesignSimulation simulation;
     const char* next = bytes.data() + std::char_traits<char>::length(figuresTag);
     const char* end = bytes.data() + bytes.size();
-    for (double* field : fieldsOf(simulation)) {
-        if (next == end || *next != ' ') return failed("the simulation's answer is cut short");
-        const auto read = std::from_chars(next + 1, end, *field);
-        if (read.ec != std::errc{}) return failed("the simulation's answer is not a number");
-        next = read.ptr;
+    if (!readFields(next, end, fieldsOf(simulation))) return failed("the simulation's answer is cut short");
+    if (next != end && *next == ' ') {
+        Refinement refinement;
+        if (!readRefinement(next, end, refinement)) return failed("the simulation's refinement is cut short");
+        simulation.refinement = refinement;
     }
-    if (next != end) return failed("the simulation's answer is too long");
+    const std::string_view rest(next, static_cast<std::size_t>(end - next));
+    if (rest.starts_with(refinementErrorTag)) {
+        simulation.refinementError = rest.substr(std::char_traits<char>::length(refinementErrorTag));
+    } else if (!rest.empty()) {
+        return failed("the simulation's answer is too long");
+    }
     return {.simulation = simulation, .error = {}};
 }
 

@@ -25,13 +25,24 @@ struct SimulatedFigures {
     double capacitorRippleCurrent = 0;  // RMS current in C1, ampere
 };
 
+// The design the simulation asks for, and its simulated figures.
+struct Refinement {
+    Single windingVoltage = 0;     // U2, volt
+    Single filterCapacitance = 0;  // C, farad
+    SimulatedFigures figures;
+    int runs = 0;  // simulations it took, the method's design's included
+};
+
 // What a design's simulation found: the steady state at nominal mains and the rated
-// load, and the runs at the ends of the mains tolerance.
+// load, and the runs at the ends of the mains tolerance; with refinement asked for,
+// the refined design or why there is none.
 struct DesignSimulation {
     SimulatedFigures figures;
     double surgeCurrent = 0;           // the highest D1 current after switch-on at high mains, ampere
     double lowLineVoltage = 0;         // the average output at low mains and the rated load, volt
     double highLineNoLoadVoltage = 0;  // the highest output at high mains without load, volt
+    std::optional<Refinement> refinement{};
+    std::string refinementError{};
 };
 
 struct SimulationOutcome {
@@ -48,6 +59,7 @@ inline constexpr std::chrono::milliseconds designTimeLimit{20'000};
 struct SimulationRequest {
     SimulationCase design;
     double mainsTolerance = 0.1;
+    bool refine = false;  // find the winding voltage and capacitance that give U0 and the ripple
 };
 
 // The file name of the ngspice shared library that the simulations load.

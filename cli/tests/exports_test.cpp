@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/shortest_number.hpp"
 #include "cli/tests/command_run.hpp"
 #include "simulation/simulator.hpp"
 #include "testing/program_paths.hpp"
@@ -175,6 +176,48 @@ TEST(SimulateOption, SimulatedFiguresBesideTheComputedInEveryFormat) {
                                "  output voltage, V             12           11.31        -5.7 %\n"),
               std::string::npos)
         << text.output;
+}
+
+// --refine: the refined design beside the method's in every format, its netlist the
+// refined one; a simulated output more than 5 % off U0 is a warning, in text and JSON.
+TEST(RefineOption, TheRefinedDesignBesideTheMethodsAndItsNetlist) {
+    if (simulatorMissing()) GTEST_SKIP() << simulatorUnavailableReason();
+    const std::string netlistFile = test_support::scratchPath("refined.cir");
+    const CommandRun json = runCommand(designArguments({"--refine", "-o", "json", "--spice", netlistFile}));
+    ASSERT_EQ(json.status, 0) << json.errors;
+    const nlohmann::json design = nlohmann::json::parse(json.output).at(0);
+    EXPECT_NEAR(design.at("refined_simulated_output_voltage").get<double>(), 12, 0.06);
+    EXPECT_GT(design.at("refined_winding_voltage").get<double>(), design.at("winding_voltage").get<double>());
+    for (const char* key : {"refined_no_load_voltage", "refined_simulated_ripple_peak_to_peak",
+                            "refined_simulated_diode_peak_current", "refined_simulated_diode_rms_current",
+                            "refined_simulated_winding_current", "refined_simulated_capacitor_ripple_current"}) {
+        EXPECT_GT(design.at(key).get<double>(), 0) << key;
+    }
+    EXPECT_EQ(design.at("warnings"), nlohmann::json::array({"simulated output 11.31 V is 5.7 % below 12 V"}));
+    const std::string capacitor = "\nC1 c1 0 " + shortestText(design.at("refined_filter_capacitance").get<Single>()) + "\n";
+    EXPECT_NE(test_support::fileBytes(netlistFile).find(capacitor), std::string::npos) << capacitor;
+    const CommandRun csv = runCommand(designArguments({"--refine", "-o", "csv"}));
+    EXPECT_NE(csv.output.find(",simulated_high_line_no_load_voltage,refined_winding_voltage,"), std::string::npos);
+    const CommandRun text = runCommand(designArguments({"--simulate"}));
+    EXPECT_NE(text.output.find("\n  simulated output 11.31 V is 5.7 % below 12 V; --refine finds the winding for 12 V\n"),
+              std::string::npos)
+        << text.output;
+    const CommandRun refinedText = runCommand(designArguments({"--refine"}));
+    EXPECT_NE(refinedText.output.find("\n  refined by simulation         method       refined      difference\n"
+                                      "  winding voltage, V            12.33        13.04"),
+              std::string::npos)
+        << refinedText.output;
+    const CommandRun close = runCommand(designArguments({"--simulate", "-o", "json"}, "half-wave"));
+    EXPECT_EQ(nlohmann::json::parse(close.output).at(0).at("warnings"), nlohmann::json::array());
+}
+
+TEST(RefineOption, WithoutNgspiceOneLineAndStatusTwo) {
+    const test_support::ScopedVariable absent(ngspiceLibraryVariable, "libngspice-absent.so.0");
+    const CommandRun run = runCommand(designArguments({"--refine"}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(run.errors.starts_with("rectifier: --refine: ngspice is not installed")) << run.errors;
+    EXPECT_EQ(occurrences(run.errors, "\n"), 1U);
 }
 
 // Designs simulated at once leave in the sweep's order with the same bytes as one at a time.

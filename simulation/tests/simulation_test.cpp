@@ -158,6 +158,33 @@ TEST_F(SimulationTest, SwitchOnAndMainsRunsLieWhereTheCircuitPutsThem) {
     EXPECT_LT(s.highLineNoLoadVoltage, highCrest);
 }
 
+// --refine: the winding voltage that gives U0 (within 0.5 %) and the smallest capacitance
+// that keeps the ripple (within 2 % below the permitted), in at most 12 simulations, for
+// the four circuits of the worked example's values and the 5 V bridge; every circuit
+// delivers less than U0 with the method's winding, so the refined one is higher.
+TEST_F(SimulationTest, RefinementMeetsTheVoltageAndTheRippleInTwelveRuns) {
+    const PrivateDirectory directory;
+    const auto at = [](const char* name, RectifierKind kind, Single voltage, Single current) {
+        return CheckedDesign{name, kind, voltage, current, 5, 0, 0, 0, 0, 0, 0, false};
+    };
+    for (const CheckedDesign& checked :
+         {at("half-wave", RectifierKind::HalfWave, 12, 1), at("centre-tap", RectifierKind::FullWaveCenterTap, 12, 1),
+          at("bridge", RectifierKind::Bridge, 12, 1), at("doubler", RectifierKind::Doubler, 12, 1),
+          at("bridge 5 V", RectifierKind::Bridge, 5, 2)}) {
+        const SimulationCase design = caseOf(checked);
+        const SimulationOutcome outcome = simulateDesign({.design = design, .refine = true}, directory);
+        ASSERT_TRUE(outcome.simulation) << checked.name << ": " << outcome.error;
+        ASSERT_TRUE(outcome.simulation->refinement) << checked.name << ": " << outcome.simulation->refinementError;
+        const Refinement& refined = *outcome.simulation->refinement;
+        const double permitted = 2.0 * checked.ripplePercent / 100 * checked.voltage;
+        EXPECT_NEAR(refined.figures.outputVoltage, checked.voltage, 0.005 * checked.voltage) << checked.name;
+        EXPECT_LE(refined.figures.ripplePeakToPeak, permitted) << checked.name;
+        EXPECT_GE(refined.figures.ripplePeakToPeak, 0.98 * permitted) << checked.name;
+        EXPECT_LE(refined.runs, 12) << checked.name;
+        EXPECT_GT(refined.windingVoltage, design.result.windingVoltage) << checked.name;
+    }
+}
+
 // A library that cannot be loaded is said in one line. The loader runs once a process, so
 // the test runs in a child process, with the environment naming a library that does not
 // exist; death tests run before the others, while no test has loaded the library yet.
