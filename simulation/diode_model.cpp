@@ -1,11 +1,40 @@
 #include "simulation/diode_model.hpp"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 
 namespace rectifier {
 
-DiodeModel fitDiodeModel(double drop, double resistance, double current) {
+namespace {
+
+// The flags and modes of the caller, held while the fit works in double and given
+// back as they were: an exponential that overflows here is no fault of the design's
+// next formula.
+class HeldFloatingPointEnvironment {
+public:
+    HeldFloatingPointEnvironment() { std::feholdexcept(&saved_); }
+    ~HeldFloatingPointEnvironment() { std::fesetenv(&saved_); }
+    HeldFloatingPointEnvironment(const HeldFloatingPointEnvironment&) = delete;
+    HeldFloatingPointEnvironment& operator=(const HeldFloatingPointEnvironment&) = delete;
+
+private:
+    std::fenv_t saved_{};
+};
+
+// Whether `value` is within a millionth of `wanted`.
+bool near(double value, double wanted) { return std::fabs(value - wanted) <= 1e-6 * std::fabs(wanted); }
+
+// A model SPICE can take (finite, IS and N above zero) that goes through the point.
+bool goesThrough(const DiodeModel& model, double drop, double resistance, double current) {
+    const bool usable = std::isfinite(model.saturationCurrent) && model.saturationCurrent > 0 &&
+                        std::isfinite(model.emissionCoefficient) && model.emissionCoefficient > 0 &&
+                        std::isfinite(model.seriesResistance);
+    return usable && near(forwardVoltage(model, current), drop) &&
+           near(slopeResistance(model, current), resistance);
+}
+
+DiodeModel iterateFit(double drop, double resistance, double current) {
     DiodeModel model;
     model.emissionCoefficient = std::min(1.0, resistance * current / (2 * thermalVoltage));
     const double junctionSlope = model.emissionCoefficient * thermalVoltage;
@@ -18,6 +47,15 @@ DiodeModel fitDiodeModel(double drop, double resistance, double current) {
         model.saturationCurrent = current / std::expm1(junctionVoltage / junctionSlope);
         if (std::fabs(model.saturationCurrent - previous) <= 1e-15 * model.saturationCurrent) break;
     }
+    return model;
+}
+
+}  // namespace
+
+std::optional<DiodeModel> fitDiodeModel(double drop, double resistance, double current) {
+    const HeldFloatingPointEnvironment held;
+    const DiodeModel model = iterateFit(drop, resistance, current);
+    if (!goesThrough(model, drop, resistance, current)) return std::nullopt;
     return model;
 }
 

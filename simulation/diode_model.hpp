@@ -3,6 +3,8 @@
 // diode current its forward voltage is the design's diode drop, and its slope there
 // (dV/dI) is the design's diode resistance r_d.
 
+#include <optional>
+
 namespace rectifier {
 
 // The thermal voltage k·T/q at 27 °C, the temperature at which SPICE programs
@@ -18,8 +20,11 @@ struct DiodeModel {
 
 // The model through the design's operating point: V(current) = drop and
 // dV/dI(current) = resistance. N is 1 unless the junction's own slope N·Vt/I would
-// leave RS below half of r_d; then N is lowered so that RS is r_d / 2.
-DiodeModel fitDiodeModel(double drop, double resistance, double current);
+// leave RS below half of r_d; then N is lowered so that RS is r_d / 2. Empty when no
+// model SPICE can take goes through the point (a drop the exponential cannot reach in
+// double, or one too small for any N). The caller's floating-point flags and modes
+// are as they were.
+std::optional<DiodeModel> fitDiodeModel(double drop, double resistance, double current);
 
 // V(I) and dV/dI of the model, for the checks of the fit.
 double forwardVoltage(const DiodeModel& model, double current);

@@ -116,7 +116,14 @@ std::string initialConditions(const DrawnCase& drawn) {
 // The diode model and why it has these parameters.
 void appendDiodeModel(std::vector<std::string>& lines, const SimulationCase& design) {
     const double current = design.result.diodeAverageCurrent;
-    const DiodeModel model = fitDiodeModel(design.constants.diodeDrop, design.result.diodeResistance, current);
+    const std::optional<DiodeModel> fitted =
+        fitDiodeModel(design.constants.diodeDrop, design.result.diodeResistance, current);
+    if (!fitted) {
+        throw NetlistError("no diode model has the drop " + number(design.constants.diodeDrop) + " V and the slope " +
+                           number(design.result.diodeResistance) + " ohm at " +
+                           number(design.result.diodeAverageCurrent) + " A");
+    }
+    const DiodeModel& model = *fitted;
     lines.push_back("* diode: V(I) = N*Vt*ln(1+I/IS) + I*RS at 27 C gives the design's drop " +
                     number(design.constants.diodeDrop) + " V");
     lines.push_back("* and slope r_d = " + number(design.result.diodeResistance) +

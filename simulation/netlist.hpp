@@ -5,6 +5,7 @@
 // reach the steady state, and measurements over its last cycles.
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,13 @@ struct Netlist {
 // "tran NAME KIND VECTOR FROM=from TO=to": a measurement as a .meas line or command holds it.
 std::string measurementLine(const Measurement& measurement, double from, double to);
 
+// A design that no netlist can draw: no diode model goes through its operating point.
+class NetlistError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raises NetlistError for a design it cannot draw.
 Netlist netlistOf(const SimulationCase& design, const RunConditions& conditions = {});
 
 }  // namespace rectifier

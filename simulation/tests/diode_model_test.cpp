@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
+
 namespace rectifier {
 namespace {
 
@@ -18,7 +20,8 @@ class DiodeModelTest : public ::testing::TestWithParam<OperatingPoint> {};
 
 TEST_P(DiodeModelTest, GivesTheDropAndTheSlopeAtTheAverageCurrent) {
     const OperatingPoint& p = GetParam();
-    const DiodeModel model = fitDiodeModel(p.drop, p.resistance, p.current);
+    ASSERT_TRUE(fitDiodeModel(p.drop, p.resistance, p.current));
+    const DiodeModel model = *fitDiodeModel(p.drop, p.resistance, p.current);
     EXPECT_NEAR(forwardVoltage(model, p.current), p.drop, p.drop * 1e-9);
     EXPECT_NEAR(slopeResistance(model, p.current), p.resistance, p.resistance * 1e-9);
     EXPECT_GT(model.saturationCurrent, 0);
@@ -34,6 +37,24 @@ INSTANTIATE_TEST_SUITE_P(OperatingPoints, DiodeModelTest,
                                            OperatingPoint{0.7, 0.011666667, 20},
                                            OperatingPoint{0.3, 0.2, 0.5},
                                            OperatingPoint{0.05, 0.033333333, 0.5}));
+
+class UnfittableDiodeTest : public ::testing::TestWithParam<OperatingPoint> {};
+
+// No model goes through the point, and the fit's arithmetic leaves the caller's flags
+// as they were: none raised by it, the one raised before still up.
+TEST_P(UnfittableDiodeTest, HasNoModelAndLeavesTheFlagsAsTheyWere) {
+    const OperatingPoint& p = GetParam();
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(FE_INEXACT);
+    EXPECT_FALSE(fitDiodeModel(p.drop, p.resistance, p.current));
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// A 50 V drop (the exponential overflows: IS would be 0), and a drop of the least
+// Single with the r_d it gives the half-wave circuit, rounded to 0 (N would be 0).
+INSTANTIATE_TEST_SUITE_P(OperatingPoints, UnfittableDiodeTest,
+                         ::testing::Values(OperatingPoint{50, 33.333332, 0.5}, OperatingPoint{1.4e-45, 0, 1}));
 
 }  // namespace
 }  // namespace rectifier
