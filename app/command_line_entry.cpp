@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ int runCommandLineMode(int argc, const char* const* argv) {
         output.flush();
     } catch (const ProgramEnd&) {
         return 0;  // the reader closed the pipe: it has all it wanted
+    } catch (const std::exception& failure) {
+        // Nothing a design does ends this way (running out of memory would): the
+        // reason in one line, not an abort that loses what was written.
+        output.flushAtEnd();
+        std::cerr << "rectifier: " << failure.what() << '\n';
+        return 1;
     }
     output.flushAtEnd();
     const int writeStatus = output.reportFailure();

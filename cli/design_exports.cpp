@@ -80,11 +80,18 @@ std::optional<SimulationRequest> DesignExports::add(ComputedDesign& design) {
     if (!sweep_.plotFile.empty()) plotted_.push_back(plottedDesignOf(design, !sweep_.loads.empty(), solver_));
     if (design.result() == nullptr) return std::nullopt;
     if (sweep_.spiceFile.empty() && !sweep_.simulate) return std::nullopt;
+    Netlist netlist;
+    try {
+        netlist = designNetlist(design);
+    } catch (const NetlistError& failure) {
+        fail("netlist of " + netlistTitle(design.designCase) + ": " + failure.what());
+        return std::nullopt;
+    }
     // With --refine the netlist is the refined design's, written once it is known.
     if (sweep_.refine && !sweep_.spiceFile.empty()) {
         refinedNetlists_.push_back(designNumber_);
     } else if (!sweep_.spiceFile.empty()) {
-        writeFile(netlistPath(sweep_.spiceFile, designNumber_, designCount_), designNetlist(design).text());
+        writeFile(netlistPath(sweep_.spiceFile, designNumber_, designCount_), netlist.text());
     }
     if (!sweep_.simulate) return std::nullopt;
     SimulationRequest request = simulationRequestOf(design);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "arith/numeric.hpp"
 #include "cli/names.hpp"
 #include "design/answers.hpp"
 #include "design/coefficients.hpp"
@@ -64,6 +65,9 @@ void forEachDesignCase(const DesignSweep& sweep, const std::function<void(const 
                 for (const Single current : sweep.currents)
                     for (const Single ripple : sweep.ripples)
                         forEachConstants(sweep, [&](const DesignConstants& constants) {
+                            // Each design starts from the model's environment: no flag that
+                            // the last one's exports left (their arithmetic is double) is its fault.
+                            resetArithmeticFaults();
                             visit(makeCase(circuit, core, voltage, current, ripple, constants));
                         });
 }

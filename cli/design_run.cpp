@@ -1,0 +1,55 @@
+#include "cli/design_run.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+#include "cli/design_exports.hpp"
+#include "cli/design_pipeline.hpp"
+#include "fast/fast_cutoff_solver.hpp"
+
+namespace rectifier::cli {
+
+namespace {
+
+// When the designs written so far go out to the reader: at once after a design that
+// took long (a simulation), so that a long sweep shows its progress and a signal that
+// ends it loses no finished design; after quick ones every few milliseconds, so that
+// a fast sweep into a pipe is not slowed by a write per design.
+class WriteOutPace {
+public:
+    bool due() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < interval) return false;
+        last_ = now;
+        return true;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds interval{10};
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& output, std::ostream& errors) {
+    int status = 0;
+    FastCutoffSolver solver;  // one serves the whole run
+    DesignExports exports(sweep, errors, solver);
+    WriteOutPace pace;
+    DesignPipeline pipeline(exports, sweep.simulate ? static_cast<std::size_t>(sweep.jobs) : 1,
+                            [&](const ComputedDesign& design, const std::string& failures) {
+                                if (!design.error.empty()) status = 1;
+                                writer.write(design);
+                                if (pace.due() || !failures.empty()) output.flush();
+                                errors << failures;
+                            });
+    forEachDesignCase(sweep, [&](const DesignCase& designCase) {
+        pipeline.add(computeDesignCase(designCase, sweep.loads, solver));
+    });
+    pipeline.finish();
+    writer.finish();
+    output.flush();
+    return std::max(status, exports.finish());
+}
+
+}  // namespace rectifier::cli

@@ -1,0 +1,19 @@
+#pragma once
+// A sweep's designs computed one at a time, each written out with its picture,
+// netlist and simulation as it is done.
+
+#include <ostream>
+
+#include "cli/design_options.hpp"
+#include "cli/design_writer.hpp"
+#include "console/devices.hpp"
+
+namespace rectifier::cli {
+
+// Every design of `sweep` through `writer` to `output`; the lines of a design's failed
+// exports go to `errors` after the design has reached the reader. With --simulate,
+// `sweep.jobs` designs are simulated at once. Returns 1 when any design has an error
+// or an export failed, else 0.
+int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& output, std::ostream& errors);
+
+}  // namespace rectifier::cli
