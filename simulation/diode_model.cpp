@@ -1,26 +1,13 @@
 #include "simulation/diode_model.hpp"
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
+
+#include "simulation/preserved_floating_point.hpp"
 
 namespace rectifier {
 
 namespace {
-
-// The flags and modes of the caller, held while the fit works in double and given
-// back as they were: an exponential that overflows here is no fault of the design's
-// next formula.
-class HeldFloatingPointEnvironment {
-public:
-    HeldFloatingPointEnvironment() { std::feholdexcept(&saved_); }
-    ~HeldFloatingPointEnvironment() { std::fesetenv(&saved_); }
-    HeldFloatingPointEnvironment(const HeldFloatingPointEnvironment&) = delete;
-    HeldFloatingPointEnvironment& operator=(const HeldFloatingPointEnvironment&) = delete;
-
-private:
-    std::fenv_t saved_{};
-};
 
 // Whether `value` is within a millionth of `wanted`.
 bool near(double value, double wanted) { return std::fabs(value - wanted) <= 1e-6 * std::fabs(wanted); }
@@ -53,7 +40,7 @@ DiodeModel iterateFit(double drop, double resistance, double current) {
 }  // namespace
 
 std::optional<DiodeModel> fitDiodeModel(double drop, double resistance, double current) {
-    const HeldFloatingPointEnvironment held;
+    const PreservedFloatingPoint preserved;  // an exponential may overflow here
     const DiodeModel model = iterateFit(drop, resistance, current);
     if (!goesThrough(model, drop, resistance, current)) return std::nullopt;
     return model;

@@ -1,11 +1,11 @@
 // A design's simulation in a child process, and its outcome through the pipe: the
 // figures as the shortest decimals that read back as the same doubles.
 
-#include <cfenv>
 #include <charconv>
 #include <string_view>
 #include <vector>
 
+#include "simulation/preserved_floating_point.hpp"
 #include "simulation/simulator.hpp"
 
 namespace rectifier {
@@ -107,12 +107,9 @@ PendingSimulation::PendingSimulation(const SimulationRequest& request, const Pri
 SimulationOutcome PendingSimulation::finish() {
     // Reading the figures back rounds (an inexact flag), which the design arithmetic
     // of the caller must not see.
-    std::fenv_t callers;
-    std::fegetenv(&callers);
+    const PreservedFloatingPoint callers;
     IsolatedOutcome outcome = run_->finish();
-    SimulationOutcome simulation = outcome.answer ? decodeOutcome(*outcome.answer) : failed(outcome.failure);
-    std::fesetenv(&callers);
-    return simulation;
+    return outcome.answer ? decodeOutcome(*outcome.answer) : failed(outcome.failure);
 }
 
 SimulationOutcome simulateDesign(const SimulationRequest& request, const PrivateDirectory& directory) {
