@@ -31,7 +31,9 @@ constexpr int switchOnCycles = 2;
 // what the bleed takes between pulses. Twice that for the doubler's two capacitors.
 double highLineStart(const SimulationCase& design, double mainsFactor) {
     const DesignResult& r = design.result;
-    const DiodeModel model = fitDiodeModel(design.constants.diodeDrop, r.diodeResistance, r.diodeAverageCurrent);
+    // The nominal run's netlist has fitted this model already.
+    const DiodeModel model =
+        fitDiodeModel(design.constants.diodeDrop, r.diodeResistance, r.diodeAverageCurrent).value();
     const RectifierKind kind = design.input.kind;
     const double diodes = kind == RectifierKind::Bridge ? 2 : 1;
     const double pulses = kind == RectifierKind::FullWaveCenterTap || kind == RectifierKind::Bridge ? 2 : 1;
