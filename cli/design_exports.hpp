@@ -67,7 +67,8 @@ PlottedDesign plottedDesignOf(const ComputedDesign& design, bool atLoadCurrents,
 // The simulation of a design that has its results, its netlist titled with its inputs.
 SimulationRequest simulationRequestOf(const ComputedDesign& design);
 
-// The SPICE netlist of a design that has its results.
+// The SPICE netlist of a design that has its results; raises NetlistError when no
+// diode model goes through its operating point.
 Netlist designNetlist(const ComputedDesign& design);
 
 // The netlist file of design `number` (from 1) of `count`: the name given for a single
