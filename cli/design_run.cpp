@@ -31,10 +31,11 @@ private:
 
 }  // namespace
 
-int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& output, std::ostream& errors) {
+int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& output, std::ostream& errors,
+                 OutputFiles& files) {
     int status = 0;
     FastCutoffSolver solver;  // one serves the whole run
-    DesignExports exports(sweep, errors, solver);
+    DesignExports exports(sweep, errors, solver, files);
     WriteOutPace pace;
     DesignPipeline pipeline(exports, sweep.simulate ? static_cast<std::size_t>(sweep.jobs) : 1,
                             [&](const ComputedDesign& design, const std::string& failures) {

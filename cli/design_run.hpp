@@ -6,14 +6,16 @@
 
 #include "cli/design_options.hpp"
 #include "cli/design_writer.hpp"
+#include "cli/output_files.hpp"
 #include "console/devices.hpp"
 
 namespace rectifier::cli {
 
-// Every design of `sweep` through `writer` to `output`; the lines of a design's failed
-// exports go to `errors` after the design has reached the reader. With --simulate,
-// `sweep.jobs` designs are simulated at once. Returns 1 when any design has an error
-// or an export failed, else 0.
-int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& output, std::ostream& errors);
+// Every design of `sweep` through `writer` to `output`, its files to `files`; the
+// lines of a design's failed exports go to `errors` after the design has reached the
+// reader. With --simulate, `sweep.jobs` designs are simulated at once. Returns 1 when
+// any design has an error or an export failed, else 0.
+int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& output, std::ostream& errors,
+                 OutputFiles& files);
 
 }  // namespace rectifier::cli

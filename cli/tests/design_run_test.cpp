@@ -33,7 +33,8 @@ SweepRun runSweep(RectifierKind circuit, const std::vector<Single>& voltages, Si
     test_support::StringOutput output;
     std::ostringstream errors;
     const auto writer = makeJsonWriter(output);
-    const int status = writeDesigns(sweep, *writer, output, errors);
+    DiskFiles files;
+    const int status = writeDesigns(sweep, *writer, output, errors, files);
     return {status, output.bytes, errors.str()};
 }
 
