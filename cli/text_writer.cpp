@@ -31,8 +31,12 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-// The longest label, "capacitor ripple current (each of 2)", and two blanks.
+// The longest fixed label, "capacitor ripple current (each of 2)", and two blanks.
 constexpr std::size_t labelWidth = 38;
+
+// A label in its column, and at least two blanks after one that outgrows it (a long
+// mains tolerance or rated current in the label), so that it never runs into its value.
+std::string labelColumn(const std::string& label) { return padded(label + "  ", labelWidth); }
 
 class Block {
 public:
@@ -41,12 +45,12 @@ public:
     // One labelled line, when the figure exists.
     void line(const std::string& label, std::optional<Single> value, std::string_view unit) {
         if (!value) return;
-        text_ += "  " + padded(label, labelWidth) + roundedText(*value, digits_);
+        text_ += "  " + labelColumn(label) + roundedText(*value, digits_);
         if (!unit.empty()) text_.append(" ").append(unit);
         text_ += '\n';
     }
     void line(const std::string& label, const std::string& value) {
-        text_ += "  " + padded(label, labelWidth) + value + '\n';
+        text_ += "  " + labelColumn(label) + value + '\n';
     }
     std::string& text() { return text_; }
     int digits() const { return digits_; }

@@ -59,6 +59,18 @@ TEST(TextOutput, DoublerCapacitorsAreEachOfTwo) {
     EXPECT_NE(text.find("mains 15 % either side"), std::string::npos) << text;
 }
 
+// A label that outgrows its column, with a long mains tolerance or rated current in it,
+// still has two blanks before its value.
+TEST(TextOutput, LongLabelsKeepTwoBlanksBeforeTheValue) {
+    const std::string text = textOf({"-c", "bridge", "--mains-tolerance", "33.333"});
+    EXPECT_NE(text.find("\n  diode reverse voltage, +33.333 % mains  23.24 V\n"), std::string::npos) << text;
+    EXPECT_TRUE(hasLine(text, "switch-on surge, +33.333 % mains", "12.46 A")) << text;
+    const CommandRun small = runCommand({"design", "-c", "bridge", "-U", "12", "-I", "0.0012345", "-k", "SHL", "-p",
+                                         "5", "--mains-tolerance", "12.5"});
+    EXPECT_NE(small.output.find("\n  voltage at 0.0012345 A, -12.5 % mains  10.5 V\n"), std::string::npos)
+        << small.output;
+}
+
 TEST(TextOutput, DigitsAskedFor) {
     EXPECT_TRUE(hasLine(textOf({"-c", "bridge", "--digits", "9"}), "winding voltage", "12.3268967 V"));
     EXPECT_TRUE(hasLine(textOf({"-c", "bridge", "--digits", "1"}), "winding voltage", "10 V"));
