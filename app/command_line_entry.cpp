@@ -19,6 +19,7 @@ namespace rectifier {
 int runCommandLineMode(int argc, const char* const* argv) {
     resetArithmeticFaults();
     platform::ignoreBrokenPipe();  // a reader that leaves is told by EPIPE, as in batch mode
+    platform::ignoreFileSizeLimit();  // a file grown to the limit is a failed write, told in one line
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     platform::FdOutput output(STDOUT_FILENO);
     int status = 0;

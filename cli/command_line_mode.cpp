@@ -37,6 +37,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
             return 0;
         }
         const DesignSweep sweep = readDesignOptions(commandLine.design);
+        requireDistinctOutputs(sweep, files);
         requireSimulator(sweep);
         const auto writer =
             makeDesignWriter(sweep.format, output, sweep.simulate, sweep.digits, encoder, sweep.refine);

@@ -1,19 +1,59 @@
 #include "cli/output_files.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <unistd.h>
+
+#include "cli/design_exports.hpp"
+#include "cli/usage_error.hpp"
+#include "platform/replaced_file.hpp"
 
 namespace rectifier::cli {
 
+namespace {
+
+std::optional<std::string> keyOf(const std::optional<platform::FileIdentity>& identity) {
+    if (!identity) return std::nullopt;
+    return std::to_string(identity->device) + ":" + std::to_string(identity->inode) + "/" + identity->name;
+}
+
+// An output that has a file key, and how the user named it.
+struct NamedOutput {
+    std::optional<std::string> key;
+    std::string name;
+};
+
+void requireApart(const NamedOutput& first, const NamedOutput& second) {
+    if (first.key && first.key == second.key) throw UsageError(first.name + " and " + second.name + ": the same file");
+}
+
+}  // namespace
+
 std::string DiskFiles::write(const std::string& path, const std::string& text) {
-    errno = 0;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (file) return {};
-    const int failure = errno;
-    return failure != 0 ? std::strerror(failure) : "write error";
+    return platform::replaceFile(path, text);
+}
+
+std::optional<std::string> DiskFiles::fileKey(const std::string& path) {
+    return keyOf(platform::replacedFileIdentity(path));
+}
+
+std::optional<std::string> DiskFiles::standardOutputKey() {
+    return keyOf(platform::regularFileIdentity(STDOUT_FILENO));
+}
+
+void requireDistinctOutputs(const DesignSweep& sweep, OutputFiles& files) {
+    const NamedOutput output{files.standardOutputKey(), "standard output"};
+    NamedOutput plot{};
+    if (!sweep.plotFile.empty()) {
+        plot = {files.fileKey(sweep.plotFile), "--plot " + sweep.plotFile};
+        requireApart(plot, output);
+    }
+    if (sweep.spiceFile.empty() || (!plot.key && !output.key)) return;
+    const std::size_t count = designCount(sweep);
+    for (std::size_t number = 1; number <= count; ++number) {
+        const std::string path = netlistPath(sweep.spiceFile, number, count);
+        const NamedOutput netlist{files.fileKey(path), "--spice " + path};
+        requireApart(plot, netlist);
+        requireApart(netlist, output);
+    }
 }
 
 }  // namespace rectifier::cli

@@ -2,7 +2,10 @@
 // Where the files of a design run go (the plot, the netlists): each written whole,
 // at the path the command line names.
 
+#include <optional>
 #include <string>
+
+#include "cli/design_options.hpp"
 
 namespace rectifier::cli {
 
@@ -12,12 +15,25 @@ public:
     // Writes `text` as the whole file at `path`; returns why it could not (for the
     // user's error line), or nothing when it was written.
     virtual std::string write(const std::string& path, const std::string& text) = 0;
+    // What writing `path` would replace, as a key that every path of the same file
+    // shares; nothing for a file that outputs may share (a device). By default the
+    // path itself.
+    virtual std::optional<std::string> fileKey(const std::string& path) { return path; }
+    // The key of the file standard output writes, when it is such a file.
+    virtual std::optional<std::string> standardOutputKey() { return std::nullopt; }
 };
 
-// The files of the file system.
+// The files of the file system, each replaced whole: a failed write leaves the old
+// file as it was. A symbolic link is followed to its file.
 class DiskFiles final : public OutputFiles {
 public:
     std::string write(const std::string& path, const std::string& text) override;
+    std::optional<std::string> fileKey(const std::string& path) override;
+    std::optional<std::string> standardOutputKey() override;
 };
+
+// Raises UsageError when two outputs of `sweep` (the plot, a netlist, standard output)
+// would write the same file, through the same path or another.
+void requireDistinctOutputs(const DesignSweep& sweep, OutputFiles& files);
 
 }  // namespace rectifier::cli

@@ -149,4 +149,6 @@ void SignalWatch::dieBy(int signal) {
 
 void ignoreBrokenPipe() { setDisposition(SIGPIPE, SIG_IGN); }
 
+void ignoreFileSizeLimit() { setDisposition(SIGXFSZ, SIG_IGN); }
+
 }  // namespace rectifier::platform

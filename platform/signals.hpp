@@ -64,4 +64,8 @@ private:
 // A write to a closed pipe fails with EPIPE instead of killing the program.
 void ignoreBrokenPipe();
 
+// A write beyond the file size limit (ulimit -f) fails with EFBIG instead of killing
+// the program by SIGXFSZ.
+void ignoreFileSizeLimit();
+
 }  // namespace rectifier::platform

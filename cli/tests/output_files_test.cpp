@@ -1,0 +1,121 @@
+// The files the command line writes: two outputs that would write one file are a
+// usage error, and a write that fails (here at the file size limit) leaves the old
+// file whole and is told in one line, with status 1.
+
+#include "cli/output_files.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/tests/command_run.hpp"
+#include "testing/program_paths.hpp"
+#include "testing/text_files.hpp"
+
+namespace rectifier::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Arguments = std::vector<std::string>;
+
+Arguments bridgeDesign(const Arguments& more, const char* voltages = "12") {
+    Arguments arguments{"design", "-c", "bridge", "-U", voltages, "-I", "1", "-k", "SHL", "-p", "5"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+// A scratch folder of this test's own, emptied.
+std::string scratchFolder(const char* name) {
+    const std::string folder = test_support::scratchPath(name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+struct SameFile {
+    const char* name;
+    const char* voltages;
+    const char* plot;
+    const char* spice;
+    const char* message;  // after "rectifier: "
+};
+
+class SameFileTest : public ::testing::TestWithParam<SameFile> {};
+
+TEST_P(SameFileTest, IsAUsageErrorBeforeAnyOutput) {
+    const SameFile& c = GetParam();
+    const std::string folder = scratchFolder("same-file");
+    std::ofstream(folder + "/old.svg") << "old";
+    fs::create_symlink("old.svg", folder + "/link.cir");
+    fs::create_directories(folder + "/sub");
+    const fs::path caller = fs::current_path();
+    fs::current_path(folder);
+    const CommandRun run = runCommand(bridgeDesign({"--plot", c.plot, "--spice", c.spice}, c.voltages));
+    fs::current_path(caller);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, std::string("rectifier: ") + c.message + "\n");
+    EXPECT_EQ(test_support::fileBytes(folder + "/old.svg"), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, SameFileTest,
+    ::testing::Values(
+        SameFile{"OnePath", "12", "out.svg", "out.svg", "--plot out.svg and --spice out.svg: the same file"},
+        SameFile{"AnotherPathToANewFile", "12", "sub/../new", "new", "--plot sub/../new and --spice new: the same file"},
+        SameFile{"ALink", "12", "old.svg", "link.cir", "--plot old.svg and --spice link.cir: the same file"},
+        SameFile{"ANumberedNetlist", "12,24,36", "n-2.cir", "n.cir", "--plot n-2.cir and --spice n-2.cir: the same file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SameFileTest, DistinctFilesAndSharedDevicesAreWritten) {
+    const std::string folder = scratchFolder("distinct-files");
+    const CommandRun run = runCommand(bridgeDesign({"--plot", folder + "/n-3.cir", "--spice", folder + "/n.cir"}, "12,24"));
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(fs::exists(folder + "/n-2.cir"));
+    EXPECT_EQ(runCommand(bridgeDesign({"--plot", "/dev/null", "--spice", "/dev/null"})).status, 0);
+}
+
+// `rectifier ARGUMENTS`, standard output to `output`, under a file size limit of one
+// block of 512 bytes; its exit status (128 + the signal for a death by signal) and
+// standard error.
+struct LimitedRun {
+    int status = -1;
+    std::string errors;
+};
+
+LimitedRun runUnderFileSizeLimit(const Arguments& arguments, const std::string& output) {
+    const std::string errorsPath = test_support::scratchPath("limited-errors.txt");
+    std::string command = "ulimit -f 1 && exec '" + test_support::programPath() + "'";
+    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    command += " >'" + output + "' 2>'" + errorsPath + "'";
+    const int wait = std::system(command.c_str());
+    const int status = WIFSIGNALED(wait) ? 128 + WTERMSIG(wait) : WEXITSTATUS(wait);
+    return {status, test_support::fileBytes(errorsPath)};
+}
+
+TEST(FileSizeLimit, APlotBeyondItLeavesTheOldFileAndIsOneLine) {
+    const std::string plot = scratchFolder("size-limit") + "/plot.svg";
+    std::ofstream(plot) << "old picture";
+    const LimitedRun run = runUnderFileSizeLimit(bridgeDesign({"--plot", plot}), "/dev/null");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "rectifier: cannot write " + plot + ": File too large\n");
+    EXPECT_EQ(test_support::fileBytes(plot), "old picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(plot).parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST(FileSizeLimit, StandardOutputBeyondItIsOneLine) {
+    const std::string output = scratchFolder("size-limit-output") + "/designs.json";
+    const LimitedRun run = runUnderFileSizeLimit({"design", "-c", "1,2,3,4", "-U", "12", "-I", "1", "-k", "SHL",
+                                                  "-p", "5", "-o", "json"},
+                                                 output);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "rectifier: cannot write to standard output: File too large\n");
+}
+
+}  // namespace
+}  // namespace rectifier::cli
