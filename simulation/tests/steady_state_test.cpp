@@ -87,6 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Design{"bridge_24V_5A", RectifierKind::Bridge, 24, 5, 10, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A run that has not settled within its bound of cycles is a failure that says so.
+TEST(SettlingRunBound, ARunThatDoesNotSettleWithinItsCyclesFails) {
+    std::string whyNot;
+    NgspiceLibrary* library = NgspiceLibrary::instance(whyNot);
+    if (library == nullptr) GTEST_SKIP() << whyNot;
+    const SimulationCase design = caseOf({"bridge", RectifierKind::Bridge, 12, 1, 5, 1});
+    const SettledRun run = runSteadyState(*library, netlistOf(design), {.stepsPerCycle = 200, .maximumCycles = 2});
+    EXPECT_FALSE(run.figures);
+    EXPECT_EQ(run.error, "the output did not settle within 2 cycles");
+    EXPECT_EQ(run.cycles, 2);
+}
+
 // Settled: the last step and its geometric rest within the tolerance; a step that
 // does not shrink counts as nine more of it.
 TEST(HasSettled, TheStepAndItsRestWithinTheTolerance) {
