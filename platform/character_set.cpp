@@ -156,6 +156,11 @@ std::string_view environmentLocaleName() {
 
 }  // namespace
 
+bool environmentLocaleIsPlain() {
+    const std::string_view name = environmentLocaleName();
+    return name.empty() || name == "C" || name == "POSIX";
+}
+
 std::string_view localeNameCodeset(std::string_view localeName) {
     const std::size_t dot = localeName.find('.');
     if (dot == std::string_view::npos) return {};

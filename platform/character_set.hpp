@@ -22,6 +22,10 @@ namespace rectifier::platform {
 // "UTF-8" for "ru_RU.UTF-8@euro"; empty when the name has none.
 std::string_view localeNameCodeset(std::string_view localeName);
 
+// Whether the environment names no locale, or the C or POSIX one (a fresh container,
+// ssh without LANG): that says nothing of the set the terminal uses.
+bool environmentLocaleIsPlain();
+
 class TerminalCharacterSet {
 public:
     // UTF-8, the main case: every glyph of the code page 866 table.

@@ -14,23 +14,16 @@ bool drawsEscapeSequences(const char* term) {
     return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-namespace {
-
-constexpr std::uint8_t ctrlC = 3;
-constexpr std::uint8_t escapeByte = 27;
-
-}  // namespace
-
 // A byte below 128 cuts short a character begun before it, which is dropped, as the
 // decoder drops a malformed one.
 std::optional<Key> TypedLineKeys::readKey() {
     for (;;) {
         if (const auto key = decoder_.nextKey()) return key;
-        if (breakTyped()) return Key::character(ctrlC);
+        if (breakTyped()) return Key::character(ctrlCCode);
         const std::optional<Key> byte = bytes_.readKey();
         if (!byte) {
             // The wait for bytes gives up for a break.
-            if (breakTyped()) return Key::character(ctrlC);
+            if (breakTyped()) return Key::character(ctrlCCode);
             return byte;
         }
         if (byte->code >= 0x80) {
@@ -47,11 +40,11 @@ std::optional<Key> TypedLineKeys::readKey() {
 // byte, ESC [ with its parameters and final byte (ESC [ [ and one byte on the Linux
 // console). A control byte, a line end among them, cuts a sequence short and is kept.
 bool TypedLineKeys::dropsInSequence(std::uint8_t byte) {
-    if (byte == escapeByte) {
+    if (byte == escapeCode) {
         escape_ = Escape::Started;
         return true;
     }
-    if (byte < 0x20 || byte == 0x7F) {
+    if (byte < 0x20 || byte == deleteCode) {
         escape_ = Escape::None;
         return false;
     }

@@ -3,7 +3,9 @@
 //   CSI H CSI 2 J             home and erase the screen (first frame, repaint, notice)
 //   CSI 0 m                   default colours, the grid's only ones
 //   CSI ? 25 l, CSI ? 25 h    hide, show the cursor
-//   CSI 4 q, CSI 2 q, CSI 0 q underline, block, the terminal's default cursor shape
+//   CSI 4 q, CSI 2 q          underline, block cursor
+//   CSI n q                   at the end, the cursor style the terminal reported
+//                             at start (0, its default, when it did not)
 //   CSI top ; bottom r, CSI r set, reset the scrolling region
 //   ESC 7, ESC 8              save, restore the cursor (around the reset of the
 //                             region when the program faults)
@@ -11,6 +13,7 @@
 // region; starts the row after the last frame), CR LF between the lines of the notice
 // and after each row of the last frame written out in place of the notice, BEL. Every other byte is part of a glyph from the tables
 // of the terminal's character set, so no byte of a cell ever reaches it raw.
+// The queries at start, before the first frame, are terminal_probe.cpp's.
 
 #include "platform/renderer.hpp"
 
@@ -19,6 +22,7 @@
 
 #include "console/code_page_866.hpp"
 #include "console/word_wrap.hpp"
+#include "platform/terminal_probe.hpp"
 
 namespace rectifier::platform {
 
@@ -31,7 +35,6 @@ constexpr std::string_view eraseScreen = "\x1b[H\x1b[2J";
 constexpr std::string_view resetRegion = "\x1b[r";
 constexpr std::string_view underlineShape = "\x1b[4 q";
 constexpr std::string_view blockShape = "\x1b[2 q";
-constexpr std::string_view defaultShape = "\x1b[0 q";
 
 // The names under which the renderer's changes are undone.
 constexpr std::string_view cursorVisibilityChange = "cursor visibility";
@@ -123,8 +126,16 @@ void Renderer::redraw(TerminalSize size) {
     }
 }
 
-std::string_view Renderer::restoreWithoutFrame() {
-    return "\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[0 q\x1b[?25h\r\n";
+std::string_view Renderer::restoreWithoutFrame(int cursorStyle) {
+    static const auto forEachStyle = [] {
+        std::array<std::string, 7> bytes;
+        for (std::size_t style = 0; style < bytes.size(); ++style) {
+            bytes[style] = "\x1b" "7\x1b[r\x1b" "8\x1b[0m" + cursorStyleSequence(static_cast<int>(style)) +
+                           "\x1b[?25h\r\n";
+        }
+        return bytes;
+    }();
+    return forEachStyle.at(static_cast<std::size_t>(std::clamp(cursorStyle, 0, 6)));
 }
 
 void Renderer::leave() {
@@ -394,7 +405,8 @@ void Renderer::showCursor(std::string& out, CursorShape shape) {
     if (cursorShape_ != shape) {
         out += shape == CursorShape::Underline ? underlineShape : blockShape;
         cursorShape_ = shape;
-        undo_.record(cursorShapeChange, [sink = sink_] { sink(defaultShape); });
+        undo_.record(cursorShapeChange,
+                     [sink = sink_, shape = cursorStyleSequence(cursorStyleAtStart_)] { sink(shape); });
     }
     if (!cursorShown_) {
         out += showCursorBytes;

@@ -55,9 +55,13 @@ public:
     void leave();
     // The bytes that give the terminal back where the renderer cannot be asked (the
     // program faulted): the scrolling region reset with the cursor kept in place,
-    // the default colours and cursor shape, the cursor shown, a new line. Fixed, so
-    // that they can be prepared before they are needed.
-    static std::string_view restoreWithoutFrame();
+    // the default colours, cursor style `cursorStyle` (the DECSCUSR number, 0 the
+    // terminal's default), the cursor shown, a new line. In static storage, so that
+    // they can be prepared before they are needed.
+    static std::string_view restoreWithoutFrame(int cursorStyle = 0);
+    // The cursor style (0 to 6) the terminal reported at start: the undo of a cursor
+    // shape sets it again, instead of the terminal's default. Before the first frame.
+    void restoreCursorStyle(int style) { cursorStyleAtStart_ = style; }
     // The program has ended and waits for a key: from now on the notice of a terminal
     // too small for the grid says so, at once if it shows the notice now.
     void programEnded();
@@ -121,6 +125,7 @@ private:
     std::optional<CursorShape> cursorShape_;
     bool movedWhileDrawing_ = false;
     bool ended_ = false;         // the notice says that the program has ended
+    int cursorStyleAtStart_ = 0;
     std::vector<Scroll> scrolls_;
 };
 

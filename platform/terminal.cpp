@@ -1,5 +1,6 @@
 #include "platform/terminal.hpp"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -44,6 +45,11 @@ bool Terminal::enterRawMode(bool keysFromTerminal) {
     }
     const termios raw = rawSettings(found_, keysFromTerminal);
     return ::tcsetattr(fd_, TCSANOW, &raw) == 0;
+}
+
+bool Terminal::readable() const {
+    const int flags = ::fcntl(fd_, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_WRONLY;
 }
 
 TerminalSize Terminal::size() const {

@@ -21,6 +21,8 @@ public:
     Terminal& operator=(const Terminal&) = delete;
 
     int fd() const { return fd_; }
+    // Whether the descriptor was opened for reading too, so that answers can be read.
+    bool readable() const;
     UndoLog& undo() { return undo_; }
 
     // Raw mode: no echo, no line editing, no output processing, no flow control,

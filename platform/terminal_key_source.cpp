@@ -75,7 +75,7 @@ void TerminalKeySource::waitWhileHeld() {
 // Feeds the decoder with the bytes the terminal has; its end ends the program.
 // True when a Ctrl-C is among them.
 bool TerminalKeySource::readAvailableBytes() {
-    std::array<std::uint8_t, 256> bytes;
+    std::array<char, 256> bytes;
     const ssize_t count = ::read(fd_, bytes.data(), bytes.size());
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
         return false;
@@ -83,12 +83,15 @@ bool TerminalKeySource::readAvailableBytes() {
     if (count <= 0) {
         terminalGone();  // end of input or EIO: never retried
     }
+    return keepTyped({bytes.data(), static_cast<std::size_t>(count)});
+}
+
+bool TerminalKeySource::keepTyped(std::string_view bytes) {
     const auto now = Clock::now();
     bool interrupt = false;
-    for (ssize_t i = 0; i < count; ++i) {
-        const std::uint8_t byte = bytes[static_cast<std::size_t>(i)];
-        interrupt = interrupt || byte == ctrlCCode;
-        decoder_.feed(byte, now);
+    for (const char byte : bytes) {
+        interrupt = interrupt || static_cast<std::uint8_t>(byte) == ctrlCCode;
+        decoder_.feed(static_cast<std::uint8_t>(byte), now);
     }
     breakWaiting_ = breakWaiting_ || interrupt;
     return interrupt;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "console/devices.hpp"
 #include "platform/key_decoder.hpp"
@@ -39,6 +40,9 @@ public:
     // heldKeysLimit keys it takes nothing: the terminal holds the rest, and holds
     // back the typist, until the program reads keys again.
     bool takeTypedBytes();
+    // Keeps `bytes`, typed and read elsewhere (while the terminal was asked at
+    // start), as the next keys; true when a Ctrl-C is among them.
+    bool keepTyped(std::string_view bytes);
     bool hasRoomForKeys() const { return decoder_.waitingKeys() < heldKeysLimit; }
     // More than any reply, and a few KiB of memory.
     static constexpr std::size_t heldKeysLimit = 4096;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/character_set.hpp"
 #include "platform/fault_restore.hpp"
@@ -28,6 +29,7 @@
 #include "platform/terminal.hpp"
 #include "platform/terminal_choice.hpp"
 #include "platform/terminal_key_source.hpp"
+#include "platform/terminal_probe.hpp"
 
 namespace rectifier::platform {
 
@@ -61,6 +63,7 @@ private:
     void bell() override { renderer_->bell(); }
 
     void takeOverTerminal();
+    TerminalCharacterSet askTerminal(int keysFd);
     void useLineTerminal();
     std::optional<Key> readLineKeyToEnd();
     bool takeBreak();
@@ -96,6 +99,8 @@ private:
     int breaksWaiting_ = 0;    // such breaks not yet handed out as keys
     bool restored_ = false;
     bool breakTyped_ = false;  // a Ctrl-C was taken while the output waited
+    int cursorStyle_ = 0;      // as the terminal reported it at start; 0 its default
+    std::string typedAtStart_; // the keys typed while the terminal was asked
 };
 
 // A wait at the end gives up after this long: a terminal or a reader that takes
@@ -105,6 +110,10 @@ constexpr int endingWaitMs = 500;
 // An output that takes nothing for this long after a Ctrl-C is stalled, not merely
 // busy with what it was sent.
 constexpr int stalledOutputMs = 500;
+
+// How long the terminal's answers to the queries at start are waited for: a terminal
+// answers at once, even across a slow network; one that knows none costs this much.
+constexpr int answerDeadlineMs = 250;
 
 // Classifies the standard streams and prepares their devices: a stream that is not
 // drawn on is read or written as bytes.
@@ -185,20 +194,41 @@ void Session::takeOverTerminal() {
         keysTerminal_ = std::move(keys);
     }
     enterRawMode();
+    const TerminalCharacterSet characterSet = askTerminal(keysFd);
+    enterRawMode();  // the fault restore prepared again, with the cursor style found
     Terminal* const terminal = terminal_.get();
     const ByteSink sink = [terminal](std::string_view bytes) {
         if (!terminal->write(bytes)) throw ProgramEnd{0, SIGHUP};
     };
-    const TerminalCharacterSet characterSet = TerminalCharacterSet::fromEnvironment();
     renderer_ = std::make_unique<Renderer>(sink, terminal_->size(), terminal_->undo(), characterSet);
+    renderer_->restoreCursorStyle(cursorStyle_);
     if (inputIsConsole_) {
         auto keys = std::make_unique<TerminalKeySource>(
             keysFd, signals_->wakeFd(), [this] { actOnSignals(); }, characterSet,
             [this] { return renderer_->showsNotice(); }, [this] { renderer_->programEnded(); });
         terminalKeys_ = keys.get();
+        terminalKeys_->keepTyped(typedAtStart_);
         keys_ = std::move(keys);
     }
     terminal_->setInterruptions(whileOutputWaits([this] { return endOnTerminatingSignal(); }));
+}
+
+// Asks the terminal drawn on, in raw mode, for its cursor style and, where the locale
+// says nothing of its set, whether it shows UTF-8; the set to draw in. The keys typed
+// meanwhile are kept when `keysFd` is the same terminal. A terminal that cannot be
+// read is asked nothing, and a plain locale is then taken for UTF-8 too.
+TerminalCharacterSet Session::askTerminal(int keysFd) {
+    const bool askUtf8 = environmentLocaleIsPlain();
+    const bool keysAlongside = keysFd >= 0 && sameTerminal(keysFd, terminal_->fd());
+    const int readFd = terminal_->readable() ? terminal_->fd() : keysAlongside ? keysFd : -1;
+    TerminalAnswers answers;
+    if (readFd >= 0) {
+        answers = platform::askTerminal(terminal_->fd(), readFd, signals_->wakeFd(), askUtf8, answerDeadlineMs);
+    }
+    cursorStyle_ = answers.cursorStyle.value_or(0);
+    if (keysAlongside) typedAtStart_ = std::move(answers.typed);
+    if (!askUtf8) return TerminalCharacterSet::fromEnvironment();
+    return answers.showsUtf8.value_or(true) ? TerminalCharacterSet::utf8() : TerminalCharacterSet::ascii();
 }
 
 // While the terminal or the redirected output takes no more: the signals are acted
@@ -259,7 +289,7 @@ bool Session::endOnTerminatingSignal() {
 void Session::enterRawMode() {
     terminal_->enterRawMode(inputIsConsole_ && !keysTerminal_);
     if (const termios* found = terminal_->settingsToRestore()) {
-        prepareFaultRestore(0, terminal_->fd(), *found, Renderer::restoreWithoutFrame());
+        prepareFaultRestore(0, terminal_->fd(), *found, Renderer::restoreWithoutFrame(cursorStyle_));
     }
     if (keysTerminal_) {
         keysTerminal_->enterRawMode(true);

@@ -58,6 +58,7 @@ bool PseudoTerminal::readWaiting() {
         const ssize_t count = ::read(master_, buffer, sizeof buffer);
         if (count > 0) {
             output_.append(buffer, static_cast<std::size_t>(count));
+            if (answer_) type(answer_({buffer, static_cast<std::size_t>(count)}));
         } else {
             return count < 0 && (errno == EAGAIN || errno == EINTR);
         }

@@ -36,6 +36,9 @@ public:
     std::size_t typeWhatFits(std::string_view bytes) const;
     // Everything the child has written so far.
     const std::string& output();
+    // From now on, every piece the child writes is handed to `answer` as it is read,
+    // and what that returns is typed: a terminal's answers to the child's queries.
+    void answerWith(std::function<std::string(std::string_view)> answer) { answer_ = std::move(answer); }
     // Reads until `text` stands at or after `from`: where it begins, or npos after the deadline.
     std::size_t waitFor(std::string_view text, std::size_t from = 0,
                         std::chrono::milliseconds deadline = std::chrono::seconds(10));
@@ -56,6 +59,7 @@ private:
     int master_ = -1;
     pid_t pid_ = -1;
     std::string output_;
+    std::function<std::string(std::string_view)> answer_;
 };
 
 // Whether two settings agree in every flag, control character and speed.

@@ -41,15 +41,7 @@ void TestTerminal::feed(std::string_view bytes) {
 void TestTerminal::byte(unsigned char b) {
     switch (state_) {
         case State::Ground: ground(b); break;
-        case State::Escape:
-            if (b == '[') {
-                state_ = State::Csi;
-                sequence_.clear();
-            } else {
-                ADD_FAILURE() << "ESC followed by byte " << int{b};
-                state_ = State::Ground;
-            }
-            break;
+        case State::Escape: escape(b); break;
         case State::Csi:
             if (b >= 0x20 && b <= 0x3F) {
                 sequence_ += static_cast<char>(b);
@@ -59,6 +51,41 @@ void TestTerminal::byte(unsigned char b) {
             }
             break;
         case State::Utf8: continuation(b); break;
+        case State::ControlString: controlString(b); break;
+        case State::StringEscape:
+            if (b != '\\') ADD_FAILURE() << "control string ended by ESC " << int{b};
+            if (sequence_ == "$q q" && !cursorStyleReport.empty()) answers += cursorStyleReport;
+            state_ = State::Ground;
+            break;
+    }
+}
+
+// After ESC: a control sequence, a control string, or the save and restore of the cursor.
+void TestTerminal::escape(unsigned char b) {
+    state_ = State::Ground;
+    sequence_.clear();
+    if (b == '[') {
+        state_ = State::Csi;
+    } else if (b == 'P') {
+        state_ = State::ControlString;
+    } else if (b == '7') {
+        savedRow_ = cursorRow;
+        savedColumn_ = cursorColumn;
+    } else if (b == '8') {
+        cursorRow = savedRow_;
+        cursorColumn = savedColumn_;
+        pendingWrap_ = false;
+    } else {
+        ADD_FAILURE() << "ESC followed by byte " << int{b};
+    }
+}
+
+// A byte of ESC P ... ESC \.
+void TestTerminal::controlString(unsigned char b) {
+    if (b == 0x1B) {
+        state_ = State::StringEscape;
+    } else {
+        sequence_ += static_cast<char>(b);
     }
 }
 
@@ -94,7 +121,7 @@ void TestTerminal::ground(unsigned char b) {
         ++bells;
     } else if (b < 0x20 || b == 0x7F) {
         ADD_FAILURE() << "control byte " << int{b} << " sent";
-    } else if (b < 0x80) {
+    } else if (b < 0x80 || bytesAreCharacters) {
         put(b);
     } else if (b >= 0xC2 && b <= 0xEF) {
         utf8Value_ = b & (b >= 0xE0 ? 0x0F : 0x1F);
@@ -119,8 +146,13 @@ void TestTerminal::control(const std::string& parameters, char final) {
     } else if (sequence == "0m") {
     } else if (sequence == "?25l" || sequence == "?25h") {
         cursorVisible = final == 'h';
-    } else if (sequence == "0 q" || sequence == "2 q" || sequence == "4 q") {
+    } else if (sequence.size() == 3 && sequence[0] >= '0' && sequence[0] <= '6' && sequence.substr(1) == " q") {
         cursorShape = parameters[0] - '0';
+    } else if (sequence == "6n") {
+        answers += "\x1b[" + std::to_string(cursorRow) + ';' + std::to_string(cursorColumn) + 'R';
+    } else if (sequence == "K") {
+        auto& row = cells_[static_cast<std::size_t>(cursorRow - 1)];
+        std::fill(row.begin() + (cursorColumn - 1), row.end(), U' ');
     } else if (final == 'r' && (parameters.empty() || std::sscanf(parameters.c_str(), "%d;%d", &first, &second) == 2)) {
         regionSet = !parameters.empty();
         regionTop_ = regionSet ? first : 1;

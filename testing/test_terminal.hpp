@@ -1,7 +1,8 @@
 #pragma once
 // A small terminal for the tests: it understands exactly the sequences that the
-// renderer may send and fails the test on any other byte, so whatever a frame
-// draws can be checked on the screen it leaves.
+// renderer and the queries at start may send and fails the test on any other byte,
+// so whatever a frame draws can be checked on the screen it leaves. It answers the
+// cursor position request, and the cursor style request when told how.
 
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ public:
     int cursorColumn = 1;
     bool cursorVisible = true;
     int cursorShape = 0;       // the DECSCUSR number
+    // An 8-bit terminal: every byte from 128 on is a character of its own column.
+    bool bytesAreCharacters = false;
+    // What it answers to the cursor style request; no answer when empty.
+    std::string cursorStyleReport;
+    std::string answers;       // the answers not yet taken, in order
     bool regionSet = false;
     int bells = 0;
     std::vector<std::string> scrolledOff;  // rows scrolled off the top, oldest first
@@ -34,12 +40,14 @@ private:
     void byte(unsigned char b);
     void ground(unsigned char b);
     void continuation(unsigned char b);
+    void escape(unsigned char b);
+    void controlString(unsigned char b);
     void control(const std::string& parameters, char final);
     void put(char32_t c);
     void lineFeed();
     void scrollRegionUp();
 
-    enum class State { Ground, Escape, Csi, Utf8 };
+    enum class State { Ground, Escape, Csi, Utf8, ControlString, StringEscape };
     State state_ = State::Ground;
     std::string sequence_;
     char32_t utf8Value_ = 0;
@@ -48,6 +56,8 @@ private:
     int regionTop_ = 1;
     int regionBottom_;
     bool pendingWrap_ = false;
+    int savedRow_ = 1;
+    int savedColumn_ = 1;
     std::vector<std::u32string> cells_;
 };
 

@@ -70,6 +70,20 @@ TEST(TerminalEndToEnd, AKeyTypedJustAfterTheLastEnterDoesNotEndTheProgram) {
     expectEndOnAKey(pane);
 }
 
+// In the C locale the program asks the terminal whether it shows UTF-8; tmux does,
+// and the session's screen is the one of a UTF-8 locale.
+TEST(TerminalEndToEnd, InTheCLocaleTheScreenIsTheOneOfAUtf8Locale) {
+    PaneOptions cLocale;
+    cLocale.locale = "C";
+    TmuxPane pane(cLocale);
+    answerBridgeDesign(pane);
+    answer(pane, "НАПРЯЖЕНИЕ ,V :", "0");
+    answer(pane, "17.43", "0.5");
+    const auto expected = expectedScreen("bridge_two_load_rows.txt");
+    pane.waitFor([&](const auto& rows) { return rows == expected; });
+    EXPECT_EQ(pane.screen(), expected);
+}
+
 TEST(TerminalEndToEnd, ASignalFromOutsideRestoresTheTerminalAndKillsTheProgram) {
     for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         TmuxPane pane;

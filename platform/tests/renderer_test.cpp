@@ -277,6 +277,22 @@ TEST_F(RendererTest, ARedrawRepaintsEverything) {
     EXPECT_EQ(terminal.cursorShape, 2);
 }
 
+// The cursor style the terminal reported at start is the one given back, by the
+// undo and by the bytes a fault writes.
+TEST_F(RendererTest, TheCursorStyleFoundAtStartIsTheOneRestored) {
+    start();
+    renderer->restoreCursorStyle(5);
+    TestTerminal terminal(25, 80);
+    terminal.feed(frame({true, CursorShape::Underline, 1, 1}));
+    writes.clear();
+    undo.undoAll();
+    terminal.feed(allWrites());
+    EXPECT_EQ(terminal.cursorShape, 5);
+    terminal.feed(Renderer::restoreWithoutFrame(3));
+    EXPECT_EQ(terminal.cursorShape, 3);
+    EXPECT_EQ(Renderer::restoreWithoutFrame(), "\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[0 q\x1b[?25h\r\n");
+}
+
 TEST_F(RendererTest, TheUndoShowsTheCursorAndResetsShapeAndRegionOnce) {
     start();
     put(24, 1, "x");
