@@ -38,14 +38,19 @@ TEST(TerminalEndToEnd, TheTitleStandsAtTheTopAtStart) {
     EXPECT_EQ(pane.cursorState(), "1 2 8\n") << "the cursor waits after the question mark";
 }
 
-TEST(TerminalEndToEnd, AFullSessionShowsResultsAndLoadRowsThenEndsOnAKey) {
-    TmuxPane pane;
+// Answers the bridge design and two load currents, and expects the screen they give.
+void expectTwoLoadRows(TmuxPane& pane) {
     answerBridgeDesign(pane);
     answer(pane, "НАПРЯЖЕНИЕ ,V :", "0");
     answer(pane, "17.43", "0.5");
     const auto expected = expectedScreen("bridge_two_load_rows.txt");
     pane.waitFor([&](const auto& rows) { return rows == expected; });
     EXPECT_EQ(pane.screen(), expected);
+}
+
+TEST(TerminalEndToEnd, AFullSessionShowsResultsAndLoadRowsThenEndsOnAKey) {
+    TmuxPane pane;
+    expectTwoLoadRows(pane);
     answer(pane, "13.66", "999");
     ASSERT_TRUE(pane.waitForText(keyPrompt)) << pane.screenText();
     const auto end = pane.screen();
@@ -76,12 +81,7 @@ TEST(TerminalEndToEnd, InTheCLocaleTheScreenIsTheOneOfAUtf8Locale) {
     PaneOptions cLocale;
     cLocale.locale = "C";
     TmuxPane pane(cLocale);
-    answerBridgeDesign(pane);
-    answer(pane, "НАПРЯЖЕНИЕ ,V :", "0");
-    answer(pane, "17.43", "0.5");
-    const auto expected = expectedScreen("bridge_two_load_rows.txt");
-    pane.waitFor([&](const auto& rows) { return rows == expected; });
-    EXPECT_EQ(pane.screen(), expected);
+    expectTwoLoadRows(pane);
 }
 
 TEST(TerminalEndToEnd, ASignalFromOutsideRestoresTheTerminalAndKillsTheProgram) {
