@@ -68,6 +68,7 @@ private:
     std::optional<Key> readLineKeyToEnd();
     bool takeBreak();
     void enterRawMode();
+    void prepareDrawnTerminalRestore();
     void actOnSignals(bool outputMayBeWritten = true);
     bool endOnTerminatingSignal();
     Interruptions whileTerminalLives();
@@ -195,7 +196,7 @@ void Session::takeOverTerminal() {
     }
     enterRawMode();
     const TerminalCharacterSet characterSet = askTerminal(keysFd);
-    enterRawMode();  // the fault restore prepared again, with the cursor style found
+    prepareDrawnTerminalRestore();
     Terminal* const terminal = terminal_.get();
     const ByteSink sink = [terminal](std::string_view bytes) {
         if (!terminal->write(bytes)) throw ProgramEnd{0, SIGHUP};
@@ -288,14 +289,19 @@ bool Session::endOnTerminatingSignal() {
 // A fault of the program gives both back, the one drawn on with the fixed bytes.
 void Session::enterRawMode() {
     terminal_->enterRawMode(inputIsConsole_ && !keysTerminal_);
-    if (const termios* found = terminal_->settingsToRestore()) {
-        prepareFaultRestore(0, terminal_->fd(), *found, Renderer::restoreWithoutFrame(cursorStyle_));
-    }
+    prepareDrawnTerminalRestore();
     if (keysTerminal_) {
         keysTerminal_->enterRawMode(true);
         if (const termios* found = keysTerminal_->settingsToRestore()) {
             prepareFaultRestore(1, keysTerminal_->fd(), *found, {});
         }
+    }
+}
+
+// What a fault gives the terminal drawn on: its settings and the cursor style found.
+void Session::prepareDrawnTerminalRestore() {
+    if (const termios* found = terminal_->settingsToRestore()) {
+        prepareFaultRestore(0, terminal_->fd(), *found, Renderer::restoreWithoutFrame(cursorStyle_));
     }
 }
 

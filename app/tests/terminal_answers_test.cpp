@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -31,6 +34,8 @@ public:
                   ::setenv("TERM", "xterm", 1);
                   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) ::unsetenv(variable);
                   if (locale) ::setenv("LANG", locale->c_str(), 1);
+                  const rlimit noCore{0, 0};
+                  ::setrlimit(RLIMIT_CORE, &noCore);
               });
           }) {
         terminal_.answerWith([&screen](std::string_view bytes) {
@@ -155,6 +160,20 @@ TEST_P(CursorStyle, TheStyleReportedAtStartIsRestoredAtTheEndWhenTheReportIsVali
     const std::string& sent = program.terminal().output();
     EXPECT_EQ(sent.rfind(" q"), sent.rfind("\x1b[" + std::to_string(GetParam().restored) + " q") + 3) << sent;
     EXPECT_EQ(sent.find("$r"), std::string::npos) << "the report was sent back";
+}
+
+// A fault of the program, which gives the terminal back from its signal handler,
+// restores the style reported too.
+TEST(CursorStyleAfterAFault, IsTheOneReportedAtStart) {
+    TestTerminal screen(25, 80);
+    screen.cursorStyleReport = "\x1bP1$r5 q\x1b\\";
+    AnsweredProgram program(screen, "C.UTF-8");
+    ASSERT_NE(program.terminal().waitFor(firstQuestion), std::string::npos) << program.terminal().output();
+    program.terminal().type("1");
+    ASSERT_TRUE(pollUntil([&] { return screen.cursorShape == 4; })) << "no reply's cursor shown";
+    ::kill(program.terminal().pid(), SIGSEGV);
+    EXPECT_EQ(program.terminal().waitForExit(), 128 + SIGSEGV);
+    EXPECT_EQ(screen.cursorShape, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
