@@ -21,13 +21,21 @@ int runCommandLineMode(int argc, const char* const* argv) {
     platform::ignoreBrokenPipe();  // a reader that leaves is told by EPIPE, as in batch mode
     platform::ignoreFileSizeLimit();  // a file grown to the limit is a failed write, told in one line
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    platform::FdOutput output(STDOUT_FILENO);
+    // A signal that ends the program ends the sweep after the design under way: the
+    // output keeps whole records and is closed, then the signal ends the program. A
+    // write that waits for the reader gives up once one has come.
+    platform::SignalWatch signals(false);
+    const platform::Interruptions untilSignal{.wakeFd = signals.wakeFd(), .onSignal = [] { return true; }};
+    platform::FdOutput output(STDOUT_FILENO, untilSignal);
+    cli::DiskFiles files;
     int status = 0;
     try {
         const platform::TerminalCharacterSet characterSet = platform::TerminalCharacterSet::fromEnvironment();
-        status = cli::runCommandLine(arguments, output, std::cerr, [&characterSet](std::string_view utf8) {
+        const auto encoder = [&characterSet](std::string_view utf8) {
             return platform::textInCharacterSet(utf8, characterSet);
-        });
+        };
+        status = cli::runCommandLine(arguments, output, std::cerr, encoder, files,
+                                     [&signals] { return signals.terminatingCaught(); });
         output.flush();
     } catch (const ProgramEnd&) {
         return 0;  // the reader closed the pipe: it has all it wanted
@@ -37,6 +45,11 @@ int runCommandLineMode(int argc, const char* const* argv) {
         output.flushAtEnd();
         std::cerr << "rectifier: " << failure.what() << '\n';
         return 1;
+    }
+    if (const int signal = signals.peek().terminating()) {
+        // What the writes gave up on goes out now, unless the reader takes nothing for a second.
+        output.flushAtEnd({.timeoutMs = 1000});
+        platform::SignalWatch::dieBy(signal);
     }
     output.flushAtEnd();
     const int writeStatus = output.reportFailure();

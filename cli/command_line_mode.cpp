@@ -27,7 +27,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
 }
 
 int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
-                   const TextEncoder& toShownCharacterSet, OutputFiles& files) {
+                   const TextEncoder& toShownCharacterSet, OutputFiles& files, const StopCheck& stopRequested) {
     const TextEncoder encoder =
         toShownCharacterSet ? toShownCharacterSet : [](std::string_view utf8) { return std::string(utf8); };
     try {
@@ -41,7 +41,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
         requireSimulator(sweep);
         const auto writer =
             makeDesignWriter(sweep.format, output, sweep.simulate, sweep.digits, encoder, sweep.refine);
-        return writeDesigns(sweep, *writer, output, errors, files);
+        return writeDesigns(sweep, *writer, output, errors, files, stopRequested);
     } catch (const UsageError& error) {
         errors << "rectifier: " << printableText(error.what());
         if (error.pointsToHelp()) errors << "; try 'rectifier --help'";

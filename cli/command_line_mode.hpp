@@ -23,8 +23,13 @@ using TextEncoder = std::function<std::string(std::string_view utf8)>;
 // error (told in one line on `errors`, with nothing written to `output`).
 int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
                    const TextEncoder& toShownCharacterSet = {});
-// The same, with the plot and the netlists written to `files` instead of the disk.
+// Asked before each design of a sweep: true ends the sweep there, the designs before
+// it written whole and the output closed (a signal has come).
+using StopCheck = std::function<bool()>;
+
+// The same, with the plot and the netlists written to `files` instead of the disk,
+// and the sweep ended early when `stopRequested` says so.
 int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
-                   const TextEncoder& toShownCharacterSet, OutputFiles& files);
+                   const TextEncoder& toShownCharacterSet, OutputFiles& files, const StopCheck& stopRequested = {});
 
 }  // namespace rectifier::cli

@@ -29,10 +29,24 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
+// Every design of the sweep into `pipeline`, until `stopRequested` says so.
+void addDesigns(const DesignSweep& sweep, DesignPipeline& pipeline, CutoffSolver& solver,
+                const std::function<bool()>& stopRequested) {
+    struct Stopped {};
+    try {
+        forEachDesignCase(sweep, [&](const DesignCase& designCase) {
+            if (stopRequested && stopRequested()) throw Stopped{};
+            pipeline.add(computeDesignCase(designCase, sweep.loads, solver));
+        });
+    } catch (const Stopped&) {
+        // The designs begun are still finished and written, the output closed as usual.
+    }
+}
+
 }  // namespace
 
 int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& output, std::ostream& errors,
-                 OutputFiles& files) {
+                 OutputFiles& files, const std::function<bool()>& stopRequested) {
     int status = 0;
     FastCutoffSolver solver;  // one serves the whole run
     DesignExports exports(sweep, errors, solver, files);
@@ -44,9 +58,7 @@ int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& out
                                 if (pace.due() || !failures.empty()) output.flush();
                                 errors << failures;
                             });
-    forEachDesignCase(sweep, [&](const DesignCase& designCase) {
-        pipeline.add(computeDesignCase(designCase, sweep.loads, solver));
-    });
+    addDesigns(sweep, pipeline, solver, stopRequested);
     pipeline.finish();
     writer.finish();
     output.flush();

@@ -2,6 +2,7 @@
 // A sweep's designs computed one at a time, each written out with its picture,
 // netlist and simulation as it is done.
 
+#include <functional>
 #include <ostream>
 
 #include "cli/design_options.hpp"
@@ -14,8 +15,9 @@ namespace rectifier::cli {
 // Every design of `sweep` through `writer` to `output`, its files to `files`; the
 // lines of a design's failed exports go to `errors` after the design has reached the
 // reader. With --simulate, `sweep.jobs` designs are simulated at once. Returns 1 when
-// any design has an error or an export failed, else 0.
+// any design has an error or an export failed, else 0. Before each design
+// `stopRequested` may end the sweep: what was computed is written out and closed.
 int writeDesigns(const DesignSweep& sweep, DesignWriter& writer, ByteOutput& output, std::ostream& errors,
-                 OutputFiles& files);
+                 OutputFiles& files, const std::function<bool()>& stopRequested = {});
 
 }  // namespace rectifier::cli

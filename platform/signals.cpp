@@ -133,6 +133,13 @@ PendingSignals SignalWatch::peek() {
     return pending;
 }
 
+bool SignalWatch::terminatingCaught() const {
+    for (int signal = 1; signal < signalLimit; ++signal) {
+        if (caught[signal] != 0 && roleOf(signal) == SignalRole::Terminating) return true;
+    }
+    return false;
+}
+
 void SignalWatch::stopProcess() {
     setDisposition(SIGTSTP, SIG_DFL);
     unblock(SIGTSTP);

@@ -48,6 +48,9 @@ public:
     PendingSignals take();
     // The signals caught and not yet taken, left to take(); empties the pipe.
     PendingSignals peek();
+    // Whether a signal whose default action ends the program has been caught and not
+    // yet taken: the handlers' flags alone are read, so a busy loop may ask often.
+    bool terminatingCaught() const;
     // Stops the process as SIGTSTP does by default; returns once it is continued.
     void stopProcess();
     // Ends the process by `signal` with its default action, as if never caught.
