@@ -17,6 +17,12 @@ namespace rectifier {
 
 namespace {
 
+// The start-up files of the simulator, each made empty in the private folder: the
+// user's (.spiceinit, read from the working folder before the home one) and the
+// installed script (spinit, read from SPICE_SCRIPTS), which only loads code models
+// that the netlists do not use.
+constexpr const char* startupFileNames[] = {".spiceinit", "spinit"};
+
 // Every signal the parent catches goes back to its default action in the child, and
 // none stays blocked: the parent's handlers (a flag, a wake-up pipe) are the parent's.
 void restoreDefaultSignals() {
@@ -62,6 +68,7 @@ bool writeAll(int descriptor, const std::string& bytes) {
     alarm(static_cast<unsigned>(timeLimit.count() / 1000 + 2));
     if (directory.empty() || chdir(directory.c_str()) != 0) _exit(124);
     setenv("HOME", directory.c_str(), 1);
+    setenv("SPICE_SCRIPTS", directory.c_str(), 1);
     std::string bytes;
     try {
         bytes = work();
@@ -86,19 +93,24 @@ PrivateDirectory::PrivateDirectory() {
     std::string pattern = std::string(temporary != nullptr && *temporary == '/' ? temporary : "/tmp") +
                           "/rectifier-simulation-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return;
-    const int empty = open((pattern + "/.spiceinit").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0400);
-    if (empty < 0) {
-        rmdir(pattern.c_str());
-        return;
-    }
-    close(empty);
     path_ = pattern;
+    for (const char* name : startupFileNames) {
+        const int empty = open((path_ + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0400);
+        if (empty < 0) {
+            remove();
+            return;
+        }
+        close(empty);
+    }
 }
 
-PrivateDirectory::~PrivateDirectory() {
+PrivateDirectory::~PrivateDirectory() { remove(); }
+
+void PrivateDirectory::remove() {
     if (path_.empty()) return;
-    unlink((path_ + "/.spiceinit").c_str());
+    for (const char* name : startupFileNames) unlink((path_ + "/" + name).c_str());
     rmdir(path_.c_str());
+    path_.clear();
 }
 
 IsolatedRun::IsolatedRun(const std::function<std::string()>& work, const PrivateDirectory& directory,

@@ -17,8 +17,9 @@ struct IsolatedOutcome {
     std::string failure;                // else what happened to it
 };
 
-// A private, empty working directory for the children: an empty .spiceinit in it
-// stands before any other, and HOME points at it. Removed with the object.
+// A private working directory for the children, with nothing in it but an empty
+// .spiceinit, which stands before any other, and an empty spinit; HOME and
+// SPICE_SCRIPTS point at it. Removed with the object.
 class PrivateDirectory {
 public:
     PrivateDirectory();
@@ -28,6 +29,8 @@ public:
     const std::string& path() const { return path_; }  // empty when none could be made
 
 private:
+    void remove();
+
     std::string path_;
 };
 

@@ -45,8 +45,8 @@ TEST(IsolatedRun, ACrashAHangAndAnExceptionAreFailures) {
     for (const Case& c : cases) EXPECT_EQ(run(c.work, c.limit), c.told);
 }
 
-// The child works in the private directory, whose only file is an empty .spiceinit,
-// with HOME there too; every handler of the parent is back at its default action and
+// The child works in the private directory, whose only files are an empty .spiceinit
+// and an empty spinit, with HOME and SPICE_SCRIPTS there too; every handler of the parent is back at its default action and
 // no signal is blocked, so that a signal meant to end the child is not lost.
 TEST(IsolatedRun, TheChildStartsCleanInThePrivateDirectory) {
     std::signal(SIGTERM, onSignal);
@@ -58,7 +58,10 @@ TEST(IsolatedRun, TheChildStartsCleanInThePrivateDirectory) {
         char folder[4096] = "";
         const bool inHome = getcwd(folder, sizeof folder) != nullptr && std::string(folder) == std::getenv("HOME");
         std::ifstream init(".spiceinit");
-        const bool emptyInit = init && init.peek() == std::char_traits<char>::eof();
+        std::ifstream script("spinit");
+        const bool emptyInit = init && init.peek() == std::char_traits<char>::eof() && script &&
+                               script.peek() == std::char_traits<char>::eof() &&
+                               std::string(folder) == std::getenv("SPICE_SCRIPTS");
         struct sigaction term {};
         sigaction(SIGTERM, nullptr, &term);
         sigset_t now;
