@@ -219,7 +219,7 @@ describe('the design view', () => {
     await close();
   });
 
-  test('each view loads under 1.2 MB from its own folder; the time to the first result', async (t) => {
+  test('each view, and the whole folder, under 1.2 MB; nothing from elsewhere; the time to the first result', async (t) => {
     for (const [view, ready] of [['', '#design-results table'], ['#dialogue', '.xterm-cursor']]) {
       const context = await shared.browser.newContext();
       const page = await context.newPage();
@@ -239,6 +239,13 @@ describe('the design view', () => {
       assert.deepEqual(foreign, []);
       await context.close();
     }
+    // The folder as it is copied to a server: both views and the licence, without the
+    // tests' screenshots.
+    const files = fs.readdirSync(site, { recursive: true }).map((name) => path.join(site, name))
+      .filter((file) => fs.statSync(file).isFile() && !path.relative(site, file).startsWith('screenshots'));
+    const folderBytes = files.reduce((sum, file) => sum + fs.statSync(file).size, 0);
+    t.diagnostic(`the whole folder: ${folderBytes} bytes in ${files.length} files`);
+    assert.ok(folderBytes < 1.2e6, `the folder: ${folderBytes} bytes`);
   });
 
   test('works from file:// too', async () => {
