@@ -1,6 +1,7 @@
 #include "cli/command_line_mode.hpp"
 
 #include "cli/command_line.hpp"
+#include "cli/design_exports.hpp"
 #include "cli/design_run.hpp"
 #include "cli/design_writer.hpp"
 #include "cli/names.hpp"
@@ -37,6 +38,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
             return 0;
         }
         const DesignSweep sweep = readDesignOptions(commandLine.design);
+        requirePlottable(sweep);
         requireDistinctOutputs(sweep, files);
         requireSimulator(sweep);
         const auto writer =

@@ -5,6 +5,7 @@
 #include "cli/names.hpp"
 #include "cli/printable_text.hpp"
 #include "cli/shortest_number.hpp"
+#include "cli/usage_error.hpp"
 #include "plot/svg_plot.hpp"
 #include "simulation/simulator.hpp"
 
@@ -37,6 +38,13 @@ std::string netlistPath(const std::string& given, std::size_t number, std::size_
     std::size_t dot = given.find_last_of('.');
     if (dot == std::string::npos || dot <= nameStart) dot = given.size();
     return given.substr(0, dot) + "-" + std::to_string(number) + given.substr(dot);
+}
+
+void requirePlottable(const DesignSweep& sweep) {
+    const std::size_t count = designCount(sweep);
+    if (sweep.plotFile.empty() || count <= maxPlotCurves) return;
+    throw UsageError("--plot " + sweep.plotFile + ": " + std::to_string(count) + " designs; a picture holds at most " +
+                     std::to_string(maxPlotCurves) + " curves");
 }
 
 DesignExports::DesignExports(const DesignSweep& sweep, std::ostream& errors, CutoffSolver& solver,

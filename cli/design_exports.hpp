@@ -18,6 +18,13 @@
 
 namespace rectifier::cli {
 
+// The most curves one picture takes: more are not told apart, and each design's curve
+// is held until the picture is written.
+inline constexpr std::size_t maxPlotCurves = 1000;
+
+// Raises UsageError, before anything is computed, for --plot of a sweep of more designs.
+void requirePlottable(const DesignSweep& sweep);
+
 class DesignExports {
 public:
     // `errors` gets one line for each file that cannot be written and each failed run;
