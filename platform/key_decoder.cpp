@@ -167,6 +167,9 @@ std::optional<Key> csiKey(std::string_view parameterBytes, std::uint8_t final) {
         case '^':  // rxvt's Ctrl forms of the numbered keys
             return parameters.count == 1 ? withModifier(numberedKey(values[0]), ctrlModifier) : otherKey;
         case 'Z': return parameters.count == 0 ? Key::named(KeyName::ShiftTab) : otherKey;
+        // A cursor position report that came after its wait at start is no key; nor
+        // is F3 with a modifier in the same form, a function key and ignored anyway.
+        case 'R': return parameters.count == 2 ? std::nullopt : std::optional<Key>(otherKey);
         case 'u':  // the CSI u form of Ctrl-Enter
             return parameters.count == 2 && values[0] == enterCode && values[1] == ctrlModifier
                        ? Key::named(KeyName::CtrlEnter)

@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"dcs_answer", "\x1bP1$r0m\x1b\\x", {ch('x')}},
         DecodeCase{"too_long", "\x1b[" + std::string(40, '1') + "mx", {other, ch('x')}},
         DecodeCase{"too_long_cut_by_enter", "\x1b[" + std::string(40, ';') + "\r", {other, ch(13)}},
-        DecodeCase{"bracketed_paste", "\x1b[200~1.5\x1b[201~", {ch('1'), ch('.'), ch('5')}}),
+        DecodeCase{"bracketed_paste", "\x1b[200~1.5\x1b[201~", {ch('1'), ch('.'), ch('5')}},
+        DecodeCase{"late_position_report", "\x1b[12;40R7", {ch('7')}}),
     caseName);
 
 // A byte that cannot continue what was started is not swallowed with it.
