@@ -8,15 +8,19 @@ namespace rectifier::web {
 
 namespace {
 
-// The renderer's bytes (UTF-8 text and the escape sequences it lists) to the widget.
-EM_JS(void, writeToWidget, (const char* bytes, int size), {
-    Module.terminal.write(HEAPU8.slice(bytes, bytes + size));
+// The renderer's bytes (UTF-8 text and the escape sequences it lists) to the widget;
+// nonzero when the widget is so far behind that the program should wait for it.
+EM_JS(int, writeToWidget, (const char* bytes, int size), {
+    return Module.output.write(HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
 });
+
+// Waits until the widget has shown most of what it was given.
+EM_ASYNC_JS(void, waitForWidget, (), { await Module.output.drained(); });
 
 EM_ASYNC_JS(void, offerStartAgain, (), { await Module.startAgain(); });
 
 void showInWidget(std::string_view bytes) {
-    writeToWidget(bytes.data(), static_cast<int>(bytes.size()));
+    if (writeToWidget(bytes.data(), static_cast<int>(bytes.size())) != 0) waitForWidget();
 }
 
 }  // namespace

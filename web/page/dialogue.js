@@ -43,6 +43,39 @@ class KeyBytes {
   }
 }
 
+// The program's output to the widget, with the widget's flow control: the bytes it
+// has not yet parsed are counted, and past `highWater` the program waits until they
+// fall to `lowWater`, as a program waits for a terminal that reads slowly. Without
+// it a long paste piles up output until the widget discards it.
+class WidgetOutput {
+  static highWater = 256 * 1024;
+  static lowWater = 32 * 1024;
+
+  constructor(terminal) {
+    this.terminal = terminal;
+    this.pending = 0;
+    this.wake = null;
+  }
+
+  // Writes `bytes`; true when the program should wait for drained() before writing more.
+  write(bytes) {
+    this.pending += bytes.length;
+    this.terminal.write(bytes, () => {
+      this.pending -= bytes.length;
+      if (this.wake && this.pending <= WidgetOutput.lowWater) {
+        this.wake();
+        this.wake = null;
+      }
+    });
+    return this.pending > WidgetOutput.highWater;
+  }
+
+  drained() {
+    if (this.pending <= WidgetOutput.lowWater) return Promise.resolve();
+    return new Promise((resolve) => { this.wake = resolve; });
+  }
+}
+
 // The largest font size in whole pixels at which the 80 x 25 cells fit the room the
 // view has (the cell of DejaVu Sans Mono: 0.602 of the size wide, 1.17 high), but
 // not below the smallest readable one.
@@ -131,7 +164,7 @@ function startDialogue() {
   keepKeyboard(terminal, view, keyboardNote);
 
   // Read by the program (rectifier.js) as it starts.
-  window.Module = { terminal, keyBytes, startAgain: () => startAgain(terminal) };
+  window.Module = { terminal, output: new WidgetOutput(terminal), keyBytes, startAgain: () => startAgain(terminal) };
 
   // The widget measures its cells in the screen font, so it opens once the font is
   // there; the program starts after it.

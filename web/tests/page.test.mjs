@@ -75,6 +75,37 @@ describe('the page', () => {
     await screen.page.close();
   });
 
+  // Twenty thousand refused answers pasted draw 5.7 MB: the program's output waits for
+  // the widget, as for a terminal that reads slowly, so that the widget never holds much
+  // unparsed (past 50 MB it discards it) and the reply typed after the paste shows.
+  test('waits for the widget through a long paste, and a reply typed after it shows', async () => {
+    const screen = await openPage(shared.browser, shared.server.url);
+    await screen.page.evaluate(() => {
+      const terminal = window.rectifierTerminal;
+      const write = terminal.write.bind(terminal);
+      window.unparsed = { now: 0, most: 0 };
+      terminal.write = (data, parsed) => {
+        unparsed.now += data.length;
+        unparsed.most = Math.max(unparsed.most, unparsed.now);
+        write(data, () => {
+          unparsed.now -= data.length;
+          if (parsed) parsed();
+        });
+      };
+      terminal.paste('5\r'.repeat(20000));
+    });
+    await screen.type('3');
+    await screen.press('Enter');
+    const rows = await screen.waitForText('ВЫПРЯМЛЕННОЕ НАПРЯЖЕНИЕ, V', 120000);
+    const question = rows.findIndex((row) => row.includes('ВЫПРЯМЛЕННОЕ НАПРЯЖЕНИЕ, V'));
+    assert.equal(rows[question - 1], '? 3');
+    assert.equal(rows[question - 2], `${zone2}С УДВОЕНИЕМ        -'4'`);
+    assert.equal(rows[question - 8], `${zone2}НЕЛЬЗЯ   !!!`);
+    assert.ok(await screen.page.evaluate(() => window.unparsed.most) < 1024 * 1024);
+    assert.deepEqual(screen.errors, []);
+    await screen.page.close();
+  });
+
   test('edits the reply with Home, Delete, End, Left, Backspace, Insert and Esc', async () => {
     const screen = await openPage(shared.browser, shared.server.url);
     const reply = (expected) => screen.waitFor((rows) => rows[8] === expected, `the reply "${expected}"`);
