@@ -23,7 +23,8 @@ int runCommandLineMode(int argc, const char* const* argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // A signal that ends the program ends the sweep after the design under way: the
     // output keeps whole records and is closed, then the signal ends the program. A
-    // write that waits for the reader gives up once one has come.
+    // write that waits for the reader gives up once one has come. A failed write of
+    // standard output ends the sweep there too: nothing more can reach the reader.
     platform::SignalWatch signals(false);
     const platform::Interruptions untilSignal{.wakeFd = signals.wakeFd(), .onSignal = [] { return true; }};
     platform::FdOutput output(STDOUT_FILENO, untilSignal);
@@ -35,7 +36,7 @@ int runCommandLineMode(int argc, const char* const* argv) {
             return platform::textInCharacterSet(utf8, characterSet);
         };
         status = cli::runCommandLine(arguments, output, std::cerr, encoder, files,
-                                     [&signals] { return signals.terminatingCaught(); });
+                                     [&] { return signals.terminatingCaught() || output.failed(); });
         output.flush();
     } catch (const ProgramEnd&) {
         return 0;  // the reader closed the pipe: it has all it wanted

@@ -37,6 +37,8 @@ public:
     // Names a failed write on standard error, in one line; returns the exit status it
     // asks for: 1, or 0 when no write failed or the reader only closed the pipe.
     int reportFailure() const;
+    // Whether a write has failed (the reader leaving among the failures).
+    bool failed() const { return failure_ != 0; }
 
 private:
     void overflow(std::string_view bytes) override;

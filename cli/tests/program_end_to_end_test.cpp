@@ -11,12 +11,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "simulation/simulator.hpp"
 #include "testing/poll_until.hpp"
+#include "testing/program_paths.hpp"
 #include "testing/program_process.hpp"
 
 namespace rectifier::cli {
@@ -226,6 +228,26 @@ TEST(ProgramStatus, AFailedWriteIsOneLineOnStandardErrorWithStatusOne) {
     const test_support::Ended ended = test_support::waitForEnd(child);
     EXPECT_EQ(ended.exitStatus, 1);
     EXPECT_EQ(ended.standardError, "rectifier: cannot write to standard output: No space left on device\n");
+}
+
+// The sweep ends at the failed write: of 2000 designs, those after it write no netlist.
+TEST(ProgramStatus, AFailedWriteEndsTheSweepThere) {
+    const std::string folder = test_support::scratchPath("full-output");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const test_support::Spawned child = test_support::spawnProgram(
+        "/dev/null",
+        [](posix_spawn_file_actions_t* actions, int) {
+            posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+        },
+        -1, {"design", "-c", "bridge", "-U", "10:2009:1", "-I", "1", "-k", "SHL", "-p", "5", "-o", "json",
+             "--spice", folder + "/n.cir"});
+    const test_support::Ended ended = test_support::waitForEnd(child);
+    EXPECT_EQ(ended.exitStatus, 1);
+    EXPECT_EQ(ended.standardError, "rectifier: cannot write to standard output: No space left on device\n");
+    const auto netlists = std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    EXPECT_GT(netlists, 0);
+    EXPECT_LT(netlists, 2000);
 }
 
 TEST(ProgramStatus, AReaderThatLeavesEndsItQuietlyWithStatusZero) {
