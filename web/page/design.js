@@ -226,9 +226,30 @@ function designsOfText(text) {
   return designs;
 }
 
-function table(caption, head, body, rowHeadings, kind = 'rows') {
+// The headings the figures are shown under, chosen by their labels in the text format
+// (which may end in " (each half)" or ", +10 % mains"); the design's own figures are
+// those that neither names.
+const figureGroups = [
+  { heading: 'Working', labels: /^(winding resistance|diode resistance|total resistance|parameter A|cut-off angle)$/ },
+  { heading: 'Ratings', labels: /^(diode (peak|RMS|average) current|diode reverse voltage|switch-on surge|capacitor (voltage|ripple current))\b/ },
+];
+const designGroup = 'Design';
+
+// The figures under their headings: the design's, the working, the ratings, each in
+// the text format's order; a heading with none is left out.
+function groupedFigures(figures) {
+  const groups = new Map([designGroup, ...figureGroups.map((group) => group.heading)].map((heading) => [heading, []]));
+  for (const figure of figures) {
+    groups.get(figureGroups.find((group) => group.labels.test(figure[0]))?.heading ?? designGroup).push(figure);
+  }
+  return [...groups].filter(([, rows]) => rows.length > 0);
+}
+
+// A table under its caption, or under the heading `labelledBy` names.
+function table(caption, head, body, rowHeadings, kind = 'rows', labelledBy = null) {
   const made = element('table', undefined, { class: kind });
-  made.appendChild(element('caption', caption));
+  if (labelledBy) made.setAttribute('aria-labelledby', labelledBy);
+  else made.appendChild(element('caption', caption));
   if (head) {
     const row = element('tr');
     for (const cell of head) row.appendChild(element('th', cell, { scope: 'col' }));
@@ -245,25 +266,63 @@ function table(caption, head, body, rowHeadings, kind = 'rows') {
 }
 
 // One row a design: its heading, then its figures under the labels of all designs.
+// The labels are grouped under the figures' headings, a row of them above the labels.
 function sweepTable(designs) {
   const labels = [];
   for (const design of designs) for (const [label] of design.figures) if (!labels.includes(label)) labels.push(label);
+  const groups = groupedFigures(labels.map((label) => [label]));
+  const ordered = groups.flatMap(([, figures]) => figures.map(([label]) => label));
   const rows = designs.map((design) => {
     const values = new Map(design.figures.map(([label, value]) => [label, value ?? '']));
-    return [design.heading, ...labels.map((label) => values.get(label) ?? '')];
+    return [design.heading, ...ordered.map((label) => values.get(label) ?? '')];
   });
-  return table(`${designs.length} designs`, ['design', ...labels], rows, true);
+  const made = table(`${designs.length} designs`, ['design', ...ordered], rows, true);
+  const headings = element('tr', undefined, { class: 'groups' });
+  headings.appendChild(element('td'));
+  for (const [heading, figures] of groups) {
+    headings.appendChild(element('th', heading, { scope: 'colgroup', colspan: String(figures.length) }));
+  }
+  made.querySelector('thead').prepend(headings);
+  return made;
+}
+
+// The figures of one design, a table under each of their headings.
+function figureTables(design) {
+  return groupedFigures(design.figures).flatMap(([heading, rows]) => {
+    const id = `figures-${heading.toLowerCase()}`;
+    return [element('h3', heading, { id }), table(heading, ['figure', 'value'], rows, true, 'figures', id)];
+  });
+}
+
+// A design's load table under the heading or summary `labelledBy` names.
+const loadTable = (design, labelledBy) => table(null, design.load[0], design.load.slice(1), false, 'rows', labelledBy);
+
+// The rows of a sweep's load tables shown open; with more, each design's is closed
+// until the user opens it.
+const openLoadRows = 40;
+
+// A sweep's load tables, one a design under its heading.
+function sweepLoadTables(designs) {
+  const withLoad = designs.filter((design) => design.load.length > 0);
+  if (withLoad.length === 0) return [];
+  const open = withLoad.reduce((rows, design) => rows + design.load.length - 1, 0) <= openLoadRows;
+  const parts = withLoad.map((design, i) => {
+    const details = element('details', undefined, { class: 'load' });
+    details.open = open;
+    details.append(element('summary', design.heading, { id: `load-${i + 1}` }), loadTable(design, `load-${i + 1}`));
+    return details;
+  });
+  return [element('h3', 'Load characteristics'), ...parts];
 }
 
 function showResults(designs, svg) {
   const parts = [];
   if (designs.length === 1) {
     const [design] = designs;
-    parts.push(element('h2', design.heading));
-    parts.push(table('Figures', ['figure', 'value'], design.figures, true, 'figures'));
-    if (design.load.length > 0) parts.push(table('Load characteristic', design.load[0], design.load.slice(1), false));
+    parts.push(element('h2', design.heading), ...figureTables(design));
+    if (design.load.length > 0) parts.push(element('h3', 'Load characteristic', { id: 'load' }), loadTable(design, 'load'));
   } else {
-    parts.push(sweepTable(designs));
+    parts.push(sweepTable(designs), ...sweepLoadTables(designs));
   }
   if (svg) {
     const figure = element('figure', undefined, { class: 'plot' });

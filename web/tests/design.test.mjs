@@ -59,6 +59,29 @@ function shownRows(page, selector) {
   return page.$$eval(`${selector} tr`, (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent).join(' ')));
 }
 
+// The labels of the figures under each heading, with what a circuit or the mains
+// tolerance adds to a label taken off: " (each half)", ", +15 % mains".
+const figureHeadings = {
+  Design: ['winding voltage', 'winding current', 'filter capacitance', 'permitted ripple', 'no-load voltage',
+           'no-load voltage, mains', 'voltage at I0, mains', 'secondary power', 'assumptions'],
+  Working: ['winding resistance', 'diode resistance', 'total resistance', 'parameter A', 'cut-off angle'],
+  Ratings: ['diode peak current', 'diode RMS current', 'diode average current', 'diode reverse voltage',
+            'diode reverse voltage, mains', 'switch-on surge, mains', 'capacitor voltage', 'capacitor ripple current'],
+};
+
+function baseLabel(label) {
+  return label.replace(/ \((each half|each of 2)\)$/, '').replace(/, [+-][0-9.]+ % mains$/, ', mains')
+    .replace(/^voltage at [0-9.]+ A,/, 'voltage at I0,');
+}
+
+// The figures shown for one design: the cells of each table's rows under its heading.
+function shownFigures(page) {
+  return page.$$eval('#design-results table.figures', (tables) => Object.fromEntries(tables.map((table) => [
+    document.getElementById(table.getAttribute('aria-labelledby')).textContent,
+    [...table.tBodies[0].rows].map((row) => [...row.cells].map((cell) => cell.textContent)),
+  ])));
+}
+
 // The lines of the native text format, blanks between columns made one.
 function textLines(buffer) {
   return buffer.toString('utf8').split('\n').filter((line) => line !== '').map((line) => line.trim().replace(/ {2,}/g, ' '));
@@ -92,14 +115,20 @@ describe('the design view', () => {
       assert.equal(text.status, 0, text.errors);
       const expected = textLines(text.output);
       await page.waitForFunction((heading) => document.querySelector('#design-results h2')?.textContent === heading, expected[0]);
-      const tables = await page.$$('#design-results table');
-      const rows = [expected[0]];
-      for (const [i, table] of tables.entries()) {
-        // The figures without their column heading; the load table with it, as the text has it.
-        const cells = await table.$$eval(i === 0 ? 'tbody tr' : 'tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent).join(' ')));
-        rows.push(...cells);
+      const groups = await shownFigures(page);
+      assert.deepEqual(Object.keys(groups), Object.keys(figureHeadings), fields.circuit);
+      const loadStart = expected.findIndex((line) => line.startsWith('load current, A '));
+      const figureLines = expected.slice(1, loadStart < 0 ? undefined : loadStart);
+      for (const [heading, rows] of Object.entries(groups)) {
+        // Each figure under its heading, as the text words and rounds it and in its order.
+        assert.deepEqual(rows.map(([label]) => baseLabel(label)), figureHeadings[heading], `${fields.circuit}: ${heading}`);
+        const lines = rows.map((cells) => cells.join(' '));
+        assert.deepEqual(lines, figureLines.filter((line) => lines.includes(line)), `${fields.circuit}: ${heading}`);
       }
-      assert.deepEqual(rows, expected, fields.circuit);
+      assert.equal(Object.values(groups).flat().length, figureLines.length, fields.circuit);
+      // The load table with its column heading, as the text has it.
+      const load = loadStart < 0 ? [] : await shownRows(page, '#design-results table[aria-labelledby="load"]');
+      assert.deepEqual(load, expected.slice(1 + figureLines.length), fields.circuit);
       // The numbers behind them: the form's JSON is the native program's.
       const json = await downloaded(page, 'json');
       assert.deepEqual(JSON.parse(json.bytes), JSON.parse(runNative(fields, '-o', 'json').output), fields.circuit);
@@ -135,6 +164,15 @@ describe('the design view', () => {
     await page.waitForFunction(() => document.querySelector('#design-results caption')?.textContent === '4 designs');
     const headings = await page.$$eval('#design-results tbody th', (cells) => cells.map((cell) => cell.textContent));
     assert.deepEqual(headings, textLines(runNative(sweep).output).filter((line) => line.includes(', core ')));
+    // Each column's label under its figures' heading.
+    const columns = await page.$$eval('#design-results thead', ([head]) => {
+      const [groups, labels] = head.rows;
+      const under = [...groups.cells].slice(1).flatMap((cell) => Array(cell.colSpan).fill(cell.textContent));
+      return [...labels.cells].slice(1).map((cell, i) => [under[i], cell.textContent]);
+    });
+    const grouped = {};
+    for (const [heading, label] of columns) (grouped[heading] ??= []).push(baseLabel(label));
+    assert.deepEqual(grouped, figureHeadings);
     const svg = await shownSvg(page);
     assert.equal(svg, nativeFiles(sweep, '--plot', 'p.svg')['p.svg'].toString('utf8'));
     assert.equal(svg.match(/<path /g).length, 4);
@@ -145,6 +183,33 @@ describe('the design view', () => {
     assert.deepEqual(links, Object.keys(expected));
     const [file] = await Promise.all([page.waitForEvent('download'), page.click('#netlist-files a >> nth=2')]);
     assert.equal(fs.readFileSync(await file.path(), 'latin1'), expected['rectifier-3.cir'].toString('latin1'));
+    await close();
+  });
+
+  test('a sweep gives each design\'s load table under its heading, closed when they are long', async () => {
+    const { page, close } = await openDesign();
+    const cases = [
+      { load: '0,0.5:1.5:0.5', open: true },
+      { load: '0.1:1.5:0.05', open: false },
+    ];
+    for (const { load, open } of cases) {
+      const sweep = { ...bridge, voltage: '12,24', load };
+      // The native text's designs, each a heading line and its load table's lines.
+      const designs = runNative(sweep).output.toString('utf8').split('\n\n').map((block) => textLines(Buffer.from(block)));
+      const rows = designs[0].length - designs[0].findIndex((line) => line.startsWith('load current, A '));
+      await enter(page, sweep);
+      await page.waitForFunction((n) => document.querySelectorAll('#design-results details tr').length === n, 2 * rows);
+      const shown = await page.$$eval('#design-results details', (all) => all.map((details) => ({
+        heading: details.querySelector('summary').textContent,
+        open: details.open,
+        rows: [...details.querySelectorAll('tr')].map((row) => [...row.cells].map((cell) => cell.textContent).join(' ')),
+      })));
+      assert.deepEqual(shown, designs.map((lines) => ({
+        heading: lines[0],
+        open,
+        rows: lines.slice(-rows),
+      })), load);
+    }
     await close();
   });
 
