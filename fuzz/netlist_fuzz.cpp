@@ -1,13 +1,14 @@
 // Random designs, as the command line accepts them, into the netlist and its diode
 // model: the netlist is printable ASCII lines closed by ".end", after a title of one
-// line (the design's own, or the rest of the input with its control bytes blanked);
-// the diode model is finite, and at the average diode current it gives the design's
-// drop and slope resistance.
+// line (the design's own, or the rest of the input with its control bytes blanked),
+// or a NetlistError when no diode model fits; a model that fits is finite, and at the
+// average diode current it gives the design's drop and slope resistance.
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -85,16 +86,20 @@ void requireNetlistText(const std::string& text) {
 
 bool near(double value, double wanted) { return std::fabs(value - wanted) <= 1e-6 * std::fabs(wanted); }
 
-void requireFittedModel(const SimulationCase& design) {
+// Whether a model fits the design: one that is finite and goes through its point.
+bool requireFittedModel(const SimulationCase& design) {
     const double drop = design.constants.diodeDrop;
     const double resistance = design.result.diodeResistance;
     const double current = design.result.diodeAverageCurrent;
-    const DiodeModel model = fitDiodeModel(drop, resistance, current);
+    const std::optional<DiodeModel> fitted = fitDiodeModel(drop, resistance, current);
+    if (!fitted) return false;
+    const DiodeModel& model = *fitted;
     require(std::isfinite(model.saturationCurrent) && model.saturationCurrent > 0);
     require(std::isfinite(model.emissionCoefficient) && model.emissionCoefficient > 0);
     require(std::isfinite(model.seriesResistance) && model.seriesResistance >= 0);
     require(near(forwardVoltage(model, current), drop));
     require(near(slopeResistance(model, current), resistance));
+    return true;
 }
 
 }  // namespace
@@ -115,8 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (design.result() == nullptr) return;
         SimulationCase simulationCase = simulationRequestOf(design).design;
         if (const std::string title = fields.rest(); !title.empty()) simulationCase.title = title;
-        requireNetlistText(netlistOf(simulationCase).text());
-        requireFittedModel(simulationCase);
+        const bool fits = requireFittedModel(simulationCase);
+        try {
+            requireNetlistText(netlistOf(simulationCase).text());
+            require(fits);
+        } catch (const NetlistError&) {
+            require(!fits);
+        }
     });
     return 0;
 }
