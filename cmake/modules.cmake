@@ -15,29 +15,22 @@ function(rectifier_include_root target folder)
 endfunction()
 
 # One static library per layer, sources listed by each layer's CMakeLists; DEPENDS
-# names the layers it may use.
+# names the layers it may use. The Python module's shared object links the very
+# libraries the program does: position-independent, as hardening.cmake makes every
+# Linux target anyway.
 function(rectifier_module name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS")
   add_library(rectifier_${name} STATIC ${arg_SOURCES})
+  if(RECTIFIER_PYTHON_MODULE)
+    set_target_properties(rectifier_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
   rectifier_include_root(rectifier_${name} ${name})
   target_link_libraries(rectifier_${name} PUBLIC ${arg_DEPENDS})
-  if(RECTIFIER_PYTHON_MODULE)
-    # The twin for the Python module's shared object, linking the twins of its layers;
-    # built only for the module.
-    add_library(rectifier_${name}_pic STATIC EXCLUDE_FROM_ALL ${arg_SOURCES})
-    set_target_properties(rectifier_${name}_pic PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    rectifier_include_root(rectifier_${name}_pic ${name})
-    list(TRANSFORM arg_DEPENDS REPLACE "^(rectifier_[a-z_]+)$" "\\1_pic")
-    target_link_libraries(rectifier_${name}_pic PUBLIC ${arg_DEPENDS})
-  endif()
 endfunction()
 
-# A private setting of a layer's library, given to its position-independent twin too.
+# A private setting of a layer's library.
 function(rectifier_module_include_directories name)
   target_include_directories(rectifier_${name} PRIVATE ${ARGN})
-  if(TARGET rectifier_${name}_pic)
-    target_include_directories(rectifier_${name}_pic PRIVATE ${ARGN})
-  endif()
 endfunction()
 
 # A GoogleTest executable for one layer; each test case is registered with CTest.

@@ -1,7 +1,6 @@
 # The Python module is optional: built with pybind11 (pybind11-dev) for Debian's
-# python3 when both are found, else skipped with a message. It links the layers'
-# libraries into a shared object, so each of them gets a twin compiled as
-# position-independent code (the program's own libraries stay as they are).
+# python3 when both are found, else skipped with a message. Its shared object links
+# the layers' libraries, the program's own (position-independent, see modules.cmake).
 option(RECTIFIER_PYTHON "Build the Python module when pybind11 and Python's headers are found" ON)
 set(RECTIFIER_PYTHON_MODULE OFF)
 if(RECTIFIER_PYTHON AND NOT CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN AND NOT RECTIFIER_BUILD_FUZZERS)
