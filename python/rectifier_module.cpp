@@ -83,14 +83,19 @@ private:
 
 // Every design of the sweep, in its order, handed to `take` as it is computed, the
 // angles found by the command line's solver; a signal Python has caught (Ctrl-C)
-// stops the sweep with its exception.
+// stops the sweep with its exception. The handlers run before a design once the
+// designs since they last ran have made 256 solutions, a design and each of its
+// load points one: designs of many load points are stopped after one of them, not 256.
 template <typename Take>
 void computeEach(const cli::DesignSweep& sweep, ModelEnvironment& environment, Take take) {
-    constexpr std::size_t designsBetweenSignalChecks = 256;
+    constexpr std::size_t solutionsBetweenSignalChecks = 256;
+    const std::size_t solutionsOfDesign = 1 + sweep.loads.size();
     FastCutoffSolver solver;
-    std::size_t computed = 0;
+    std::size_t solutions = 0;
     cli::forEachDesignCase(sweep, [&](const cli::DesignCase& designCase) {
-        if (++computed % designsBetweenSignalChecks == 0) {
+        solutions += solutionsOfDesign;
+        if (solutions >= solutionsBetweenSignalChecks) {
+            solutions = 0;
             environment.asCaller([] {
                 if (PyErr_CheckSignals() != 0) throw py::error_already_set();
             });

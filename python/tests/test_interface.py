@@ -64,3 +64,17 @@ def test_a_signal_stops_a_long_sweep_and_leaves_the_state_as_it_was():
         signal.setitimer(signal.ITIMER_REAL, 0)
         signal.signal(signal.SIGALRM, previous)
     assert gc.isenabled()
+
+
+def test_signal_handlers_run_between_designs_of_many_load_points():
+    handled = []
+    previous = signal.signal(signal.SIGALRM, lambda signal_number, frame: handled.append(signal_number))
+    try:
+        signal.setitimer(signal.ITIMER_REAL, 0.001, 0.001)
+        designs = rectifier.sweep("1,2,3,4", "12,24", 1, "SHL", 5, load="0.1:1.5:0.00014")  # 10,001 points each
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+    # Each design takes many alarms' time: one is handled before each design after the first.
+    assert len(designs) == 8 and len(designs[0]["load"]) == 10_001
+    assert len(handled) >= len(designs) - 1, handled
