@@ -96,12 +96,20 @@ void appendDiodeAndWinding(Block& block, const ComputedDesign& design, const Fig
     block.line("switch-on surge" + labels.highMains, figureOf(ratings, &PartRatings::surgeCurrent), "A");
 }
 
+// The capacitance in microfarads, or in farads where so many microfarads are beyond the
+// Single range (a rated current near the top of that range).
+std::pair<std::optional<Single>, std::string> shownCapacitance(const DesignResult* result) {
+    if (!result) return {std::nullopt, "µF"};
+    const auto microfarads = static_cast<Single>(static_cast<double>(result->filterCapacitance) * 1e6);
+    if (std::isfinite(microfarads)) return {microfarads, "µF"};
+    return {result->filterCapacitance, "F"};
+}
+
 void appendCapacitorAndOutput(Block& block, const ComputedDesign& design, const FigureLabels& labels) {
     const DesignResult* result = design.result();
     const PartRatings* ratings = design.partRatings();
-    std::optional<Single> microfarads;
-    if (result) microfarads = static_cast<Single>(static_cast<double>(result->filterCapacitance) * 1e6);
-    block.line("filter capacitance" + labels.capacitors, microfarads, "µF");
+    const auto [capacitance, unit] = shownCapacitance(result);
+    block.line("filter capacitance" + labels.capacitors, capacitance, unit);
     block.line("capacitor voltage" + labels.capacitors, figureOf(ratings, &PartRatings::capacitorVoltage), "V");
     block.line("capacitor ripple current" + labels.capacitors,
                figureOf(ratings, &PartRatings::capacitorRippleCurrent), "A RMS");

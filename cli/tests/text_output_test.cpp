@@ -71,6 +71,13 @@ TEST(TextOutput, LongLabelsKeepTwoBlanksBeforeTheValue) {
         << small.output;
 }
 
+// So many microfarads would overflow the Single they are shown in: farads instead of inf.
+TEST(TextOutput, ACapacitanceBeyondTheMicrofaradRangeIsShownInFarads) {
+    const CommandRun run = runCommand({"design", "-c", "centre-tap", "-U", "5", "-I", "1e38", "-k", "PL", "-p", "5"});
+    EXPECT_TRUE(hasLine(run.output, "filter capacitance", "1.450e+36 F")) << run.output;
+    EXPECT_EQ(run.output.find("inf"), std::string::npos) << run.output;
+}
+
 TEST(TextOutput, DigitsAskedFor) {
     EXPECT_TRUE(hasLine(textOf({"-c", "bridge", "--digits", "9"}), "winding voltage", "12.3268967 V"));
     EXPECT_TRUE(hasLine(textOf({"-c", "bridge", "--digits", "1"}), "winding voltage", "10 V"));
