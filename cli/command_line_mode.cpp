@@ -41,6 +41,10 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
         requirePlottable(sweep);
         requireDistinctOutputs(sweep, files);
         requireSimulator(sweep);
+        if (const std::string failure = openPlotFile(sweep, files); !failure.empty()) {
+            errors << failure;
+            return 1;  // a failed write, told before a sweep is computed in vain
+        }
         const auto writer =
             makeDesignWriter(sweep.format, output, sweep.simulate, sweep.digits, encoder, sweep.refine);
         return writeDesigns(sweep, *writer, output, errors, files, stopRequested);

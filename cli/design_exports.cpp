@@ -30,6 +30,11 @@ std::vector<CurvePoint> curveOf(const std::vector<LoadRow>& rows) {
     return points;
 }
 
+// The line on standard error for a file that cannot be written.
+std::string cannotWriteLine(const std::string& path, const std::string& failure) {
+    return "rectifier: " + printableText("cannot write " + path + ": " + failure) + '\n';
+}
+
 }  // namespace
 
 std::string netlistPath(const std::string& given, std::size_t number, std::size_t count) {
@@ -45,6 +50,12 @@ void requirePlottable(const DesignSweep& sweep) {
     if (sweep.plotFile.empty() || count <= maxPlotCurves) return;
     throw UsageError("--plot " + sweep.plotFile + ": " + std::to_string(count) + " designs; a picture holds at most " +
                      std::to_string(maxPlotCurves) + " curves");
+}
+
+std::string openPlotFile(const DesignSweep& sweep, OutputFiles& files) {
+    if (sweep.plotFile.empty()) return {};
+    const std::string failure = files.open(sweep.plotFile);
+    return failure.empty() ? std::string() : cannotWriteLine(sweep.plotFile, failure);
 }
 
 DesignExports::DesignExports(const DesignSweep& sweep, std::ostream& errors, CutoffSolver& solver,
@@ -148,7 +159,9 @@ void DesignExports::fail(const std::string& line) {
 
 void DesignExports::writeFile(const std::string& path, const std::string& text) {
     const std::string failure = files_.write(path, text);
-    if (!failure.empty()) fail("cannot write " + path + ": " + failure);
+    if (failure.empty()) return;
+    failures_ += cannotWriteLine(path, failure);
+    status_ = 1;
 }
 
 }  // namespace rectifier::cli

@@ -25,6 +25,10 @@ inline constexpr std::size_t maxPlotCurves = 1000;
 // Raises UsageError, before anything is computed, for --plot of a sweep of more designs.
 void requirePlottable(const DesignSweep& sweep);
 
+// Opens the picture's file before anything is computed, so that one that cannot be
+// written is told at once; returns the line that tells it, or nothing.
+std::string openPlotFile(const DesignSweep& sweep, OutputFiles& files);
+
 class DesignExports {
 public:
     // `errors` gets one line for each file that cannot be written and each failed run;

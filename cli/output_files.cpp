@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include "cli/design_exports.hpp"
 #include "cli/usage_error.hpp"
 #include "platform/replaced_file.hpp"
@@ -28,7 +30,19 @@ void requireApart(const NamedOutput& first, const NamedOutput& second) {
 }  // namespace
 
 std::string DiskFiles::write(const std::string& path, const std::string& text) {
-    return platform::replaceFile(path, text);
+    const auto opened = opened_.find(path);
+    if (opened == opened_.end()) return platform::replaceFile(path, text);
+    const std::unique_ptr<platform::ReplacedFile> file = std::move(opened->second);
+    opened_.erase(opened);
+    file->write(text);
+    return file->commit();
+}
+
+std::string DiskFiles::open(const std::string& path) {
+    auto file = std::make_unique<platform::ReplacedFile>(path);
+    std::string failure = file->failure();
+    if (failure.empty()) opened_[path] = std::move(file);
+    return failure;
 }
 
 std::optional<std::string> DiskFiles::fileKey(const std::string& path) {

@@ -91,12 +91,12 @@ TEST(SpiceOption, ANetlistPerComputedDesign) {
     EXPECT_NE(test_support::fileBytes(netlistPath(framesPath, 2, 2)).find(" 60)\n"), std::string::npos);
 }
 
-TEST(ExportOptions, AFileThatCannotBeWrittenIsToldAndFails) {
+TEST(ExportOptions, APictureThatCannotBeWrittenIsToldBeforeAnyDesign) {
     const std::string missing = test_support::scratchPath("no-such-folder") + "/plot.svg";
     const CommandRun run = runCommand(designArguments({"--plot", missing}));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "rectifier: cannot write " + missing + ": No such file or directory\n");
-    EXPECT_NE(run.output.find("winding voltage"), std::string::npos);  // the design itself is written
+    EXPECT_EQ(run.output, "");  // no design computed for a picture that cannot be kept
     const std::string folder = test_support::scratchPath("no-such-folder");
     const CommandRun control = runCommand(designArguments({"--plot", folder + "/\x1b[31m\nX.svg"}));
     EXPECT_EQ(control.errors,

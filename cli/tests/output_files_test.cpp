@@ -108,6 +108,26 @@ TEST(FileSizeLimit, APlotBeyondItLeavesTheOldFileAndIsOneLine) {
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(plot).parent_path()), fs::directory_iterator()), 1);
 }
 
+std::ptrdiff_t entriesOf(const std::string& folder) {
+    return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+}
+
+TEST(DiskFiles, AnOpenedFileTakesItsWriteAndOneNeverWrittenStaysAsItWas) {
+    const std::string folder = scratchFolder("opened-files");
+    std::ofstream(folder + "/kept.svg") << "old picture";
+    {
+        DiskFiles files;
+        ASSERT_EQ(files.open(folder + "/written.svg"), "");
+        ASSERT_EQ(files.open(folder + "/kept.svg"), "");
+        EXPECT_EQ(files.write(folder + "/written.svg", "new picture"), "");
+        EXPECT_EQ(test_support::fileBytes(folder + "/written.svg"), "new picture");
+        EXPECT_EQ(test_support::fileBytes(folder + "/kept.svg"), "old picture");
+    }
+    EXPECT_EQ(test_support::fileBytes(folder + "/kept.svg"), "old picture");
+    EXPECT_EQ(entriesOf(folder), 2);  // no temporary file left behind
+    EXPECT_EQ(DiskFiles().open(folder + "/no-such-folder/plot.svg"), "No such file or directory");
+}
+
 TEST(FileSizeLimit, StandardOutputBeyondItIsOneLine) {
     const std::string output = scratchFolder("size-limit-output") + "/designs.json";
     const LimitedRun run = runUnderFileSizeLimit({"design", "-c", "1,2,3,4", "-U", "12", "-I", "1", "-k", "SHL",
