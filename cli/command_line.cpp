@@ -117,6 +117,18 @@ std::string optionOf(const CLI::ArgumentMismatch& error) {
     return message.substr(0, message.find(':'));
 }
 
+// A flag given a value that is not true or false (--simulate=abc), named with the
+// value as the other refusals are; the parser's message is "Could not convert:
+// --simulate = abc".
+std::string flagValueRefusal(const CLI::ConversionError& error) {
+    const std::string message = error.what();
+    const std::string lead = "Could not convert: ";
+    const std::size_t equals = message.find(" = ");
+    if (!message.starts_with(lead) || equals == std::string::npos) return message;
+    return message.substr(lead.size(), equals - lead.size()) + " " + message.substr(equals + 3) +
+           ": takes no value";
+}
+
 // The whole command line defined on `app`: its own options, and the design command
 // (returned) with its options, which fill `options`.
 CLI::App* defineCommandLine(CLI::App& app, bool& version, DesignOptions& options, bool latinCoreNames) {
@@ -187,6 +199,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool lat
         return commandLine;
     } catch (const CLI::ArgumentMismatch& error) {
         throw UsageError(optionOf(error) + " needs a value", true);
+    } catch (const CLI::ConversionError& error) {
+        throw UsageError(flagValueRefusal(error));
     } catch (const CLI::ParseError& error) {
         throw UsageError(error.what(), true);
     }
