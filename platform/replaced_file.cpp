@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/blocking_io.hpp"
+
 namespace rectifier::platform {
 
 namespace {
@@ -91,12 +93,8 @@ void ReplacedFile::fail(const std::string& reason) {
 }
 
 void ReplacedFile::write(std::string_view bytes) {
-    while (failure_.empty() && !bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return fail(std::strerror(written < 0 ? errno : EIO));
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (!failure_.empty()) return;
+    if (const int error = writeAll(fd_, bytes); error != 0) fail(std::strerror(error));
 }
 
 const std::string& ReplacedFile::commit() {
