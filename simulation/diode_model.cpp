@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "simulation/preserved_floating_point.hpp"
+#include "arith/preserved_floating_point.hpp"
 
 namespace rectifier {
 

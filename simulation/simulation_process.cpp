@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "simulation/preserved_floating_point.hpp"
+#include "arith/preserved_floating_point.hpp"
 #include "simulation/simulator.hpp"
 
 namespace rectifier {
