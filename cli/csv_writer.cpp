@@ -12,6 +12,8 @@ namespace rectifier::cli {
 
 namespace {
 
+constexpr std::size_t chunkBytes = 64 * 1024;
+
 // A field, quoted when it holds a comma, a quotation mark or a line break.
 void appendField(std::string& row, std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -71,15 +73,21 @@ public:
         if (refined_) appendFields(rows, refinementValues(design));
         appendFields(rows, std::array<FieldValue, loadKeys.size() + 1>{{{}, {}, {}, errorValue(design)}});
         rows += "\r\n";
-        for (const LoadRow& row : design.load) {
-            std::array<FieldValue, designKeys.size()> inputs{};
-            std::copy_n(values.begin(), inputKeyCount, inputs.begin());
+        std::array<FieldValue, designKeys.size()> inputs{};
+        std::copy_n(values.begin(), inputKeyCount, inputs.begin());
+        // The load rows go out in pieces as they are computed: a design of a million
+        // of them is never held whole.
+        forEachLoadRow(design, [&](const LoadRow& row) {
             appendFields(rows, inputs, true);
             if (simulated_) appendFields(rows, std::array<FieldValue, simulationKeys.size()>{});
             if (refined_) appendFields(rows, std::array<FieldValue, refinementKeys.size()>{});
             appendFields(rows, loadValues(row));
             rows += ",\r\n";
-        }
+            if (rows.size() >= chunkBytes) {
+                output_.write(rows);
+                rows.clear();
+            }
+        });
         output_.write(rows);
     }
 

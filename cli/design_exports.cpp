@@ -22,12 +22,8 @@ std::string netlistTitle(const DesignCase& c) {
            shortestText(c.constants.diodeDrop) + " V";
 }
 
-std::vector<CurvePoint> curveOf(const std::vector<LoadRow>& rows) {
-    std::vector<CurvePoint> points;
-    for (const LoadRow& row : rows) {
-        points.push_back({row.current, row.point ? std::optional{row.point->voltage} : std::nullopt});
-    }
-    return points;
+CurvePoint curvePointOf(const LoadRow& row) {
+    return {row.current, row.point ? std::optional{row.point->voltage} : std::nullopt};
 }
 
 // The line on standard error for a file that cannot be written.
@@ -72,13 +68,13 @@ PlottedDesign plottedDesignOf(const ComputedDesign& design, bool atLoadCurrents,
         return plotted;
     }
     if (atLoadCurrents) {
-        plotted.points = curveOf(design.load);
+        forEachLoadRow(design, [&](const LoadRow& row) { plotted.points.push_back(curvePointOf(row)); });
         return plotted;
     }
     std::vector<LoadRow> rows;
     try {
         appendLoadRows(rows, c, *result, defaultPlotCurrents(c.current), solver);
-        plotted.points = curveOf(rows);
+        for (const LoadRow& row : rows) plotted.points.push_back(curvePointOf(row));
     } catch (const RuntimeError& fault) {
         plotted.error = faultMessage(fault.number());
     }

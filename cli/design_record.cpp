@@ -15,12 +15,23 @@ void appendFields(FieldRecord& record, const std::array<std::string_view, size>&
 }  // namespace
 
 DesignRecord designRecord(const ComputedDesign& design, bool simulated, bool refined) {
+    DesignRecord record = designRecordWithoutLoad(design, simulated, refined);
+    forEachLoadRow(design, [&](const LoadRow& row) { record.load.push_back(loadRecord(row)); });
+    return record;
+}
+
+FieldRecord loadRecord(const LoadRow& row) {
+    FieldRecord record;
+    appendFields(record, loadKeys, loadValues(row));
+    return record;
+}
+
+DesignRecord designRecordWithoutLoad(const ComputedDesign& design, bool simulated, bool refined) {
     DesignRecord record;
     appendFields(record.fields, designKeys, designValues(design));
     if (simulated) appendFields(record.fields, simulationKeys, simulationValues(design));
     if (simulated && refined) appendFields(record.fields, refinementKeys, refinementValues(design));
     if (simulated) record.warnings = simulationWarnings(design, refined);
-    for (const LoadRow& row : design.load) appendFields(record.load.emplace_back(), loadKeys, loadValues(row));
     record.error = errorValue(design);
     return record;
 }

@@ -36,4 +36,10 @@ struct DesignRecord {
 // `refined` too.
 DesignRecord designRecord(const ComputedDesign& design, bool simulated, bool refined = false);
 
+// The same without its load points, for a writer that takes them one at a time.
+DesignRecord designRecordWithoutLoad(const ComputedDesign& design, bool simulated, bool refined = false);
+
+// The record of one load point.
+FieldRecord loadRecord(const LoadRow& row);
+
 }  // namespace rectifier::cli

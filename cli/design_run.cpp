@@ -36,7 +36,7 @@ void addDesigns(const DesignSweep& sweep, DesignPipeline& pipeline, CutoffSolver
     try {
         forEachDesignCase(sweep, [&](const DesignCase& designCase) {
             if (stopRequested && stopRequested()) throw Stopped{};
-            pipeline.add(computeDesignCase(designCase, sweep.loads, solver));
+            pipeline.add(computeStreamedDesignCase(designCase, sweep.loads, solver));
         });
     } catch (const Stopped&) {
         // The designs begun are still finished and written, the output closed as usual.

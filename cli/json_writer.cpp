@@ -14,6 +14,8 @@ namespace rectifier::cli {
 
 namespace {
 
+constexpr std::size_t chunkBytes = 64 * 1024;
+
 void appendValue(std::string& text, const FieldValue& value) {
     if (const auto* number = std::get_if<Single>(&value)) {
         text += shortestText(*number);
@@ -48,23 +50,31 @@ void appendWarnings(std::string& text, const std::vector<std::string>& warnings)
     text += ']';
 }
 
-void appendDesign(std::string& text, const ComputedDesign& design, bool simulated, bool refined) {
-    const DesignRecord record = designRecord(design, simulated, refined);
+// The design's line, handed to `output` in pieces of about `chunkBytes` as its load
+// points are computed, so that a design of a million points is never held whole.
+void writeDesign(ByteOutput& output, std::string& text, const ComputedDesign& design, bool simulated, bool refined) {
+    const DesignRecord record = designRecordWithoutLoad(design, simulated, refined);
     text += '{';
     appendMembers(text, record.fields);
     if (record.warnings) appendWarnings(text, *record.warnings);
     appendKey(text, loadKey);
     text += '[';
-    for (const FieldRecord& point : record.load) {
-        if (text.back() != '[') text += ',';
-        text += '{';
-        appendMembers(text, point);
+    bool firstPoint = true;
+    forEachLoadRow(design, [&](const LoadRow& row) {
+        text += firstPoint ? "{" : ",{";
+        firstPoint = false;
+        appendMembers(text, loadRecord(row));
         text += '}';
-    }
+        if (text.size() >= chunkBytes) {
+            output.write(text);
+            text.clear();
+        }
+    });
     text += ']';
     appendKey(text, errorKey);
     appendValue(text, record.error);
     text += '}';
+    output.write(text);
 }
 
 class JsonWriter final : public DesignWriter {
@@ -75,8 +85,7 @@ public:
     void write(const ComputedDesign& design) override {
         std::string line = first_ ? "[\n" : ",\n";
         first_ = false;
-        appendDesign(line, design, simulated_, refined_);
-        output_.write(line);
+        writeDesign(output_, line, design, simulated_, refined_);
     }
 
     void finish() override { output_.write(first_ ? "[]\n" : "\n]\n"); }

@@ -22,16 +22,47 @@ DesignCase makeCase(RectifierKind circuit, CoreType core, Single voltage, Single
     return designCase;
 }
 
+// The load rows at `currents`, each handed to `visit` as it is computed; a fault
+// raises before its row is handed.
+template <typename Visit>
+void visitLoadRows(const DesignCase& designCase, const DesignResult& result, std::span<const Single> currents,
+                   CutoffSolver& solver, Visit&& visit) {
+    const Single peakVoltage = peakVoltageOf(designCase.coefficients, result);
+    for (const Single current : currents) {
+        LoadRow row{.current = current};
+        row.point = loadPointAt(current, peakVoltage, designCase.input, designCase.coefficients, result, solver);
+        if (row.point) row.shownVoltage = inHundredths(row.point->voltage);
+        visit(row);
+    }
+}
+
+// The design's figures and ratings, then `addLoad` with its results. An arithmetic
+// fault stops the design: its error is set and what it did not reach stays empty.
+template <typename AddLoad>
+ComputedDesign computeDesign(const DesignCase& designCase, CutoffSolver& solver, AddLoad&& addLoad) {
+    ComputedDesign design{.designCase = designCase};
+    try {
+        design.figures =
+            computeDesignFigures(designCase.input, designCase.coefficients, designCase.constants, solver);
+        const auto& result = design.figures->result;
+        if (!result) {
+            design.error = "no cut-off angle";
+        } else {
+            design.ratings = computePartRatings(designCase.input, designCase.coefficients, *result,
+                                                designCase.constants.mainsTolerance, solver);
+            addLoad(design, *result);
+        }
+    } catch (const RuntimeError& fault) {
+        design.error = faultMessage(fault.number());
+    }
+    return design;
+}
+
 }  // namespace
 
 void appendLoadRows(std::vector<LoadRow>& rows, const DesignCase& designCase, const DesignResult& result,
-                    const std::vector<Single>& currents, CutoffSolver& solver) {
-    const Single peakVoltage = peakVoltageOf(designCase.coefficients, result);
-    for (const Single current : currents) {
-        LoadRow& row = rows.emplace_back(LoadRow{.current = current});
-        row.point = loadPointAt(current, peakVoltage, designCase.input, designCase.coefficients, result, solver);
-        if (row.point) row.shownVoltage = inHundredths(row.point->voltage);
-    }
+                    std::span<const Single> currents, CutoffSolver& solver) {
+    visitLoadRows(designCase, result, currents, solver, [&](const LoadRow& row) { rows.push_back(row); });
 }
 
 // The constants of every combination of their lists, in the sweep's order.
@@ -74,24 +105,52 @@ void forEachDesignCase(const DesignSweep& sweep, const std::function<void(const 
 
 ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector<Single>& loads,
                                  CutoffSolver& solver) {
-    ComputedDesign design{.designCase = designCase};
-    try {
-        design.figures =
-            computeDesignFigures(designCase.input, designCase.coefficients, designCase.constants, solver);
-        const auto& result = design.figures->result;
-        if (!result) {
-            design.error = "no cut-off angle";
-        } else {
-            design.ratings = computePartRatings(designCase.input, designCase.coefficients, *result,
-                                                designCase.constants.mainsTolerance, solver);
-            appendLoadRows(design.load, designCase, *result, loads, solver);
-        }
-    } catch (const RuntimeError& fault) {
-        design.error = faultMessage(fault.number());
-    }
+    ComputedDesign design = computeDesign(designCase, solver, [&](ComputedDesign& d, const DesignResult& result) {
+        appendLoadRows(d.load, designCase, result, loads, solver);
+    });
     // Every load current has its row, whatever the design reached.
     while (design.load.size() < loads.size()) design.load.push_back(LoadRow{.current = loads[design.load.size()]});
     return design;
+}
+
+ComputedDesign computeStreamedDesignCase(const DesignCase& designCase, const std::vector<Single>& loads,
+                                         CutoffSolver& solver) {
+    StreamedLoad streamed{.currents = &loads, .solver = &solver};
+    ComputedDesign design = computeDesign(designCase, solver, [&](ComputedDesign&, const DesignResult& result) {
+        visitLoadRows(designCase, result, loads, solver, [&](const LoadRow&) { ++streamed.computedRows; });
+    });
+    design.streamedLoad = streamed;
+    return design;
+}
+
+std::size_t loadRowCount(const ComputedDesign& design) {
+    return design.streamedLoad ? design.streamedLoad->currents->size() : design.load.size();
+}
+
+void forEachLoadRow(const ComputedDesign& design, const std::function<void(const LoadRow&)>& visit) {
+    if (!design.streamedLoad) {
+        for (const LoadRow& row : design.load) visit(row);
+        return;
+    }
+    const StreamedLoad& streamed = *design.streamedLoad;
+    const std::span<const Single> currents(*streamed.currents);
+    std::size_t index = 0;
+    if (const DesignResult* result = design.result(); result != nullptr && streamed.computedRows > 0) {
+        // Each row starts as the first computation's did, with no fault flag up: what the
+        // exports and the writer did in between is no fault of the rows.
+        resetArithmeticFaults();
+        try {
+            visitLoadRows(design.designCase, *result, currents.first(streamed.computedRows), *streamed.solver,
+                          [&](const LoadRow& row) {
+                              visit(row);
+                              ++index;
+                              resetArithmeticFaults();
+                          });
+        } catch (const RuntimeError&) {
+            // Not reached: these rows were computed once without a fault.
+        }
+    }
+    for (; index < currents.size(); ++index) visit(LoadRow{.current = currents[index]});
 }
 
 }  // namespace rectifier::cli

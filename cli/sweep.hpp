@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,20 @@ struct LoadRow {
     std::optional<Single> shownVoltage{};  // the point's voltage cut to hundredths
 };
 
+// The load rows of a design that are not held but computed again as they are written,
+// so that a design of a million load currents takes no more memory than one of ten.
+struct StreamedLoad {
+    const std::vector<Single>* currents = nullptr;
+    CutoffSolver* solver = nullptr;
+    std::size_t computedRows = 0;  // the rows before the design's fault, all of them without one
+};
+
 struct ComputedDesign {
     DesignCase designCase{};
     std::optional<DesignFigures> figures{};  // empty after an arithmetic fault
     std::optional<PartRatings> ratings{};    // with the results only
-    std::vector<LoadRow> load{};
+    std::vector<LoadRow> load{};  // empty when streamedLoad is set
+    std::optional<StreamedLoad> streamedLoad{};
     std::string error{};  // empty, "no cut-off angle", or the fault's message
     std::optional<DesignSimulation> simulated{};  // with --simulate, when ngspice ran the design
 
@@ -62,7 +72,7 @@ std::optional<Single> figureOf(const Record* record, Single Record::*field) {
 // dialogue makes it, appended to `rows`, the angles found by `solver`. A fault of the
 // arithmetic raises, the rows before it kept.
 void appendLoadRows(std::vector<LoadRow>& rows, const DesignCase& designCase, const DesignResult& result,
-                    const std::vector<Single>& currents, CutoffSolver& solver);
+                    std::span<const Single> currents, CutoffSolver& solver);
 
 // How many designs the sweep makes; the largest std::size_t stands for any more.
 std::size_t designCount(const DesignSweep& sweep);
@@ -75,5 +85,15 @@ void forEachDesignCase(const DesignSweep& sweep, const std::function<void(const 
 // alone: its error is set and what it did not reach stays empty.
 ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector<Single>& loads,
                                  CutoffSolver& solver);
+
+// The same design with its load rows not held: they are computed once to find its
+// error, and again by forEachLoadRow, with the same `loads` and `solver`, which must
+// outlive the design.
+ComputedDesign computeStreamedDesignCase(const DesignCase& designCase, const std::vector<Single>& loads,
+                                         CutoffSolver& solver);
+
+// How many load rows the design has, and each of them in order, held or computed again.
+std::size_t loadRowCount(const ComputedDesign& design);
+void forEachLoadRow(const ComputedDesign& design, const std::function<void(const LoadRow&)>& visit);
 
 }  // namespace rectifier::cli

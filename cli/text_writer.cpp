@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,8 @@
 namespace rectifier::cli {
 
 namespace {
+
+constexpr std::size_t chunkBytes = 64 * 1024;
 
 // An input or an assumption, as exactly as it was given: 12, 0.35, 1e-05.
 std::string given(Single value) { return shortestText(value); }
@@ -208,14 +211,18 @@ void appendWarnings(std::string& text, const ComputedDesign& design, bool refine
 
 // The load table: the current as given, the angle rounded, the voltage as the
 // dialogue's table cuts it, to hundredths.
-void appendLoadTable(std::string& text, const ComputedDesign& design, int digits) {
-    if (design.load.empty()) return;
+// The rows go to `writeOut` in pieces as they are computed: a design of a million of
+// them is never held whole.
+void appendLoadTable(std::string& text, const ComputedDesign& design, int digits,
+                     const std::function<void(std::string&)>& writeOut) {
+    if (loadRowCount(design) == 0) return;
     text += "  " + padded("load current, A", 20) + padded("cut-off angle, rad", 22) + "voltage, V\n";
-    for (const LoadRow& row : design.load) {
+    forEachLoadRow(design, [&](const LoadRow& row) {
         const std::string angle = row.point ? roundedText(row.point->cutoffAngle, digits) : "none";
         const std::string voltage = row.shownVoltage ? given(*row.shownVoltage) : "-";
         text += "  " + padded(given(row.current), 20) + padded(angle, 22) + voltage + '\n';
-    }
+        if (text.size() >= chunkBytes) writeOut(text);
+    });
 }
 
 class TextWriter final : public DesignWriter {
@@ -241,8 +248,12 @@ public:
             appendWarnings(block.text(), design, refined_);
         }
         if (refined_) appendRefinement(block.text(), design, digits_);
-        appendLoadTable(block.text(), design, digits_);
-        output_.write(encoder_(block.text()));
+        const auto writeOut = [&](std::string& text) {
+            output_.write(encoder_(text));
+            text.clear();
+        };
+        appendLoadTable(block.text(), design, digits_, writeOut);
+        writeOut(block.text());
     }
 
     void finish() override {}
