@@ -117,13 +117,17 @@ IsolatedRun::IsolatedRun(const std::function<std::string()>& work, const Private
                          std::chrono::milliseconds timeLimit)
     : timeLimit_(timeLimit), deadline_(std::chrono::steady_clock::now() + timeLimit) {
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        startError_ = errno;
+        return;
+    }
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
         close(ends[0]);
         runChild(work, directory.path(), parent, ends[1], timeLimit);
     }
+    if (pid_ < 0) startError_ = errno;
     close(ends[1]);
     if (pid_ < 0) {
         close(ends[0]);
@@ -158,7 +162,10 @@ bool IsolatedRun::readUntilEnd() {
 }
 
 IsolatedOutcome IsolatedRun::finish() {
-    if (pid_ < 0) return {.answer = std::nullopt, .failure = std::string("cannot start the simulation: ") + std::strerror(errno)};
+    if (pid_ < 0) {
+        return {.answer = std::nullopt,
+                .failure = std::string("cannot start the simulation: ") + std::strerror(startError_)};
+    }
     const bool overran = !readUntilEnd();
     if (overran) kill(pid_, SIGKILL);
     int status = 0;

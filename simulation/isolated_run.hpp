@@ -53,6 +53,7 @@ private:
     IsolatedOutcome outcomeOf(int status, bool overran) const;
 
     pid_t pid_ = -1;
+    int startError_ = 0;  // the errno of the pipe or the fork that failed
     int answerPipe_ = -1;
     std::string received_;
     std::chrono::milliseconds timeLimit_;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -48,6 +50,22 @@ TEST(IsolatedRun, ACrashAHangAndAnExceptionAreFailures) {
 // The child works in the private directory, whose only files are an empty .spiceinit
 // and an empty spinit, with HOME and SPICE_SCRIPTS there too; every handler of the parent is back at its default action and
 // no signal is blocked, so that a signal meant to end the child is not lost.
+TEST(IsolatedRun, AChildThatCannotStartIsToldWhyWhenFinished) {
+    const PrivateDirectory directory;
+    rlimit open{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &open), 0);
+    const int lowestFree = dup(STDIN_FILENO);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    rlimit none = open;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);  // no descriptor more, so no pipe
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    IsolatedRun started([] { return std::string("answer"); }, directory, 5000ms);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &open), 0);
+    errno = 0;  // other work between the start and the finish
+    EXPECT_EQ(started.finish().failure, "cannot start the simulation: Too many open files");
+}
+
 TEST(IsolatedRun, TheChildStartsCleanInThePrivateDirectory) {
     std::signal(SIGTERM, onSignal);
     sigset_t blocked;
