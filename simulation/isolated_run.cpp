@@ -66,7 +66,7 @@ bool writeAll(int descriptor, const std::string& bytes) {
     silenceStandardStreams();
     // A backstop of the parent's deadline, a second later, should the parent not look.
     alarm(static_cast<unsigned>(timeLimit.count() / 1000 + 2));
-    if (directory.empty() || chdir(directory.c_str()) != 0) _exit(124);
+    if (chdir(directory.c_str()) != 0) _exit(124);
     setenv("HOME", directory.c_str(), 1);
     setenv("SPICE_SCRIPTS", directory.c_str(), 1);
     std::string bytes;
@@ -90,13 +90,17 @@ std::string statusText(int status) {
 
 PrivateDirectory::PrivateDirectory() {
     const char* temporary = std::getenv("TMPDIR");
-    std::string pattern = std::string(temporary != nullptr && *temporary == '/' ? temporary : "/tmp") +
-                          "/rectifier-simulation-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return;
+    const std::string folder = temporary != nullptr && *temporary == '/' ? temporary : "/tmp";
+    std::string pattern = folder + "/rectifier-simulation-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        failure_ = "no private folder in " + folder + ": " + std::strerror(errno);
+        return;
+    }
     path_ = pattern;
     for (const char* name : startupFileNames) {
         const int empty = open((path_ + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0400);
         if (empty < 0) {
+            failure_ = "no empty " + std::string(name) + " in " + path_ + ": " + std::strerror(errno);
             remove();
             return;
         }
@@ -116,9 +120,13 @@ void PrivateDirectory::remove() {
 IsolatedRun::IsolatedRun(const std::function<std::string()>& work, const PrivateDirectory& directory,
                          std::chrono::milliseconds timeLimit)
     : timeLimit_(timeLimit), deadline_(std::chrono::steady_clock::now() + timeLimit) {
+    if (directory.path().empty()) {
+        startFailure_ = directory.failure();
+        return;
+    }
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
-        startError_ = errno;
+        startFailure_ = std::strerror(errno);
         return;
     }
     const pid_t parent = getpid();
@@ -127,7 +135,7 @@ IsolatedRun::IsolatedRun(const std::function<std::string()>& work, const Private
         close(ends[0]);
         runChild(work, directory.path(), parent, ends[1], timeLimit);
     }
-    if (pid_ < 0) startError_ = errno;
+    if (pid_ < 0) startFailure_ = std::strerror(errno);
     close(ends[1]);
     if (pid_ < 0) {
         close(ends[0]);
@@ -164,7 +172,7 @@ bool IsolatedRun::readUntilEnd() {
 IsolatedOutcome IsolatedRun::finish() {
     if (pid_ < 0) {
         return {.answer = std::nullopt,
-                .failure = std::string("cannot start the simulation: ") + std::strerror(startError_)};
+                .failure = "cannot start the simulation: " + startFailure_};
     }
     const bool overran = !readUntilEnd();
     if (overran) kill(pid_, SIGKILL);

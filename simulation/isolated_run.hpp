@@ -27,11 +27,13 @@ public:
     PrivateDirectory(const PrivateDirectory&) = delete;
     PrivateDirectory& operator=(const PrivateDirectory&) = delete;
     const std::string& path() const { return path_; }  // empty when none could be made
+    const std::string& failure() const { return failure_; }  // why not, then
 
 private:
     void remove();
 
     std::string path_;
+    std::string failure_;
 };
 
 class IsolatedRun {
@@ -53,7 +55,7 @@ private:
     IsolatedOutcome outcomeOf(int status, bool overran) const;
 
     pid_t pid_ = -1;
-    int startError_ = 0;  // the errno of the pipe or the fork that failed
+    std::string startFailure_;  // why the child could not be started, told by finish()
     int answerPipe_ = -1;
     std::string received_;
     std::chrono::milliseconds timeLimit_;

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "testing/scoped_variable.hpp"
+
 namespace rectifier {
 namespace {
 
@@ -64,6 +66,12 @@ TEST(IsolatedRun, AChildThatCannotStartIsToldWhyWhenFinished) {
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &open), 0);
     errno = 0;  // other work between the start and the finish
     EXPECT_EQ(started.finish().failure, "cannot start the simulation: Too many open files");
+}
+
+TEST(IsolatedRun, APrivateFolderThatCannotBeMadeIsToldWhy) {
+    const test_support::ScopedVariable nowhere("TMPDIR", "/no-such-folder");
+    EXPECT_EQ(run([] { return std::string("answer"); }),
+              "failure: cannot start the simulation: no private folder in /no-such-folder: No such file or directory");
 }
 
 TEST(IsolatedRun, TheChildStartsCleanInThePrivateDirectory) {
