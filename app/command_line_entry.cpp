@@ -28,7 +28,7 @@ int runCommandLineMode(int argc, const char* const* argv) {
     platform::SignalWatch signals(false);
     const platform::Interruptions untilSignal{.wakeFd = signals.wakeFd(), .onSignal = [] { return true; }};
     platform::FdOutput output(STDOUT_FILENO, untilSignal);
-    cli::DiskFiles files;
+    engine::DiskFiles files;
     int status = 0;
     try {
         const platform::TerminalCharacterSet characterSet = platform::TerminalCharacterSet::fromEnvironment();

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cli/command_line.hpp"
-#include "cli/sweep.hpp"
+#include "engine/sweep.hpp"
 #include "fast/fast_cutoff_solver.hpp"
 #include "testing/program_process.hpp"
 
@@ -53,18 +53,18 @@ double programPerDesign() {
 }
 
 // The same designs and load points computed here, nothing written; microseconds per design.
-double computationPerDesign(const cli::DesignSweep& sweep) {
+double computationPerDesign(const engine::DesignRequest& sweep) {
     const auto start = Clock::now();
     FastCutoffSolver solver;
-    cli::forEachDesignCase(sweep, [&](const cli::DesignCase& designCase) {
-        benchmark::DoNotOptimize(cli::computeDesignCase(designCase, sweep.loads, solver));
+    engine::forEachDesignCase(sweep, [&](const engine::DesignCase& designCase) {
+        benchmark::DoNotOptimize(engine::computeDesignCase(designCase, sweep.loads, solver));
     });
     return microsecondsSince(start) / designsInSweep;
 }
 
 void jsonSweepAgainstComputation(benchmark::State& state) {
     resetArithmeticFaults();
-    const cli::DesignSweep sweep = cli::readDesignOptions(cli::parseCommandLine(sweepArguments).design);
+    const engine::DesignRequest sweep = engine::readDesignRequest(cli::parseCommandLine(sweepArguments).design);
     std::vector<double> program;
     std::vector<double> computation;
     programPerDesign();  // warm: the first run pays for the page cache

@@ -64,7 +64,7 @@ void refuseUnclearValues(const CLI::App& command) {
     }
 }
 
-void addDesignOptions(CLI::App& design, DesignOptions& options, bool latinCoreNames) {
+void addDesignOptions(CLI::App& design, engine::RequestInput& options, bool latinCoreNames) {
     addListOption(design, "-c,--circuit", options.circuits,
                   "circuit: half-wave, centre-tap, bridge, doubler, or the menu codes 1 to 4");
     addListOption(design, "-U,--voltage", options.voltages, "rectified voltage U0, V (greater than 0)");
@@ -131,7 +131,7 @@ std::string flagValueRefusal(const CLI::ConversionError& error) {
 
 // The whole command line defined on `app`: its own options, and the design command
 // (returned) with its options, which fill `options`.
-CLI::App* defineCommandLine(CLI::App& app, bool& version, DesignOptions& options, bool latinCoreNames) {
+CLI::App* defineCommandLine(CLI::App& app, bool& version, engine::RequestInput& options, bool latinCoreNames) {
     app.name("rectifier");
     app.description(wrapped("Design calculator for a transformer-fed rectifier with a capacitor-input filter. "
                             "Without arguments it runs the interactive dialogue.",
@@ -156,7 +156,7 @@ CLI::App* defineCommandLine(CLI::App& app, bool& version, DesignOptions& options
 std::vector<std::string> commandLineOptionNames() {
     CLI::App app;
     bool version = false;
-    DesignOptions options;
+    engine::RequestInput options;
     const CLI::App* design = defineCommandLine(app, version, options, false);
     std::vector<std::string> names;
     for (const CLI::App* command : {static_cast<const CLI::App*>(&app), design}) {
@@ -171,7 +171,7 @@ std::vector<std::string> commandLineOptionNames() {
 std::vector<DesignOptionDefinition> designOptionDefinitions() {
     CLI::App app;
     bool version = false;
-    DesignOptions options;
+    engine::RequestInput options;
     const CLI::App* design = defineCommandLine(app, version, options, false);
     std::vector<DesignOptionDefinition> definitions;
     for (const CLI::Option* option : design->get_options()) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/design_options.hpp"
+#include "engine/design_request.hpp"
 
 namespace rectifier::cli {
 
@@ -13,7 +13,7 @@ struct CommandLine {
     enum class Action { ShowHelp, ShowVersion, Design };
     Action action = Action::ShowHelp;
     std::string text;  // the help or version text, for those actions
-    DesignOptions design;
+    engine::RequestInput design;
 };
 
 // Parses the arguments after the program name; raises UsageError for an unknown

@@ -1,19 +1,24 @@
 #include "cli/command_line_mode.hpp"
 
 #include "cli/command_line.hpp"
-#include "cli/design_exports.hpp"
-#include "cli/design_run.hpp"
-#include "cli/design_writer.hpp"
-#include "cli/names.hpp"
-#include "cli/printable_text.hpp"
+#include "engine/design_exports.hpp"
+#include "engine/design_run.hpp"
+#include "engine/design_writer.hpp"
+#include "engine/input_names.hpp"
+#include "engine/printable_text.hpp"
+#include "engine/request_error.hpp"
 #include "cli/usage_error.hpp"
 
 namespace rectifier::cli {
 
+using engine::DesignRequest;
+using engine::DiskFiles;
+using engine::OutputFiles;
+
 namespace {
 
 // --simulate on a machine or a build without ngspice: a usage error, told before any output.
-void requireSimulator(const DesignSweep& sweep) {
+void requireSimulator(const DesignRequest& sweep) {
     if (!sweep.simulate) return;
     const std::string whyNot = simulatorUnavailableReason();
     if (!whyNot.empty()) throw UsageError((sweep.refine ? "--refine: " : "--simulate: ") + whyNot);
@@ -32,24 +37,24 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
     const TextEncoder encoder =
         toShownCharacterSet ? toShownCharacterSet : [](std::string_view utf8) { return std::string(utf8); };
     try {
-        const CommandLine commandLine = parseCommandLine(arguments, encoder(namesOf(CoreType::Shl).cyrillic) == namesOf(CoreType::Shl).latin);
+        const CommandLine commandLine = parseCommandLine(arguments, encoder(engine::namesOf(engine::CoreType::Shl).cyrillic) == engine::namesOf(engine::CoreType::Shl).latin);
         if (commandLine.action != CommandLine::Action::Design) {
             output.write(encoder(commandLine.text));
             return 0;
         }
-        const DesignSweep sweep = readDesignOptions(commandLine.design);
-        requirePlottable(sweep);
-        requireDistinctOutputs(sweep, files);
+        const DesignRequest sweep = engine::readDesignRequest(commandLine.design);
+        engine::requirePlottable(sweep);
+        engine::requireDistinctOutputs(sweep, files);
         requireSimulator(sweep);
-        if (const std::string failure = openPlotFile(sweep, files); !failure.empty()) {
+        if (const std::string failure = engine::openPlotFile(sweep, files); !failure.empty()) {
             errors << failure;
             return 1;  // a failed write, told before a sweep is computed in vain
         }
         const auto writer =
-            makeDesignWriter(sweep.format, output, sweep.simulate, sweep.digits, encoder, sweep.refine);
-        return writeDesigns(sweep, *writer, output, errors, files, stopRequested);
-    } catch (const UsageError& error) {
-        errors << "rectifier: " << printableText(error.what());
+            engine::makeDesignWriter(sweep.format, output, sweep.simulate, sweep.digits, encoder, sweep.refine);
+        return engine::writeDesigns(sweep, *writer, output, errors, files, stopRequested);
+    } catch (const engine::RequestError& error) {
+        errors << "rectifier: " << engine::printableText(error.what());
         if (error.pointsToHelp()) errors << "; try 'rectifier --help'";
         errors << '\n';
         return 2;

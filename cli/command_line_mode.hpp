@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/output_files.hpp"
+#include "engine/design_writer.hpp"
+#include "engine/output_files.hpp"
 #include "console/devices.hpp"
 
 namespace rectifier::cli {
 
-// Puts text for people, written in UTF-8, into the character set it is shown in.
-using TextEncoder = std::function<std::string(std::string_view utf8)>;
+using engine::TextEncoder;
 
 // Runs the command of `arguments` (those after the program name): help and version
 // to `output`, designs through the writer of their format; the help and the text
@@ -30,6 +30,6 @@ using StopCheck = std::function<bool()>;
 // The same, with the plot and the netlists written to `files` instead of the disk,
 // and the sweep ended early when `stopRequested` says so.
 int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
-                   const TextEncoder& toShownCharacterSet, OutputFiles& files, const StopCheck& stopRequested = {});
+                   const TextEncoder& toShownCharacterSet, engine::OutputFiles& files, const StopCheck& stopRequested = {});
 
 }  // namespace rectifier::cli

@@ -1,23 +1,15 @@
 #pragma once
-// A command line that cannot be run: the one line that says why. It ends the
-// program with status 2 before anything is written to standard output.
+// A command line that cannot be parsed (an unknown option, a stray argument, an
+// option without its value): told as the engine's refusals are, most of them with a
+// pointer to the help.
 
-#include <stdexcept>
-#include <string>
+#include "engine/request_error.hpp"
 
 namespace rectifier::cli {
 
-class UsageError : public std::runtime_error {
+class UsageError : public engine::RequestError {
 public:
-    // `pointsToHelp`: the line ends with "try 'rectifier --help'", as for an unknown
-    // option; a refused value is told by its rule alone.
-    explicit UsageError(const std::string& reason, bool pointsToHelp = false)
-        : std::runtime_error(reason), pointsToHelp_(pointsToHelp) {}
-
-    bool pointsToHelp() const { return pointsToHelp_; }
-
-private:
-    bool pointsToHelp_;
+    using RequestError::RequestError;
 };
 
 }  // namespace rectifier::cli

@@ -15,9 +15,9 @@
 #include "arith/numeric.hpp"
 #include "cli/command_line.hpp"
 #include "cli/command_line_mode.hpp"
-#include "cli/output_files.hpp"
-#include "cli/sweep.hpp"
-#include "cli/usage_error.hpp"
+#include "engine/output_files.hpp"
+#include "engine/sweep.hpp"
+#include "engine/request_error.hpp"
 #include "testing/fake_devices.hpp"
 #include "testing/fuzz_require.hpp"
 #include "testing/well_formed_xml.hpp"
@@ -26,6 +26,7 @@
 
 using namespace rectifier;
 using namespace rectifier::cli;
+using namespace rectifier::engine;
 
 namespace {
 
@@ -61,11 +62,11 @@ bool worthRunning(const std::vector<std::string>& arguments) {
     try {
         const CommandLine commandLine = parseCommandLine(arguments);
         if (commandLine.action != CommandLine::Action::Design) return true;
-        const DesignSweep sweep = readDesignOptions(commandLine.design);
+        const DesignRequest sweep = readDesignRequest(commandLine.design);
         if (sweep.simulate) return false;
         const std::size_t rows = 1 + std::max(sweep.loads.size(), std::size_t{16});
         return designCount(sweep) <= largestRun / rows;
-    } catch (const UsageError&) {
+    } catch (const engine::RequestError&) {
         return true;
     }
 }
@@ -121,7 +122,7 @@ void requireOutputs(const std::vector<std::string>& arguments, const std::string
         require(output == commandLine.text);
         return;
     }
-    const OutputFormat format = readDesignOptions(commandLine.design).format;
+    const OutputFormat format = readDesignRequest(commandLine.design).format;
     if (format == OutputFormat::Csv) requireWholeCsv(output);
     if (format == OutputFormat::Json) require(nlohmann::json::accept(output));
     if (format == OutputFormat::Text) requirePrintable(output, "\n");

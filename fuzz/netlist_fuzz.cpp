@@ -13,18 +13,18 @@
 #include <string_view>
 
 #include "arith/numeric.hpp"
-#include "cli/design_exports.hpp"
-#include "cli/design_options.hpp"
-#include "cli/shortest_number.hpp"
-#include "cli/sweep.hpp"
-#include "cli/usage_error.hpp"
+#include "engine/design_exports.hpp"
+#include "engine/design_request.hpp"
+#include "engine/shortest_number.hpp"
+#include "engine/sweep.hpp"
+#include "engine/request_error.hpp"
 #include "fast/fast_cutoff_solver.hpp"
 #include "simulation/diode_model.hpp"
 #include "simulation/netlist.hpp"
 #include "testing/fuzz_require.hpp"
 
 using namespace rectifier;
-using namespace rectifier::cli;
+using namespace rectifier::engine;
 
 namespace {
 
@@ -59,9 +59,9 @@ private:
     std::size_t position_ = 0;
 };
 
-DesignOptions optionsOf(Fields& fields) {
+RequestInput optionsOf(Fields& fields) {
     static constexpr const char* cores[] = {"SHL", "OL", "PL"};
-    DesignOptions options;
+    RequestInput options;
     options.circuits = {std::to_string(fields.byte(3) % 4 + 1)};
     options.cores = {cores[fields.byte(0) % 3]};
     options.voltages = {fields.number(12)};
@@ -106,12 +106,12 @@ bool requireFittedModel(const SimulationCase& design) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fields fields(data, size);
-    const DesignOptions options = optionsOf(fields);
+    const RequestInput options = optionsOf(fields);
     resetArithmeticFaults();
-    DesignSweep sweep;
+    DesignRequest sweep;
     try {
-        sweep = readDesignOptions(options);
-    } catch (const UsageError&) {
+        sweep = readDesignRequest(options);
+    } catch (const engine::RequestError&) {
         return 0;  // a value the command line refuses
     }
     FastCutoffSolver solver;

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "arith/runtime_error.hpp"
-#include "cli/exact_decimal.hpp"
-#include "cli/value_list.hpp"
+#include "engine/exact_decimal.hpp"
+#include "engine/value_list.hpp"
 #include "console/reply_conversion.hpp"
 #include "testing/fuzz_require.hpp"
 
 namespace {
 
-using rectifier::cli::ExactDecimal;
+using rectifier::engine::ExactDecimal;
 
 using rectifier::test_support::require;
 
@@ -42,7 +42,7 @@ void requireEvenSteps(const std::vector<std::string>& values) {
     // A zero, written "0" at exponent 0, fits at every exponent and does not count.
     int exponent = std::numeric_limits<int>::max();
     for (const std::string& text : values) {
-        const auto number = rectifier::cli::parseExactDecimal(text);
+        const auto number = rectifier::engine::parseExactDecimal(text);
         require(number.has_value());
         numbers.push_back(*number);
         if (number->significand != 0) exponent = std::min(exponent, number->exponent);
@@ -51,7 +51,7 @@ void requireEvenSteps(const std::vector<std::string>& values) {
     std::optional<std::int64_t> step;
     for (const ExactDecimal& number : numbers) {
         // Values of a range fit at its own exponent, so they fit at a coarser one too.
-        const auto aligned = rectifier::cli::significandAt(number, exponent);
+        const auto aligned = rectifier::engine::significandAt(number, exponent);
         require(aligned.has_value());
         if (previous) {
             require(*aligned != *previous);
@@ -62,9 +62,9 @@ void requireEvenSteps(const std::vector<std::string>& values) {
     }
     // The exact order of the values, whatever their written exponents, is the range's.
     for (std::size_t k = 1; k < numbers.size(); ++k) {
-        const auto order = rectifier::cli::compareExactly(numbers[k - 1], numbers[k]);
+        const auto order = rectifier::engine::compareExactly(numbers[k - 1], numbers[k]);
         require(order == (*step > 0 ? std::strong_ordering::less : std::strong_ordering::greater));
-        require(rectifier::cli::compareExactly(numbers[k], numbers[k - 1]) == 0 <=> order);
+        require(rectifier::engine::compareExactly(numbers[k], numbers[k - 1]) == 0 <=> order);
     }
 }
 
@@ -72,13 +72,13 @@ void requireEvenSteps(const std::vector<std::string>& values) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const rectifier::cli::ValueList list = rectifier::cli::parseValueList(text);
+    const rectifier::engine::ValueList list = rectifier::engine::parseValueList(text);
     if (list.refusal) {
         require(list.values.empty());
         require(text.find(list.refusal->item) != std::string_view::npos);
         return 0;
     }
-    require(!list.values.empty() && list.values.size() <= rectifier::cli::maximumListValues);
+    require(!list.values.empty() && list.values.size() <= rectifier::engine::maximumListValues);
     const bool oneRange = text.find(',') == std::string_view::npos && text.find(':') != std::string_view::npos;
     if (list.values.size() > 1000) return 0;  // long ranges: their shape is checked on short ones
     for (const std::string& value : list.values) {

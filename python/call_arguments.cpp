@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "cli/command_line.hpp"
-#include "cli/design_fields.hpp"
-#include "cli/design_record.hpp"
-#include "cli/shortest_number.hpp"
-#include "cli/value_list.hpp"
+#include "engine/design_fields.hpp"
+#include "engine/design_record.hpp"
+#include "engine/shortest_number.hpp"
+#include "engine/value_list.hpp"
 
 namespace rectifier::python {
 
@@ -111,14 +111,14 @@ void appendValues(std::vector<OptionValue>& values, const char* function, const 
     if (!isSequence(value)) return appendScalar(value);
     const auto refuseLength = [&] {
         throw py::value_error(std::string(function) + "() argument '" + keywordOf(option) + "': more than " +
-                              std::to_string(cli::maximumListValues) + " values");
+                              std::to_string(engine::maximumListValues) + " values");
     };
     const Py_ssize_t length = PyObject_LengthHint(value.ptr(), 0);
     if (length < 0) throw py::error_already_set();
-    if (length > static_cast<Py_ssize_t>(cli::maximumListValues)) refuseLength();
+    if (length > static_cast<Py_ssize_t>(engine::maximumListValues)) refuseLength();
     std::size_t count = 0;
     for (const py::handle item : value) {
-        if (count++ == cli::maximumListValues) refuseLength();
+        if (count++ == engine::maximumListValues) refuseLength();
         if (isSequence(item)) refuseType(function, option, item, "a number or a text in the sequence");
         appendScalar(item);
     }
@@ -176,15 +176,15 @@ std::vector<OptionValue> optionValuesOfDesign(const char* function, const py::ha
     }
     const py::dict record = py::reinterpret_borrow<py::dict>(design);
     std::vector<OptionValue> values;
-    for (std::size_t k = 0; k < cli::inputKeyCount; ++k) {
-        const std::string key(cli::designKeys[k]);
+    for (std::size_t k = 0; k < engine::inputKeyCount; ++k) {
+        const std::string key(engine::designKeys[k]);
         if (!record.contains(key)) throw py::value_error(std::string(function) + "(): the design has no '" + key + "'");
         appendArgument(values, function, optionOf(key), record[key.c_str()]);
     }
-    const std::string loadKey(cli::loadKey);
+    const std::string loadKey(engine::loadKey);
     if (record.contains(loadKey)) {
         for (const py::handle point : record[loadKey.c_str()]) {
-            appendArgument(values, function, "load", point[py::str(cli::loadKeys[0].data())]);
+            appendArgument(values, function, "load", point[py::str(engine::loadKeys[0].data())]);
         }
     }
     return values;
@@ -199,7 +199,7 @@ std::vector<std::string> commandArguments(const std::vector<OptionValue>& values
         } else {
             const double number = std::get<double>(value.value);
             if (std::isfinite(number) && std::fabs(number) < singleOverflowThreshold) {
-                text = cli::readBackText(static_cast<Single>(number));
+                text = engine::readBackText(static_cast<Single>(number));
             } else {
                 text = py::str(py::repr(py::float_(number)));
             }

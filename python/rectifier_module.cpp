@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "cli/command_line.hpp"
-#include "cli/design_exports.hpp"
-#include "cli/design_record.hpp"
-#include "cli/printable_text.hpp"
-#include "cli/sweep.hpp"
-#include "cli/usage_error.hpp"
+#include "engine/design_exports.hpp"
+#include "engine/design_record.hpp"
+#include "engine/printable_text.hpp"
+#include "engine/sweep.hpp"
+#include "engine/request_error.hpp"
 #include "fast/fast_cutoff_solver.hpp"
 #include "plot/svg_plot.hpp"
 #include "python/call_arguments.hpp"
@@ -27,15 +27,15 @@ namespace {
 
 // The sweep of a call's values; a refused value raises ValueError with the command
 // line's message.
-cli::DesignSweep sweepOf(const std::vector<OptionValue>& values) {
+engine::DesignRequest sweepOf(const std::vector<OptionValue>& values) {
     try {
-        return cli::readDesignOptions(cli::parseCommandLine(commandArguments(values)).design);
-    } catch (const cli::UsageError& error) {
-        throw py::value_error(cli::printableText(error.what()));
+        return engine::readDesignRequest(cli::parseCommandLine(commandArguments(values)).design);
+    } catch (const engine::RequestError& error) {
+        throw py::value_error(engine::printableText(error.what()));
     }
 }
 
-py::object objectOf(const cli::FieldValue& value) {
+py::object objectOf(const engine::FieldValue& value) {
     if (const auto* number = std::get_if<Single>(&value)) return py::float_(static_cast<double>(*number));
     if (const auto* text = std::get_if<std::string_view>(&value)) return py::str(text->data(), text->size());
     return py::none();
@@ -46,25 +46,25 @@ py::object objectOf(const cli::FieldValue& value) {
 class DictMaker {
 public:
     // The design as a dict with the keys and values of its JSON object, in its order.
-    py::dict of(const cli::ComputedDesign& design, bool simulated) {
-        const cli::DesignRecord record = cli::designRecord(design, simulated);
+    py::dict of(const engine::ComputedDesign& design, bool simulated) {
+        const engine::DesignRecord record = engine::designRecord(design, simulated);
         py::dict object = of(record.fields);
         if (record.warnings) {
             py::list warnings;
             for (const std::string& warning : *record.warnings) warnings.append(py::str(warning));
-            set(object, cli::warningsKey, warnings);
+            set(object, engine::warningsKey, warnings);
         }
         py::list load(record.load.size());
         for (std::size_t i = 0; i < record.load.size(); ++i) load[i] = of(record.load[i]);
-        set(object, cli::loadKey, load);
-        set(object, cli::errorKey, objectOf(record.error));
+        set(object, engine::loadKey, load);
+        set(object, engine::errorKey, objectOf(record.error));
         return object;
     }
 
 private:
-    py::dict of(const cli::FieldRecord& record) {
+    py::dict of(const engine::FieldRecord& record) {
         py::dict object;
-        for (const cli::NamedField& field : record) set(object, field.name, objectOf(field.value));
+        for (const engine::NamedField& field : record) set(object, field.name, objectOf(field.value));
         return object;
     }
 
@@ -87,12 +87,12 @@ private:
 // designs since they last ran have made 256 solutions, a design and each of its
 // load points one: designs of many load points are stopped after one of them, not 256.
 template <typename Take>
-void computeEach(const cli::DesignSweep& sweep, ModelEnvironment& environment, Take take) {
+void computeEach(const engine::DesignRequest& sweep, ModelEnvironment& environment, Take take) {
     constexpr std::size_t solutionsBetweenSignalChecks = 256;
     const std::size_t solutionsOfDesign = 1 + sweep.loads.size();
     FastCutoffSolver solver;
     std::size_t solutions = 0;
-    cli::forEachDesignCase(sweep, [&](const cli::DesignCase& designCase) {
+    engine::forEachDesignCase(sweep, [&](const engine::DesignCase& designCase) {
         solutions += solutionsOfDesign;
         if (solutions >= solutionsBetweenSignalChecks) {
             solutions = 0;
@@ -100,22 +100,22 @@ void computeEach(const cli::DesignSweep& sweep, ModelEnvironment& environment, T
                 if (PyErr_CheckSignals() != 0) throw py::error_already_set();
             });
         }
-        cli::ComputedDesign design = cli::computeDesignCase(designCase, sweep.loads, solver);
+        engine::ComputedDesign design = engine::computeDesignCase(designCase, sweep.loads, solver);
         take(design);
     });
 }
 
 // The one design that `values` give.
-cli::ComputedDesign oneDesign(const char* function, const std::vector<OptionValue>& values,
+engine::ComputedDesign oneDesign(const char* function, const std::vector<OptionValue>& values,
                               ModelEnvironment& environment) {
-    const cli::DesignSweep sweep = sweepOf(values);
-    const std::size_t count = cli::designCount(sweep);
+    const engine::DesignRequest sweep = sweepOf(values);
+    const std::size_t count = engine::designCount(sweep);
     if (count != 1) {
         throw py::value_error(std::string(function) + "() computes one design; these values make " +
                               std::to_string(count) + ": rectifier.sweep() computes several");
     }
-    cli::ComputedDesign design;
-    computeEach(sweep, environment, [&](cli::ComputedDesign& computed) { design = std::move(computed); });
+    engine::ComputedDesign design;
+    computeEach(sweep, environment, [&](engine::ComputedDesign& computed) { design = std::move(computed); });
     return design;
 }
 
@@ -145,11 +145,11 @@ private:
 py::list sweep(const py::args& args, const py::kwargs& kwargs) {
     const std::vector<OptionValue> values = optionValuesOf("sweep", args, kwargs);
     ModelEnvironment environment;
-    const cli::DesignSweep sweep = sweepOf(values);
+    const engine::DesignRequest sweep = sweepOf(values);
     py::list designs;
     DictMaker dicts;
     const CollectorPause pause;
-    computeEach(sweep, environment, [&](const cli::ComputedDesign& design) { designs.append(dicts.of(design, false)); });
+    computeEach(sweep, environment, [&](const engine::ComputedDesign& design) { designs.append(dicts.of(design, false)); });
     return designs;
 }
 
@@ -160,14 +160,14 @@ std::string plotSvg(const py::iterable& designs) {
     std::vector<PlottedDesign> plotted;
     FastCutoffSolver solver;
     for (const std::vector<OptionValue>& values : given) {
-        const cli::ComputedDesign design = oneDesign("plot_svg", values, environment);
-        plotted.push_back(cli::plottedDesignOf(design, !design.load.empty(), solver));
+        const engine::ComputedDesign design = oneDesign("plot_svg", values, environment);
+        plotted.push_back(engine::plottedDesignOf(design, !design.load.empty(), solver));
     }
     return loadCharacteristicSvg(plotted);
 }
 
 // A design that has its results, or ValueError.
-const cli::ComputedDesign& withResults(const char* function, const cli::ComputedDesign& design) {
+const engine::ComputedDesign& withResults(const char* function, const engine::ComputedDesign& design) {
     if (design.result() == nullptr) {
         throw py::value_error(std::string(function) + "(): the design has no results (" + design.error + ")");
     }
@@ -177,20 +177,20 @@ const cli::ComputedDesign& withResults(const char* function, const cli::Computed
 std::string netlist(const py::handle& given) {
     const std::vector<OptionValue> values = optionValuesOfDesign("netlist", given);
     ModelEnvironment environment;
-    return cli::designNetlist(withResults("netlist", oneDesign("netlist", values, environment))).text();
+    return engine::designNetlist(withResults("netlist", oneDesign("netlist", values, environment))).text();
 }
 
 py::dict simulate(const py::handle& given) {
     const std::vector<OptionValue> values = optionValuesOfDesign("simulate", given);
     ModelEnvironment environment;
-    cli::ComputedDesign design = oneDesign("simulate", values, environment);
-    const SimulationRequest request = cli::simulationRequestOf(withResults("simulate", design));
+    engine::ComputedDesign design = oneDesign("simulate", values, environment);
+    const SimulationRequest request = engine::simulationRequestOf(withResults("simulate", design));
     if (const std::string whyNot = simulatorUnavailableReason(); !whyNot.empty()) {
         throw std::runtime_error("simulate(): " + whyNot);
     }
     const PrivateDirectory directory;
     const SimulationOutcome outcome = simulateDesign(request, directory);
-    if (!outcome.simulation) throw std::runtime_error("simulate(): " + cli::printableText(outcome.error));
+    if (!outcome.simulation) throw std::runtime_error("simulate(): " + engine::printableText(outcome.error));
     design.simulated = outcome.simulation;
     return DictMaker().of(design, true);
 }

@@ -6,8 +6,8 @@
 #include "arith/numeric.hpp"
 #include "cli/command_line.hpp"
 #include "cli/command_line_mode.hpp"
-#include "cli/sweep.hpp"
-#include "cli/usage_error.hpp"
+#include "engine/sweep.hpp"
+#include "engine/request_error.hpp"
 #include "console/devices.hpp"
 
 namespace rectifier::web {
@@ -30,12 +30,12 @@ std::size_t designCountOf(const std::vector<std::string>& arguments, std::size_t
     try {
         const cli::CommandLine commandLine = cli::parseCommandLine(arguments);
         if (commandLine.action != cli::CommandLine::Action::Design) return 0;
-        const cli::DesignSweep sweep = cli::readDesignOptions(commandLine.design);
-        const std::size_t designs = cli::designCount(sweep);
+        const engine::DesignRequest sweep = engine::readDesignRequest(commandLine.design);
+        const std::size_t designs = engine::designCount(sweep);
         const std::size_t loads = sweep.loads.size();
         loadPoints = loads != 0 && designs > SIZE_MAX / loads ? SIZE_MAX : designs * loads;
         return designs;
-    } catch (const cli::UsageError&) {
+    } catch (const engine::RequestError&) {
         return 0;
     }
 }

@@ -13,18 +13,20 @@
 #include <tuple>
 #include <vector>
 
-#include "cli/design_options.hpp"
-#include "cli/sweep.hpp"
+#include "engine/design_request.hpp"
+#include "engine/sweep.hpp"
 #include "cli/tests/command_run.hpp"
 
 namespace rectifier::cli {
+
+using namespace engine;
 namespace {
 
 using Arguments = std::vector<std::string>;
 
 // The sweep of `arguments`, the required options not among them added with the
 // bridge design's values.
-DesignSweep sweepOf(Arguments arguments) {
+DesignRequest sweepOf(Arguments arguments) {
     const std::vector<std::array<const char*, 3>> required = {
         {"-c", "--circuit", "bridge"}, {"-U", "--voltage", "12"}, {"-I", "--current", "1"},
         {"-k", "--core", "SHL"},       {"-p", "--ripple", "5"}};
@@ -36,7 +38,7 @@ DesignSweep sweepOf(Arguments arguments) {
             arguments.insert(arguments.end(), {shortName, value});
         }
     }
-    return readDesignOptions(parseCommandLine(arguments).design);
+    return readDesignRequest(parseCommandLine(arguments).design);
 }
 
 TEST(CommandLine, CircuitsByNameAndMenuCode) {
@@ -54,7 +56,7 @@ TEST(CommandLine, CoresInEverySpelling) {
 }
 
 TEST(CommandLine, NumbersAreReadAsTypedReplies) {
-    const DesignSweep sweep = sweepOf({"-U", "12,&H18,1 2,5.", "-I", "0.5:1.5:0.5", "-p", "1,150",
+    const DesignRequest sweep = sweepOf({"-U", "12,&H18,1 2,5.", "-I", "0.5:1.5:0.5", "-p", "1,150",
                                        "--load", "0", "-l", "0.15,0.75"});
     EXPECT_EQ(sweep.voltages, (std::vector<Single>{12, 24, 12, 5}));
     EXPECT_EQ(sweep.currents, (std::vector<Single>{0.5f, 1, 1.5f}));
@@ -73,7 +75,7 @@ TEST(CommandLine, LoadBoundsAreTheDecimalsTyped) {
                     {"7", "0.7", 0.7f},   {"20", "30", 30},       {"1,5", "0.5,1.5", 0.5f}, {"&H10", "24", 24},
                     {"1E1", ".1E1", 1},   {"1", "-0", 0}};
     for (const auto& c : accepted) {
-        const DesignSweep sweep = sweepOf({"-I", c.current, "-l", c.load});
+        const DesignRequest sweep = sweepOf({"-I", c.current, "-l", c.load});
         EXPECT_EQ(sweep.loads.front(), c.expected) << c.current << " " << c.load;
     }
 }
@@ -81,20 +83,20 @@ TEST(CommandLine, LoadBoundsAreTheDecimalsTyped) {
 // Each load is tested against the smallest and the largest rated current only: 200,000
 // loads by 200,000 currents are read at once (tested pair by pair, they took most of an hour).
 TEST(CommandLine, LoadCheckIsLinearInTheCurrents) {
-    const DesignSweep sweep = sweepOf({"-I", "100:119.9999:0.0001", "-l", "12:17.99997:0.00003"});
+    const DesignRequest sweep = sweepOf({"-I", "100:119.9999:0.0001", "-l", "12:17.99997:0.00003"});
     EXPECT_EQ(sweep.currents.size(), 200'000u);
     EXPECT_EQ(sweep.loads.size(), 200'000u);
 }
 
 TEST(CommandLine, ConstantsAndFormat) {
-    const DesignSweep defaults = sweepOf({});
+    const DesignRequest defaults = sweepOf({});
     EXPECT_EQ(defaults.frequencies, (std::vector<Single>{50}));
     EXPECT_EQ(defaults.diodeDrops, (std::vector<Single>{0.7f}));
     EXPECT_EQ(defaults.fluxDensities, (std::vector<Single>{1.4f}));
     EXPECT_EQ(defaults.mainsTolerances, (std::vector<Single>{10}));
     EXPECT_EQ(defaults.format, OutputFormat::Text);
     EXPECT_TRUE(defaults.loads.empty());
-    const DesignSweep given = sweepOf({"-f", "50,60", "--diode-drop", "0.35:0.7:0.35", "--flux-density", "+1.2",
+    const DesignRequest given = sweepOf({"-f", "50,60", "--diode-drop", "0.35:0.7:0.35", "--flux-density", "+1.2",
                                        "--flux-density", "1e0", "--format", "json", "--mains-tolerance", "0,50"});
     EXPECT_EQ(given.frequencies, (std::vector<Single>{50, 60}));
     EXPECT_EQ(given.diodeDrops, (std::vector<Single>{0.35f, 0.7f}));
@@ -106,7 +108,7 @@ TEST(CommandLine, ConstantsAndFormat) {
 // The constants join the sweep after the ripple, in the order frequency, diode drop,
 // flux density, mains tolerance, the last varying fastest.
 TEST(CommandLine, ConstantsSweepAfterTheRipple) {
-    const DesignSweep sweep = sweepOf({"-p", "5,10", "-f", "50,60", "--diode-drop", "0.3,0.7", "--flux-density",
+    const DesignRequest sweep = sweepOf({"-p", "5,10", "-f", "50,60", "--diode-drop", "0.3,0.7", "--flux-density",
                                        "1.4", "--mains-tolerance", "5,10"});
     std::vector<std::tuple<Single, Single, Single, Single>> order;
     forEachDesignCase(sweep, [&](const DesignCase& c) {

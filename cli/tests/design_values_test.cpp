@@ -21,6 +21,8 @@
 #include "testing/single_bits.hpp"
 
 namespace rectifier::cli {
+
+using namespace engine;
 namespace {
 
 using test_support::bitsOf;

@@ -1,7 +1,7 @@
 // --plot, --spice and --simulate through the command line: the files they write, the
 // simulated figures in every format, and the refusals.
 
-#include "cli/design_exports.hpp"
+#include "engine/design_exports.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/shortest_number.hpp"
+#include "engine/shortest_number.hpp"
 #include "cli/tests/command_run.hpp"
 #include "simulation/simulator.hpp"
 #include "testing/program_paths.hpp"
@@ -22,6 +22,8 @@
 #include "testing/text_files.hpp"
 
 namespace rectifier::cli {
+
+using namespace engine;
 namespace {
 
 using Arguments = std::vector<std::string>;

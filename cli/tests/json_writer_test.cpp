@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/design_fields.hpp"
-#include "cli/design_writer.hpp"
-#include "cli/json_text.hpp"
+#include "engine/design_fields.hpp"
+#include "engine/design_writer.hpp"
+#include "engine/json_text.hpp"
 #include "cli/tests/command_run.hpp"
 #include "testing/fake_devices.hpp"
 
 namespace rectifier::cli {
+
+using namespace engine;
 namespace {
 
 TEST(JsonString, EscapedAsTheJsonLibraryEscapesIt) {

@@ -2,7 +2,7 @@
 // usage error, and a write that fails (here at the file size limit) leaves the old
 // file whole and is told in one line, with status 1.
 
-#include "cli/output_files.hpp"
+#include "engine/output_files.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -18,6 +18,8 @@
 #include "testing/text_files.hpp"
 
 namespace rectifier::cli {
+
+using namespace engine;
 namespace {
 
 namespace fs = std::filesystem;

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/rounded_number.hpp"
+#include "engine/rounded_number.hpp"
 #include "cli/tests/command_run.hpp"
 
 namespace rectifier::cli {
+
+using namespace engine;
 namespace {
 
 TEST(RoundedText, SignificantDigitsWithoutAnExponentWhereThatReadsBetter) {

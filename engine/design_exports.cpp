@@ -1,0 +1,163 @@
+#include "engine/design_exports.hpp"
+
+#include <cstdint>
+
+#include "engine/input_names.hpp"
+#include "engine/printable_text.hpp"
+#include "engine/shortest_number.hpp"
+#include "engine/request_error.hpp"
+#include "plot/svg_plot.hpp"
+#include "simulation/simulator.hpp"
+
+namespace rectifier::engine {
+
+namespace {
+
+// "bridge, SHL, U0 = 12 V, I0 = 1 A, ripple 5 %, 50 Hz, diode drop 0.7 V": the core in
+// Latin letters, so that the netlist is plain ASCII for every SPICE program.
+std::string netlistTitle(const DesignCase& c) {
+    PlottedDesign named{.circuit = std::string(circuitName(c.circuit)), .core = std::string(namesOf(c.core).latin),
+                        .input = c.input, .ripplePercent = c.ripple};
+    return legendText(named) + ", " + shortestText(c.constants.supplyFrequency) + " Hz, diode drop " +
+           shortestText(c.constants.diodeDrop) + " V";
+}
+
+CurvePoint curvePointOf(const LoadRow& row) {
+    return {row.current, row.point ? std::optional{row.point->voltage} : std::nullopt};
+}
+
+// The line on standard error for a file that cannot be written.
+std::string cannotWriteLine(const std::string& path, const std::string& failure) {
+    return "rectifier: " + printableText("cannot write " + path + ": " + failure) + '\n';
+}
+
+}  // namespace
+
+std::string netlistPath(const std::string& given, std::size_t number, std::size_t count) {
+    if (count == 1) return given;
+    const std::size_t nameStart = given.find_last_of('/') == std::string::npos ? 0 : given.find_last_of('/') + 1;
+    std::size_t dot = given.find_last_of('.');
+    if (dot == std::string::npos || dot <= nameStart) dot = given.size();
+    return given.substr(0, dot) + "-" + std::to_string(number) + given.substr(dot);
+}
+
+void requirePlottable(const DesignRequest& sweep) {
+    const std::size_t count = designCount(sweep);
+    if (sweep.plotFile.empty() || count <= maxPlotCurves) return;
+    throw RequestError("--plot " + sweep.plotFile + ": " + std::to_string(count) + " designs; a picture holds at most " +
+                     std::to_string(maxPlotCurves) + " curves");
+}
+
+std::string openPlotFile(const DesignRequest& sweep, OutputFiles& files) {
+    if (sweep.plotFile.empty()) return {};
+    const std::string failure = files.open(sweep.plotFile);
+    return failure.empty() ? std::string() : cannotWriteLine(sweep.plotFile, failure);
+}
+
+DesignExports::DesignExports(const DesignRequest& sweep, std::ostream& errors, CutoffSolver& solver,
+                             OutputFiles& files)
+    : sweep_(sweep), errors_(errors), designCount_(designCount(sweep)), solver_(solver), files_(files) {}
+
+PlottedDesign plottedDesignOf(const ComputedDesign& design, bool atLoadCurrents, CutoffSolver& solver) {
+    const DesignCase& c = design.designCase;
+    PlottedDesign plotted{.circuit = std::string(circuitName(c.circuit)), .core = std::string(namesOf(c.core).cyrillic),
+                          .input = c.input, .ripplePercent = c.ripple, .constants = c.constants};
+    const DesignResult* result = design.result();
+    if (result == nullptr) {
+        plotted.error = design.error.empty() ? "no cut-off angle" : design.error;
+        return plotted;
+    }
+    if (atLoadCurrents) {
+        forEachLoadRow(design, [&](const LoadRow& row) { plotted.points.push_back(curvePointOf(row)); });
+        return plotted;
+    }
+    std::vector<LoadRow> rows;
+    try {
+        appendLoadRows(rows, c, *result, defaultPlotCurrents(c.current), solver);
+        for (const LoadRow& row : rows) plotted.points.push_back(curvePointOf(row));
+    } catch (const RuntimeError& fault) {
+        plotted.error = faultMessage(fault.number());
+    }
+    return plotted;
+}
+
+SimulationRequest simulationRequestOf(const ComputedDesign& design) {
+    const DesignCase& c = design.designCase;
+    return {.design = {.input = c.input, .result = *design.result(), .constants = c.constants,
+                       .title = netlistTitle(c)},
+            .mainsTolerance = static_cast<double>(mainsFractionOf(c.constants.mainsTolerance))};
+}
+
+Netlist designNetlist(const ComputedDesign& design) { return netlistOf(simulationRequestOf(design).design); }
+
+std::optional<SimulationRequest> DesignExports::add(ComputedDesign& design) {
+    ++designNumber_;
+    if (!sweep_.plotFile.empty()) plotted_.push_back(plottedDesignOf(design, !sweep_.loads.empty(), solver_));
+    if (design.result() == nullptr) return std::nullopt;
+    if (sweep_.spiceFile.empty() && !sweep_.simulate) return std::nullopt;
+    Netlist netlist;
+    try {
+        netlist = designNetlist(design);
+    } catch (const NetlistError& failure) {
+        fail("netlist of " + netlistTitle(design.designCase) + ": " + failure.what());
+        return std::nullopt;
+    }
+    // With --refine the netlist is the refined design's, written once it is known.
+    if (sweep_.refine && !sweep_.spiceFile.empty()) {
+        refinedNetlists_.push_back(designNumber_);
+    } else if (!sweep_.spiceFile.empty()) {
+        writeFile(netlistPath(sweep_.spiceFile, designNumber_, designCount_), netlist.text());
+    }
+    if (!sweep_.simulate) return std::nullopt;
+    SimulationRequest request = simulationRequestOf(design);
+    request.refine = sweep_.refine;
+    return request;
+}
+
+void DesignExports::recordSimulation(ComputedDesign& design, const SimulationOutcome& outcome) {
+    design.simulated = outcome.simulation;
+    const std::string title = netlistTitle(design.designCase);
+    if (!outcome.simulation) fail("simulation of " + title + ": " + outcome.error);
+    if (outcome.simulation && !outcome.simulation->refinementError.empty()) {
+        fail("refinement of " + title + ": " + outcome.simulation->refinementError);
+    }
+    if (refinedNetlists_.empty()) return;
+    SimulationCase netlisted = simulationRequestOf(design).design;
+    if (outcome.simulation && outcome.simulation->refinement) {
+        netlisted.result.windingVoltage = outcome.simulation->refinement->windingVoltage;
+        netlisted.result.filterCapacitance = outcome.simulation->refinement->filterCapacitance;
+    }
+    writeFile(netlistPath(sweep_.spiceFile, refinedNetlists_.front(), designCount_), netlistOf(netlisted).text());
+    refinedNetlists_.pop_front();
+}
+
+const PrivateDirectory& DesignExports::simulationDirectory() {
+    if (!simulationDirectory_) simulationDirectory_.emplace();
+    return *simulationDirectory_;
+}
+
+std::string DesignExports::takeFailures() {
+    std::string failures;
+    failures.swap(failures_);
+    return failures;
+}
+
+int DesignExports::finish() {
+    if (!sweep_.plotFile.empty()) writeFile(sweep_.plotFile, loadCharacteristicSvg(plotted_));
+    errors_ << takeFailures();
+    return status_;
+}
+
+void DesignExports::fail(const std::string& line) {
+    failures_ += "rectifier: " + printableText(line) + '\n';
+    status_ = 1;
+}
+
+void DesignExports::writeFile(const std::string& path, const std::string& text) {
+    const std::string failure = files_.write(path, text);
+    if (failure.empty()) return;
+    failures_ += cannotWriteLine(path, failure);
+    status_ = 1;
+}
+
+}  // namespace rectifier::engine

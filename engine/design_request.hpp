@@ -1,0 +1,67 @@
+#pragma once
+// The options of `rectifier design` as given, and the sweep of designs they ask for
+// once every value has been read and tested.
+
+#include <string>
+#include <vector>
+
+#include "design/constants.hpp"
+#include "design/design_types.hpp"
+
+namespace rectifier::engine {
+
+enum class OutputFormat { Text, Csv, Json };
+
+// The texts of the options, as the command line gave them. A list option may be
+// given more than once; its lists are joined in order.
+struct RequestInput {
+    std::vector<std::string> circuits;
+    std::vector<std::string> voltages;
+    std::vector<std::string> currents;
+    std::vector<std::string> ripples;
+    std::vector<std::string> cores;
+    std::vector<std::string> loads;
+    std::vector<std::string> frequencies;      // none given: the built-in 50 Hz
+    std::vector<std::string> diodeDrops;       // none given: 0.7 V
+    std::vector<std::string> fluxDensities;    // none given: 1.4 T
+    std::vector<std::string> mainsTolerances;  // percent either side of nominal; none given: 10
+    std::string format = "text";
+    std::string digits = "4";  // --digits: significant digits of text output
+    std::string jobs;          // -j, --jobs: simulations at once; empty: one per processor
+    std::string plotFile;   // --plot: the SVG picture of the load characteristics
+    std::string spiceFile;  // --spice: the SPICE netlist of each design
+    bool simulate = false;  // --simulate: each design run in ngspice
+    bool refine = false;    // --refine: the winding and capacitance the simulation asks for
+};
+
+// The transformer core types, each with its core factor in the design.
+enum class CoreType { Shl, Ol, Pl };
+
+// Every accepted value of the options: the designs are every combination, in the
+// order circuit, core, voltage, current, ripple, frequency, diode drop, flux density,
+// mains tolerance (the last varies fastest).
+struct DesignRequest {
+    std::vector<RectifierKind> circuits;
+    std::vector<CoreType> cores;
+    std::vector<Single> voltages;  // U0, volt
+    std::vector<Single> currents;  // I0, ampere
+    std::vector<Single> ripples;   // percent, at least 1
+    std::vector<Single> loads;     // load currents of the characteristic, ampere
+    std::vector<Single> frequencies;      // f, hertz
+    std::vector<Single> diodeDrops;       // volt
+    std::vector<Single> fluxDensities;    // Bm, tesla
+    std::vector<Single> mainsTolerances;  // percent
+    OutputFormat format = OutputFormat::Text;
+    int digits = 4;  // significant digits of text output, 1 to 9
+    int jobs = 1;    // simulations run at once, each in a process of its own
+    std::string plotFile;   // empty: no picture
+    std::string spiceFile;  // empty: no netlists
+    bool simulate = false;
+    bool refine = false;  // implies simulate
+};
+
+// Reads and tests every option as the dialogue tests its answers; raises RequestError
+// naming the option, the value and the rule for the first value refused.
+DesignRequest readDesignRequest(const RequestInput& options);
+
+}  // namespace rectifier::engine

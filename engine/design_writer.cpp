@@ -1,0 +1,17 @@
+#include "engine/design_writer.hpp"
+
+#include <utility>
+
+namespace rectifier::engine {
+
+std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated,
+                                               int digits, TextEncoder encoder, bool refined) {
+    switch (format) {
+        case OutputFormat::Json: return makeJsonWriter(output, simulated, refined);
+        case OutputFormat::Csv: return makeCsvWriter(output, simulated, refined);
+        case OutputFormat::Text: return makeTextWriter(output, simulated, digits, std::move(encoder), refined);
+    }
+    return makeTextWriter(output, simulated, digits, std::move(encoder), refined);
+}
+
+}  // namespace rectifier::engine

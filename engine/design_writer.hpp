@@ -1,0 +1,40 @@
+#pragma once
+// The writers of the output formats: each takes the computed designs one at a time,
+// in the sweep's order, and writes them to standard output as it goes.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/design_request.hpp"
+#include "engine/sweep.hpp"
+#include "console/devices.hpp"
+
+namespace rectifier::engine {
+
+// Puts text for people, written in UTF-8, into the character set it is shown in.
+using TextEncoder = std::function<std::string(std::string_view utf8)>;
+
+class DesignWriter {
+public:
+    virtual ~DesignWriter() = default;
+    virtual void write(const ComputedDesign& design) = 0;
+    // After the last design: whatever closes the output.
+    virtual void finish() = 0;
+};
+
+// `simulated`: each design's simulated figures are written too (--simulate), and
+// with `refined` the refined design's (--refine).
+std::unique_ptr<DesignWriter> makeJsonWriter(ByteOutput& output, bool simulated = false, bool refined = false);
+std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated = false, bool refined = false);
+// Text for people, its figures rounded to `digits` significant digits, each block
+// through `encoder` into the character set it is shown in.
+std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated, int digits, TextEncoder encoder,
+                                             bool refined = false);
+
+// The writer of `format`; `digits` is for text only (JSON and CSV keep every digit).
+std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated,
+                                               int digits, TextEncoder encoder, bool refined = false);
+
+}  // namespace rectifier::engine

@@ -1,0 +1,239 @@
+// The values of the design options, read and tested as the dialogue reads and tests
+// its answers.
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "arith/runtime_error.hpp"
+#include "engine/design_request.hpp"
+#include "engine/load_bounds.hpp"
+#include "engine/input_names.hpp"
+#include "engine/request_error.hpp"
+#include "engine/value_list.hpp"
+#include "console/reply_conversion.hpp"
+#include "design/answers.hpp"
+#include "design/load_point.hpp"
+
+namespace rectifier::engine {
+
+namespace {
+
+// A value of an option with the text it was given as, for the refusals that name it.
+struct NumberItem {
+    std::string text;
+    Single value = 0;
+};
+
+[[noreturn]] void refuse(std::string_view option, std::string_view value, std::string_view rule) {
+    throw RequestError(std::string(option) + " " + std::string(value) + ": " + std::string(rule));
+}
+
+// Every value of the lists given for `option`, ranges expanded.
+std::vector<std::string> listValues(std::string_view option, const std::vector<std::string>& texts) {
+    std::vector<std::string> values;
+    for (const std::string& text : texts) {
+        ValueList list = parseValueList(text);
+        if (list.refusal) refuse(option, list.refusal->item, list.refusal->rule);
+        if (list.values.size() > maximumListValues - values.size()) {
+            refuse(option, text, "more than " + std::to_string(maximumListValues) + " values");
+        }
+        values.insert(values.end(), list.values.begin(), list.values.end());
+    }
+    return values;
+}
+
+// A value read as a typed number reply is: the same forms, the same rounding, the
+// same overflow. A suffix that does not suit the number ("1.5%": % marks a whole
+// number) is the dialogue's type mismatch, which tells a command-line user nothing:
+// such a value is not a number.
+Single replyNumber(std::string_view option, const std::string& text) {
+    try {
+        if (const auto value = convertNumberReply(text)) return *value;
+    } catch (const RuntimeError& fault) {
+        if (fault.number() != ErrorNumber::TypeMismatch) refuse(option, text, faultMessage(fault.number()));
+    }
+    refuse(option, text, "not a number");
+}
+
+// Every value of a numeric list option that passes `accepted`.
+template <typename Test>
+std::vector<NumberItem> numberItems(std::string_view option, const std::vector<std::string>& texts,
+                                    Test accepted, std::string_view rule) {
+    std::vector<NumberItem> items;
+    for (std::string& text : listValues(option, texts)) {
+        const Single value = replyNumber(option, text);
+        if (!accepted(value)) refuse(option, text, rule);
+        items.push_back({std::move(text), value});
+    }
+    return items;
+}
+
+std::vector<Single> valuesOf(const std::vector<NumberItem>& items) {
+    std::vector<Single> values;
+    for (const NumberItem& item : items) values.push_back(item.value);
+    return values;
+}
+
+// A circuit by name (either spelling of the centre tap), or by its menu code read as
+// the dialogue reads it.
+RectifierKind circuitOf(const std::string& text) {
+    static constexpr std::array<std::pair<std::string_view, RectifierKind>, 5> names{{
+        {"half-wave", RectifierKind::HalfWave},
+        {"centre-tap", RectifierKind::FullWaveCenterTap},
+        {"center-tap", RectifierKind::FullWaveCenterTap},
+        {"bridge", RectifierKind::Bridge},
+        {"doubler", RectifierKind::Doubler},
+    }};
+    const std::string lower = asciiLowerCase(text);
+    for (const auto& [name, kind] : names) {
+        if (lower == name) return kind;
+    }
+    std::optional<Single> code;
+    try {
+        code = convertNumberReply(text);
+    } catch (const RuntimeError&) {
+    }
+    if (const auto kind = code ? circuitOfMenuCode(*code) : std::nullopt) return *kind;
+    refuse("--circuit", text, "must be half-wave, centre-tap, bridge, doubler or a menu code 1 to 4");
+}
+
+// A core type by its Cyrillic name in either case, or its Latin spelling in any case.
+CoreType coreOf(const std::string& text) {
+    const std::string lower = asciiLowerCase(text);  // folds the Latin letters only
+    for (const CoreNames& names : coreTypes) {
+        if (text == names.cyrillic || text == names.cyrillicLowerCase || lower == asciiLowerCase(names.latin)) {
+            return names.core;
+        }
+    }
+    refuse("--core", text, "must be ШЛ, ОЛ or ПЛ (or SHL, OL, PL)");
+}
+
+// A plain decimal taken as the Single nearest to it, as the built-in constants are.
+Single plainDecimalOf(std::string_view option, const std::string& text) {
+    std::string_view digits = text;
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    Single value = 0;
+    const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (failure == std::errc::result_out_of_range) refuse(option, text, "overflow");
+    if (failure != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(value)) {
+        refuse(option, text, "not a number");
+    }
+    return value;
+}
+
+// The physical sense of a constant: the widest range that any real supply stays within.
+struct ConstantRange {
+    const char* option;
+    const char* defaultText;
+    Single lowest;
+    Single highest;
+    const char* rule;
+};
+
+constexpr ConstantRange frequencyRange{"--frequency", "50", 1, 1e6f, "must be from 1 to 1000000 Hz"};
+constexpr ConstantRange diodeDropRange{"--diode-drop", "0.7", 0.05f, 5, "must be from 0.05 to 5 V"};
+constexpr ConstantRange fluxDensityRange{"--flux-density", "1.4", 0.05f, 5, "must be from 0.05 to 5 T"};
+constexpr ConstantRange mainsToleranceRange{"--mains-tolerance", "10", 0, 50, "must be from 0 to 50 %"};
+
+// Every value of a constant's lists, each a plain decimal within its range; the
+// default alone when none is given.
+std::vector<Single> constantsOf(const ConstantRange& range, const std::vector<std::string>& texts) {
+    std::vector<Single> values;
+    const std::vector<std::string> given = texts.empty() ? std::vector<std::string>{range.defaultText} : texts;
+    for (const std::string& text : listValues(range.option, given)) {
+        const Single value = plainDecimalOf(range.option, text);
+        if (!(value >= range.lowest && value <= range.highest)) refuse(range.option, text, range.rule);
+        values.push_back(value);
+    }
+    return values;
+}
+
+OutputFormat formatOf(const std::string& text) {
+    if (text == "text") return OutputFormat::Text;
+    if (text == "csv") return OutputFormat::Csv;
+    if (text == "json") return OutputFormat::Json;
+    refuse("--format", text, "must be text, csv or json");
+}
+
+// The significant digits of text output: a whole number from 1 to 9.
+int digitsOf(const std::string& text) {
+    int digits = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), digits);
+    if (failure != std::errc{} || end != text.data() + text.size() || digits < 1 || digits > 9) {
+        refuse("--digits", text, "must be a whole number from 1 to 9");
+    }
+    return digits;
+}
+
+// The simulations run at once: a whole number from 1 to 256, or one per processor.
+int jobsOf(const std::string& text) {
+    if (text.empty()) return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 256U));
+    int jobs = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    if (failure != std::errc{} || end != text.data() + text.size() || jobs < 1 || jobs > 256) {
+        refuse("--jobs", text, "must be a whole number from 1 to 256");
+    }
+    return jobs;
+}
+
+// A required option that was not given.
+void require(std::string_view option, const std::vector<std::string>& texts) {
+    if (texts.empty()) throw RequestError("design needs " + std::string(option), true);
+}
+
+// Each load current, tested on its decimal against the rated currents' decimals.
+std::vector<Single> loadsOf(const std::vector<std::string>& texts, const std::vector<NumberItem>& currents) {
+    std::vector<TypedNumber> rated;
+    for (const NumberItem& current : currents) {
+        rated.push_back({current.text, current.value, typedDecimalOf(current.text, current.value)});
+    }
+    const LoadBounds bounds(rated);
+    std::vector<Single> loads;
+    for (const std::string& text : listValues("--load", texts)) {
+        const Single load = replyNumber("--load", text);
+        if (!bounds.permits(typedDecimalOf(text, load))) refuse("--load", text, bounds.rule());
+        loads.push_back(load);
+    }
+    return loads;
+}
+
+}  // namespace
+
+DesignRequest readDesignRequest(const RequestInput& options) {
+    for (const auto& [option, texts] : {std::pair{"--circuit", &options.circuits},
+                                        std::pair{"--voltage", &options.voltages},
+                                        std::pair{"--current", &options.currents},
+                                        std::pair{"--core", &options.cores},
+                                        std::pair{"--ripple", &options.ripples}}) {
+        require(option, *texts);
+    }
+    DesignRequest sweep;
+    for (const std::string& text : listValues("--circuit", options.circuits)) sweep.circuits.push_back(circuitOf(text));
+    for (const std::string& text : listValues("--core", options.cores)) sweep.cores.push_back(coreOf(text));
+    sweep.voltages = valuesOf(numberItems("--voltage", options.voltages, isPositive, "must be greater than 0 V"));
+    const auto currents = numberItems("--current", options.currents, isPositive, "must be greater than 0 A");
+    sweep.currents = valuesOf(currents);
+    sweep.ripples = valuesOf(numberItems("--ripple", options.ripples, isAtLeastOnePercent, "must be at least 1 %"));
+    sweep.loads = loadsOf(options.loads, currents);
+    sweep.frequencies = constantsOf(frequencyRange, options.frequencies);
+    sweep.diodeDrops = constantsOf(diodeDropRange, options.diodeDrops);
+    sweep.fluxDensities = constantsOf(fluxDensityRange, options.fluxDensities);
+    sweep.mainsTolerances = constantsOf(mainsToleranceRange, options.mainsTolerances);
+    sweep.format = formatOf(options.format);
+    sweep.digits = digitsOf(options.digits);
+    sweep.jobs = jobsOf(options.jobs);
+    sweep.plotFile = options.plotFile;
+    sweep.spiceFile = options.spiceFile;
+    sweep.simulate = options.simulate || options.refine;
+    sweep.refine = options.refine;
+    return sweep;
+}
+
+}  // namespace rectifier::engine
