@@ -4,6 +4,7 @@
 
 #include "app/command_line_entry.hpp"
 #include "app/entry.hpp"
+#include "platform/standard_streams.hpp"
 #include "platform/terminal_choice.hpp"
 #include "platform/terminal_session.hpp"
 
@@ -23,6 +24,9 @@ std::unique_ptr<rectifier::platform::TerminalSession> startSession() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is opened: a closed standard stream must not be given the
+    // number of a pipe or a file that the program then writes as its output.
+    rectifier::platform::holdClosedStandardStreams();
     // With arguments the program is a command; without, the dialogue as ever.
     if (argc > 1) return rectifier::runCommandLineMode(argc, argv);
     const auto session = startSession();

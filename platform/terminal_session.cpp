@@ -25,6 +25,7 @@
 #include "platform/output.hpp"
 #include "platform/renderer.hpp"
 #include "platform/signals.hpp"
+#include "platform/standard_streams.hpp"
 #include "platform/stream_key_source.hpp"
 #include "platform/terminal.hpp"
 #include "platform/terminal_choice.hpp"
@@ -36,18 +37,6 @@ namespace rectifier::platform {
 namespace {
 
 bool isTerminal(int fd) { return ::isatty(fd) == 1; }
-
-// Keeps a standard stream that was closed at start unusable, and its number taken:
-// /dev/null opened the wrong way round fails every read or write as the closed stream
-// would (and the failure is reported), and nothing opened later, such as the
-// terminal, can take the number and receive the stream's bytes.
-void holdClosedStandardStreams() {
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-            ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);  // the lowest free number
-        }
-    }
-}
 
 class Session final : public TerminalSession, private Display {
 public:

@@ -15,6 +15,7 @@
 #include "engine/sweep.hpp"
 #include "engine/request_error.hpp"
 #include "fast/fast_cutoff_solver.hpp"
+#include "platform/standard_streams.hpp"
 #include "plot/svg_plot.hpp"
 #include "python/call_arguments.hpp"
 #include "python/model_environment.hpp"
@@ -198,6 +199,9 @@ py::dict simulate(const py::handle& given) {
 }  // namespace
 
 PYBIND11_MODULE(rectifier, module) {
+    // A closed standard stream of the interpreter must not be given the number of a
+    // simulation's answer pipe.
+    platform::holdClosedStandardStreams();
     // Each docstring starts with its own signature, which names the keywords that
     // *args and **kwargs take.
     py::options options;
