@@ -53,8 +53,8 @@ private:
 
 // A console drawn by the real renderer on an 80 x 25 terminal that only counts.
 struct CountedTerminal {
-    explicit CountedTerminal(std::vector<Key> keys)
-        : keys(std::move(keys), sent),
+    explicit CountedTerminal(std::vector<Key> keysTyped)
+        : keys(std::move(keysTyped), sent),
           renderer([this](std::string_view bytes) { sent += bytes.size(); },
                    platform::TerminalSize{}, undo),
           screen(ConsoleDevices::terminal(this->keys, renderer)) {}

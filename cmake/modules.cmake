@@ -14,6 +14,13 @@ function(rectifier_include_root target folder)
   endif()
 endfunction()
 
+# The warnings every target of the project is held to beyond the directory's: a
+# shadowed name or a function defined without a declaration in a header (one that
+# should have been static or in an anonymous namespace) is an error with -Werror.
+function(rectifier_strict_warnings target)
+  target_compile_options(${target} PRIVATE -Wshadow -Wmissing-declarations)
+endfunction()
+
 # One static library per layer, sources listed by each layer's CMakeLists; DEPENDS
 # names the layers it may use. The Python module's shared object links the very
 # libraries the program does: position-independent, as hardening.cmake makes every
@@ -25,6 +32,7 @@ function(rectifier_module name)
     set_target_properties(rectifier_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   endif()
   rectifier_include_root(rectifier_${name} ${name})
+  rectifier_strict_warnings(rectifier_${name})
   target_link_libraries(rectifier_${name} PUBLIC ${arg_DEPENDS})
 endfunction()
 
@@ -40,6 +48,7 @@ function(rectifier_tests name)
   endif()
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS")
   add_executable(${name}_tests ${arg_SOURCES})
+  rectifier_strict_warnings(${name}_tests)
   target_link_libraries(${name}_tests PRIVATE ${arg_DEPENDS} rectifier_test_support GTest::gmock GTest::gtest_main)
   # The programs the tests start on pseudo-terminals draw on them as on an xterm
   # wherever CTest runs (CI has no TERM; without one nothing is drawn). The files

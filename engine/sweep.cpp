@@ -58,13 +58,6 @@ ComputedDesign computeDesign(const DesignCase& designCase, CutoffSolver& solver,
     return design;
 }
 
-}  // namespace
-
-void appendLoadRows(std::vector<LoadRow>& rows, const DesignCase& designCase, const DesignResult& result,
-                    std::span<const Single> currents, CutoffSolver& solver) {
-    visitLoadRows(designCase, result, currents, solver, [&](const LoadRow& row) { rows.push_back(row); });
-}
-
 // The constants of every combination of their lists, in the sweep's order.
 void forEachConstants(const DesignRequest& sweep, const std::function<void(const DesignConstants&)>& visit) {
     for (const Single frequency : sweep.frequencies)
@@ -73,6 +66,13 @@ void forEachConstants(const DesignRequest& sweep, const std::function<void(const
                 for (const Single mainsTolerance : sweep.mainsTolerances)
                     visit({.supplyFrequency = frequency, .fluxDensity = fluxDensity, .diodeDrop = diodeDrop,
                            .mainsTolerance = mainsTolerance});
+}
+
+}  // namespace
+
+void appendLoadRows(std::vector<LoadRow>& rows, const DesignCase& designCase, const DesignResult& result,
+                    std::span<const Single> currents, CutoffSolver& solver) {
+    visitLoadRows(designCase, result, currents, solver, [&](const LoadRow& row) { rows.push_back(row); });
 }
 
 std::size_t designCount(const DesignRequest& sweep) {

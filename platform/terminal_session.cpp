@@ -193,12 +193,12 @@ void Session::takeOverTerminal() {
     renderer_ = std::make_unique<Renderer>(sink, terminal_->size(), terminal_->undo(), characterSet);
     renderer_->restoreCursorStyle(cursorStyle_);
     if (inputIsConsole_) {
-        auto keys = std::make_unique<TerminalKeySource>(
+        auto terminalKeys = std::make_unique<TerminalKeySource>(
             keysFd, signals_->wakeFd(), [this] { actOnSignals(); }, characterSet,
             [this] { return renderer_->showsNotice(); }, [this] { renderer_->programEnded(); });
-        terminalKeys_ = keys.get();
+        terminalKeys_ = terminalKeys.get();
         terminalKeys_->keepTyped(typedAtStart_);
-        keys_ = std::move(keys);
+        keys_ = std::move(terminalKeys);
     }
     terminal_->setInterruptions(whileOutputWaits([this] { return endOnTerminatingSignal(); }));
 }

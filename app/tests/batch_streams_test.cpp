@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/case_name.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/program_process.hpp"
 
@@ -132,7 +133,7 @@ TEST_P(SignalInABatchRun, KeepsEverythingPrintedBeforeIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalInABatchRun, ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const ::testing::TestParamInfo<int>& instance) { return std::string(sigabbrev_np(instance.param)); });
 
 struct UnreadableCase {
     const char* name;
@@ -162,9 +163,7 @@ TEST_P(UnreadableInput, IsNamedInOneLineOnStandardErrorWithStatusOne) {
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableInput,
                          ::testing::Values(UnreadableCase{"Directory", "/", "Is a directory"},
                                            UnreadableCase{"Closed", nullptr, "Bad file descriptor"}),
-                         [](const ::testing::TestParamInfo<UnreadableCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test_support::CaseName{});
 
 }  // namespace
 }  // namespace rectifier::test_support

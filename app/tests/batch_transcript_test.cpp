@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "upper_bound_0_1_refuses_0_15", "redo_and_overflow", "first_load_999",
                       "no_cutoff_angle", "load_without_angle", "input_ends_mid_dialogue",
                       "empty_input", "values_beyond_extended", "replies_of_10000_digits"),
-    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+    [](const ::testing::TestParamInfo<const char*>& instance) { return std::string(instance.param); });
 
 // Writes `bytes` to a file of the test's own; returns its path.
 std::string inputFile(const std::string& name, const std::string& bytes) {

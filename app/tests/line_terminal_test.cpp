@@ -115,7 +115,7 @@ TEST_P(LineTerminal, ShowsTheBatchTranscriptWithTheRepliesEchoedByTheTerminalAnd
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, LineTerminal, ::testing::Values("dumb", std::nullopt),
-                         [](const auto& info) { return std::string(info.param ? "Dumb" : "Unset"); });
+                         [](const auto& instance) { return std::string(instance.param ? "Dumb" : "Unset"); });
 
 // Ctrl-C, which the terminal sends as SIGINT, is the break key: the reply typed so far
 // is dropped by the terminal itself, "*Break*" follows, and the end waits for a key.

@@ -13,6 +13,7 @@
 #include "testing/program_process.hpp"
 #include "testing/pseudo_terminal.hpp"
 #include "testing/reply_files.hpp"
+#include "testing/case_name.hpp"
 
 namespace rectifier::test_support {
 namespace {
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                            posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/null", O_RDONLY, 0);
                        },
                        "Bad file descriptor"}),
-    [](const ::testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 TEST(ClosedPipe, AReaderThatLeavesEndsTheProgramQuietlyWithStatusZero) {
     // Far more output than the pipe and the program's buffer hold, so that writes

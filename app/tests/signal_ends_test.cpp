@@ -23,6 +23,7 @@
 #include "testing/pseudo_terminal.hpp"
 #include "testing/terminal_restored.hpp"
 #include "testing/tmux_pane.hpp"
+#include "testing/case_name.hpp"
 
 namespace rectifier::test_support {
 namespace {
@@ -237,8 +238,8 @@ TEST_P(WindowClosed, WhileTheProgramWaitsForInputItEndsAndLivesNoLonger) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hangup, WindowClosed, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Ignored" : "Caught");
+                         [](const ::testing::TestParamInfo<bool>& instance) {
+                             return std::string(instance.param ? "Ignored" : "Caught");
                          });
 
 class TerminatingSignal : public ::testing::TestWithParam<Ending> {};
@@ -266,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"Bus", SIGBUS}, Ending{"Fpe", SIGFPE}, Ending{"Ill", SIGILL},
                       Ending{"Io", SIGIO}, Ending{"Stkflt", SIGSTKFLT}, Ending{"Trap", SIGTRAP},
                       Ending{"Rtmin", SIGRTMIN}, Ending{"Rtmax", SIGRTMAX}),
-    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 }  // namespace
 }  // namespace rectifier::test_support

@@ -16,6 +16,7 @@
 #include "testing/poll_until.hpp"
 #include "testing/pseudo_terminal.hpp"
 #include "testing/test_terminal.hpp"
+#include "testing/case_name.hpp"
 
 namespace rectifier::test_support {
 namespace {
@@ -97,7 +98,7 @@ TEST_P(CLocale, DrawsInUtf8WhereTheCharacterTakesOneColumnAndInAsciiWhereItTakes
 INSTANTIATE_TEST_SUITE_P(Terminals, CLocale,
                          ::testing::Values(ColumnsCase{"OneColumn", false, utf8Title},
                                            ColumnsCase{"TwoColumns", true, asAscii(utf8Title)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName{});
 
 // What the queries print, the UTF-8 character on an 8-bit terminal too, is erased
 // again, and the cursor is back where it was, before the first frame.
@@ -183,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StyleCase{"NoSuchStyle", "\x1bP1$r9 q\x1b\\", 0},
                       StyleCase{"MoreThanAStyle", "\x1bP1$r5 q\x1b[31m\x1b\\", 0},
                       StyleCase{"WithoutItsTerminator", "\x1bP1$r5 q", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 }  // namespace
 }  // namespace rectifier::test_support

@@ -15,6 +15,7 @@
 #include "testing/terminal_restored.hpp"
 #include "testing/text_files.hpp"
 #include "testing/tmux_pane.hpp"
+#include "testing/case_name.hpp"
 
 namespace rectifier::test_support {
 namespace {
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClosingCase{"PaneKilledAtTheKeyPrompt", "kill-pane", false, true},
                       ClosingCase{"PaneKilledDuringAReplyHangupIgnored", "kill-pane", true, false},
                       ClosingCase{"SessionKilledAtTheKeyPromptHangupIgnored", "kill-session", true, true}),
-    [](const ::testing::TestParamInfo<ClosingCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 TEST(TerminalEnds, CtrlZTypesItsGlyphAndTheProgramGoesOn) {
     PaneOptions options;

@@ -19,6 +19,7 @@
 #include "fast/fast_cutoff_solver.hpp"
 #include "testing/fake_console.hpp"
 #include "testing/single_bits.hpp"
+#include "testing/case_name.hpp"
 
 namespace rectifier::cli {
 
@@ -188,7 +189,7 @@ TEST_P(WorkedDesignJson, LoadIsTheDialoguesRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, WorkedDesignJson, ::testing::ValuesIn(workedDesigns),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName{});
 
 TEST(BridgeJson, TheWorkedLoadRows) {
     const nlohmann::json json = designJson(workedDesigns[0]);

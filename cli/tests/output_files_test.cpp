@@ -16,6 +16,7 @@
 #include "cli/tests/command_run.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/text_files.hpp"
+#include "testing/case_name.hpp"
 
 namespace rectifier::cli {
 
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         SameFile{"AnotherPathToANewFile", "12", "sub/../new", "new", "--plot sub/../new and --spice new: the same file"},
         SameFile{"ALink", "12", "old.svg", "link.cir", "--plot old.svg and --spice link.cir: the same file"},
         SameFile{"ANumberedNetlist", "12,24,36", "n-2.cir", "n.cir", "--plot n-2.cir and --spice n-2.cir: the same file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 TEST(SameFileTest, DistinctFilesAndSharedDevicesAreWritten) {
     const std::string folder = scratchFolder("distinct-files");

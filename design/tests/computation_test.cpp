@@ -14,6 +14,7 @@
 #include "design/solver.hpp"
 #include "arith/runtime_error.hpp"
 #include "testing/single_bits.hpp"
+#include "testing/case_name.hpp"
 
 namespace rectifier {
 namespace {
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         CircuitCase{"FullWave", RectifierKind::FullWaveCenterTap, 1, 45.5f, 12.106098f, 0.0062731481f},
         CircuitCase{"Doubler", RectifierKind::Doubler, 1, 38.5f, 5.4211535f, 0.020231482f},
         CircuitCase{"BridgeCorePL", RectifierKind::Bridge, 2, 47.75f, 12.620009f, 0}),
-    [](const ::testing::TestParamInfo<CircuitCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 // The winding resistance takes the frequency and the flux density only as their
 // product, the capacitance divides by the frequency alone, and the diode resistance

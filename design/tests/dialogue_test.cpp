@@ -10,6 +10,7 @@
 #include "design/coefficients.hpp"
 #include "testing/fake_console.hpp"
 #include "testing/single_bits.hpp"
+#include "testing/case_name.hpp"
 
 namespace rectifier {
 namespace {
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                      typed({"1.5", "0", "5", "-1", "2", "0", "-3", "24", "0", "2", "пл"_cp866, "", "PL", "ПЛ"_cp866,
                             "0.99", "0", "3"}),
                      RectifierKind::FullWaveCenterTap, 24, 2, 2, 0.03f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 TEST(DialogueTranscript, ARefusedAnswerRepeatsOnlyItsOwnQuestion) {
     FakeConsole<TextConsole> redirected(ConsoleMode::Batch, typed({"3", "-12", "12", "1", "", "ШЛ"_cp866, "0", "5"}));

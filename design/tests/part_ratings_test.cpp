@@ -15,6 +15,7 @@
 #include "design/computation.hpp"
 #include "design/load_characteristic.hpp"
 #include "testing/single_bits.hpp"
+#include "testing/case_name.hpp"
 
 namespace rectifier {
 namespace {
@@ -87,7 +88,7 @@ TEST_P(WorkedRatings, NoToleranceGivesTheNominalFigures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FourCircuits, WorkedRatings, ::testing::ValuesIn(ratingsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName{});
 
 // 1.5 times a no-load voltage of 2.5E38 V lies beyond the Single range: the rating is
 // assigned as every quantity is, and overflows.

@@ -13,6 +13,7 @@
 #include "testing/fake_devices.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/text_files.hpp"
+#include "testing/case_name.hpp"
 
 namespace rectifier::engine {
 namespace {
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     Sweeps, DesignAfterAFailedNetlist,
     ::testing::Values(ExportedFault{"DropOf50V", RectifierKind::FullWaveCenterTap, 300, 12, 50},
                       ExportedFault{"LeastDrop", RectifierKind::HalfWave, 12, 13, 1e-45f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 }  // namespace
 }  // namespace rectifier::engine

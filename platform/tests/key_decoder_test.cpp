@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"open_osc", "\x1b]", {other}}, CutCase{"open_dcs", "\x1bP", {other}},
                       CutCase{"esc_in_open_string", "\x1b]1\x1b", {other, esc}},
                       CutCase{"overlong_sequence", "\x1b[" + std::string(40, '1'), {other}}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& instance) { return std::string(instance.param.what); });
 
 // Typed slowly, one byte per millisecond, ESC [ 2 J is still never text.
 TEST(EscapeTimeout, EraseSequenceIsNeverTyped) {

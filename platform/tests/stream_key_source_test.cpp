@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineEndCase{"cr_lf_lf", "\r\n\n", {enter, enter}},
                       LineEndCase{"lf_cr", "\n\r", {enter, enter}},
                       LineEndCase{"lf_after_other_byte", "a\n", {Key::character('a'), enter}}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& instance) { return std::string(instance.param.what); });
 
 // Backspace, Esc, Ctrl-C, Tab and the rest reach the line editor as the keys they are.
 TEST(StreamKeySource, EveryOtherByteIsItsCharacter) {

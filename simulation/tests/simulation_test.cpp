@@ -16,6 +16,7 @@
 #include "design/computation.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/text_files.hpp"
+#include "testing/case_name.hpp"
 
 namespace rectifier {
 namespace {
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       -9.80, false},
         CheckedDesign{"doubler_300V_100mA", RectifierKind::Doubler, 300, 0.1f, 5, -8.44, -51.2, -25.67, -8.44,
                       -17.58, -17.58, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 // The netlist is a plain file that ngspice runs in batch mode without a control block.
 TEST_F(SimulationTest, NetlistFilesRunInNgspiceBatchMode) {

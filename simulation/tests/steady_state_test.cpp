@@ -12,6 +12,7 @@
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
 #include "simulation/ngspice_library.hpp"
+#include "testing/case_name.hpp"
 
 namespace rectifier {
 namespace {
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Design{"half_wave_1_percent", RectifierKind::HalfWave, 12, 1, 1, 1},
                       Design{"bridge_PL_1_percent", RectifierKind::Bridge, 12, 1, 1, 2},
                       Design{"bridge_24V_5A", RectifierKind::Bridge, 24, 5, 10, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 // A run that has not settled within its bound of cycles is a failure that says so.
 TEST(SettlingRunBound, ARunThatDoesNotSettleWithinItsCyclesFails) {
