@@ -133,7 +133,7 @@ TEST_P(ClosedStreams, EveryFrontEndEndsAndTellsWhatItCannotWrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAloneAndTogether, ClosedStreams, ::testing::Range(1U, 8U),
-                         [](const ::testing::TestParamInfo<unsigned>& info) { return closedNames(info.param); });
+                         [](const ::testing::TestParamInfo<unsigned>& instance) { return closedNames(instance.param); });
 
 }  // namespace
 }  // namespace rectifier::test_support
