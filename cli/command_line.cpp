@@ -88,6 +88,9 @@ void addDesignOptions(CLI::App& design, engine::RequestInput& options, bool lati
     addValueOption(design, "--plot", options.plotFile,
                    "draw the load characteristic of every design, U against I, as an SVG picture "
                    "(at the --load currents, else at 0 and 0.1 to 1.5 times I0)", "FILE.svg");
+    addValueOption(design, "--plot-axis", options.plotAxis,
+                   "the picture's current axis: absolute, I in A (default), or relative, I / I0, which sets "
+                   "designs of different rated currents side by side", "AXIS");
     addValueOption(design, "--spice", options.spiceFile,
                    "write a SPICE netlist of each design (several designs: FILE-1.cir, FILE-2.cir, ...)",
                    "FILE.cir");

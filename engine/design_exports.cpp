@@ -6,6 +6,7 @@
 #include "engine/printable_text.hpp"
 #include "engine/shortest_number.hpp"
 #include "engine/request_error.hpp"
+#include "plot/design_names.hpp"
 #include "plot/svg_plot.hpp"
 #include "simulation/simulator.hpp"
 
@@ -18,7 +19,7 @@ namespace {
 std::string netlistTitle(const DesignCase& c) {
     PlottedDesign named{.circuit = std::string(circuitName(c.circuit)), .core = std::string(namesOf(c.core).latin),
                         .input = c.input, .ripplePercent = c.ripple};
-    return legendText(named) + ", " + shortestText(c.constants.supplyFrequency) + " Hz, diode drop " +
+    return designName(named) + ", " + shortestText(c.constants.supplyFrequency) + " Hz, diode drop " +
            shortestText(c.constants.diodeDrop) + " V";
 }
 
@@ -42,10 +43,12 @@ std::string netlistPath(const std::string& given, std::size_t number, std::size_
 }
 
 void requirePlottable(const DesignRequest& sweep) {
+    if (sweep.plotFile.empty()) return;
     const std::size_t count = designCount(sweep);
-    if (sweep.plotFile.empty() || count <= maxPlotCurves) return;
-    throw RequestError("--plot " + sweep.plotFile + ": " + std::to_string(count) + " designs; a picture holds at most " +
-                     std::to_string(maxPlotCurves) + " curves");
+    // The curves are counted first, so that their product with the points cannot overflow.
+    const std::size_t points = count > maxPlotCurves ? 0 : count * plottedPointCount(sweep.loads.size());
+    const std::string refusal = plotRefusal(count, points);
+    if (!refusal.empty()) throw RequestError("--plot " + sweep.plotFile + ": " + refusal);
 }
 
 std::string openPlotFile(const DesignRequest& sweep, OutputFiles& files) {
@@ -143,7 +146,7 @@ std::string DesignExports::takeFailures() {
 }
 
 int DesignExports::finish() {
-    if (!sweep_.plotFile.empty()) writeFile(sweep_.plotFile, loadCharacteristicSvg(plotted_));
+    if (!sweep_.plotFile.empty()) writeFile(sweep_.plotFile, loadCharacteristicSvg(plotted_, sweep_.plotAxis));
     errors_ << takeFailures();
     return status_;
 }

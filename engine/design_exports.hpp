@@ -18,11 +18,8 @@
 
 namespace rectifier::engine {
 
-// The most curves one picture takes: more are not told apart, and each design's curve
-// is held until the picture is written.
-inline constexpr std::size_t maxPlotCurves = 1000;
-
-// Raises RequestError, before anything is computed, for --plot of a sweep of more designs.
+// Raises RequestError, before anything is computed, for --plot of a sweep of more designs
+// or load points than a picture holds.
 void requirePlottable(const DesignRequest& sweep);
 
 // Opens the picture's file before anything is computed, so that one that cannot be

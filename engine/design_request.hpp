@@ -7,6 +7,7 @@
 
 #include "design/constants.hpp"
 #include "design/design_types.hpp"
+#include "plot/plotted_design.hpp"
 
 namespace rectifier::engine {
 
@@ -29,6 +30,7 @@ struct RequestInput {
     std::string digits = "4";  // --digits: significant digits of text output
     std::string jobs;          // -j, --jobs: simulations at once; empty: one per processor
     std::string plotFile;   // --plot: the SVG picture of the load characteristics
+    std::string plotAxis = "absolute";  // --plot-axis: the picture's current, I or I / I0
     std::string spiceFile;  // --spice: the SPICE netlist of each design
     bool simulate = false;  // --simulate: each design run in ngspice
     bool refine = false;    // --refine: the winding and capacitance the simulation asks for
@@ -55,6 +57,7 @@ struct DesignRequest {
     int digits = 4;  // significant digits of text output, 1 to 9
     int jobs = 1;    // simulations run at once, each in a process of its own
     std::string plotFile;   // empty: no picture
+    PlotAxis plotAxis = PlotAxis::Absolute;
     std::string spiceFile;  // empty: no netlists
     bool simulate = false;
     bool refine = false;  // implies simulate

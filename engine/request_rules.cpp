@@ -162,6 +162,12 @@ OutputFormat formatOf(const std::string& text) {
     refuse("--format", text, "must be text, csv or json");
 }
 
+PlotAxis plotAxisOf(const std::string& text) {
+    if (text == "absolute") return PlotAxis::Absolute;
+    if (text == "relative") return PlotAxis::Relative;
+    refuse("--plot-axis", text, "must be absolute or relative");
+}
+
 // The significant digits of text output: a whole number from 1 to 9.
 int digitsOf(const std::string& text) {
     int digits = 0;
@@ -230,6 +236,7 @@ DesignRequest readDesignRequest(const RequestInput& options) {
     sweep.digits = digitsOf(options.digits);
     sweep.jobs = jobsOf(options.jobs);
     sweep.plotFile = options.plotFile;
+    sweep.plotAxis = plotAxisOf(options.plotAxis);
     sweep.spiceFile = options.spiceFile;
     sweep.simulate = options.simulate || options.refine;
     sweep.refine = options.refine;

@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<PlottedDesign> designs;
     while (!fields.empty() && designs.size() < largestPicture) designs.push_back(designOf(fields));
     resetArithmeticFaults();
-    const std::string svg = loadCharacteristicSvg(designs);
+    const std::string svg = loadCharacteristicSvg(designs, size % 2 == 0 ? PlotAxis::Absolute : PlotAxis::Relative);
     require(test_support::isWellFormedXml(svg));
     requireFiniteNumbers(svg);
     resetArithmeticFaults();

@@ -8,12 +8,10 @@ namespace rectifier {
 
 namespace {
 
-constexpr int aimedTickCount = 6;
-
 // The round step (1, 2 or 5 times a power of ten) nearest above span / aimed ticks,
 // with the decimals that its labels need.
-AxisScale roundStep(double span) {
-    const double rough = span / aimedTickCount;
+AxisScale roundStep(double span, int aimedTicks) {
+    const double rough = span / aimedTicks;
     int exponent = static_cast<int>(std::floor(std::log10(rough)));
     // The tolerance keeps a rough step that is round up to rounding (0.05) as it is.
     const double fraction = rough / std::pow(10.0, exponent) * (1 - 1e-9);
@@ -57,13 +55,13 @@ constexpr std::size_t longestFixedLabel = 6;  // characters, the sign not counte
 
 }  // namespace
 
-AxisScale axisScaleCovering(double low, double high) {
+AxisScale axisScaleCovering(double low, double high, int aimedTicks) {
     if (high <= low) {
         const double margin = low == 0 ? 1 : std::fabs(low) / 10;
         low -= margin;
         high += margin;
     }
-    AxisScale scale = roundStep(high - low);
+    AxisScale scale = roundStep(high - low, aimedTicks);
     // The tolerance keeps a bound that is a tick up to rounding from adding a step.
     const double slack = scale.step * 1e-9;
     scale.firstTick = std::lround(std::floor((low + slack) / scale.step));

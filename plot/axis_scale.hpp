@@ -19,9 +19,9 @@ struct AxisScale {
     double high() const { return static_cast<double>(lastTick) * step; }
 };
 
-// The scale covering low to high (low <= high) with about five to ten ticks; a range
-// of one value is widened around it.
-AxisScale axisScaleCovering(double low, double high);
+// The scale covering low to high (low <= high) with about half to once `aimedTicks`
+// steps; a range of one value is widened around it.
+AxisScale axisScaleCovering(double low, double high, int aimedTicks = 10);
 
 // The label of every tick, lowest first: each with the scale's decimals while every
 // label is that way at most six characters long, else each with an exponent, in the

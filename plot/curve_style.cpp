@@ -11,9 +11,11 @@ namespace rectifier {
 
 namespace {
 
-// Colours that stay apart for the usual colour-vision deficiencies.
+// Colours that stay apart for the usual colour-vision deficiencies, each at least 3:1
+// against the white ground as a thin line must be (blue, vermilion, green, reddish
+// purple, ochre, violet, black, teal).
 constexpr std::array<std::string_view, 8> palette{
-    "#0072b2", "#d55e00", "#009e73", "#cc79a7", "#e69f00", "#56b4e9", "#000000", "#f0e442"};
+    "#0072b2", "#d55e00", "#009e73", "#cc79a7", "#8a6d00", "#6a3d9a", "#000000", "#00798c"};
 
 // Dash patterns of a 2-pixel line; their count shares no factor with the palette's, so
 // designs with the same colour have different dashes.

@@ -1,12 +1,10 @@
 #include "plot/svg_plot.hpp"
 
 #include <algorithm>
-#include <array>
-#include <limits>
 #include <string_view>
 #include <vector>
 
-#include "plot/axis_scale.hpp"
+#include "plot/curve_groups.hpp"
 #include "plot/curve_style.hpp"
 #include "plot/svg_text.hpp"
 
@@ -15,203 +13,87 @@ namespace rectifier {
 namespace {
 
 constexpr double canvasWidth = 760;
-constexpr double plotLeft = 80;
-constexpr double plotTop = 50;
-constexpr double plotWidth = 640;
-constexpr double plotHeight = 360;
-constexpr double plotBottom = plotTop + plotHeight;
-constexpr double legendTop = plotBottom + 70;
 constexpr double rowHeight = 20;
 constexpr double tickLength = 5;
-constexpr std::size_t noteWidth = 88;  // characters of a note row that fit right of plotLeft
-
-// The scales of both axes and the mapping of a point to the picture.
-struct Frame {
-    AxisScale current;
-    AxisScale voltage;
-
-    double xOf(double amperes) const {
-        return plotLeft + (amperes - current.low()) / (current.high() - current.low()) * plotWidth;
-    }
-    double yOf(double volts) const {
-        return plotBottom - (volts - voltage.low()) / (voltage.high() - voltage.low()) * plotHeight;
-    }
-};
-
-// Currents from zero to the largest asked for (with a voltage or not) or rated;
-// voltages over every plotted and rated voltage.
-Frame frameOf(std::span<const PlottedDesign> designs) {
-    double highestCurrent = 0;
-    double lowestVoltage = std::numeric_limits<double>::infinity();
-    double highestVoltage = -lowestVoltage;
-    const auto include = [&](double amperes, double volts) {
-        highestCurrent = std::max(highestCurrent, amperes);
-        lowestVoltage = std::min(lowestVoltage, volts);
-        highestVoltage = std::max(highestVoltage, volts);
-    };
-    for (const PlottedDesign& design : designs) {
-        include(design.input.loadCurrent, design.input.outputVoltage);
-        for (const CurvePoint& point : design.points) {
-            highestCurrent = std::max(highestCurrent, static_cast<double>(point.current));
-            if (point.voltage) include(point.current, *point.voltage);
-        }
-    }
-    if (lowestVoltage > highestVoltage) lowestVoltage = highestVoltage = 0;
-    return {axisScaleCovering(0, highestCurrent), axisScaleCovering(lowestVoltage, highestVoltage)};
-}
+constexpr double titleTop = 30;
+constexpr double plotTopBelowTitle = 20;  // from the title's last row to the plot area
+constexpr std::size_t titleWidth = 78;    // characters of the 16-pixel title across the plot
+constexpr std::size_t noteWidth = 88;     // characters of a note row that fit right of plotLeft
+constexpr std::size_t legendWidth = 84;   // characters of a legend row right of its sample
+constexpr double markerSpacing = 9;       // between no-load markers set side by side
+constexpr std::size_t spreadMarkers = 3;  // no-load markers side by side; more are counted
 
 void appendLine(std::string& svg, double x1, double y1, double x2, double y2, std::string_view style) {
     svg += "<line x1=\"" + coordinateText(x1) + "\" y1=\"" + coordinateText(y1) + "\" x2=\"" +
            coordinateText(x2) + "\" y2=\"" + coordinateText(y2) + "\" " + std::string(style) + "/>\n";
 }
 
-void appendText(std::string& svg, double x, double y, std::string_view attributes,
-                std::string_view text) {
-    svg += "<text x=\"" + coordinateText(x) + "\" y=\"" + coordinateText(y) + "\" " +
-           std::string(attributes) + ">" + escapedXml(text) + "</text>\n";
+void appendText(std::string& svg, double x, double y, std::string_view attributes, std::string_view text) {
+    svg += "<text x=\"" + coordinateText(x) + "\" y=\"" + coordinateText(y) + "\" " + std::string(attributes) +
+           ">" + escapedXml(text) + "</text>\n";
 }
 
-constexpr std::string_view gridStyle = "stroke=\"#dddddd\" stroke-width=\"1\"";
+constexpr std::string_view minorGridStyle = "stroke=\"#eeeeee\" stroke-width=\"1\"";
+constexpr std::string_view gridStyle = "stroke=\"#cccccc\" stroke-width=\"1\"";
 constexpr std::string_view axisStyle = "stroke=\"#000000\" stroke-width=\"1\"";
 
-// The grid line, tick and label of every current tick.
-void appendCurrentTicks(std::string& svg, const Frame& frame) {
-    const std::vector<std::string> labels = tickLabels(frame.current);
-    for (std::size_t k = 0; k < labels.size(); ++k) {
-        const double x = frame.xOf(static_cast<double>(frame.current.firstTick + static_cast<long>(k)) *
-                                   frame.current.step);
-        appendLine(svg, x, plotTop, x, plotBottom, gridStyle);
-        appendLine(svg, x, plotBottom, x, plotBottom + tickLength, axisStyle);
-        appendText(svg, x, plotBottom + 20, "text-anchor=\"middle\"", labels[k]);
-    }
+// The axis values of the scale's ticks, and of the minor grid between them: five
+// parts of a step of 1 or 5, four of a step of 2.
+std::vector<double> tickValues(const AxisScale& scale) {
+    std::vector<double> values;
+    for (long tick = scale.firstTick; tick <= scale.lastTick; ++tick) values.push_back(static_cast<double>(tick) * scale.step);
+    return values;
 }
 
-// The grid line, tick and label of every voltage tick.
-void appendVoltageTicks(std::string& svg, const Frame& frame) {
-    const std::vector<std::string> labels = tickLabels(frame.voltage);
-    for (std::size_t k = 0; k < labels.size(); ++k) {
-        const double y = frame.yOf(static_cast<double>(frame.voltage.firstTick + static_cast<long>(k)) *
-                                   frame.voltage.step);
-        appendLine(svg, plotLeft, y, plotLeft + plotWidth, y, gridStyle);
+std::vector<double> minorValues(const AxisScale& scale) {
+    const int parts = scale.stepMantissa == 2 ? 4 : 5;
+    std::vector<double> values;
+    for (long tick = scale.firstTick; tick < scale.lastTick; ++tick) {
+        for (int part = 1; part < parts; ++part) {
+            values.push_back((static_cast<double>(tick) + static_cast<double>(part) / parts) * scale.step);
+        }
+    }
+    return values;
+}
+
+// The grid lines, ticks and labels of both axes.
+void appendTicks(std::string& svg, const PlotFrame& frame) {
+    const double top = frame.top();
+    const double bottom = frame.bottom();
+    const double right = plotLeft + plotWidth;
+    for (const double value : minorValues(frame.currentScale())) {
+        appendLine(svg, frame.xOf(value), top, frame.xOf(value), bottom, minorGridStyle);
+    }
+    for (const double value : minorValues(frame.voltageScale())) {
+        appendLine(svg, plotLeft, frame.yOf(value), right, frame.yOf(value), minorGridStyle);
+    }
+    const std::vector<std::string> currentLabels = tickLabels(frame.currentScale());
+    const std::vector<double> currents = tickValues(frame.currentScale());
+    for (std::size_t k = 0; k < currents.size(); ++k) {
+        const double x = frame.xOf(currents[k]);
+        appendLine(svg, x, top, x, bottom, gridStyle);
+        appendLine(svg, x, bottom, x, bottom + tickLength, axisStyle);
+        appendText(svg, x, bottom + 20, "text-anchor=\"middle\"", currentLabels[k]);
+    }
+    const std::vector<std::string> voltageLabels = tickLabels(frame.voltageScale());
+    const std::vector<double> voltages = tickValues(frame.voltageScale());
+    for (std::size_t k = 0; k < voltages.size(); ++k) {
+        const double y = frame.yOf(voltages[k]);
+        appendLine(svg, plotLeft, y, right, y, gridStyle);
         appendLine(svg, plotLeft - tickLength, y, plotLeft, y, axisStyle);
-        appendText(svg, plotLeft - 9, y + 4, "text-anchor=\"end\"", labels[k]);
+        appendText(svg, plotLeft - 9, y + 4, "text-anchor=\"end\"", voltageLabels[k]);
     }
 }
 
 // How far the voltage labels reach left of the canvas: the width of their characters
 // beyond the four that fit between the axis and its name (a digit of the 13-pixel font
 // is about 7.5 pixels wide). The picture is widened to the left by as much.
-double labelOverhang(const Frame& frame) {
+double labelOverhang(const PlotFrame& frame) {
     constexpr std::size_t fittingCharacters = 4;
     constexpr double characterWidth = 7.5;
     std::size_t widest = 0;
-    for (const std::string& label : tickLabels(frame.voltage)) widest = std::max(widest, label.size());
+    for (const std::string& label : tickLabels(frame.voltageScale())) widest = std::max(widest, label.size());
     return widest > fittingCharacters ? static_cast<double>(widest - fittingCharacters) * characterWidth : 0;
-}
-
-// The title, the frame of the plot area and the names of the axes with their units; the
-// voltage axis's name `overhang` further left.
-void appendAxes(std::string& svg, double overhang) {
-    appendText(svg, plotLeft + plotWidth / 2, 30, "text-anchor=\"middle\" font-size=\"16\"",
-               "Load characteristic");
-    svg += "<rect x=\"" + coordinateText(plotLeft) + "\" y=\"" + coordinateText(plotTop) +
-           "\" width=\"" + coordinateText(plotWidth) + "\" height=\"" + coordinateText(plotHeight) +
-           "\" fill=\"none\" " + std::string(axisStyle) + "/>\n";
-    appendText(svg, plotLeft + plotWidth / 2, plotBottom + 45, "text-anchor=\"middle\"",
-               "Load current I, A");
-    const std::string middle = coordinateText(plotTop + plotHeight / 2);
-    const std::string titleX = overhang == 0 ? "24" : coordinateText(24 - overhang);
-    svg += "<text x=\"0\" y=\"0\" text-anchor=\"middle\" transform=\"translate(" + titleX + " " + middle +
-           ") rotate(-90)\">" + escapedXml("Output voltage U, V") + "</text>\n";
-}
-
-// The points of a design with a voltage, by rising current: the load currents may be
-// given in any order, and U is a function of I, so the curve joins them left to right.
-std::vector<CurvePoint> pointsByCurrent(const PlottedDesign& design) {
-    std::vector<CurvePoint> points;
-    for (const CurvePoint& point : design.points) {
-        if (point.voltage) points.push_back(point);
-    }
-    std::stable_sort(points.begin(), points.end(),
-                     [](const CurvePoint& a, const CurvePoint& b) { return a.current < b.current; });
-    return points;
-}
-
-// The curve through every loaded point with a voltage, a marker on each; the no-load
-// point a hollow marker of its own (the method gives nothing between no load and
-// 0.1 · I0 to join it by); then the rated point (I0, U0) as a ring.
-void appendCurve(std::string& svg, const Frame& frame, const PlottedDesign& design,
-                 std::size_t index) {
-    std::string path;
-    std::string markers;
-    for (const CurvePoint& point : pointsByCurrent(design)) {
-        const double x = frame.xOf(point.current);
-        const double y = frame.yOf(*point.voltage);
-        const bool noLoad = point.current == 0;
-        markers += curveMarker(index, x, y, noLoad);
-        if (noLoad) continue;
-        path += (path.empty() ? "M " : " L ") + coordinateText(x) + " " + coordinateText(y);
-    }
-    if (!path.empty()) {
-        svg += "<path d=\"" + path + "\" fill=\"none\" stroke-width=\"2\" " + curveStroke(index) + "/>\n";
-    }
-    svg += markers;
-    if (!design.error.empty()) return;
-    svg += "<circle cx=\"" + coordinateText(frame.xOf(design.input.loadCurrent)) + "\" cy=\"" +
-           coordinateText(frame.yOf(design.input.outputVoltage)) +
-           "\" r=\"6\" fill=\"none\" stroke-width=\"2\" " + curveStroke(index) + "/>\n";
-}
-
-bool hasNoLoadPoint(std::span<const PlottedDesign> designs) {
-    for (const PlottedDesign& design : designs) {
-        for (const CurvePoint& point : design.points) {
-            if (point.current == 0 && point.voltage) return true;
-        }
-    }
-    return false;
-}
-
-// One row per design: a stretch of its line with its marker, and its name; then what
-// the ring and the hollow marker mean.
-double appendLegend(std::string& svg, std::span<const PlottedDesign> designs, const VaryingConstants& varying) {
-    double y = legendTop;
-    for (std::size_t k = 0; k < designs.size(); ++k, y += rowHeight) {
-        appendLine(svg, plotLeft, y - 4, plotLeft + 30, y - 4, "stroke-width=\"2\" " + curveStroke(k));
-        svg += curveMarker(k, plotLeft + 15, y - 4);
-        appendText(svg, plotLeft + 40, y, "", legendText(designs[k], varying));
-    }
-    svg += "<circle cx=\"" + coordinateText(plotLeft + 15) + "\" cy=\"" + coordinateText(y - 4) +
-           "\" r=\"6\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"/>\n";
-    appendText(svg, plotLeft + 40, y, "", "rated point (I0, U0)");
-    y += rowHeight;
-    if (hasNoLoadPoint(designs)) {
-        svg += curveMarker(6, plotLeft + 15, y - 4, true);  // the black one
-        appendText(svg, plotLeft + 40, y, "", "no load, not joined: nothing is computed between 0 and 0.1 · I0");
-        y += rowHeight;
-    }
-    return y;
-}
-
-// What the curves leave out: a design without any curve, or the currents without a
-// cut-off angle.
-std::vector<std::string> noteLines(std::span<const PlottedDesign> designs, const VaryingConstants& varying) {
-    std::vector<std::string> lines;
-    for (const PlottedDesign& design : designs) {
-        if (!design.error.empty()) {
-            lines.push_back(legendText(design, varying) + ": " + design.error + ", no curve");
-            continue;
-        }
-        std::string currents;
-        for (const CurvePoint& point : design.points) {
-            if (point.voltage) continue;
-            if (!currents.empty()) currents += ", ";
-            currents += shortestText(point.current);
-        }
-        if (!currents.empty()) {
-            lines.push_back(legendText(design, varying) + ": no cut-off angle at " + currents + " A, left out");
-        }
-    }
-    return lines;
 }
 
 // The characters of UTF-8 text (its bytes that start a character).
@@ -221,18 +103,16 @@ std::size_t characterCount(std::string_view text) {
     return count;
 }
 
-// `text` in rows of at most `width` characters where it can be broken after ", " (SVG
-// text does not wrap); a piece without such a break stays whole.
+// `text` in rows of at most `width` characters where it can be broken after ", " or
+// "; " (SVG text does not wrap); a piece without such a break stays whole.
 std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
     std::vector<std::string> rows{""};
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t comma = text.find(", ", start);
+        const std::size_t comma = std::min(text.find(", ", start), text.find("; ", start));
         const std::size_t end = comma == std::string::npos ? text.size() : comma + 2;
         const std::string piece = text.substr(start, end - start);
-        if (!rows.back().empty() && characterCount(rows.back()) + characterCount(piece) > width) {
-            rows.emplace_back();
-        }
+        if (!rows.back().empty() && characterCount(rows.back()) + characterCount(piece) > width) rows.emplace_back();
         rows.back() += piece;
         start = end;
     }
@@ -242,44 +122,160 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
     return rows;
 }
 
+// "Load characteristic: bridge, ШЛ, U0 = 12 V, I0 = 1 A, ripple 5 %" for one design,
+// "Load characteristic of 7 designs: bridge, ..." with what a sweep's designs share.
+std::vector<std::string> titleRows(std::span<const PlottedDesign> designs, const DesignNaming& naming) {
+    std::string title = "Load characteristic";
+    if (designs.size() > 1) title += " of " + std::to_string(designs.size()) + " designs";
+    if (!naming.shared().empty()) title += ": " + naming.shared();
+    return wrapped(title, titleWidth);
+}
+
+// The title, the frame of the plot area and the names of the axes with their units; the
+// voltage axis's name `overhang` further left.
+void appendAxes(std::string& svg, const PlotFrame& frame, const std::vector<std::string>& title, double overhang) {
+    for (std::size_t k = 0; k < title.size(); ++k) {
+        appendText(svg, plotLeft + plotWidth / 2, titleTop + rowHeight * static_cast<double>(k),
+                   "text-anchor=\"middle\" font-size=\"16\"", title[k]);
+    }
+    svg += "<rect x=\"" + coordinateText(plotLeft) + "\" y=\"" + coordinateText(frame.top()) + "\" width=\"" +
+           coordinateText(plotWidth) + "\" height=\"" + coordinateText(plotHeight) + "\" fill=\"none\" " +
+           std::string(axisStyle) + "/>\n";
+    appendText(svg, plotLeft + plotWidth / 2, frame.bottom() + 45, "text-anchor=\"middle\"",
+               frame.axis() == PlotAxis::Relative ? "Load current relative to the rated, I / I0" : "Load current I, A");
+    const std::string middle = coordinateText(frame.top() + plotHeight / 2);
+    const std::string titleX = overhang == 0 ? "24" : coordinateText(24 - overhang);
+    svg += "<text x=\"0\" y=\"0\" text-anchor=\"middle\" transform=\"translate(" + titleX + " " + middle +
+           ") rotate(-90)\">" + escapedXml("Output voltage U, V") + "</text>\n";
+}
+
+std::string pathData(const std::vector<Pixel>& line) {
+    std::string path;
+    for (const Pixel& vertex : line) {
+        path += (path.empty() ? "M " : " L ") + pixelText(vertex.x) + " " + pixelText(vertex.y);
+    }
+    return path;
+}
+
+double pixelX(const Pixel& place) { return static_cast<double>(place.x) / 100; }
+double pixelY(const Pixel& place) { return static_cast<double>(place.y) / 100; }
+
+// The line through every loaded point with a marker on each, then the rated point
+// (I0, U0) as a ring.
+void appendCurve(std::string& svg, const CurveGroup& group) {
+    const DrawnCurve& curve = group.curve;
+    if (!curve.line.empty()) {
+        svg += "<path d=\"" + pathData(curve.line) + "\" fill=\"none\" stroke-width=\"2\" " +
+               curveStroke(group.style) + "/>\n";
+    }
+    for (const Pixel& place : curve.markers) svg += curveMarker(group.style, pixelX(place), pixelY(place));
+    if (!curve.rated) return;
+    svg += "<circle cx=\"" + pixelText(curve.rated->x) + "\" cy=\"" + pixelText(curve.rated->y) +
+           "\" r=\"6\" fill=\"none\" stroke-width=\"2\" " + curveStroke(group.style) + "/>\n";
+}
+
+// The hollow no-load markers. Those that would hide each other stand side by side to
+// the left of I = 0, inside the frame's margin; a pile of more is counted beside it.
+// Returns whether any pile was counted.
+bool appendNoLoadMarkers(std::string& svg, const std::vector<CurveGroup>& groups) {
+    std::vector<const CurveGroup*> loaded;
+    for (const CurveGroup& group : groups) {
+        if (group.curve.noLoad) loaded.push_back(&group);
+    }
+    std::stable_sort(loaded.begin(), loaded.end(),
+                     [](const CurveGroup* a, const CurveGroup* b) { return a->curve.noLoad->y < b->curve.noLoad->y; });
+    const long apart = static_cast<long>(markerSpacing * 100);
+    bool counted = false;
+    for (std::size_t first = 0; first < loaded.size();) {
+        std::size_t end = first + 1;
+        while (end < loaded.size() && loaded[end]->curve.noLoad->y - loaded[end - 1]->curve.noLoad->y < apart) ++end;
+        for (std::size_t k = first; k < end; ++k) {
+            const Pixel place = *loaded[k]->curve.noLoad;
+            const double shift = markerSpacing * static_cast<double>(std::min(k - first, spreadMarkers - 1));
+            svg += curveMarker(loaded[k]->style, pixelX(place) - shift, pixelY(place), true);
+        }
+        if (end - first > spreadMarkers) {
+            const Pixel place = *loaded[first]->curve.noLoad;
+            appendText(svg, pixelX(place) + 8, pixelY(place) + 4, "font-size=\"11\"", "×" + std::to_string(end - first));
+            counted = true;
+        }
+        first = end;
+    }
+    return counted;
+}
+
+// One entry per curve, in the order of the curves at the right edge: a stretch of its
+// line with its marker, and what sets it apart; then what the ring and the hollow
+// marker mean.
+double appendLegend(std::string& svg, std::span<const PlottedDesign> designs, const DesignNaming& naming,
+                    const std::vector<CurveGroup>& groups, const PlotFrame& frame, bool counted) {
+    double y = frame.bottom() + 70;
+    bool noLoad = false;
+    for (const CurveGroup& group : groups) {
+        appendLine(svg, plotLeft, y - 4, plotLeft + 30, y - 4, "stroke-width=\"2\" " + curveStroke(group.style));
+        svg += curveMarker(group.style, plotLeft + 15, y - 4);
+        for (const std::string& row : wrapped(groupLabel(designs, naming, group), legendWidth)) {
+            appendText(svg, plotLeft + 40, y, "", row);
+            y += rowHeight;
+        }
+        noLoad = noLoad || group.curve.noLoad.has_value();
+    }
+    svg += "<circle cx=\"" + coordinateText(plotLeft + 15) + "\" cy=\"" + coordinateText(y - 4) +
+           "\" r=\"6\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"/>\n";
+    appendText(svg, plotLeft + 40, y, "", frame.axis() == PlotAxis::Relative ? "rated point (1, U0)" : "rated point (I0, U0)");
+    y += rowHeight;
+    if (noLoad) {
+        svg += curveMarker(6, plotLeft + 15, y - 4, true);  // the black one
+        appendText(svg, plotLeft + 40, y, "",
+                   std::string("no load, not joined: nothing is computed between 0 and 0.1 · I0") +
+                       (counted ? "; ×N: N at one place" : ""));
+        y += rowHeight;
+    }
+    return y;
+}
+
+// What the curves leave out: a design without any curve, or the currents without a
+// cut-off angle.
+std::vector<std::string> noteLines(std::span<const PlottedDesign> designs, const DesignNaming& naming) {
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < designs.size(); ++k) {
+        const PlottedDesign& design = designs[k];
+        if (!design.error.empty()) {
+            lines.push_back(designLabel(designs, naming, k) + ": " + design.error + ", no curve");
+            continue;
+        }
+        std::string currents;
+        for (const CurvePoint& point : design.points) {
+            if (point.voltage) continue;
+            if (!currents.empty()) currents += ", ";
+            currents += shortestText(point.current);
+        }
+        if (!currents.empty()) {
+            lines.push_back(designLabel(designs, naming, k) + ": no cut-off angle at " + currents + " A, left out");
+        }
+    }
+    return lines;
+}
+
 }  // namespace
 
-VaryingConstants varyingConstantsOf(std::span<const PlottedDesign> designs) {
-    VaryingConstants varying;
-    if (designs.empty()) return varying;
-    const DesignConstants& first = designs.front().constants;
-    for (const PlottedDesign& design : designs) {
-        varying.frequency |= design.constants.supplyFrequency != first.supplyFrequency;
-        varying.diodeDrop |= design.constants.diodeDrop != first.diodeDrop;
-        varying.fluxDensity |= design.constants.fluxDensity != first.fluxDensity;
-        varying.mainsTolerance |= design.constants.mainsTolerance != first.mainsTolerance;
-    }
-    return varying;
-}
-
-std::string legendText(const PlottedDesign& design, const VaryingConstants& varying) {
-    const DesignConstants& c = design.constants;
-    std::string text = design.circuit + ", " + design.core + ", U0 = " + shortestText(design.input.outputVoltage) +
-                       " V, I0 = " + shortestText(design.input.loadCurrent) + " A, ripple " +
-                       shortestText(design.ripplePercent) + " %";
-    if (varying.frequency) text += ", " + shortestText(c.supplyFrequency) + " Hz";
-    if (varying.diodeDrop) text += ", diode drop " + shortestText(c.diodeDrop) + " V";
-    if (varying.fluxDensity) text += ", " + shortestText(c.fluxDensity) + " T";
-    if (varying.mainsTolerance) text += ", mains ±" + shortestText(c.mainsTolerance) + " %";
-    return text;
-}
-
-std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs) {
-    const Frame frame = frameOf(designs);
+std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs, PlotAxis axis) {
+    const DesignNaming naming(designs);
+    const std::vector<std::string> title = titleRows(designs, naming);
+    const PlotFrame frame(designs, axis, titleTop + rowHeight * static_cast<double>(title.size() - 1) + plotTopBelowTitle);
     std::string body;
-    appendCurrentTicks(body, frame);
-    appendVoltageTicks(body, frame);
+    appendTicks(body, frame);
     const double overhang = labelOverhang(frame);
-    appendAxes(body, overhang);
-    for (std::size_t k = 0; k < designs.size(); ++k) appendCurve(body, frame, designs[k], k);
-    const VaryingConstants varying = varyingConstantsOf(designs);
-    double y = appendLegend(body, designs, varying);
-    for (const std::string& line : noteLines(designs, varying)) {
+    appendAxes(body, frame, title, overhang);
+    const std::vector<CurveGroup> groups = curveGroupsOf(designs, frame);
+    std::vector<const CurveGroup*> inCallOrder;
+    for (const CurveGroup& group : groups) inCallOrder.push_back(&group);
+    std::sort(inCallOrder.begin(), inCallOrder.end(),
+              [](const CurveGroup* a, const CurveGroup* b) { return a->style < b->style; });
+    for (const CurveGroup* group : inCallOrder) appendCurve(body, *group);
+    const bool counted = appendNoLoadMarkers(body, groups);
+    double y = appendLegend(body, designs, naming, groups, frame, counted);
+    for (const std::string& line : noteLines(designs, naming)) {
         const std::vector<std::string> rows = wrapped(line, noteWidth);
         for (std::size_t k = 0; k < rows.size(); ++k, y += rowHeight) {
             appendText(body, k == 0 ? plotLeft : plotLeft + 20, y, "class=\"note\"", rows[k]);

@@ -21,8 +21,8 @@ constexpr std::array<std::string_view, 5> positionalOptions = {"circuit", "volta
 // What the command line writes to files or formats for people, and how it runs its
 // simulations: the module returns those texts (plot_svg, netlist, simulate) and the
 // exact values instead, and simulates one design a call.
-constexpr std::array<std::string_view, 6> commandOnlyOptions = {"format", "digits", "plot", "spice", "simulate",
-                                                                "jobs"};
+constexpr std::array<std::string_view, 7> commandOnlyOptions = {"format", "digits", "plot", "plot-axis",
+                                                                "spice", "simulate", "jobs"};
 
 // The smallest double that rounds to infinity as a Single: FLT_MAX plus half its ulp.
 constexpr double singleOverflowThreshold = 0x1.ffffffp+127;

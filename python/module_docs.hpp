@@ -38,12 +38,13 @@ inline constexpr const char* sweepDoc =
     "Keywords (the command line's long options, '_' for '-'):\n";
 
 inline constexpr const char* plotSvgDoc =
-    "plot_svg(designs) -> str\n"
+    "plot_svg(designs, axis='absolute') -> str\n"
     "\n"
     "The SVG picture of the load characteristics, U against I, of the designs (dicts of\n"
     "design() or sweep(), or of the command line's JSON): the text that --plot writes for\n"
     "them. A design with load points is drawn at them, one without at no load and 0.1 to\n"
-    "1.5 times its rated current.";
+    "1.5 times its rated current. axis='relative' draws U against I / I0 (--plot-axis).\n"
+    "At most 1000 designs and 200000 load points in all, else ValueError before any is computed.";
 
 inline constexpr const char* netlistDoc =
     "netlist(design) -> str\n"

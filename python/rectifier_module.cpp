@@ -106,18 +106,27 @@ void computeEach(const engine::DesignRequest& sweep, ModelEnvironment& environme
     });
 }
 
-// The one design that `values` give.
-engine::ComputedDesign oneDesign(const char* function, const std::vector<OptionValue>& values,
-                              ModelEnvironment& environment) {
-    const engine::DesignRequest sweep = sweepOf(values);
+// The sweep of the one design that `values` give.
+engine::DesignRequest oneDesignSweep(const char* function, const std::vector<OptionValue>& values) {
+    engine::DesignRequest sweep = sweepOf(values);
     const std::size_t count = engine::designCount(sweep);
     if (count != 1) {
         throw py::value_error(std::string(function) + "() computes one design; these values make " +
                               std::to_string(count) + ": rectifier.sweep() computes several");
     }
+    return sweep;
+}
+
+engine::ComputedDesign computedDesign(const engine::DesignRequest& sweep, ModelEnvironment& environment) {
     engine::ComputedDesign design;
     computeEach(sweep, environment, [&](engine::ComputedDesign& computed) { design = std::move(computed); });
     return design;
+}
+
+// The one design that `values` give.
+engine::ComputedDesign oneDesign(const char* function, const std::vector<OptionValue>& values,
+                              ModelEnvironment& environment) {
+    return computedDesign(oneDesignSweep(function, values), environment);
 }
 
 py::dict design(const py::args& args, const py::kwargs& kwargs) {
@@ -154,17 +163,41 @@ py::list sweep(const py::args& args, const py::kwargs& kwargs) {
     return designs;
 }
 
-std::string plotSvg(const py::iterable& designs) {
+PlotAxis plotAxisOf(const std::string& axis) {
+    if (axis == "absolute") return PlotAxis::Absolute;
+    if (axis == "relative") return PlotAxis::Relative;
+    throw py::value_error("plot_svg(): axis " + engine::printableText(axis) + ": must be absolute or relative");
+}
+
+// Every design is read, and the picture refused for more curves or points than it
+// holds, before any is computed.
+std::string plotSvg(const py::iterable& designs, const std::string& axis) {
+    const PlotAxis plotAxis = plotAxisOf(axis);
     std::vector<std::vector<OptionValue>> given;
-    for (const py::handle design : designs) given.push_back(optionValuesOfDesign("plot_svg", design));
+    for (const py::handle design : designs) {
+        if (given.size() == maxPlotCurves) {
+            throw py::value_error("plot_svg(): more than " + std::to_string(maxPlotCurves) +
+                                  " designs; a picture holds at most " + std::to_string(maxPlotCurves) + " curves");
+        }
+        given.push_back(optionValuesOfDesign("plot_svg", design));
+    }
     ModelEnvironment environment;
+    std::vector<engine::DesignRequest> sweeps;
+    std::size_t points = 0;
+    for (const std::vector<OptionValue>& values : given) {
+        sweeps.push_back(oneDesignSweep("plot_svg", values));
+        points += plottedPointCount(sweeps.back().loads.size());
+    }
+    if (const std::string refusal = plotRefusal(sweeps.size(), points); !refusal.empty()) {
+        throw py::value_error("plot_svg(): " + refusal);
+    }
     std::vector<PlottedDesign> plotted;
     FastCutoffSolver solver;
-    for (const std::vector<OptionValue>& values : given) {
-        const engine::ComputedDesign design = oneDesign("plot_svg", values, environment);
+    for (const engine::DesignRequest& sweep : sweeps) {
+        const engine::ComputedDesign design = computedDesign(sweep, environment);
         plotted.push_back(engine::plottedDesignOf(design, !design.load.empty(), solver));
     }
-    return loadCharacteristicSvg(plotted);
+    return loadCharacteristicSvg(plotted, plotAxis);
 }
 
 // A design that has its results, or ValueError.
@@ -211,7 +244,7 @@ PYBIND11_MODULE(rectifier, module) {
     const std::string keywords = keywordHelp();
     module.def("design", &design, (std::string(designDoc) + keywords).c_str());
     module.def("sweep", &sweep, (std::string(sweepDoc) + keywords).c_str());
-    module.def("plot_svg", &plotSvg, py::arg("designs"), plotSvgDoc);
+    module.def("plot_svg", &plotSvg, py::arg("designs"), py::arg("axis") = "absolute", plotSvgDoc);
     module.def("netlist", &netlist, py::arg("design"), netlistDoc);
     module.def("simulate", &simulate, py::arg("design"), simulateDoc);
 }

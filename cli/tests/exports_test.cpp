@@ -58,11 +58,30 @@ TEST(PlotOption, OnePathPerDesignAndTheLeftOutPointsNoted) {
     EXPECT_EQ(run.status, 1);  // the 1 V design failed
     const std::string text = test_support::fileBytes(svg);
     EXPECT_EQ(occurrences(text, "<path "), 2U);
-    EXPECT_EQ(occurrences(text, " L "), 14U + 9U);  // 15 loaded default points, 10 of them for 2 V
-    EXPECT_NE(text.find("bridge, ШЛ, U0 = 2 V, I0 = 1 A, ripple 5 %: no cut-off angle at 1.1, 1.2, 1.3, "),
-              std::string::npos);
-    EXPECT_NE(text.find(">1.5 A, left out<"), std::string::npos);  // the note's second row
-    EXPECT_NE(text.find("bridge, ШЛ, U0 = 1 V, I0 = 1 A, ripple 5 %: no cut-off angle, no curve"), std::string::npos);
+    // A marker on each of 15 loaded default points, 10 of them for 2 V, the no-load points,
+    // the legend's samples and its no-load marker; the lines thinned where they run straight.
+    EXPECT_EQ(occurrences(text, "<polygon "), 15U + 10U + 2U + 2U + 1U);
+    EXPECT_LE(occurrences(text, " L "), 14U + 9U);
+    EXPECT_NE(text.find(">Load characteristic of 3 designs: bridge, ШЛ, I0 = 1 A, ripple 5 %<"), std::string::npos);
+    EXPECT_NE(text.find(">U0 = 2 V: no cut-off angle at 1.1, 1.2, 1.3, 1.4, 1.5 A, left out<"), std::string::npos);
+    EXPECT_NE(text.find(">U0 = 1 V: no cut-off angle, no curve<"), std::string::npos);
+}
+
+// The picture is bounded by its points too, told before anything is computed; the
+// current axis may be relative to each design's rated current.
+TEST(PlotOption, PointsBeyondThePicturesBoundAreRefusedAndTheAxisIsChosen) {
+    const std::string svg = test_support::scratchPath("plot.svg");
+    const CommandRun refused = runCommand({"design", "-c", "bridge", "-U", "12:31:1", "-I", "1", "-k", "SHL", "-p",
+                                           "5", "-l", "0.1:1.5:0.0001", "--plot", svg});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.errors, "rectifier: --plot " + svg + ": 280020 load points; a picture holds at most 200000\n");
+    const CommandRun relative = runCommand({"design", "-c", "bridge", "-U", "12", "-I", "1,0.1", "-k", "SHL", "-p",
+                                            "5", "--plot", svg, "--plot-axis", "relative"});
+    EXPECT_EQ(relative.status, 0) << relative.errors;
+    EXPECT_NE(test_support::fileBytes(svg).find(">Load current relative to the rated, I / I0<"), std::string::npos);
+    const CommandRun wrong = runCommand({"design", "-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5",
+                                         "--plot", svg, "--plot-axis", "log"});
+    EXPECT_EQ(wrong.errors, "rectifier: --plot-axis log: must be absolute or relative\n");
 }
 
 TEST(PlotOption, TheLoadCurrentsGivenAreThePoints) {

@@ -22,6 +22,7 @@
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
 #include "design/load_point.hpp"
+#include "plot/drawn_curve.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/text_files.hpp"
 
@@ -76,8 +77,8 @@ bool contains(const std::vector<std::string>& texts, const std::string& wanted) 
 }
 
 // A computed design of the worked example's values, plotted at the default currents.
-PlottedDesign computedDesign(RectifierKind kind, std::string circuit) {
-    const DesignInput input{.kind = kind, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = 1,
+PlottedDesign computedDesign(RectifierKind kind, std::string circuit, Single voltage = 12, Single current = 1) {
+    const DesignInput input{.kind = kind, .outputVoltage = voltage, .loadCurrent = current, .coreFactor = 1,
                             .rippleFraction = 0.05f};
     const CircuitCoefficients coefficients = selectCircuitCoefficients(kind);
     const DesignResult result = *computeDesign(input, coefficients);
@@ -119,8 +120,16 @@ TEST_F(SvgPlotTest, OnePathPerDesignWithLegendAndAxisNames) {
     const std::vector<std::string> texts = svg.strings("//s:text");
     EXPECT_TRUE(contains(texts, "Load current I, A"));
     EXPECT_TRUE(contains(texts, "Output voltage U, V"));
-    EXPECT_TRUE(contains(texts, "bridge, ШЛ, U0 = 12 V, I0 = 1 A, ripple 5 %"));
-    EXPECT_TRUE(contains(texts, "half-wave, ШЛ, U0 = 12 V, I0 = 1 A, ripple 5 %"));
+    EXPECT_TRUE(contains(texts, "Load characteristic of 2 designs: ШЛ, U0 = 12 V, I0 = 1 A, ripple 5 %"));
+    EXPECT_TRUE(contains(texts, "bridge"));
+    EXPECT_TRUE(contains(texts, "half-wave"));
+    EXPECT_FALSE(contains(texts, "bridge, ")) << "the shared part is in the title alone";
+}
+
+TEST_F(SvgPlotTest, TheTitleNamesASingleDesign) {
+    const ParsedSvg svg(loadCharacteristicSvg(std::vector{computedDesign(RectifierKind::Bridge, "bridge")}));
+    EXPECT_EQ(svg.strings("//s:text[@font-size='16']"),
+              std::vector<std::string>{"Load characteristic: bridge, ШЛ, U0 = 12 V, I0 = 1 A, ripple 5 %"});
 }
 
 TEST_F(SvgPlotTest, RatedPointLiesOnItsCurveAtTheRatedCurrent) {
@@ -147,8 +156,8 @@ TEST_F(SvgPlotTest, PointsWithoutCutoffAngleAreLeftOutAndNoted) {
     EXPECT_EQ(svg.number("count(//s:path)"), 1);
     EXPECT_EQ(verticesOf(svg.strings("//s:path/@d").at(0)).size(), 1U);  // 1 A only: no load stands alone
     const std::vector<std::string> texts = svg.strings("//s:text");
-    EXPECT_TRUE(contains(texts, "a<b&c, ПЛ, U0 = 12 V, I0 = 1 A, ripple 5 %: no cut-off angle at 1.4, 1.5 A"));
-    EXPECT_TRUE(contains(texts, "doubler, ОЛ, U0 = 12 V, I0 = 1 A, ripple 1 %: no cut-off angle, no curve"));
+    EXPECT_TRUE(contains(texts, "a<b&c, ПЛ, ripple 5 %: no cut-off angle at 1.4, 1.5 A"));
+    EXPECT_TRUE(contains(texts, "doubler, ОЛ, ripple 1 %: no cut-off angle, no curve"));
 }
 
 // --load takes its currents in any order (the table keeps it); the curve joins them by
@@ -161,7 +170,7 @@ TEST_F(SvgPlotTest, CurveJoinsLoadCurrentsGivenInAnyOrderByRisingCurrent) {
     const ParsedSvg svg(loadCharacteristicSvg(designs));
     ASSERT_TRUE(svg.wellFormed());
     const auto vertices = verticesOf(svg.strings("//s:path/@d").at(0));
-    ASSERT_EQ(vertices.size(), 5U);  // every loaded point, the repeated 0.5 A too
+    ASSERT_EQ(vertices.size(), 4U);  // every loaded point, the repeated 0.5 A once
     for (std::size_t k = 1; k < vertices.size(); ++k) {
         EXPECT_LE(vertices[k - 1].first, vertices[k].first) << k;
         EXPECT_LE(vertices[k - 1].second, vertices[k].second) << k;  // the voltage falls as the load rises
@@ -185,7 +194,7 @@ std::string outlineOf(std::string points) {
 // marker shape; the no-load point is a hollow marker left of the curve's first vertex.
 TEST_F(SvgPlotTest, EachDesignHasItsColourDashAndMarker) {
     std::vector<PlottedDesign> designs;
-    for (int k = 0; k < 6; ++k) designs.push_back(computedDesign(RectifierKind::Bridge, "bridge"));
+    for (int k = 0; k < 6; ++k) designs.push_back(computedDesign(RectifierKind::Bridge, "bridge", 12.0f + 3.0f * k));
     const ParsedSvg svg(loadCharacteristicSvg(designs));
     ASSERT_TRUE(svg.wellFormed());
     const auto strokes = svg.strings("//s:path/@stroke");
@@ -219,10 +228,15 @@ TEST_F(SvgPlotTest, LegendNamesTheConstantsThatDiffer) {
     EXPECT_FALSE(contains(plain, "Hz"));
     designs[1].constants.supplyFrequency = 60;
     designs[1].constants.mainsTolerance = 15;
-    const auto texts = ParsedSvg(loadCharacteristicSvg(designs)).strings("//s:text");
-    EXPECT_TRUE(contains(texts, "bridge, ШЛ, U0 = 12 V, I0 = 1 A, ripple 5 %, 50 Hz, mains ±10 %"));
-    EXPECT_TRUE(contains(texts, "bridge, ШЛ, U0 = 12 V, I0 = 1 A, ripple 5 %, 60 Hz, mains ±15 %"));
-    EXPECT_FALSE(contains(texts, "diode drop"));
+    designs[0].constants.diodeDrop = designs[1].constants.diodeDrop = 1;
+    designs[1].points.pop_back();  // a curve of its own
+    const auto title = ParsedSvg(loadCharacteristicSvg(designs)).strings("//s:text[@font-size='16']");
+    ASSERT_EQ(title.size(), 2U);  // too long for one row
+    EXPECT_EQ(title[0] + " " + title[1], "Load characteristic of 2 designs: bridge, ШЛ, U0 = 12 V, I0 = 1 A, "
+                                         "ripple 5 %, diode drop 1 V");  // shared, and not the usual 0.7 V
+    const auto entries = ParsedSvg(loadCharacteristicSvg(designs)).strings("//s:text[@x='120.00']");
+    EXPECT_EQ(entries[0], "60 Hz, mains ±15 %");  // its curve ends higher, at 1.4 · I0
+    EXPECT_EQ(entries[1], "50 Hz, mains ±10 %");
 }
 
 TEST_F(SvgPlotTest, ALongNoteIsBrokenIntoRowsThatFit) {
@@ -263,7 +277,118 @@ TEST_F(SvgPlotTest, LongVoltageLabelsStayInsideThePicture) {
         EXPECT_GT(labelStart, left) << label;
         EXPECT_GT(labelStart, titleX + 7) << label;  // half the name's line height
     }
-    EXPECT_TRUE(contains(svg.strings("//s:text[@text-anchor='middle']"), "1.5e-06"));
+    EXPECT_TRUE(contains(svg.strings("//s:text[@text-anchor='middle']"), "1.6e-06"));
+}
+
+// The contrast of an sRGB colour "#rrggbb" against white, as the web's accessibility
+// guidelines define it.
+double contrastOnWhite(const std::string& colour) {
+    const auto linear = [&](std::size_t at) {
+        const double c = std::stoi(colour.substr(at, 2), nullptr, 16) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * linear(1) + 0.7152 * linear(3) + 0.0722 * linear(5);
+    return 1.05 / (luminance + 0.05);
+}
+
+// Thin lines and small markers stay readable: every colour of a curve, a marker or a
+// ring is at least 3:1 against the white ground, over more designs than the palette has.
+TEST_F(SvgPlotTest, EveryCurveColourStandsOutFromWhite) {
+    std::vector<PlottedDesign> designs;
+    for (int k = 0; k < 9; ++k) designs.push_back(computedDesign(RectifierKind::Bridge, "bridge", 10.0f + 2.0f * k));
+    const ParsedSvg svg(loadCharacteristicSvg(designs));
+    const auto colours = svg.strings("(//s:path|//s:polygon|//s:circle)/@stroke");
+    ASSERT_EQ(std::set<std::string>(colours.begin(), colours.end()).size(), 8U);
+    for (const std::string& colour : colours) EXPECT_GE(contrastOnWhite(colour), 3.0) << colour;
+}
+
+// A sweep's legend names only what varies, highest curve at the right edge first; the
+// shared part is said once, in the title.
+TEST_F(SvgPlotTest, ASweepsLegendNamesWhatVariesInTheOrderOfTheCurves) {
+    std::vector<PlottedDesign> designs;
+    for (const Single voltage : {12.0f, 24.0f, 5.0f}) designs.push_back(computedDesign(RectifierKind::Bridge, "bridge", voltage));
+    const ParsedSvg svg(loadCharacteristicSvg(designs));
+    EXPECT_EQ(svg.strings("//s:text[@x='120.00']"),
+              (std::vector<std::string>{"U0 = 24 V", "U0 = 12 V", "U0 = 5 V", "rated point (I0, U0)",
+                                        "no load, not joined: nothing is computed between 0 and 0.1 · I0"}));
+    EXPECT_EQ(svg.strings("//s:text[@font-size='16']"),
+              std::vector<std::string>{"Load characteristic of 3 designs: bridge, ШЛ, I0 = 1 A, ripple 5 %"});
+    EXPECT_GT(svg.number("count(//s:line[@stroke='#eeeeee'])"), 20);  // the minor grid
+}
+
+// Designs drawn alike are one curve, and the legend says they coincide.
+TEST_F(SvgPlotTest, CoincidingCurvesAreDrawnOnceAndSaidSo) {
+    std::vector<PlottedDesign> designs{computedDesign(RectifierKind::Bridge, "bridge"),
+                                       computedDesign(RectifierKind::Bridge, "bridge", 24),
+                                       computedDesign(RectifierKind::Bridge, "bridge")};
+    designs[2].ripplePercent = 10;  // the curve does not depend on it
+    const ParsedSvg svg(loadCharacteristicSvg(designs));
+    EXPECT_EQ(svg.number("count(//s:path)"), 2);
+    EXPECT_TRUE(contains(svg.strings("//s:text"), "U0 = 12 V, ripple 5 %; U0 = 12 V, ripple 10 % (2 curves coincide)"));
+}
+
+// The no-load markers clear the frame, and those that would hide each other stand side
+// by side; a pile of more than three is counted.
+TEST_F(SvgPlotTest, NoLoadMarkersClearTheFrameAndEachOther) {
+    std::vector<PlottedDesign> designs;
+    for (int k = 0; k < 5; ++k) {
+        designs.push_back(computedDesign(RectifierKind::Bridge, "bridge", 12));
+        designs.back().points.resize(2);       // no load and 0.1 · I0
+        designs.back().points[1].current = 0.1f + 0.1f * static_cast<Single>(k);  // curves of their own
+    }
+    const ParsedSvg svg(loadCharacteristicSvg(designs));
+    std::set<double> lefts;
+    for (const std::string& points : svg.strings("//s:polygon[@fill='#ffffff']/@points")) {
+        const double left = std::stod(points);  // the first corner's x: the shapes differ, so only roughly
+        EXPECT_GT(left, 80 + 1) << points;
+        lefts.insert(std::round(left));
+    }
+    EXPECT_GE(lefts.size(), 3U);
+    EXPECT_TRUE(contains(svg.strings("//s:text"), "×5"));
+}
+
+// --plot-axis relative: I / I0, so that designs of different rated currents share the
+// scale, each rated point at 1.
+TEST_F(SvgPlotTest, TheRelativeAxisSetsEveryRatedPointAtOne) {
+    const std::vector<PlottedDesign> designs{computedDesign(RectifierKind::Bridge, "bridge", 12, 1),
+                                             computedDesign(RectifierKind::Bridge, "bridge", 12, 0.05f)};
+    const ParsedSvg svg(loadCharacteristicSvg(designs, PlotAxis::Relative));
+    const auto rings = svg.strings("//s:circle[@r='6'][@stroke!='#000000']/@cx");
+    ASSERT_EQ(rings.size(), 2U);
+    EXPECT_EQ(rings[0], rings[1]);
+    EXPECT_TRUE(contains(svg.strings("//s:text"), "Load current relative to the rated, I / I0"));
+    EXPECT_TRUE(contains(svg.strings("//s:text"), "I0 = 0.05 A"));
+}
+
+// Vertices that leave the drawn line as it is go: a repeated place, one on the straight
+// way, one a fiftieth of a pixel off it; the turns stay.
+TEST(ThinnedLine, KeepsOnlyTheVerticesThatShapeTheLine) {
+    const std::vector<Pixel> line{{0, 0}, {0, 0}, {100, 100}, {200, 200}, {300, 100}, {400, 0}, {500, 2}, {600, 0}};
+    EXPECT_EQ(thinnedLine(line), (std::vector<Pixel>{{0, 0}, {200, 200}, {400, 0}, {600, 0}}));
+    const std::vector<Pixel> bump{{0, 0}, {300, 6}, {600, 0}};  // six hundredths: seen
+    EXPECT_EQ(thinnedLine(bump), bump);
+}
+
+// A picture holds a stated number of curves and of points in all.
+TEST(PlotBound, CurvesAndPointsAreCounted) {
+    EXPECT_EQ(plotRefusal(maxPlotCurves, maxPlotPoints), "");
+    EXPECT_EQ(plotRefusal(maxPlotCurves + 1, 0), "1001 designs; a picture holds at most 1000 curves");
+    EXPECT_EQ(plotRefusal(1, maxPlotPoints + 1), "200001 load points; a picture holds at most 200000");
+    EXPECT_EQ(plottedPointCount(0), 16U);
+}
+
+// A curve of many more points than the picture can show is drawn with as few vertices
+// as give the same line, and each marker place once.
+TEST_F(SvgPlotTest, ADenseCurveIsThinnedToWhatThePictureShows) {
+    const DesignInput input{.kind = RectifierKind::Bridge, .outputVoltage = 12, .loadCurrent = 1};
+    PlottedDesign design{.circuit = "bridge", .core = "ШЛ", .input = input, .ripplePercent = 5};
+    for (int k = 1; k <= 100000; ++k) {
+        const Single current = static_cast<Single>(k) / 100000;
+        design.points.push_back({current, 13 - current});  // a straight line
+    }
+    const ParsedSvg svg(loadCharacteristicSvg(std::vector{design}));
+    EXPECT_LE(verticesOf(svg.strings("//s:path/@d").at(0)).size(), 1000U);
+    EXPECT_LE(svg.number("count(//s:polygon)"), 600 * 20 + 1);  // a twentieth of a pixel apart at least
 }
 
 TEST_F(SvgPlotTest, RsvgConvertRendersItToPng) {

@@ -24,6 +24,25 @@ def test_the_picture_of_the_command_lines_own_json(tmp_path):
     assert rectifier.plot_svg(json.loads(output)) == picture.read_text()
 
 
+def test_the_relative_axis_is_the_command_lines(tmp_path):
+    picture = tmp_path / "load.svg"
+    run_command(["design", "-c", "bridge", "-U", "12", "-I", "0.1,1", "-k", "SHL", "-p", "5", "--plot", str(picture),
+                 "--plot-axis", "relative"])
+    designs = rectifier.sweep("bridge", 12, "0.1,1", "SHL", 5)
+    assert rectifier.plot_svg(designs, axis="relative") == picture.read_text()
+    with pytest.raises(ValueError, match="axis log: must be absolute or relative"):
+        rectifier.plot_svg(designs, axis="log")
+
+
+def test_a_picture_beyond_its_bound_is_refused_before_computing():
+    one = rectifier.design("bridge", 12, 1, "SHL", 5)
+    with pytest.raises(ValueError, match="more than 1000 designs; a picture holds at most 1000 curves"):
+        rectifier.plot_svg(one for _ in range(100000))
+    dense = dict(one, load=[{"current": 0.1 + k / 20000} for k in range(15000)])
+    with pytest.raises(ValueError, match="210000 load points; a picture holds at most 200000"):
+        rectifier.plot_svg([dense] * 14)
+
+
 def test_the_netlist_is_the_command_lines(tmp_path):
     netlist = tmp_path / "bridge.cir"
     run_command(["design", "-c", "bridge", "-U", "12", "-I", "0.3", "-k", "PL", "-p", "2", "-f", "60",

@@ -258,7 +258,7 @@ describe('the design view', () => {
   test('has a field for every option of the command line but those of its files and simulation', async () => {
     const { page, close } = await openDesign();
     const help = spawnSync(native, ['--help'], { encoding: 'utf8' }).stdout;
-    const pageOwn = ['help', 'version', 'format', 'plot', 'spice', 'simulate', 'refine', 'jobs'];
+    const pageOwn = ['help', 'version', 'format', 'plot', 'plot-axis', 'spice', 'simulate', 'refine', 'jobs'];
     const options = [...new Set([...help.matchAll(/--([a-z][a-z-]*)/g)].map(([, name]) => name))];
     const fields = await page.$$eval('#design-fields input', (inputs) => inputs.map((input) => input.name));
     assert.deepEqual(fields.sort(), options.filter((name) => !pageOwn.includes(name)).sort());
