@@ -9,6 +9,8 @@ namespace rectifier {
 // The character codes of the keys that have one, as the terminal and the streams send
 // them and the line editor reads them.
 inline constexpr std::uint8_t ctrlCCode = 3;
+// Not a key: the byte that rings the bell, and that ends some answers of a terminal.
+inline constexpr std::uint8_t bellCode = 7;
 inline constexpr std::uint8_t backspaceCode = 8;
 inline constexpr std::uint8_t tabCode = 9;
 inline constexpr std::uint8_t lineFeedCode = 10;

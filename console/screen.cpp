@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/key.hpp"
 #include "console/plain_run.hpp"
 
 namespace rectifier {
@@ -145,7 +146,7 @@ void Screen::redirectedChar(std::uint8_t code) {
 void Screen::screenChar(std::uint8_t code) {
     auto& [row, column] = position_;
     switch (code) {
-        case 7: bell(); break;
+        case bellCode: bell(); break;
         case 9:
             do putCell(blank);
             while ((column - 1) % tabStopWidth != 0);

@@ -24,8 +24,6 @@
 namespace rectifier::platform {
 namespace {
 
-constexpr std::uint8_t bellByte = 7;
-
 constexpr Key escapeKey = Key::character(escapeCode);
 constexpr Key otherKey = Key::named(KeyName::Other);
 
@@ -396,7 +394,7 @@ void KeyDecoder::feedSs3(std::uint8_t byte) {
 // unstored, so it needs no length limit; a complete answer is no key. A control byte
 // cuts it short, as the timeout does, so a string left open cannot eat the keys after it.
 void KeyDecoder::feedControlString(std::uint8_t byte) {
-    if (byte == bellByte) {
+    if (byte == bellCode) {
         state_ = State::Ground;
     } else if (byte == escapeCode) {
         state_ = State::StringEscape;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "console/key.hpp"
+
 namespace rectifier::platform {
 
 bool drawsEscapeSequences(const char* term) {
@@ -88,7 +90,7 @@ void CharacterSetOutput::overflow(std::string_view bytes) {
     shown.reserve(bytes.size());
     for (const char byte : bytes) {
         const auto code = static_cast<std::uint8_t>(byte);
-        if (code == '\r' || code == '\n' || code == '\a') {
+        if (code == '\r' || code == '\n' || code == bellCode) {
             shown += byte;
         } else {
             shown += characterSet_.encode(code);
