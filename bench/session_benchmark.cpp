@@ -2,7 +2,8 @@
 // iteration, so that both see the same machine: batch sessions (the design alone,
 // 2,000 and 100,000 distinct load rows) against `cat` of their replies; the time per
 // load row at 100,000 rows against 2,000; and the start-up to the first drawn screen
-// on a pseudo-terminal against `echo`'s first byte. Counters: value, baseline
+// on a pseudo-terminal against `echo`'s first byte, on one that answers the program's
+// queries as a terminal does and on one that answers nothing. Counters: value, baseline
 // (medians), ratio = value / baseline.
 
 #include <benchmark/benchmark.h>
@@ -146,10 +147,35 @@ void loadRowCost(benchmark::State& state) {
 }
 BENCHMARK(loadRowCost)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// What a terminal answers to the queries among `shown` from `from` on, which it
+// moves past them: a cursor position report to each position request, a blinking
+// bar to the cursor style request.
+std::string answersTo(const std::string& shown, std::size_t& from) {
+    static const std::string positionRequest = "\x1b[6n";
+    static const std::string styleRequest = "\x1bP$q q\x1b\\";
+    std::string answers;
+    for (;;) {
+        const std::size_t position = shown.find(positionRequest, from);
+        const std::size_t style = shown.find(styleRequest, from);
+        if (position == std::string::npos && style == std::string::npos) break;
+        if (style < position) {
+            answers += "\x1bP1$r5 q\x1b\\";
+            from = style + styleRequest.size();
+        } else {
+            answers += "\x1b[1;1R";
+            from = position + positionRequest.size();
+        }
+    }
+    // A request cut at the end of what came is looked for again with the next bytes.
+    from = std::max(from, shown.size() - std::min(shown.size(), styleRequest.size() - 1));
+    return answers;
+}
+
 // Reads terminal `master` until `text` has come (or, with an empty text, the first
-// byte); the milliseconds from `start` to then.
-double millisecondsUntilShown(int master, const std::string& text, Clock::time_point start) {
+// byte), answering its queries when `answering`; the milliseconds from `start` to then.
+double millisecondsUntilShown(int master, const std::string& text, bool answering, Clock::time_point start) {
     std::string shown;
+    std::size_t unanswered = 0;
     char buffer[4096];
     while (shown.empty() || shown.find(text) == std::string::npos) {
         pollfd ready{master, POLLIN, 0};
@@ -157,13 +183,19 @@ double millisecondsUntilShown(int master, const std::string& text, Clock::time_p
         const ssize_t n = ::read(master, buffer, sizeof buffer);
         if (n <= 0) std::abort();
         shown.append(buffer, static_cast<std::size_t>(n));
+        const std::string answers = answering ? answersTo(shown, unanswered) : "";
+        if (!answers.empty() && ::write(master, answers.data(), answers.size()) != static_cast<ssize_t>(answers.size())) {
+            std::abort();
+        }
     }
     return millisecondsSince(start);
 }
 
 // Starts `program` (and `argument`) on a fresh 80 x 25 pseudo-terminal in a UTF-8
-// locale; the milliseconds until `text` is on it. The program is then ended.
-double startUpOnATerminal(const std::string& program, const char* argument, const std::string& text) {
+// locale, answered when `answering`; the milliseconds until `text` is on it. The
+// program is then ended.
+double startUpOnATerminal(const std::string& program, const char* argument, const std::string& text,
+                          bool answering) {
     winsize size{25, 80, 0, 0};
     int master = -1;
     const auto start = Clock::now();
@@ -175,7 +207,7 @@ double startUpOnATerminal(const std::string& program, const char* argument, cons
         ::_exit(127);
     }
     if (child < 0) std::abort();
-    const double elapsed = millisecondsUntilShown(master, text, start);
+    const double elapsed = millisecondsUntilShown(master, text, answering, start);
     ::kill(child, SIGTERM);
     test_support::readAll(master);
     ::waitpid(child, nullptr, 0);
@@ -185,22 +217,26 @@ double startUpOnATerminal(const std::string& program, const char* argument, cons
 
 // The start-up until `awaited` has been drawn in full (the first byte sent to the
 // terminal, when empty), against echo's first byte on the same kind of terminal: the
-// floor of starting a program there.
-void startUpAgainstEcho(benchmark::State& state, const char* awaited, const char* unit) {
+// floor of starting a program there. The terminal answers the queries when
+// `answering`; a silent one (a serial console, a minimal emulator) does not.
+void startUpAgainstEcho(benchmark::State& state, const char* awaited, bool answering, const char* unit) {
     std::vector<double> program;
     std::vector<double> echo;
-    startUpOnATerminal(test_support::programPath(), nullptr, "");  // warm, as above
-    startUpOnATerminal("/bin/echo", "x", "");
+    startUpOnATerminal(test_support::programPath(), nullptr, "", answering);  // warm, as above
+    startUpOnATerminal("/bin/echo", "x", "", false);
     for (auto _ : state) {
-        program.push_back(startUpOnATerminal(test_support::programPath(), nullptr, awaited));
-        echo.push_back(startUpOnATerminal("/bin/echo", "x", ""));
+        program.push_back(startUpOnATerminal(test_support::programPath(), nullptr, awaited, answering));
+        echo.push_back(startUpOnATerminal("/bin/echo", "x", "", false));
         state.SetIterationTime(program.back() / 1000);
     }
     reportRatio(state, median(program), median(echo), unit);
 }
-BENCHMARK_CAPTURE(startUpAgainstEcho, toTheTitle, "ПРОГРАММА РАСЧЕТА ВЫПРЯМИТЕЛЯ.", "ms: title / echo")
+const char* const title = "ПРОГРАММА РАСЧЕТА ВЫПРЯМИТЕЛЯ.";
+BENCHMARK_CAPTURE(startUpAgainstEcho, toTheTitle, title, true, "ms: title / echo; answering terminal")
     ->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(startUpAgainstEcho, toTheFirstByte, "", "ms: first byte / echo")
+BENCHMARK_CAPTURE(startUpAgainstEcho, toTheTitleSilent, title, false, "ms: title / echo; silent terminal")
+    ->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startUpAgainstEcho, toTheFirstByte, "", true, "ms: first byte / echo")
     ->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "platform/signal_table.hpp"
+#include "platform/terminal_probe.hpp"
 
 namespace rectifier::platform {
 
@@ -23,6 +24,7 @@ struct PreparedRestore {
     termios settings{};
     const char* bytes = nullptr;
     std::size_t length = 0;
+    UnreadStyleReport unread;
 };
 
 PreparedRestore prepared[2];
@@ -30,14 +32,35 @@ PreparedRestore prepared[2];
 // A stack for the handler, so that a fault from a stack overflow is handled too.
 alignas(16) char alternateStack[64 * 1024];
 
+// The bytes that give `terminal` back: those of the style its unread report names,
+// when it holds one, else the prepared ones. Reading the terminal takes the keys
+// typed meanwhile too, but only while the report may still come.
+std::string_view restoringBytes(const PreparedRestore& terminal) {
+    const std::string_view preparedBytes(terminal.bytes, terminal.length);
+    const UnreadStyleReport& unread = terminal.unread;
+    if (unread.fd < 0 || std::chrono::steady_clock::now() >= unread.deadline) return preparedBytes;
+    char waiting[512];
+    std::size_t length = 0;
+    for (int reads = 0; reads < 4 && length < sizeof waiting; ++reads) {
+        pollfd readable{unread.fd, POLLIN, 0};
+        if (::poll(&readable, 1, 0) <= 0 || (readable.revents & POLLIN) == 0) break;
+        const ssize_t count = ::read(unread.fd, waiting + length, sizeof waiting - length);
+        if (count <= 0) break;
+        length += static_cast<std::size_t>(count);
+    }
+    const std::optional<int> style = cursorStyleReportedIn({waiting, length});
+    return style ? unread.bytesForStyle[static_cast<std::size_t>(*style)] : preparedBytes;
+}
+
 void restore(const PreparedRestore& terminal) {
     if (terminal.armed == 0) return;
+    const std::string_view bytes = restoringBytes(terminal);
     pollfd writable{terminal.fd, POLLOUT, 0};
-    if (terminal.length > 0 && ::poll(&writable, 1, stalledTerminalMs) <= 0) {
+    if (!bytes.empty() && ::poll(&writable, 1, stalledTerminalMs) <= 0) {
         ::tcflush(terminal.fd, TCOFLUSH);
     }
-    for (std::size_t sent = 0; sent < terminal.length;) {
-        const ssize_t written = ::write(terminal.fd, terminal.bytes + sent, terminal.length - sent);
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        const ssize_t written = ::write(terminal.fd, bytes.data() + sent, bytes.size() - sent);
         if (written <= 0) break;
         sent += static_cast<std::size_t>(written);
     }
@@ -79,13 +102,15 @@ void catchFaults() {
     }
 }
 
-void prepareFaultRestore(int slot, int fd, const termios& settings, std::string_view bytes) {
+void prepareFaultRestore(int slot, int fd, const termios& settings, std::string_view bytes,
+                         const UnreadStyleReport& unread) {
     PreparedRestore& terminal = prepared[slot];
     terminal.armed = 0;
     terminal.fd = fd;
     terminal.settings = settings;
     terminal.bytes = bytes.data();
     terminal.length = bytes.size();
+    terminal.unread = unread;
     terminal.armed = 1;
 }
 

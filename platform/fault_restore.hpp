@@ -7,6 +7,8 @@
 
 #include <termios.h>
 
+#include <array>
+#include <chrono>
 #include <string_view>
 
 namespace rectifier::platform {
@@ -14,9 +16,20 @@ namespace rectifier::platform {
 // Catches the faults, from now on. A fault found ignored is left ignored.
 void catchFaults();
 
+// A cursor style report that may still wait unread on terminal `fd` until `deadline`:
+// the handler reads what the terminal holds, without waiting, and a valid report among
+// it chooses the bytes written, those of its style (0 to 6), static storage.
+struct UnreadStyleReport {
+    int fd = -1;
+    std::chrono::steady_clock::time_point deadline{};
+    std::array<std::string_view, 7> bytesForStyle{};
+};
+
 // The terminals a fault gives back: in `slot` (0 or 1), terminal `fd` gets `bytes`
-// (static storage, not copied) and `settings` (copied).
-void prepareFaultRestore(int slot, int fd, const termios& settings, std::string_view bytes);
+// (static storage, not copied), or those that `unread` chooses, and `settings`
+// (copied).
+void prepareFaultRestore(int slot, int fd, const termios& settings, std::string_view bytes,
+                         const UnreadStyleReport& unread = {});
 // Nothing more to give back in `slot`: the terminal has been restored.
 void clearFaultRestore(int slot);
 

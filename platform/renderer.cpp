@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "console/code_page_866.hpp"
+#include "console/key.hpp"
 #include "console/word_wrap.hpp"
 #include "platform/terminal_probe.hpp"
 
@@ -103,7 +104,10 @@ void Renderer::refresh(const ScreenGrid& grid, const CursorView& cursor) {
     drawFrame();
 }
 
-void Renderer::bell() { emit("\a"); }
+void Renderer::bell() {
+    constexpr char bellByte = static_cast<char>(bellCode);
+    emit({&bellByte, 1});
+}
 
 void Renderer::programEnded() {
     ended_ = true;
@@ -406,7 +410,7 @@ void Renderer::showCursor(std::string& out, CursorShape shape) {
         out += shape == CursorShape::Underline ? underlineShape : blockShape;
         cursorShape_ = shape;
         undo_.record(cursorShapeChange,
-                     [sink = sink_, shape = cursorStyleSequence(cursorStyleAtStart_)] { sink(shape); });
+                     [sink = sink_, style = cursorStyleAtStart_] { sink(cursorStyleSequence(*style)); });
     }
     if (!cursorShown_) {
         out += showCursorBytes;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,8 +61,9 @@ public:
     // they can be prepared before they are needed.
     static std::string_view restoreWithoutFrame(int cursorStyle = 0);
     // The cursor style (0 to 6) the terminal reported at start: the undo of a cursor
-    // shape sets it again, instead of the terminal's default. Before the first frame.
-    void restoreCursorStyle(int style) { cursorStyleAtStart_ = style; }
+    // shape sets it again, instead of the terminal's default. The report may come
+    // after the first frames, so the undo reads it when it runs.
+    void restoreCursorStyle(int style) { *cursorStyleAtStart_ = style; }
     // The program has ended and waits for a key: from now on the notice of a terminal
     // too small for the grid says so, at once if it shows the notice now.
     void programEnded();
@@ -125,7 +127,7 @@ private:
     std::optional<CursorShape> cursorShape_;
     bool movedWhileDrawing_ = false;
     bool ended_ = false;         // the notice says that the program has ended
-    int cursorStyleAtStart_ = 0;
+    std::shared_ptr<int> cursorStyleAtStart_ = std::make_shared<int>(0);
     std::vector<Scroll> scrolls_;
 };
 

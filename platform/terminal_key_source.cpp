@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -44,18 +45,28 @@ std::optional<Key> TerminalKeySource::readKey() {
 // reads the bytes or ends the pending sequence.
 void TerminalKeySource::waitForBytes() {
     std::array<pollfd, 2> watched{{{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
-    const int ready = ::poll(watched.data(), watched.size(), decoder_.millisecondsToDeadline(Clock::now()));
+    const int ready = ::poll(watched.data(), watched.size(), millisecondsToWait());
     if (ready < 0) {
         if (errno != EINTR) terminalGone();
         return;
     }
     if (ready == 0) {
+        keepRead({});  // the answers' deadline: what they held is typed
         decoder_.timeout(Clock::now());
         return;
     }
     if (watched[0].revents != 0) {
         readAvailableBytes();
     }
+}
+
+// Until the pending Esc is due or the answers' deadline passes, whichever is first.
+int TerminalKeySource::millisecondsToWait() const {
+    const auto now = Clock::now();
+    const int escape = decoder_.millisecondsToDeadline(now);
+    const int answers = answers_ ? answers_->millisecondsLeft(now) : -1;
+    if (escape < 0 || answers < 0) return std::max(escape, answers);
+    return std::min(escape, answers);
 }
 
 bool TerminalKeySource::keysHeld() const { return !ending_ && !breakWaiting_ && holdKeys_ && holdKeys_(); }
@@ -83,7 +94,16 @@ bool TerminalKeySource::readAvailableBytes() {
     if (count <= 0) {
         terminalGone();  // end of input or EIO: never retried
     }
-    return keepTyped({bytes.data(), static_cast<std::size_t>(count)});
+    return keepRead({bytes.data(), static_cast<std::size_t>(count)});
+}
+
+// Keeps the typed bytes among `bytes`, read from the terminal: the answers still
+// awaited are taken out first.
+bool TerminalKeySource::keepRead(std::string_view bytes) {
+    if (!answers_) return keepTyped(bytes);
+    const std::string typed = answers_->typedAmong(bytes, Clock::now());
+    if (!answers_->awaited(Clock::now())) answers_ = nullptr;
+    return keepTyped(typed);
 }
 
 bool TerminalKeySource::keepTyped(std::string_view bytes) {
@@ -114,6 +134,7 @@ std::optional<Key> TerminalKeySource::readKeyToEnd() {
 }
 
 void TerminalKeySource::discardWaitingKeys() {
+    if (answers_) drainTerminal();  // the answers that have come are taken before the flush
     decoder_.clear();
     breakWaiting_ = false;
     ::tcflush(fd_, TCIFLUSH);
@@ -126,10 +147,10 @@ void TerminalKeySource::drainTerminal() {
     std::array<char, 256> bytes;
     for (int reads = 0; reads < 64; ++reads) {
         pollfd input{fd_, POLLIN, 0};
-        if (::poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0 ||
-            ::read(fd_, bytes.data(), bytes.size()) <= 0) {
-            return;
-        }
+        if (::poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) return;
+        const ssize_t count = ::read(fd_, bytes.data(), bytes.size());
+        if (count <= 0) return;
+        if (answers_) answers_->typedAmong({bytes.data(), static_cast<std::size_t>(count)}, Clock::now());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/devices.hpp"
+#include "platform/awaited_answers.hpp"
 #include "platform/key_decoder.hpp"
 
 namespace rectifier::platform {
@@ -43,6 +44,9 @@ public:
     // Keeps `bytes`, typed and read elsewhere (while the terminal was asked at
     // start), as the next keys; true when a Ctrl-C is among them.
     bool keepTyped(std::string_view bytes);
+    // The bytes read pass through `answers` (owned by the caller) while they are
+    // awaited: the terminal's answers to the start-up queries are no keys.
+    void readAnswersAlong(AwaitedAnswers& answers) { answers_ = &answers; }
     bool hasRoomForKeys() const { return decoder_.waitingKeys() < heldKeysLimit; }
     // More than any reply, and a few KiB of memory.
     static constexpr std::size_t heldKeysLimit = 4096;
@@ -54,6 +58,8 @@ private:
     void waitWhileHeld();
     bool readAvailableBytes();
     void drainTerminal();
+    bool keepRead(std::string_view bytes);
+    int millisecondsToWait() const;
 
     int fd_;
     int wakeFd_;
@@ -61,6 +67,7 @@ private:
     std::function<bool()> holdKeys_;
     std::function<void()> onEnding_;
     KeyDecoder decoder_;
+    AwaitedAnswers* answers_ = nullptr;  // while answers may still come
     bool breakWaiting_ = false;  // a Ctrl-C is among the keys read and not discarded
     bool ending_ = false;        // the key that ends the program is awaited
 };

@@ -1,21 +1,12 @@
 #include "platform/terminal_probe.hpp"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
-#include <chrono>
 #include <string_view>
 
 #include "console/key.hpp"
-#include "platform/blocking_io.hpp"
 
 namespace rectifier::platform {
 
 namespace {
-
-constexpr std::uint8_t bellByte = 7;
 
 constexpr std::string_view saveCursor = "\x1b" "7";
 constexpr std::string_view positionRequest = "\x1b[6n";
@@ -143,7 +134,7 @@ void AnswerReader::csi(std::uint8_t byte) {
 void AnswerReader::controlString(std::uint8_t byte) {
     if (byte == escapeCode) {
         state_ = State::StringEscape;
-    } else if (byte == bellByte) {
+    } else if (byte == bellCode) {
         state_ = State::Ground;  // an answer of another kind: a cursor style report ends with ST
     } else if (pending_.size() <= longestAnswer) {
         pending_ += static_cast<char>(byte);
@@ -174,29 +165,16 @@ TerminalAnswers AnswerReader::answers() const {
     return answers;
 }
 
-TerminalAnswers askTerminal(int fd, int readFd, int wakeFd, bool askUtf8, int deadlineMs) {
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::milliseconds(deadlineMs);
-    std::string_view queries;
-    const std::string bytes = terminalQueries(askUtf8);
-    queries = bytes;
-    if (writeAll(fd, queries, {.wakeFd = wakeFd, .onSignal = [] { return true; }, .timeoutMs = deadlineMs}) != 0) {
-        return {};
+std::optional<int> cursorStyleReportedIn(std::string_view bytes) {
+    constexpr std::string_view introducer = "\x1bP1$r";
+    constexpr std::string_view terminator = "\x1b\\";
+    for (std::size_t start = bytes.find(introducer); start != std::string_view::npos;
+         start = bytes.find(introducer, start + 1)) {
+        const std::size_t end = bytes.find(terminator, start + 1);
+        if (end == std::string_view::npos) return std::nullopt;
+        if (const auto style = reportedCursorStyle(bytes.substr(start, end - start))) return style;
     }
-    AnswerReader reader(askUtf8);
-    while (!reader.complete()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
-        std::array<pollfd, 2> watched{{{readFd, POLLIN, 0}, {wakeFd, POLLIN, 0}}};
-        const int ready = left > 0 ? ::poll(watched.data(), watched.size(), static_cast<int>(left)) : 0;
-        if (ready < 0 && errno == EINTR) continue;
-        // No answer in time, a signal to act on, or a terminal gone: the main line sees to it.
-        if (ready <= 0 || watched[1].revents != 0 || (watched[0].revents & POLLIN) == 0) break;
-        std::array<std::uint8_t, 256> answer;
-        const ssize_t count = ::read(readFd, answer.data(), answer.size());
-        if (count <= 0) break;
-        for (ssize_t i = 0; i < count; ++i) reader.feed(answer[static_cast<std::size_t>(i)]);
-    }
-    return reader.answers();
+    return std::nullopt;
 }
 
 std::string cursorStyleSequence(int style) { return "\x1b[" + std::to_string(style) + " q"; }

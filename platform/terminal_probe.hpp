@@ -1,15 +1,17 @@
 #pragma once
-// What the terminal answers at start, before anything is drawn: whether it shows a
+// What the terminal is asked at start, before anything is drawn: whether it shows a
 // two-byte UTF-8 character in one column (asked only where the locale does not say
 // which set the terminal uses), and its cursor style (a DECRQSS query), to be
 // restored at the end. The queries go out in one write, ended by a cursor position
-// request that every terminal answers, so that one which knows no cursor style query
-// costs no wait; a terminal that answers nothing costs a short deadline. Whatever
-// the queries print is erased again, and the keys typed meanwhile are kept.
+// request that every terminal answers, so that the answers are known to be over
+// when its report has come. Whatever the queries print is erased again. The answers
+// are read as they come (awaited_answers.hpp), and the keys typed meanwhile kept.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rectifier::platform {
@@ -36,8 +38,15 @@ public:
     void feed(std::uint8_t byte);
     // Every position report asked for has come.
     bool complete() const;
+    // The answers tell the set to draw in: it was not asked, or both reports around
+    // the character have come.
+    bool characterSetKnown() const { return !askUtf8_ || columns_.size() >= 2; }
+    std::optional<int> cursorStyle() const { return cursorStyle_; }
     // What the answers so far tell, and the bytes typed.
     TerminalAnswers answers() const;
+    // The bytes typed so far, taken out of the reader; a sequence it still reads
+    // stays in it.
+    std::string takeTyped() { return std::exchange(typed_, {}); }
 
 private:
     enum class State : std::uint8_t { Ground, Escape, Csi, ControlString, StringEscape };
@@ -56,9 +65,10 @@ private:
     std::string typed_;
 };
 
-// Asks terminal `fd` and reads its answers from `readFd` (the same terminal) until all
-// have come, `deadlineMs` has passed or a signal waits on `wakeFd`.
-TerminalAnswers askTerminal(int fd, int readFd, int wakeFd, bool askUtf8, int deadlineMs);
+// The style of the first complete cursor style report in `bytes`, read as
+// AnswerReader reads one; nothing without one. It allocates nothing: a fault's signal
+// handler calls it.
+std::optional<int> cursorStyleReportedIn(std::string_view bytes);
 
 // The sequence that sets cursor style `style` (0 to 6).
 std::string cursorStyleSequence(int style);

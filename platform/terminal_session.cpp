@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/awaited_answers.hpp"
+#include "platform/blocking_io.hpp"
 #include "platform/character_set.hpp"
 #include "platform/fault_restore.hpp"
 #include "platform/line_terminal.hpp"
@@ -53,6 +56,9 @@ private:
 
     void takeOverTerminal();
     TerminalCharacterSet askTerminal(int keysFd);
+    void takeCursorStyle(int style);
+    void readLateAnswers();
+    void awaitAnswersToTheEnd();
     void useLineTerminal();
     std::optional<Key> readLineKeyToEnd();
     bool takeBreak();
@@ -64,7 +70,7 @@ private:
     Interruptions whileOutputWaits(std::function<bool()> onSignal);
     Interruptions whileEnding(int timeoutMs);
     void suspend(bool writeOutputFirst);
-    void restoreTerminal() noexcept;
+    void restoreTerminal(bool awaitAnswers = false) noexcept;
     void undoTerminalChanges() noexcept;
     int inputExitStatus() const;
 
@@ -91,6 +97,12 @@ private:
     bool breakTyped_ = false;  // a Ctrl-C was taken while the output waited
     int cursorStyle_ = 0;      // as the terminal reported it at start; 0 its default
     std::string typedAtStart_; // the keys typed while the terminal was asked
+    // The answers to the start-up queries that may still come, read from answersFd_:
+    // by the keys, when they are read from that terminal, else at every frame.
+    std::optional<AwaitedAnswers> answers_;
+    int answersFd_ = -1;
+    AwaitedAnswers::Clock::time_point answersDeadline_{};
+    bool answersAlongKeys_ = false;
 };
 
 // A wait at the end gives up after this long: a terminal or a reader that takes
@@ -198,27 +210,58 @@ void Session::takeOverTerminal() {
             [this] { return renderer_->showsNotice(); }, [this] { renderer_->programEnded(); });
         terminalKeys_ = terminalKeys.get();
         terminalKeys_->keepTyped(typedAtStart_);
+        if (answersAlongKeys_) terminalKeys_->readAnswersAlong(*answers_);
         keys_ = std::move(terminalKeys);
     }
     terminal_->setInterruptions(whileOutputWaits([this] { return endOnTerminatingSignal(); }));
 }
 
 // Asks the terminal drawn on, in raw mode, for its cursor style and, where the locale
-// says nothing of its set, whether it shows UTF-8; the set to draw in. The keys typed
-// meanwhile are kept when `keysFd` is the same terminal. A terminal that cannot be
-// read is asked nothing, and a plain locale is then taken for UTF-8 too.
+// says nothing of its set, whether it shows UTF-8; the set to draw in. Only that answer
+// is waited for here; the rest are read as they come. The keys typed meanwhile are
+// kept when `keysFd` is the same terminal. A terminal that cannot be read is asked
+// nothing, and a plain locale is then taken for UTF-8 too.
 TerminalCharacterSet Session::askTerminal(int keysFd) {
     const bool askUtf8 = environmentLocaleIsPlain();
     const bool keysAlongside = keysFd >= 0 && sameTerminal(keysFd, terminal_->fd());
-    const int readFd = terminal_->readable() ? terminal_->fd() : keysAlongside ? keysFd : -1;
-    TerminalAnswers answers;
-    if (readFd >= 0) {
-        answers = platform::askTerminal(terminal_->fd(), readFd, signals_->wakeFd(), askUtf8, answerDeadlineMs);
+    answersFd_ = keysAlongside ? keysFd : terminal_->readable() ? terminal_->fd() : -1;
+    if (answersFd_ < 0) return askUtf8 ? TerminalCharacterSet::utf8() : TerminalCharacterSet::fromEnvironment();
+    std::string_view queries;
+    const std::string bytes = terminalQueries(askUtf8);
+    queries = bytes;
+    const int wakeFd = signals_->wakeFd();
+    if (writeAll(terminal_->fd(), queries,
+                 {.wakeFd = wakeFd, .onSignal = [] { return true; }, .timeoutMs = answerDeadlineMs}) != 0) {
+        return askUtf8 ? TerminalCharacterSet::utf8() : TerminalCharacterSet::fromEnvironment();
     }
-    cursorStyle_ = answers.cursorStyle.value_or(0);
-    if (keysAlongside) typedAtStart_ = std::move(answers.typed);
+    answersDeadline_ = AwaitedAnswers::Clock::now() + std::chrono::milliseconds(answerDeadlineMs);
+    answers_.emplace(askUtf8, answersDeadline_, [this](int style) { takeCursorStyle(style); });
+    answersAlongKeys_ = keysAlongside;
+    std::string typed =
+        answers_->readFrom(answersFd_, wakeFd, askUtf8, [this] { return answers_->characterSetKnown(); });
+    if (keysAlongside) typedAtStart_ = std::move(typed);
     if (!askUtf8) return TerminalCharacterSet::fromEnvironment();
-    return answers.showsUtf8.value_or(true) ? TerminalCharacterSet::utf8() : TerminalCharacterSet::ascii();
+    return answers_->reader().answers().showsUtf8.value_or(true) ? TerminalCharacterSet::utf8()
+                                                                   : TerminalCharacterSet::ascii();
+}
+
+// The style that the end gives back, as the terminal reported it.
+void Session::takeCursorStyle(int style) {
+    cursorStyle_ = style;
+    if (renderer_) renderer_->restoreCursorStyle(style);
+    prepareDrawnTerminalRestore();
+}
+
+// The answers that have come meanwhile, where no key source reads them; the bytes
+// typed there are not keys.
+void Session::readLateAnswers() {
+    if (answers_ && !answersAlongKeys_) answers_->readFrom(answersFd_, -1, false);
+}
+
+// Before the terminal is given back: the answers still to come, up to their deadline
+// (the keys typed meanwhile mean nothing now).
+void Session::awaitAnswersToTheEnd() {
+    if (answers_) answers_->readFrom(answersFd_, signals_ ? signals_->wakeFd() : -1, true);
 }
 
 // While the terminal or the redirected output takes no more: the signals are acted
@@ -287,11 +330,19 @@ void Session::enterRawMode() {
     }
 }
 
-// What a fault gives the terminal drawn on: its settings and the cursor style found.
+// What a fault gives the terminal drawn on: its settings and the cursor style found,
+// or the one it reports, if its report is still to be read.
 void Session::prepareDrawnTerminalRestore() {
-    if (const termios* found = terminal_->settingsToRestore()) {
-        prepareFaultRestore(0, terminal_->fd(), *found, Renderer::restoreWithoutFrame(cursorStyle_));
+    const termios* found = terminal_->settingsToRestore();
+    if (!found) return;
+    UnreadStyleReport unread;
+    if (answers_ && !answers_->reader().cursorStyle()) {
+        unread = {.fd = answersFd_, .deadline = answersDeadline_};
+        for (std::size_t style = 0; style < unread.bytesForStyle.size(); ++style) {
+            unread.bytesForStyle[style] = Renderer::restoreWithoutFrame(static_cast<int>(style));
+        }
     }
+    prepareFaultRestore(0, terminal_->fd(), *found, Renderer::restoreWithoutFrame(cursorStyle_), unread);
 }
 
 // The mode by the standard streams; whenever either is a terminal that can be drawn
@@ -310,6 +361,7 @@ ConsoleDevices Session::devices() {
 // A frame, once the signals caught meanwhile have been acted on.
 void Session::refresh(const ScreenGrid& grid, const CursorView& cursor) {
     actOnSignals();
+    readLateAnswers();
     renderer_->refresh(grid, cursor);
 }
 
@@ -345,6 +397,7 @@ void Session::suspend(bool writeOutputFirst) {
     if (output_ && writeOutputFirst) {
         output_->flushAtEnd(whileEnding(endingWaitMs));
     }
+    awaitAnswersToTheEnd();
     renderer_->leave();
     undoTerminalChanges();
     signals_->stopProcess();
@@ -355,7 +408,7 @@ void Session::suspend(bool writeOutputFirst) {
 // still buffered for the output: all of it, or, when a signal ends the program, what
 // the reader takes without a long wait.
 int Session::finish(const ProgramEnd& end) {
-    restoreTerminal();
+    restoreTerminal(end.signal == 0);
     int signal = end.signal;
     if (signals_) {
         if (signal == 0) signal = signals_->take().terminating();
@@ -379,14 +432,16 @@ int Session::inputExitStatus() const {
 }
 
 // Leaves the last screen in place with the shell's line below it and undoes every
-// change made to the terminal, once.
-void Session::restoreTerminal() noexcept {
+// change made to the terminal, once; `awaitAnswers`: with the cursor style the
+// terminal reports, if it still may.
+void Session::restoreTerminal(bool awaitAnswers) noexcept {
     if (restored_ || !terminal_) {
         return;
     }
     restored_ = true;
     terminal_->setInterruptions(Interruptions{.timeoutMs = endingWaitMs});
     try {
+        if (awaitAnswers) awaitAnswersToTheEnd();
         renderer_->leave();
     } catch (...) {
         // The terminal is gone: there is nothing left to show.

@@ -177,6 +177,35 @@ TEST(CursorStyleAfterAFault, IsTheOneReportedAtStart) {
     EXPECT_EQ(screen.cursorShape, 5);
 }
 
+// A terminal whose answers come only after the first frame (a slow link): the frame
+// does not wait for them, and the end still restores the style it reports.
+TEST(CursorStyleReportedLate, IsRestoredAtTheEnd) {
+    TestTerminal screen(25, 80);
+    screen.cursorStyleReport = "\x1bP1$r3 q\x1b\\";
+    PseudoTerminal program([] {
+        PseudoTerminal::execProgram([] {
+            ::setenv("TERM", "xterm", 1);
+            ::setenv("LC_ALL", "C.UTF-8", 1);
+        });
+    });
+    std::string held;
+    bool drawn = false;
+    program.answerWith([&](std::string_view bytes) {
+        screen.feed(bytes);
+        held += std::exchange(screen.answers, {});
+        drawn = drawn || screen.rowText(8).find(firstQuestion) != std::string::npos;
+        return drawn ? std::exchange(held, {}) : std::string();
+    });
+    ASSERT_NE(program.waitFor(firstQuestion), std::string::npos) << program.output();
+    program.type("\x03");
+    ASSERT_NE(program.waitFor(keyPrompt), std::string::npos) << program.output();
+    ASSERT_TRUE(pollUntil([&] {
+        program.type("x");
+        return program.waitForExit(std::chrono::milliseconds(100)).has_value();
+    }));
+    EXPECT_EQ(screen.cursorShape, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Reports, CursorStyle,
     ::testing::Values(StyleCase{"BlinkingBar", "\x1bP1$r5 q\x1b\\", 5}, StyleCase{"SteadyBlock", "\x1bP1$r2 q\x1b\\", 2},

@@ -59,6 +59,18 @@ TEST(TerminalAnswers, OnlyAValidCursorStyleReportIsTakenAndNoControlStringIsType
     EXPECT_EQ(answersTo(false, "\x1bP1$r4 q\x1b\\\x1b[1;1R").cursorStyle, 4);
 }
 
+// The scan a fault's handler makes of the bytes it reads: the first valid report
+// among other answers and keys, none in an unfinished or invalid one.
+TEST(CursorStyleReportedIn, FindsTheFirstValidReportAmongOtherBytes) {
+    EXPECT_EQ(cursorStyleReportedIn("\x1bP1$r5 q\x1b\\"), 5);
+    EXPECT_EQ(cursorStyleReportedIn("ab\x1b[3;1R\x1bP1$r2 q\x1b\\\x1b[3;1R"), 2);
+    EXPECT_EQ(cursorStyleReportedIn("\x1bP1$r9 q\x1b\\\x1bP1$r3 q\x1b\\"), 3);
+    for (const std::string_view none : {"", "\x1bP1$r5 q", "\x1bP1$r5 q\x1b[3;1R", "\x1bP0$r\x1b\\",
+                                        "\x1bP1$r5 q;1\x1b\\", "5 q\x1b\\"}) {
+        EXPECT_EQ(cursorStyleReportedIn(none), std::nullopt) << none;
+    }
+}
+
 TEST(TerminalQueries, AskTheCharactersColumnsOnlyWhereAsked) {
     EXPECT_EQ(terminalQueries(false), "\x1b" "7\x1bP$q q\x1b\\\x1b[6n\x1b" "8\x1b[K");
     EXPECT_EQ(terminalQueries(true), "\x1b" "7\x1b[6n\xc3\xa9\x1b[6n\x1bP$q q\x1b\\\x1b[6n\x1b" "8\x1b[K");
