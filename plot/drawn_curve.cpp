@@ -69,6 +69,8 @@ std::vector<Pixel> thinnedLine(const std::vector<Pixel>& line) {
     return thinned;
 }
 
+namespace {
+
 // The marker places left to right, each farther than sameAsDrawn from the one kept
 // before it on either axis.
 std::vector<Pixel> distinctMarkers(std::vector<Pixel> places) {
@@ -86,6 +88,9 @@ std::vector<Pixel> distinctMarkers(std::vector<Pixel> places) {
 
 // The no-load point stands alone: the method gives nothing between no load and
 // 0.1 · I0 to join it by.
+
+}  // namespace
+
 DrawnCurve drawnCurveOf(const PlotFrame& frame, const PlottedDesign& design) {
     DrawnCurve curve;
     for (const CurvePoint& point : pointsByCurrent(design)) {

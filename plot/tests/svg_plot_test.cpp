@@ -84,9 +84,9 @@ PlottedDesign computedDesign(RectifierKind kind, std::string circuit, Single vol
     const DesignResult result = *computeDesign(input, coefficients);
     PlottedDesign plotted{.circuit = std::move(circuit), .core = "ШЛ", .input = input, .ripplePercent = 5};
     const Single peakVoltage = peakVoltageOf(coefficients, result);
-    for (const Single current : defaultPlotCurrents(input.loadCurrent)) {
-        const auto point = loadPointAt(current, peakVoltage, input, coefficients, result);
-        plotted.points.push_back({current, point ? std::optional{point->voltage} : std::nullopt});
+    for (const Single plotCurrent : defaultPlotCurrents(input.loadCurrent)) {
+        const auto point = loadPointAt(plotCurrent, peakVoltage, input, coefficients, result);
+        plotted.points.push_back({plotCurrent, point ? std::optional{point->voltage} : std::nullopt});
     }
     return plotted;
 }
