@@ -5,13 +5,13 @@ namespace rectifier {
 namespace {
 
 // X = sin θ − θ cos θ and the coefficient functions F, B and D of the cut-off angle θ.
-void computeAngleCoefficients(DesignResult& result) {
+void computeAngleCoefficients(DesignResult& result, const AngleFunctions& of) {
     const Single theta = result.cutoffAngle;
-    result.denomX = checkedSingle(sine(theta) - (cosine(theta) * theta));
-    result.coeffF = checkedSingle(((1 - cosine(theta)) * piValue) / result.denomX);
-    result.coeffB = checkedSingle(1 / (cosine(theta) * squareRoot(2)));
-    const Extended t1 = ((cosine(2 * Extended{theta}) / 2) + 1) * theta;
-    const Extended t2 = (sine(2 * Extended{theta}) * 3) / 4;
+    result.denomX = checkedSingle(of.sine - (of.cosine * theta));
+    result.coeffF = checkedSingle(((1 - of.cosine) * piValue) / result.denomX);
+    result.coeffB = checkedSingle(1 / (of.cosine * squareRoot(2)));
+    const Extended t1 = ((of.doubleCosine / 2) + 1) * theta;
+    const Extended t2 = (of.doubleSine * 3) / 4;
     result.coeffD = checkedSingle(squareRoot((t1 - t2) * piValue) / result.denomX);
 }
 
@@ -38,14 +38,14 @@ void computeRatings(const DesignInput& input, const CircuitCoefficients& circuit
 // Everything after the solver, from the charging path and the cut-off angle θ.
 DesignResult completeDesign(const DesignInput& input, const CircuitCoefficients& circuit,
                             const DesignConstants& constants, const ChargePath& path,
-                            Single cutoffAngle) {
+                            Single cutoffAngle, CutoffSolver& solver) {
     DesignResult result;
     result.windingResistance = path.windingResistance;
     result.diodeResistance = path.diodeResistance;
     result.totalResistance = path.totalResistance;
     result.paramA = path.paramA;
     result.cutoffAngle = cutoffAngle;
-    computeAngleCoefficients(result);
+    computeAngleCoefficients(result, solver.angleFunctionsOf(cutoffAngle));
     computeRatings(input, circuit, constants, result);
     return result;
 }
@@ -53,7 +53,7 @@ DesignResult completeDesign(const DesignInput& input, const CircuitCoefficients&
 }  // namespace
 
 ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
-                             const DesignConstants& constants) {
+                             const DesignConstants& constants, CutoffSolver& solver) {
     const Single u0 = input.outputVoltage;
     const Single i0 = input.loadCurrent;
     const Single s = input.coreFactor;
@@ -62,7 +62,7 @@ ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients
     const Single bm = constants.fluxDensity;
     const Single kr = circuit.resistanceCoeff;
     ChargePath path;
-    const Extended p = power(((Extended{s} / (Extended{i0} * u0)) * f) * bm, 0.25L);
+    const Extended p = solver.fourthRootOf(((Extended{s} / (Extended{i0} * u0)) * f) * bm);
     path.windingResistance = checkedSingle(((p / ((Extended{bm} * f) * i0)) * kr) * u0);
     path.diodeResistance = checkedSingle((Extended{constants.diodeDrop} / (Extended{i0} * 3)) * m);
     path.totalResistance =
@@ -70,6 +70,12 @@ ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients
     path.paramABeforePi = checkedSingle((Extended{i0} / (Extended{u0} * m)) * path.totalResistance);
     path.paramA = checkedSingle(Extended{path.paramABeforePi} * piValue);
     return path;
+}
+
+ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
+                             const DesignConstants& constants) {
+    PlainCutoffSolver solver;
+    return computeChargePath(input, circuit, constants, solver);
 }
 
 std::optional<DesignResult> computeDesign(const DesignInput& input, const CircuitCoefficients& circuit,
@@ -87,11 +93,11 @@ std::optional<DesignResult> computeDesign(const DesignInput& input, const Circui
 DesignFigures computeDesignFigures(const DesignInput& input, const CircuitCoefficients& circuit,
                                    const DesignConstants& constants, CutoffSolver& solver) {
     DesignFigures figures;
-    figures.chargePath = computeChargePath(input, circuit, constants);
+    figures.chargePath = computeChargePath(input, circuit, constants, solver);
     figures.cutoff = solver.solve(figures.chargePath.paramA);
     if (figures.cutoff) {
         figures.result = completeDesign(input, circuit, constants, figures.chargePath,
-                                        figures.cutoff->radians);
+                                        figures.cutoff->radians, solver);
     }
     return figures;
 }

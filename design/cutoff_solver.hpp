@@ -1,13 +1,28 @@
 #pragma once
-// How a design finds its cut-off angles and their cosines. The plain solver is the
-// method as written; a faster one (fast/) gives the same bits and raises the same
-// faults at the same place. A front end chooses one and hands it to the formulas.
+// How a design finds its cut-off angles, their cosines and the other elementary
+// functions of its formulas. The plain solver is the method as written; a faster one
+// (fast/) gives the same bits and raises the same faults at the same place. A front
+// end chooses one and hands it to the formulas.
 
 #include <optional>
 
 #include "design/solver.hpp"
 
 namespace rectifier {
+
+// sin θ, cos θ, cos 2θ and sin 2θ of a cut-off angle θ: what its coefficients take.
+struct AngleFunctions {
+    Extended sine = 0;
+    Extended cosine = 0;
+    Extended doubleCosine = 0;
+    Extended doubleSine = 0;
+};
+
+// The four evaluated each time. sine() and cosine() raise no fault flag for a finite
+// angle, so evaluating them ahead of the formulas that take them changes no check.
+inline AngleFunctions plainAngleFunctionsOf(Single radians) {
+    return {sine(radians), cosine(radians), cosine(2 * Extended{radians}), sine(2 * Extended{radians})};
+}
 
 class CutoffSolver {
 public:
@@ -17,9 +32,15 @@ public:
     virtual std::optional<CutoffSolution> solve(Single paramA) = 0;
     // cos θ of a cut-off angle, the very value of cosine().
     virtual Extended cosineOf(Single radians) = 0;
+    // The functions of a cut-off angle, their very values.
+    virtual AngleFunctions angleFunctionsOf(Single radians) { return plainAngleFunctionsOf(radians); }
+    // power(base, 0.25L), its faults raised at `where`.
+    virtual Extended fourthRootOf(Extended base, SourceLocation where = SourceLocation::current()) {
+        return power(base, 0.25L, where);
+    }
 };
 
-// The bisection of design/solver.cpp and the cosine of arith/, evaluated each time.
+// The bisection of design/solver.cpp and the functions of arith/, evaluated each time.
 class PlainCutoffSolver final : public CutoffSolver {
 public:
     std::optional<CutoffSolution> solve(Single paramA) override { return cutoffSolutionOf(paramA); }

@@ -1,11 +1,12 @@
 #pragma once
-// The cut-off solver that keeps what it found: the bisection tree of the angles
-// and the cosines of the angles it returned. Every answer has the plain solver's
+// The cut-off solver that keeps what it found: the bisection tree of the angles,
+// the cosines of the angles it returned and the other functions of a design. Every answer has the plain solver's
 // bits and faults (the tests of fast/ prove it against design/). One object may
 // serve every design and load point of a run.
 
 #include "design/cutoff_solver.hpp"
 #include "fast/cosine_cache.hpp"
+#include "fast/function_memo.hpp"
 #include "fast/solver_tree.hpp"
 
 namespace rectifier {
@@ -14,10 +15,15 @@ class FastCutoffSolver final : public CutoffSolver {
 public:
     std::optional<CutoffSolution> solve(Single paramA) override { return tree_.solve(paramA); }
     Extended cosineOf(Single radians) override { return cosines_.cosineOf(radians); }
+    AngleFunctions angleFunctionsOf(Single radians) override { return functions_.angleFunctionsOf(radians); }
+    Extended fourthRootOf(Extended base, SourceLocation where = SourceLocation::current()) override {
+        return functions_.fourthRootOf(base, where);
+    }
 
 private:
     SolverTree tree_;
     CosineCache cosines_;
+    FunctionMemo functions_;
 };
 
 }  // namespace rectifier
