@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/coverage_flush.hpp"
+
 namespace rectifier::platform {
 
 namespace {
@@ -148,6 +150,7 @@ void SignalWatch::stopProcess() {
 }
 
 void SignalWatch::dieBy(int signal) {
+    flushCoverage();
     setDisposition(signal, SIG_DFL);
     unblock(signal);
     ::raise(signal);
