@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/design_fields.hpp"
+#include "engine/design_record.hpp"
 #include "engine/design_writer.hpp"
 #include "engine/shortest_number.hpp"
 
@@ -34,14 +34,11 @@ std::string fieldText(const FieldValue& value) {
     return {};
 }
 
-// Appends the fields of a row, a comma before each but the first.
-template <typename Fields>
-void appendFields(std::string& row, const Fields& fields, bool first = false) {
-    for (const FieldValue& value : fields) {
-        if (!first) row += ',';
-        first = false;
-        appendField(row, fieldText(value));
-    }
+// Appends a field, a comma before each but the row's first.
+void appendValue(std::string& row, const FieldValue& value, bool& first) {
+    if (!first) row += ',';
+    first = false;
+    appendField(row, fieldText(value));
 }
 
 class CsvWriter final : public DesignWriter {
@@ -50,38 +47,35 @@ public:
         : output_(output), simulated_(simulated), refined_(simulated && refined) {
         std::string header;
         const char* separator = "";
-        for (const std::string_view key : designKeys) {
-            header.append(separator).append(key);
+        for (const Figure& figure : designFigures()) {
+            if (!recordHas(figure, simulated_, refined_)) continue;
+            header.append(separator).append(figure.key);
             separator = ",";
         }
-        if (simulated_) {
-            for (const std::string_view key : simulationKeys) header.append(",").append(key);
-        }
-        if (refined_) {
-            for (const std::string_view key : refinementKeys) header.append(",").append(key);
-        }
-        for (const std::string_view key : loadKeys) header.append(",load_").append(key);
-        header += ",error\r\n";
+        for (const LoadFigure& figure : loadFigures()) header.append(",").append(loadKey).append("_").append(figure.key);
+        header.append(",").append(errorKey).append("\r\n");
         output_.write(header);
     }
 
     void write(const ComputedDesign& design) override {
-        const auto values = designValues(design);
         std::string rows;
-        appendFields(rows, values, true);
-        if (simulated_) appendFields(rows, simulationValues(design));
-        if (refined_) appendFields(rows, refinementValues(design));
-        appendFields(rows, std::array<FieldValue, loadKeys.size() + 1>{{{}, {}, {}, errorValue(design)}});
+        bool first = true;
+        for (const Figure& figure : designFigures()) {
+            if (recordHas(figure, simulated_, refined_)) appendValue(rows, fieldValueOf(figure.read(design)), first);
+        }
+        for (std::size_t k = 0; k < loadFigures().size(); ++k) appendValue(rows, {}, first);
+        appendValue(rows, errorValue(design), first);
         rows += "\r\n";
-        std::array<FieldValue, designKeys.size()> inputs{};
-        std::copy_n(values.begin(), inputKeyCount, inputs.begin());
         // The load rows go out in pieces as they are computed: a design of a million
         // of them is never held whole.
         forEachLoadRow(design, [&](const LoadRow& row) {
-            appendFields(rows, inputs, true);
-            if (simulated_) appendFields(rows, std::array<FieldValue, simulationKeys.size()>{});
-            if (refined_) appendFields(rows, std::array<FieldValue, refinementKeys.size()>{});
-            appendFields(rows, loadValues(row));
+            bool firstOfRow = true;
+            for (const Figure& figure : designFigures()) {
+                if (!recordHas(figure, simulated_, refined_)) continue;
+                const bool input = figure.group == FigureGroup::Input;
+                appendValue(rows, input ? fieldValueOf(figure.read(design)) : FieldValue{}, firstOfRow);
+            }
+            for (const LoadFigure& figure : loadFigures()) appendValue(rows, fieldValueOf(figure.read(row)), firstOfRow);
             rows += ",\r\n";
             if (rows.size() >= chunkBytes) {
                 output_.write(rows);

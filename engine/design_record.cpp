@@ -4,15 +4,17 @@
 
 namespace rectifier::engine {
 
-namespace {
-
-template <std::size_t size>
-void appendFields(FieldRecord& record, const std::array<std::string_view, size>& keys,
-                  const std::array<FieldValue, size>& values) {
-    for (std::size_t i = 0; i < size; ++i) record.push_back({keys[i], values[i]});
+FieldValue fieldValueOf(const FigureReading& reading) {
+    if (const auto* number = std::get_if<double>(&reading)) return static_cast<Single>(*number);
+    if (const auto* name = std::get_if<std::string_view>(&reading)) return *name;
+    return {};
 }
 
-}  // namespace
+bool recordHas(const Figure& figure, bool simulated, bool refined) {
+    if (figure.group == FigureGroup::Simulated) return simulated;
+    if (figure.group == FigureGroup::Refined) return simulated && refined;
+    return true;
+}
 
 DesignRecord designRecord(const ComputedDesign& design, bool simulated, bool refined) {
     DesignRecord record = designRecordWithoutLoad(design, simulated, refined);
@@ -22,18 +24,23 @@ DesignRecord designRecord(const ComputedDesign& design, bool simulated, bool ref
 
 FieldRecord loadRecord(const LoadRow& row) {
     FieldRecord record;
-    appendFields(record, loadKeys, loadValues(row));
+    for (const LoadFigure& figure : loadFigures()) record.push_back({figure.key, fieldValueOf(figure.read(row))});
     return record;
 }
 
 DesignRecord designRecordWithoutLoad(const ComputedDesign& design, bool simulated, bool refined) {
     DesignRecord record;
-    appendFields(record.fields, designKeys, designValues(design));
-    if (simulated) appendFields(record.fields, simulationKeys, simulationValues(design));
-    if (simulated && refined) appendFields(record.fields, refinementKeys, refinementValues(design));
+    for (const Figure& figure : designFigures()) {
+        if (recordHas(figure, simulated, refined)) record.fields.push_back({figure.key, fieldValueOf(figure.read(design))});
+    }
     if (simulated) record.warnings = simulationWarnings(design, refined);
     record.error = errorValue(design);
     return record;
+}
+
+FieldValue errorValue(const ComputedDesign& design) {
+    if (design.error.empty()) return {};
+    return std::string_view(design.error);
 }
 
 }  // namespace rectifier::engine

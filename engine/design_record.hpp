@@ -1,15 +1,22 @@
 #pragma once
-// A computed design as the machine formats and the bindings give it: its fields by
-// name, in the order JSON writes them, its load points as records of their own.
+// A computed design as the machine formats and the bindings give it: its figures by
+// key, in the order of the table of figures, its load points as records of their own.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
-#include "engine/design_fields.hpp"
+#include "engine/figures.hpp"
 
 namespace rectifier::engine {
+
+// A figure as the formats write it: a number (the simulator's rounded to the nearest
+// Single), a name, or nothing where it could not be computed.
+using FieldValue = std::variant<std::monostate, Single, std::string_view>;
+
+FieldValue fieldValueOf(const FigureReading& reading);
 
 struct NamedField {
     std::string_view name;
@@ -18,12 +25,15 @@ struct NamedField {
 
 using FieldRecord = std::vector<NamedField>;
 
+// After the figures: `warningsKey` with the simulated ones, then `loadKey` with a
+// record per load point, then `errorKey`.
+inline constexpr std::string_view warningsKey = "warnings";
 inline constexpr std::string_view loadKey = "load";
 inline constexpr std::string_view errorKey = "error";
 
-// The fields of the design (with the simulated ones after them when `simulated`),
-// then `loadKey` with a record per load point, then `errorKey`.
-inline constexpr std::string_view warningsKey = "warnings";
+// Whether a record has `figure`: the simulated ones with `simulated`, the refined ones
+// with `refined` too, every other always.
+bool recordHas(const Figure& figure, bool simulated, bool refined);
 
 struct DesignRecord {
     FieldRecord fields;
@@ -32,7 +42,7 @@ struct DesignRecord {
     FieldValue error;
 };
 
-// The fields of the design, the simulated ones when `simulated`, the refined ones when
+// The figures of the design, the simulated ones when `simulated`, the refined ones when
 // `refined` too.
 DesignRecord designRecord(const ComputedDesign& design, bool simulated, bool refined = false);
 
@@ -41,5 +51,8 @@ DesignRecord designRecordWithoutLoad(const ComputedDesign& design, bool simulate
 
 // The record of one load point.
 FieldRecord loadRecord(const LoadRow& row);
+
+// The design's error, or nothing.
+FieldValue errorValue(const ComputedDesign& design);
 
 }  // namespace rectifier::engine

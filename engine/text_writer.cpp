@@ -1,6 +1,7 @@
 // Text for people: per design a block of labelled values with their units, rounded
 // to the digits asked for, the assumptions used, and the load table.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -8,10 +9,11 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <tuple>
+#include <span>
+#include <vector>
 
 #include "engine/design_writer.hpp"
-#include "engine/design_fields.hpp"
+#include "engine/figures.hpp"
 #include "engine/input_names.hpp"
 #include "engine/simulation_warnings.hpp"
 #include "engine/rounded_number.hpp"
@@ -45,13 +47,6 @@ class Block {
 public:
     explicit Block(int digits) : digits_(digits) {}
 
-    // One labelled line, when the figure exists.
-    void line(const std::string& label, std::optional<Single> value, std::string_view unit) {
-        if (!value) return;
-        text_ += "  " + labelColumn(label) + roundedText(*value, digits_);
-        if (!unit.empty()) text_.append(" ").append(unit);
-        text_ += '\n';
-    }
     void line(const std::string& label, const std::string& value) {
         text_ += "  " + labelColumn(label) + value + '\n';
     }
@@ -68,159 +63,124 @@ void appendHeading(std::string& text, const DesignCase& c) {
     text += given(c.voltage) + " V, " + given(c.current) + " A, ripple " + given(c.ripple) + " %\n";
 }
 
-// The labels say which part a figure is for: one half of the centre tap's winding,
-// each of the doubler's two capacitors, and the mains at which a rating is reached.
-struct FigureLabels {
-    std::string winding;     // "" or " (each half)"
-    std::string capacitors;  // "" or " (each of 2)"
-    std::string highMains;   // ", +10 % mains"
-    std::string lowMains;    // ", -10 % mains"
-};
-
-FigureLabels labelsOf(const DesignCase& c) {
-    const std::string tolerance = given(c.constants.mainsTolerance) + " % mains";
-    return {.winding = c.circuit == RectifierKind::FullWaveCenterTap ? " (each half)" : "",
-            .capacitors = c.circuit == RectifierKind::Doubler ? " (each of 2)" : "",
-            .highMains = ", +" + tolerance,
-            .lowMains = ", -" + tolerance};
+// The figures that text shows on lines of their own, in the order of their lines.
+std::vector<const Figure*> textLineFigures() {
+    std::vector<const Figure*> lined;
+    for (const Figure& figure : designFigures()) {
+        if (figure.textLine != 0) lined.push_back(&figure);
+    }
+    std::stable_sort(lined.begin(), lined.end(),
+                     [](const Figure* a, const Figure* b) { return a->textLine < b->textLine; });
+    return lined;
 }
 
-void appendDiodeAndWinding(Block& block, const ComputedDesign& design, const FigureLabels& labels) {
-    const DesignResult* result = design.result();
-    const PartRatings* ratings = design.partRatings();
-    block.line("winding voltage" + labels.winding, figureOf(result, &DesignResult::windingVoltage), "V");
-    block.line("winding current" + labels.winding, figureOf(result, &DesignResult::windingCurrent), "A");
-    block.line("diode peak current", figureOf(result, &DesignResult::diodePeakCurrent), "A");
-    block.line("diode RMS current", figureOf(result, &DesignResult::diodeRmsCurrent), "A");
-    block.line("diode average current", figureOf(result, &DesignResult::diodeAverageCurrent), "A");
-    block.line("diode reverse voltage", figureOf(ratings, &PartRatings::diodeReverseVoltage), "V");
-    block.line("diode reverse voltage" + labels.highMains,
-               figureOf(ratings, &PartRatings::highLineDiodeReverseVoltage), "V");
-    block.line("switch-on surge" + labels.highMains, figureOf(ratings, &PartRatings::surgeCurrent), "A");
+std::string numberText(Single value, TextDigits rule, int digits) {
+    return rule == TextDigits::Exact ? given(value) : roundedText(value, digits);
 }
 
-// The capacitance in microfarads, or in farads where so many microfarads are beyond the
-// Single range (a rated current near the top of that range).
-std::pair<std::optional<Single>, std::string> shownCapacitance(const DesignResult* result) {
-    if (!result) return {std::nullopt, "µF"};
-    const auto microfarads = static_cast<Single>(static_cast<double>(result->filterCapacitance) * 1e6);
-    if (std::isfinite(microfarads)) return {microfarads, "µF"};
-    return {result->filterCapacitance, "F"};
+// A figure's value and unit as text shows them: in millionths (µF) where that is a
+// finite Single, else in the unit itself (a rated current near the top of the range).
+std::pair<std::string, std::string> shownFigure(const Figure& figure, double value, const DesignCase& c, int digits) {
+    std::string unit = figureUnit(figure, c);
+    auto shown = static_cast<Single>(value);
+    if (figure.inMillionths) {
+        if (const auto millionths = static_cast<Single>(value * 1e6); std::isfinite(millionths)) {
+            shown = millionths;
+            unit = "µ" + unit;
+        }
+    }
+    return {numberText(shown, figure.digits, digits), unit};
 }
 
-void appendCapacitorAndOutput(Block& block, const ComputedDesign& design, const FigureLabels& labels) {
-    const DesignResult* result = design.result();
-    const PartRatings* ratings = design.partRatings();
-    const auto [capacitance, unit] = shownCapacitance(result);
-    block.line("filter capacitance" + labels.capacitors, capacitance, unit);
-    block.line("capacitor voltage" + labels.capacitors, figureOf(ratings, &PartRatings::capacitorVoltage), "V");
-    block.line("capacitor ripple current" + labels.capacitors,
-               figureOf(ratings, &PartRatings::capacitorRippleCurrent), "A RMS");
-    block.line("permitted ripple", figureOf(ratings, &PartRatings::ripplePeakToPeak),
-               "V peak to peak (" + given(design.designCase.ripple) + " %)");
-    block.line("no-load voltage", figureOf(ratings, &PartRatings::noLoadVoltage), "V");
-    block.line("no-load voltage" + labels.highMains, figureOf(ratings, &PartRatings::highLineNoLoadVoltage), "V");
-    block.line("voltage at " + given(design.designCase.current) + " A" + labels.lowMains,
-               ratings ? ratings->lowLineVoltage : std::nullopt, "V");
-    block.line("secondary power", figureOf(ratings, &PartRatings::secondaryPower), "VA");
-}
-
+// Each figure that exists on its line, a joined one in brackets after the line before it.
 void appendFigures(Block& block, const ComputedDesign& design) {
-    const ChargePath* path = design.chargePath();
-    const CutoffSolution* cutoff = design.cutoff();
-    const FigureLabels labels = labelsOf(design.designCase);
-    appendDiodeAndWinding(block, design, labels);
-    appendCapacitorAndOutput(block, design, labels);
-    block.line("winding resistance", figureOf(path, &ChargePath::windingResistance), "Ω");
-    block.line("diode resistance", figureOf(path, &ChargePath::diodeResistance), "Ω");
-    block.line("total resistance", figureOf(path, &ChargePath::totalResistance), "Ω");
-    block.line("parameter A", figureOf(path, &ChargePath::paramA), "");
-    if (cutoff) {
-        block.line("cut-off angle",
-                   given(cutoff->degrees) + " degrees (" + roundedText(cutoff->radians, block.digits()) + " rad)");
+    static const std::vector<const Figure*> lined = textLineFigures();
+    const DesignCase& c = design.designCase;
+    for (const Figure* figure : lined) {
+        const FigureReading reading = figure->read(design);
+        const auto* value = std::get_if<double>(&reading);
+        if (value == nullptr) continue;
+        const auto [number, unit] = shownFigure(*figure, *value, c, block.digits());
+        const std::string valueText = unit.empty() ? number : number + " " + unit;
+        if (figure->joined) {
+            block.text().pop_back();
+            block.text() += " (" + valueText + ")\n";
+        } else {
+            block.line(figureLabel(*figure, c), valueText);
+        }
     }
 }
 
-using ComparedRow = std::tuple<const char*, double, double>;
-
-// A table of figures side by side, the difference in percent of the first; a figure
-// that does not exist (NaN) is a dash.
-template <std::size_t size>
-void appendComparison(std::string& text, const std::array<const char*, 3>& titles,
-                      const std::array<ComparedRow, size>& rows, int digits) {
-    text += "  " + padded(titles[0], 30) + padded(titles[1], 13) + padded(titles[2], 13) + "difference\n";
+// The figures of `group` (simulated or refined) beside those they are compared with, the
+// difference in percent of the method's; a figure that does not exist is a dash.
+void appendComparison(std::string& text, const ComputedDesign& design, FigureGroup group, int digits) {
+    const ComparisonTitles titles = *comparisonTitles(group);
+    text += "  " + padded(std::string(titles.table), 30) + padded(std::string(titles.method), 13) +
+            padded(std::string(titles.other), 13) + "difference\n";
+    const auto number = [](const FigureReading& reading, bool inMillionths) {
+        const auto* value = std::get_if<double>(&reading);
+        if (value == nullptr) return double(NAN);
+        return inMillionths ? 1e6 * *value : *value;
+    };
     const auto shown = [&](double value) {
         return std::isnan(value) ? std::string("-") : roundedText(static_cast<Single>(value), digits);
     };
-    for (const auto& [label, first, second] : rows) {
+    for (const Figure& figure : designFigures()) {
+        if (figure.group != group) continue;
+        const double first = number(figure.comparedWith(design), figure.inMillionths);
+        const double second = number(figure.read(design), figure.inMillionths);
         char difference[32] = "-";
         if (!std::isnan(first) && !std::isnan(second)) {
             std::snprintf(difference, sizeof difference, "%+.1f %%", 100 * (second - first) / first);
         }
+        const std::string label = figureLabel(figure, design.designCase) + ", " +
+                                  (figure.inMillionths ? "µ" : "") + figureUnit(figure, design.designCase);
         text += "  " + padded(label, 30) + padded(shown(first), 13) + padded(shown(second), 13) + difference + '\n';
     }
 }
 
-// The simulated figures beside the computed ones, with the difference in percent of the
-// computed; the ripple is compared with the permitted one, 2 · Kp · U0 peak to peak.
+// The simulated figures beside the computed ones; the ripple is compared with the
+// permitted one, 2 · Kp · U0 peak to peak.
 void appendSimulation(std::string& text, const ComputedDesign& design, int digits) {
     if (!design.simulated || !design.result() || !design.partRatings()) return;
-    const DesignSimulation& simulation = *design.simulated;
-    const SimulatedFigures& s = simulation.figures;
-    const DesignResult& r = *design.result();
-    const PartRatings& p = *design.partRatings();
-    const DesignCase& c = design.designCase;
-    const std::array<ComparedRow, 10> rows = {{
-        {"output voltage, V", c.voltage, s.outputVoltage},
-        {"ripple peak to peak, V", p.ripplePeakToPeak, s.ripplePeakToPeak},
-        {"diode peak current, A", r.diodePeakCurrent, s.diodePeakCurrent},
-        {"diode average current, A", r.diodeAverageCurrent, s.diodeAverageCurrent},
-        {"diode RMS current, A", r.diodeRmsCurrent, s.diodeRmsCurrent},
-        {"winding current, A", r.windingCurrent, s.windingCurrent},
-        {"capacitor ripple current, A", p.capacitorRippleCurrent, s.capacitorRippleCurrent},
-        {"switch-on surge, A", p.surgeCurrent, simulation.surgeCurrent},
-        {"output at low mains, V", p.lowLineVoltage.value_or(NAN), simulation.lowLineVoltage},
-        {"no load at high mains, V", p.highLineNoLoadVoltage, simulation.highLineNoLoadVoltage}}};
-    appendComparison(text, {"checked by simulation", "computed", "simulated"}, rows, digits);
+    appendComparison(text, design, FigureGroup::Simulated, digits);
 }
 
 // The method's design and the refined one side by side: the winding and the capacitor,
 // and what each gives in simulation.
 void appendRefinement(std::string& text, const ComputedDesign& design, int digits) {
     if (!design.simulated || !design.simulated->refinement || !design.result() || !design.partRatings()) return;
-    const Refinement& refined = *design.simulated->refinement;
-    const SimulatedFigures& m = design.simulated->figures;
-    const SimulatedFigures& s = refined.figures;
-    const DesignResult& r = *design.result();
-    const std::array<ComparedRow, 9> rows = {{
-        {"winding voltage, V", r.windingVoltage, refined.windingVoltage},
-        {"filter capacitance, µF", 1e6 * r.filterCapacitance, 1e6 * refined.filterCapacitance},
-        {"no-load voltage, V", design.partRatings()->noLoadVoltage, refinedNoLoadVoltage(design).value_or(NAN)},
-        {"simulated output, V", m.outputVoltage, s.outputVoltage},
-        {"simulated ripple, V", m.ripplePeakToPeak, s.ripplePeakToPeak},
-        {"simulated diode peak, A", m.diodePeakCurrent, s.diodePeakCurrent},
-        {"simulated diode RMS, A", m.diodeRmsCurrent, s.diodeRmsCurrent},
-        {"simulated winding current, A", m.windingCurrent, s.windingCurrent},
-        {"simulated capacitor ripple, A", m.capacitorRippleCurrent, s.capacitorRippleCurrent}}};
-    appendComparison(text, {"refined by simulation", "method", "refined"}, rows, digits);
+    appendComparison(text, design, FigureGroup::Refined, digits);
 }
 
 void appendWarnings(std::string& text, const ComputedDesign& design, bool refined) {
     for (const std::string& warning : simulationWarnings(design, refined)) text += "  " + warning + '\n';
 }
 
-// The load table: the current as given, the angle rounded, the voltage as the
-// dialogue's table cuts it, to hundredths.
+// The load table, its columns the load figures': the current as given, the angle
+// rounded, the voltage as the dialogue's table cuts it, to hundredths.
 // The rows go to `writeOut` in pieces as they are computed: a design of a million of
 // them is never held whole.
 void appendLoadTable(std::string& text, const ComputedDesign& design, int digits,
                      const std::function<void(std::string&)>& writeOut) {
     if (loadRowCount(design) == 0) return;
-    text += "  " + padded("load current, A", 20) + padded("cut-off angle, rad", 22) + "voltage, V\n";
+    static constexpr std::array<std::size_t, 2> columnWidths = {20, 22};  // the last column runs to the end
+    const std::span<const LoadFigure> columns = loadFigures();
+    const auto appendRow = [&](auto cellOf) {
+        text += "  ";
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            text += k < columnWidths.size() ? padded(cellOf(columns[k]), columnWidths[k]) : cellOf(columns[k]);
+        }
+        text += '\n';
+    };
+    appendRow([](const LoadFigure& column) { return std::string(column.label) + ", " + std::string(column.unit); });
     forEachLoadRow(design, [&](const LoadRow& row) {
-        const std::string angle = row.point ? roundedText(row.point->cutoffAngle, digits) : "none";
-        const std::string voltage = row.shownVoltage ? given(*row.shownVoltage) : "-";
-        text += "  " + padded(given(row.current), 20) + padded(angle, 22) + voltage + '\n';
+        appendRow([&](const LoadFigure& column) {
+            const FigureReading reading = column.read(row);
+            const auto* value = std::get_if<double>(&reading);
+            if (value == nullptr) return std::string(column.missingText);
+            return numberText(static_cast<Single>(*value), column.digits, digits);
+        });
         if (text.size() >= chunkBytes) writeOut(text);
     });
 }

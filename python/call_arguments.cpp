@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "cli/command_line.hpp"
-#include "engine/design_fields.hpp"
+#include "engine/figures.hpp"
 #include "engine/design_record.hpp"
 #include "engine/shortest_number.hpp"
 #include "engine/value_list.hpp"
@@ -176,15 +176,15 @@ std::vector<OptionValue> optionValuesOfDesign(const char* function, const py::ha
     }
     const py::dict record = py::reinterpret_borrow<py::dict>(design);
     std::vector<OptionValue> values;
-    for (std::size_t k = 0; k < engine::inputKeyCount; ++k) {
-        const std::string key(engine::designKeys[k]);
+    for (const engine::Figure& input : engine::inputFigures()) {
+        const std::string key(input.key);
         if (!record.contains(key)) throw py::value_error(std::string(function) + "(): the design has no '" + key + "'");
         appendArgument(values, function, optionOf(key), record[key.c_str()]);
     }
     const std::string loadKey(engine::loadKey);
     if (record.contains(loadKey)) {
         for (const py::handle point : record[loadKey.c_str()]) {
-            appendArgument(values, function, "load", point[py::str(engine::loadKeys[0].data())]);
+            appendArgument(values, function, "load", point[py::str(std::string(engine::loadFigures().front().key))]);
         }
     }
     return values;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/design_fields.hpp"
+#include "engine/figures.hpp"
 #include "engine/design_writer.hpp"
 #include "engine/json_text.hpp"
 #include "cli/tests/command_run.hpp"
@@ -52,13 +52,20 @@ TEST(JsonWriter, OneDesignALineWithItsMembersInOrder) {
     EXPECT_EQ(lines[0], "[");
     EXPECT_EQ(lines[3], "]");
     ASSERT_EQ(lines[1].back(), ',');
-    std::vector<std::string> expectedKeys(designKeys.begin(), designKeys.end());
+    std::vector<std::string> expectedKeys;
+    for (const Figure& figure : designFigures()) {
+        if (figure.group != FigureGroup::Simulated && figure.group != FigureGroup::Refined) {
+            expectedKeys.emplace_back(figure.key);
+        }
+    }
+    std::vector<std::string> expectedLoadKeys;
+    for (const LoadFigure& figure : loadFigures()) expectedLoadKeys.emplace_back(figure.key);
     expectedKeys.insert(expectedKeys.end(), {"load", "error"});
     for (const std::string& design : {lines[1].substr(0, lines[1].size() - 1), lines[2]}) {
         const auto object = nlohmann::ordered_json::parse(design);
         EXPECT_EQ(keysOf(object), expectedKeys);
         ASSERT_EQ(object.at("load").size(), 2U);
-        EXPECT_EQ(keysOf(object.at("load")[1]), std::vector<std::string>(loadKeys.begin(), loadKeys.end()));
+        EXPECT_EQ(keysOf(object.at("load")[1]), expectedLoadKeys);
     }
     EXPECT_NE(lines[2].find(R"("circuit":"bridge","core":"ШЛ","voltage":12,"current":1,"ripple":5,)"),
               std::string::npos);

@@ -1,0 +1,295 @@
+#include "engine/figures.hpp"
+
+#include <array>
+
+#include "engine/input_names.hpp"
+#include "engine/shortest_number.hpp"
+
+namespace rectifier::engine {
+
+namespace {
+
+using G = FigureGroup;
+
+// The readings of the inputs, the method's records and the simulation's.
+FigureReading circuit(const ComputedDesign& d) { return circuitName(d.designCase.circuit); }
+FigureReading core(const ComputedDesign& d) { return namesOf(d.designCase.core).cyrillic; }
+
+template <Single DesignCase::*field>
+FigureReading input(const ComputedDesign& d) {
+    return static_cast<double>(d.designCase.*field);
+}
+
+template <Single DesignConstants::*field>
+FigureReading constant(const ComputedDesign& d) {
+    return static_cast<double>(d.designCase.constants.*field);
+}
+
+// A field of one of the design's records (its charge path, cut-off, results, ratings),
+// nothing where the design did not reach that record.
+template <auto record, auto field>
+FigureReading of(const ComputedDesign& d) {
+    const auto* computed = (d.*record)();
+    if (computed == nullptr) return {};
+    return static_cast<double>(computed->*field);
+}
+
+FigureReading lowLineVoltage(const ComputedDesign& d) {
+    const PartRatings* ratings = d.partRatings();
+    if (ratings == nullptr || !ratings->lowLineVoltage) return {};
+    return static_cast<double>(*ratings->lowLineVoltage);
+}
+
+template <double SimulatedFigures::*field>
+FigureReading simulated(const ComputedDesign& d) {
+    if (!d.simulated) return {};
+    return d.simulated->figures.*field;
+}
+
+template <double DesignSimulation::*field>
+FigureReading simulatedRun(const ComputedDesign& d) {
+    if (!d.simulated) return {};
+    return (*d.simulated).*field;
+}
+
+template <auto field>
+FigureReading refined(const ComputedDesign& d) {
+    if (!d.simulated || !d.simulated->refinement) return {};
+    return static_cast<double>((*d.simulated->refinement).*field);
+}
+
+template <double SimulatedFigures::*field>
+FigureReading refinedSimulated(const ComputedDesign& d) {
+    if (!d.simulated || !d.simulated->refinement) return {};
+    return d.simulated->refinement->figures.*field;
+}
+
+// The no-load voltage √2 · U2 ÷ kv of the refined winding voltage.
+std::optional<Single> refinedNoLoadVoltage(const ComputedDesign& design) {
+    if (!design.simulated || !design.simulated->refinement || design.result() == nullptr) return std::nullopt;
+    DesignResult refinedResult = *design.result();
+    refinedResult.windingVoltage = design.simulated->refinement->windingVoltage;
+    try {
+        return peakVoltageOf(design.designCase.coefficients, refinedResult);
+    } catch (const RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
+FigureReading refinedNoLoad(const ComputedDesign& d) {
+    if (!d.simulated || !d.simulated->refinement) return {};
+    const auto voltage = refinedNoLoadVoltage(d);
+    if (!voltage) return {};
+    return static_cast<double>(*voltage);
+}
+
+constexpr auto path = &ComputedDesign::chargePath;
+constexpr auto cutoff = &ComputedDesign::cutoff;
+constexpr auto result = &ComputedDesign::result;
+constexpr auto ratings = &ComputedDesign::partRatings;
+
+constexpr auto windingVoltage = of<result, &DesignResult::windingVoltage>;
+constexpr auto windingCurrent = of<result, &DesignResult::windingCurrent>;
+constexpr auto diodePeakCurrent = of<result, &DesignResult::diodePeakCurrent>;
+constexpr auto diodeRmsCurrent = of<result, &DesignResult::diodeRmsCurrent>;
+constexpr auto diodeAverageCurrent = of<result, &DesignResult::diodeAverageCurrent>;
+constexpr auto filterCapacitance = of<result, &DesignResult::filterCapacitance>;
+constexpr auto noLoadVoltage = of<ratings, &PartRatings::noLoadVoltage>;
+constexpr auto capacitorRippleCurrent = of<ratings, &PartRatings::capacitorRippleCurrent>;
+constexpr auto ripplePeakToPeak = of<ratings, &PartRatings::ripplePeakToPeak>;
+constexpr auto surgeCurrent = of<ratings, &PartRatings::surgeCurrent>;
+constexpr auto highLineNoLoadVoltage = of<ratings, &PartRatings::highLineNoLoadVoltage>;
+constexpr auto simulatedOutput = simulated<&SimulatedFigures::outputVoltage>;
+constexpr auto simulatedRipple = simulated<&SimulatedFigures::ripplePeakToPeak>;
+constexpr auto simulatedDiodePeak = simulated<&SimulatedFigures::diodePeakCurrent>;
+constexpr auto simulatedDiodeRms = simulated<&SimulatedFigures::diodeRmsCurrent>;
+constexpr auto simulatedWinding = simulated<&SimulatedFigures::windingCurrent>;
+constexpr auto simulatedCapacitorRipple = simulated<&SimulatedFigures::capacitorRippleCurrent>;
+
+constexpr TextDigits exact = TextDigits::Exact;
+
+// JSON's order, the inputs first.
+const std::array<Figure, 51> figures = {{
+    {.key = "circuit", .label = "circuit", .group = G::Input, .digits = exact, .read = circuit},
+    {.key = "core", .label = "core type", .group = G::Input, .digits = exact, .read = core},
+    {.key = "voltage", .label = "rectified voltage U0", .unit = "V", .group = G::Input, .digits = exact,
+     .read = input<&DesignCase::voltage>},
+    {.key = "current", .label = "rated load current I0", .unit = "A", .group = G::Input, .digits = exact,
+     .read = input<&DesignCase::current>},
+    {.key = "ripple", .label = "permitted ripple p", .unit = "%", .group = G::Input, .digits = exact,
+     .read = input<&DesignCase::ripple>},
+    {.key = "frequency", .label = "supply frequency", .unit = "Hz", .group = G::Input, .digits = exact,
+     .read = constant<&DesignConstants::supplyFrequency>},
+    {.key = "diode_drop", .label = "diode forward voltage", .unit = "V", .group = G::Input, .digits = exact,
+     .read = constant<&DesignConstants::diodeDrop>},
+    {.key = "flux_density", .label = "core flux density", .unit = "T", .group = G::Input, .digits = exact,
+     .read = constant<&DesignConstants::fluxDensity>},
+    {.key = "mains_tolerance", .label = "mains tolerance", .unit = "%", .group = G::Input, .digits = exact,
+     .read = constant<&DesignConstants::mainsTolerance>},
+    {.key = "winding_resistance", .label = "winding resistance", .unit = "Ω", .group = G::Working, .textLine = 170,
+     .read = of<path, &ChargePath::windingResistance>},
+    {.key = "diode_resistance", .label = "diode resistance", .unit = "Ω", .group = G::Working, .textLine = 180,
+     .read = of<path, &ChargePath::diodeResistance>},
+    {.key = "total_resistance", .label = "total resistance", .unit = "Ω", .group = G::Working, .textLine = 190,
+     .read = of<path, &ChargePath::totalResistance>},
+    {.key = "param_a", .label = "parameter A", .group = G::Working, .textLine = 200,
+     .read = of<path, &ChargePath::paramA>},
+    {.key = "cutoff_angle", .label = "cut-off angle", .unit = "rad", .group = G::Working, .textLine = 211,
+     .joined = true, .read = of<cutoff, &CutoffSolution::radians>},
+    {.key = "cutoff_angle_degrees", .label = "cut-off angle", .unit = "degrees", .group = G::Working, .digits = exact,
+     .textLine = 210, .read = of<cutoff, &CutoffSolution::degrees>},
+    {.key = "winding_voltage", .label = "winding voltage", .unit = "V", .group = G::Design,
+     .parts = LikeParts::WindingHalves, .textLine = 10, .read = windingVoltage},
+    {.key = "winding_current", .label = "winding current", .unit = "A", .group = G::Design,
+     .parts = LikeParts::WindingHalves, .textLine = 20, .read = windingCurrent},
+    {.key = "diode_peak_current", .label = "diode peak current", .unit = "A", .group = G::Ratings, .textLine = 30,
+     .read = diodePeakCurrent},
+    {.key = "diode_rms_current", .label = "diode RMS current", .unit = "A", .group = G::Ratings, .textLine = 40,
+     .read = diodeRmsCurrent},
+    {.key = "diode_average_current", .label = "diode average current", .unit = "A", .group = G::Ratings,
+     .textLine = 50, .read = diodeAverageCurrent},
+    {.key = "filter_capacitance", .label = "filter capacitance", .unit = "F", .group = G::Design,
+     .parts = LikeParts::Capacitors, .textLine = 90, .inMillionths = true, .read = filterCapacitance},
+    {.key = "no_load_voltage", .label = "no-load voltage", .unit = "V", .group = G::Design, .textLine = 130,
+     .read = noLoadVoltage},
+    {.key = "diode_reverse_voltage", .label = "diode reverse voltage", .unit = "V", .group = G::Ratings,
+     .textLine = 60, .read = of<ratings, &PartRatings::diodeReverseVoltage>},
+    {.key = "secondary_power", .label = "secondary power", .unit = "VA", .group = G::Design, .textLine = 160,
+     .read = of<ratings, &PartRatings::secondaryPower>},
+    {.key = "capacitor_count", .label = "capacitors", .group = G::Design,
+     .read = of<ratings, &PartRatings::capacitorCount>},
+    {.key = "capacitor_voltage", .label = "capacitor voltage", .unit = "V", .group = G::Ratings,
+     .parts = LikeParts::Capacitors, .textLine = 100, .read = of<ratings, &PartRatings::capacitorVoltage>},
+    {.key = "capacitor_ripple_current", .label = "capacitor ripple current", .unit = "A RMS", .group = G::Ratings,
+     .parts = LikeParts::Capacitors, .textLine = 110, .read = capacitorRippleCurrent},
+    {.key = "ripple_peak_to_peak", .label = "permitted ripple", .unit = "V peak to peak ({ripple} %)",
+     .group = G::Design, .textLine = 120, .read = ripplePeakToPeak},
+    {.key = "surge_current", .label = "switch-on surge{+mains}", .unit = "A", .group = G::Ratings, .textLine = 80,
+     .read = surgeCurrent},
+    {.key = "low_line_voltage", .label = "voltage at {current} A{-mains}", .unit = "V", .group = G::Design,
+     .textLine = 150, .read = lowLineVoltage},
+    {.key = "high_line_no_load_voltage", .label = "no-load voltage{+mains}", .unit = "V", .group = G::Design,
+     .textLine = 140, .read = highLineNoLoadVoltage},
+    {.key = "high_line_diode_reverse_voltage", .label = "diode reverse voltage{+mains}", .unit = "V",
+     .group = G::Ratings, .textLine = 70, .read = of<ratings, &PartRatings::highLineDiodeReverseVoltage>},
+    {.key = "simulated_output_voltage", .label = "output voltage", .unit = "V", .group = G::Simulated,
+     .read = simulatedOutput, .comparedWith = input<&DesignCase::voltage>},
+    {.key = "simulated_ripple_peak_to_peak", .label = "ripple peak to peak", .unit = "V", .group = G::Simulated,
+     .read = simulatedRipple, .comparedWith = ripplePeakToPeak},
+    {.key = "simulated_diode_peak_current", .label = "diode peak current", .unit = "A", .group = G::Simulated,
+     .read = simulatedDiodePeak, .comparedWith = diodePeakCurrent},
+    {.key = "simulated_diode_average_current", .label = "diode average current", .unit = "A", .group = G::Simulated,
+     .read = simulated<&SimulatedFigures::diodeAverageCurrent>, .comparedWith = diodeAverageCurrent},
+    {.key = "simulated_diode_rms_current", .label = "diode RMS current", .unit = "A", .group = G::Simulated,
+     .read = simulatedDiodeRms, .comparedWith = diodeRmsCurrent},
+    {.key = "simulated_winding_current", .label = "winding current", .unit = "A", .group = G::Simulated,
+     .read = simulatedWinding, .comparedWith = windingCurrent},
+    {.key = "simulated_capacitor_ripple_current", .label = "capacitor ripple current", .unit = "A",
+     .group = G::Simulated, .read = simulatedCapacitorRipple, .comparedWith = capacitorRippleCurrent},
+    {.key = "simulated_surge_current", .label = "switch-on surge", .unit = "A", .group = G::Simulated,
+     .read = simulatedRun<&DesignSimulation::surgeCurrent>, .comparedWith = surgeCurrent},
+    {.key = "simulated_low_line_voltage", .label = "output at low mains", .unit = "V", .group = G::Simulated,
+     .read = simulatedRun<&DesignSimulation::lowLineVoltage>, .comparedWith = lowLineVoltage},
+    {.key = "simulated_high_line_no_load_voltage", .label = "no load at high mains", .unit = "V",
+     .group = G::Simulated, .read = simulatedRun<&DesignSimulation::highLineNoLoadVoltage>,
+     .comparedWith = highLineNoLoadVoltage},
+    {.key = "refined_winding_voltage", .label = "winding voltage", .unit = "V", .group = G::Refined,
+     .read = refined<&Refinement::windingVoltage>, .comparedWith = windingVoltage},
+    {.key = "refined_filter_capacitance", .label = "filter capacitance", .unit = "F", .group = G::Refined,
+     .inMillionths = true, .read = refined<&Refinement::filterCapacitance>, .comparedWith = filterCapacitance},
+    {.key = "refined_no_load_voltage", .label = "no-load voltage", .unit = "V", .group = G::Refined,
+     .read = refinedNoLoad, .comparedWith = noLoadVoltage},
+    {.key = "refined_simulated_output_voltage", .label = "simulated output", .unit = "V", .group = G::Refined,
+     .read = refinedSimulated<&SimulatedFigures::outputVoltage>, .comparedWith = simulatedOutput},
+    {.key = "refined_simulated_ripple_peak_to_peak", .label = "simulated ripple", .unit = "V", .group = G::Refined,
+     .read = refinedSimulated<&SimulatedFigures::ripplePeakToPeak>, .comparedWith = simulatedRipple},
+    {.key = "refined_simulated_diode_peak_current", .label = "simulated diode peak", .unit = "A", .group = G::Refined,
+     .read = refinedSimulated<&SimulatedFigures::diodePeakCurrent>, .comparedWith = simulatedDiodePeak},
+    {.key = "refined_simulated_diode_rms_current", .label = "simulated diode RMS", .unit = "A", .group = G::Refined,
+     .read = refinedSimulated<&SimulatedFigures::diodeRmsCurrent>, .comparedWith = simulatedDiodeRms},
+    {.key = "refined_simulated_winding_current", .label = "simulated winding current", .unit = "A",
+     .group = G::Refined, .read = refinedSimulated<&SimulatedFigures::windingCurrent>,
+     .comparedWith = simulatedWinding},
+    {.key = "refined_simulated_capacitor_ripple_current", .label = "simulated capacitor ripple", .unit = "A",
+     .group = G::Refined, .read = refinedSimulated<&SimulatedFigures::capacitorRippleCurrent>,
+     .comparedWith = simulatedCapacitorRipple},
+}};
+
+FigureReading loadCurrent(const LoadRow& row) { return static_cast<double>(row.current); }
+FigureReading loadAngle(const LoadRow& row) {
+    if (!row.point) return {};
+    return static_cast<double>(row.point->cutoffAngle);
+}
+// The voltage as the dialogue's load table cuts it, to hundredths.
+FigureReading loadVoltage(const LoadRow& row) {
+    if (!row.shownVoltage) return {};
+    return static_cast<double>(*row.shownVoltage);
+}
+
+const std::array loads = {
+    LoadFigure{.key = "current", .label = "load current", .unit = "A", .digits = exact, .read = loadCurrent},
+    LoadFigure{.key = "cutoff_angle", .label = "cut-off angle", .unit = "rad", .missingText = "none", .read = loadAngle},
+    LoadFigure{.key = "voltage", .label = "voltage", .unit = "V", .digits = exact, .read = loadVoltage},
+};
+
+void replaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
+    for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;) text.replace(at, placeholder.size(), value);
+}
+
+// The inputs a label or unit names, put in.
+std::string withInputs(std::string_view pattern, const DesignCase& c) {
+    std::string text(pattern);
+    if (text.find('{') == std::string::npos) return text;
+    const std::string tolerance = shortestText(c.constants.mainsTolerance) + " % mains";
+    replaceAll(text, "{current}", shortestText(c.current));
+    replaceAll(text, "{ripple}", shortestText(c.ripple));
+    replaceAll(text, "{+mains}", ", +" + tolerance);
+    replaceAll(text, "{-mains}", ", -" + tolerance);
+    return text;
+}
+
+}  // namespace
+
+std::span<const Figure> designFigures() { return figures; }
+
+std::span<const Figure> inputFigures() {
+    std::size_t count = 0;
+    while (count < figures.size() && figures[count].group == G::Input) ++count;
+    return std::span<const Figure>(figures).first(count);
+}
+
+std::span<const LoadFigure> loadFigures() { return loads; }
+
+std::string_view groupHeading(FigureGroup group) {
+    switch (group) {
+        case G::Input: return "Inputs";
+        case G::Design: return "Design";
+        case G::Working: return "Working";
+        case G::Ratings: return "Ratings";
+        case G::Simulated: return "Simulated";
+        case G::Refined: return "Refined";
+    }
+    return {};
+}
+
+std::optional<ComparisonTitles> comparisonTitles(FigureGroup group) {
+    if (group == G::Simulated) return ComparisonTitles{"checked by simulation", "computed", "simulated"};
+    if (group == G::Refined) return ComparisonTitles{"refined by simulation", "method", "refined"};
+    return std::nullopt;
+}
+
+std::string figureLabel(const Figure& figure, const DesignCase& designCase) {
+    std::string label = withInputs(figure.label, designCase);
+    if (figure.parts == LikeParts::WindingHalves && designCase.circuit == RectifierKind::FullWaveCenterTap) {
+        label += " (each half)";
+    } else if (figure.parts == LikeParts::Capacitors && designCase.circuit == RectifierKind::Doubler) {
+        label += " (each of 2)";
+    }
+    return label;
+}
+
+std::string figureUnit(const Figure& figure, const DesignCase& designCase) {
+    return withInputs(figure.unit, designCase);
+}
+
+}  // namespace rectifier::engine

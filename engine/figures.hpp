@@ -1,0 +1,87 @@
+#pragma once
+// The one table of a design's figures: for each its key (JSON, CSV, the Python dicts),
+// its label and unit (text for people, the page), its group, which of several like
+// parts it is for, how text rounds it, where text shows it, and how to read it from a
+// computed design. Every writer and front end reads this table; a new figure is a row
+// of it (figures.cpp).
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/sweep.hpp"
+
+namespace rectifier::engine {
+
+// The inputs identify a design; the rest are headed so on the page: the design itself,
+// the working of the method, the parts' ratings, and (with a simulation) what ngspice
+// measured and the refined design.
+enum class FigureGroup { Input, Design, Working, Ratings, Simulated, Refined };
+
+// The part of a figure when the circuit has two alike: one half of the centre tap's
+// winding, or each of the doubler's two capacitors. The label says so.
+enum class LikeParts { One, WindingHalves, Capacitors };
+
+// How text for people shows a number: rounded to the digits asked for, or exactly, the
+// shortest text that reads back as it (an input, the angle in degrees).
+enum class TextDigits { Rounded, Exact };
+
+// A figure of a design: a number (a Single widened, or the simulator's double), a name,
+// or nothing where it was not computed.
+using FigureReading = std::variant<std::monostate, double, std::string_view>;
+
+struct Figure {
+    std::string_view key{};
+    // The label and unit may name the design's inputs: {current} (I0), {ripple} (p),
+    // {+mains} and {-mains} (", +10 % mains").
+    std::string_view label{};
+    std::string_view unit{};
+    FigureGroup group = FigureGroup::Design;
+    LikeParts parts = LikeParts::One;
+    TextDigits digits = TextDigits::Rounded;
+    // The figure's place among the lines of a design in text (0: no line of its own);
+    // `joined`: in brackets after the line before it, as the angle in radians.
+    int textLine = 0;
+    bool joined = false;
+    // Shown in millionths (µF) where that is a finite Single, as the capacitance.
+    bool inMillionths = false;
+    FigureReading (*read)(const ComputedDesign&) = nullptr;
+    // A simulated or refined figure: the one it is compared with in text, the method's.
+    FigureReading (*comparedWith)(const ComputedDesign&) = nullptr;
+};
+
+// A figure of a load point, read from its row.
+struct LoadFigure {
+    std::string_view key{};
+    std::string_view label{};
+    std::string_view unit{};
+    TextDigits digits = TextDigits::Rounded;
+    std::string_view missingText = "-";  // what text shows where the point has no such figure
+    FigureReading (*read)(const LoadRow&) = nullptr;
+};
+
+// Every figure of a design, in the order JSON and CSV write them: the inputs first,
+// then the method's, then the simulated and the refined ones.
+std::span<const Figure> designFigures();
+// The inputs, the first of them, which identify a design.
+std::span<const Figure> inputFigures();
+// The figures of a load point, in their order.
+std::span<const LoadFigure> loadFigures();
+
+// What the page heads a group with, and what text titles its comparison columns with
+// (for the simulated and refined groups).
+std::string_view groupHeading(FigureGroup group);
+struct ComparisonTitles {
+    std::string_view table;
+    std::string_view method;
+    std::string_view other;
+};
+std::optional<ComparisonTitles> comparisonTitles(FigureGroup group);
+
+// The label of `figure` for the design of `designCase`, its inputs put in and its part named.
+std::string figureLabel(const Figure& figure, const DesignCase& designCase);
+std::string figureUnit(const Figure& figure, const DesignCase& designCase);
+
+}  // namespace rectifier::engine
