@@ -3,8 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <span>
+#include <variant>
 
 #include "cli/usage_error.hpp"
+#include "engine/request_options.hpp"
 #include "console/word_wrap.hpp"
 
 namespace rectifier::cli {
@@ -36,22 +39,6 @@ std::string withSingleBlankLines(std::string help) {
     return help;
 }
 
-// A list option: given more than once, its lists are joined.
-void addListOption(CLI::App& command, const std::string& names, std::vector<std::string>& texts,
-                   const std::string& description) {
-    command.add_option(names, texts, wrapped(description, designDescriptionWidth))
-        ->allow_extra_args(false)
-        ->type_name("LIST");
-}
-
-// A one-value option; refuseUnclearValues checks how it was given.
-void addValueOption(CLI::App& command, const std::string& names, std::string& text,
-                    const std::string& description, const char* typeName) {
-    command.add_option(names, text, wrapped(description, designDescriptionWidth))
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
-        ->type_name(typeName);
-}
-
 // A one-value option given more than once, or given an empty value, would otherwise
 // drop a value silently: a script's second setting, or an unset variable
 // (--plot "$OUT") taken for the option not given.
@@ -64,46 +51,46 @@ void refuseUnclearValues(const CLI::App& command) {
     }
 }
 
-void addDesignOptions(CLI::App& design, engine::RequestInput& options, bool latinCoreNames) {
-    addListOption(design, "-c,--circuit", options.circuits,
-                  "circuit: half-wave, centre-tap, bridge, doubler, or the menu codes 1 to 4");
-    addListOption(design, "-U,--voltage", options.voltages, "rectified voltage U0, V (greater than 0)");
-    addListOption(design, "-I,--current", options.currents, "rated load current I0, A (greater than 0)");
-    addListOption(design, "-p,--ripple", options.ripples,
-                  "permitted ripple p, % (at least 1): the output may ripple by 2 p/100 U0 peak to peak "
-                  "(1.2 V for 12 V at 5 %)");
-    addListOption(design, "-k,--core", options.cores,
-                  std::string(latinCoreNames ? "core type: SHL, OL, PL" : "core type: ШЛ, ОЛ, ПЛ (or SHL, OL, PL)") +
-                      ", strip-wound cores of shell, toroidal or U shape; the first two give the same figures");
-    addListOption(design, "-l,--load", options.loads,
-                  "load currents of the characteristic, A: 0, or 0.1 to 1.5 times I0 (default none)");
-    addListOption(design, "-f,--frequency", options.frequencies, "supply frequency, Hz (1 to 1000000, default 50)");
-    addListOption(design, "--diode-drop", options.diodeDrops, "diode forward voltage, V (0.05 to 5, default 0.7)");
-    addListOption(design, "--flux-density", options.fluxDensities, "core flux density, T (0.05 to 5, default 1.4)");
-    addListOption(design, "--mains-tolerance", options.mainsTolerances,
-                  "mains variation either side of nominal that the ratings allow for, % (0 to 50, default 10)");
-    addValueOption(design, "-o,--format", options.format, "output: text, csv or json (default text)", "FORMAT");
-    addValueOption(design, "--digits", options.digits,
-                   "significant digits of the text's figures, 1 to 9 (default 4; csv and json keep every digit)", "N");
-    addValueOption(design, "--plot", options.plotFile,
-                   "draw the load characteristic of every design, U against I, as an SVG picture "
-                   "(at the --load currents, else at 0 and 0.1 to 1.5 times I0)", "FILE.svg");
-    addValueOption(design, "--plot-axis", options.plotAxis,
-                   "the picture's current axis: absolute, I in A (default), or relative, I / I0, which sets "
-                   "designs of different rated currents side by side", "AXIS");
-    addValueOption(design, "--spice", options.spiceFile,
-                   "write a SPICE netlist of each design (several designs: FILE-1.cir, FILE-2.cir, ...)",
-                   "FILE.cir");
-    design.add_flag("--simulate", options.simulate,
-                    wrapped("run each design's netlist in ngspice and show the simulated figures beside the computed",
-                            designDescriptionWidth));
-    design.add_flag("--refine", options.refine,
-                    wrapped("simulate, and find the winding voltage that gives U0 and the smallest capacitance "
-                            "that keeps the ripple, shown beside the method's",
-                            designDescriptionWidth));
-    addValueOption(design, "-j,--jobs", options.jobs,
-                   "simulations run at once, each in a process of its own, 1 to 256 (default: one per processor)",
-                   "N");
+// The texts of the list options as the parser takes them, one list an option of the
+// table, until they are handed to the request.
+using ListTexts = std::vector<std::vector<std::string>>;
+
+// "-c,--circuit", or "--diode-drop" for an option with no short name.
+std::string optionNames(const engine::RequestOption& option) {
+    const std::string longName = "--" + std::string(option.name);
+    return option.shortName.empty() ? longName : "-" + std::string(option.shortName) + "," + longName;
+}
+
+// Each option of the table on the design command: a list option given more than once
+// joins its lists; a one-value option is checked by refuseUnclearValues for how it was
+// given.
+void addDesignOptions(CLI::App& design, engine::RequestInput& options, ListTexts& lists, bool latinCoreNames) {
+    const std::span<const engine::RequestOption> table = engine::requestOptions();
+    lists.assign(table.size(), {});
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        const engine::RequestOption& option = table[k];
+        const std::string names = optionNames(option);
+        const std::string description = wrapped(engine::optionDescription(option, latinCoreNames), designDescriptionWidth);
+        if (option.isList()) {
+            design.add_option(names, lists[k], description)->allow_extra_args(false)->type_name(std::string(option.valueName));
+        } else if (option.isFlag()) {
+            design.add_flag(names, options.*std::get<bool engine::RequestInput::*>(option.field), description);
+        } else {
+            design.add_option(names, options.*std::get<std::string engine::RequestInput::*>(option.field), description)
+                ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+                ->type_name(std::string(option.valueName));
+        }
+    }
+}
+
+// The list options' texts handed to the request, each a text of the list syntax.
+void takeListTexts(engine::RequestInput& options, ListTexts& lists) {
+    const std::span<const engine::RequestOption> table = engine::requestOptions();
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        if (!table[k].isList()) continue;
+        engine::GivenValues& values = options.*std::get<engine::GivenValues engine::RequestInput::*>(table[k].field);
+        for (std::string& text : lists[k]) values.emplace_back(std::move(text));
+    }
 }
 
 // The first argument that no option took, named as an unknown option or a stray one.
@@ -133,8 +120,9 @@ std::string flagValueRefusal(const CLI::ConversionError& error) {
 }
 
 // The whole command line defined on `app`: its own options, and the design command
-// (returned) with its options, which fill `options`.
-CLI::App* defineCommandLine(CLI::App& app, bool& version, engine::RequestInput& options, bool latinCoreNames) {
+// (returned) with its options, which fill `options` and `lists`.
+CLI::App* defineCommandLine(CLI::App& app, bool& version, engine::RequestInput& options, ListTexts& lists,
+                            bool latinCoreNames) {
     app.name("rectifier");
     app.description(wrapped("Design calculator for a transformer-fed rectifier with a capacitor-input filter. "
                             "Without arguments it runs the interactive dialogue.",
@@ -150,7 +138,7 @@ CLI::App* defineCommandLine(CLI::App& app, bool& version, engine::RequestInput& 
                           "ripple, frequency, diode drop, flux density, mains tolerance",
                           helpWidth - subcommandIndent));
     design->allow_extras();
-    addDesignOptions(*design, options, latinCoreNames);
+    addDesignOptions(*design, options, lists, latinCoreNames);
     return design;
 }
 
@@ -160,7 +148,8 @@ std::vector<std::string> commandLineOptionNames() {
     CLI::App app;
     bool version = false;
     engine::RequestInput options;
-    const CLI::App* design = defineCommandLine(app, version, options, false);
+    ListTexts lists;
+    const CLI::App* design = defineCommandLine(app, version, options, lists, false);
     std::vector<std::string> names;
     for (const CLI::App* command : {static_cast<const CLI::App*>(&app), design}) {
         for (const CLI::Option* option : command->get_options()) {
@@ -171,28 +160,12 @@ std::vector<std::string> commandLineOptionNames() {
     return names;
 }
 
-std::vector<DesignOptionDefinition> designOptionDefinitions() {
-    CLI::App app;
-    bool version = false;
-    engine::RequestInput options;
-    const CLI::App* design = defineCommandLine(app, version, options, false);
-    std::vector<DesignOptionDefinition> definitions;
-    for (const CLI::Option* option : design->get_options()) {
-        if (option->get_lnames().empty() || option->get_lnames().front() == "help") continue;
-        const bool flag = option->get_expected_max() == 0;  // a flag expects no value
-        definitions.push_back({.name = option->get_lnames().front(),
-                               .takesValue = !flag,
-                               .takesList = !flag && option->get_expected_max() != 1,
-                               .description = option->get_description()});
-    }
-    return definitions;
-}
-
 CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool latinCoreNames) {
     CommandLine commandLine;
     CLI::App app;
     bool version = false;
-    CLI::App* design = defineCommandLine(app, version, commandLine.design, latinCoreNames);
+    ListTexts lists;
+    CLI::App* design = defineCommandLine(app, version, commandLine.design, lists, latinCoreNames);
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -217,6 +190,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool lat
     refuseExtras(design->remaining());
     if (!design->parsed()) throw UsageError("no command given", true);
     refuseUnclearValues(*design);
+    takeListTexts(commandLine.design, lists);
     commandLine.action = CommandLine::Action::Design;
     return commandLine;
 }

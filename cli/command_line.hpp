@@ -26,16 +26,4 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool lat
 // ("-c,--circuit"), in the order defined: what the manual page must document.
 std::vector<std::string> commandLineOptionNames();
 
-// An option of `rectifier design` as the parser defines it, for a front end that
-// builds the command's arguments from its own (the Python module's keywords).
-struct DesignOptionDefinition {
-    std::string name;  // the long name without its dashes: "diode-drop"
-    bool takesValue = true;  // false for a flag
-    bool takesList = false;  // its values may be given again and again, and are joined
-    std::string description;
-};
-
-// The options of `rectifier design`, in the order of its help.
-std::vector<DesignOptionDefinition> designOptionDefinitions();
-
 }  // namespace rectifier::cli

@@ -15,17 +15,6 @@ using engine::DesignRequest;
 using engine::DiskFiles;
 using engine::OutputFiles;
 
-namespace {
-
-// --simulate on a machine or a build without ngspice: a usage error, told before any output.
-void requireSimulator(const DesignRequest& sweep) {
-    if (!sweep.simulate) return;
-    const std::string whyNot = simulatorUnavailableReason();
-    if (!whyNot.empty()) throw UsageError((sweep.refine ? "--refine: " : "--simulate: ") + whyNot);
-}
-
-}  // namespace
-
 int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
                    const TextEncoder& toShownCharacterSet) {
     DiskFiles files;
@@ -45,7 +34,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
         const DesignRequest sweep = engine::readDesignRequest(commandLine.design);
         engine::requirePlottable(sweep);
         engine::requireDistinctOutputs(sweep, files);
-        requireSimulator(sweep);
+        engine::requireSimulator(sweep);
         if (const std::string failure = engine::openPlotFile(sweep, files); !failure.empty()) {
             errors << failure;
             return 1;  // a failed write, told before a sweep is computed in vain

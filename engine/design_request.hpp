@@ -1,8 +1,10 @@
 #pragma once
-// The options of `rectifier design` as given, and the sweep of designs they ask for
-// once every value has been read and tested.
+// A design request as a front end gives it (the command line's option texts, Python's
+// values, the page's fields), and the typed request that the engine computes once
+// every value has been read and tested.
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "design/constants.hpp"
@@ -13,19 +15,26 @@ namespace rectifier::engine {
 
 enum class OutputFormat { Text, Csv, Json };
 
-// The texts of the options, as the command line gave them. A list option may be
-// given more than once; its lists are joined in order.
+// A value of a list option: a text in the list syntax (values and ranges, each read as
+// a typed number reply is), or a number already taken as its nearest Single (Python's
+// float), which means what the text that reads back as it would.
+using GivenValue = std::variant<std::string, Single>;
+using GivenValues = std::vector<GivenValue>;
+
+// The options as given. A list option may be given more than once; its lists are
+// joined in order. Each is named and described in the table of options
+// (request_options.hpp).
 struct RequestInput {
-    std::vector<std::string> circuits;
-    std::vector<std::string> voltages;
-    std::vector<std::string> currents;
-    std::vector<std::string> ripples;
-    std::vector<std::string> cores;
-    std::vector<std::string> loads;
-    std::vector<std::string> frequencies;      // none given: the built-in 50 Hz
-    std::vector<std::string> diodeDrops;       // none given: 0.7 V
-    std::vector<std::string> fluxDensities;    // none given: 1.4 T
-    std::vector<std::string> mainsTolerances;  // percent either side of nominal; none given: 10
+    GivenValues circuits;
+    GivenValues voltages;
+    GivenValues currents;
+    GivenValues ripples;
+    GivenValues cores;
+    GivenValues loads;
+    GivenValues frequencies;      // none given: the built-in 50 Hz
+    GivenValues diodeDrops;       // none given: 0.7 V
+    GivenValues fluxDensities;    // none given: 1.4 T
+    GivenValues mainsTolerances;  // percent either side of nominal; none given: 10
     std::string format = "text";
     std::string digits = "4";  // --digits: significant digits of text output
     std::string jobs;          // -j, --jobs: simulations at once; empty: one per processor
@@ -55,7 +64,7 @@ struct DesignRequest {
     std::vector<Single> mainsTolerances;  // percent
     OutputFormat format = OutputFormat::Text;
     int digits = 4;  // significant digits of text output, 1 to 9
-    int jobs = 1;    // simulations run at once, each in a process of its own
+    int jobs = 0;    // simulations run at once, each in a process of its own; 0: one per processor
     std::string plotFile;   // empty: no picture
     PlotAxis plotAxis = PlotAxis::Absolute;
     std::string spiceFile;  // empty: no netlists
@@ -66,5 +75,12 @@ struct DesignRequest {
 // Reads and tests every option as the dialogue tests its answers; raises RequestError
 // naming the option, the value and the rule for the first value refused.
 DesignRequest readDesignRequest(const RequestInput& options);
+
+// The simulations a request runs at once: its jobs, or one per processor.
+int simulationJobs(const DesignRequest& request);
+
+// Raises RequestError, before anything is computed, for a simulation asked of a
+// machine or a build without ngspice.
+void requireSimulator(const DesignRequest& request);
 
 }  // namespace rectifier::engine

@@ -51,7 +51,7 @@ int writeDesigns(const DesignRequest& sweep, DesignWriter& writer, ByteOutput& o
     FastCutoffSolver solver;  // one serves the whole run
     DesignExports exports(sweep, errors, solver, files);
     WriteOutPace pace;
-    DesignPipeline pipeline(exports, sweep.simulate ? static_cast<std::size_t>(sweep.jobs) : 1,
+    DesignPipeline pipeline(exports, sweep.simulate ? static_cast<std::size_t>(simulationJobs(sweep)) : 1,
                             [&](const ComputedDesign& design, const std::string& failures) {
                                 if (!design.error.empty()) status = 1;
                                 writer.write(design);

@@ -16,6 +16,8 @@
 #include "engine/load_bounds.hpp"
 #include "engine/input_names.hpp"
 #include "engine/request_error.hpp"
+#include "engine/shortest_number.hpp"
+#include "simulation/simulator.hpp"
 #include "engine/value_list.hpp"
 #include "console/reply_conversion.hpp"
 #include "design/answers.hpp"
@@ -25,9 +27,20 @@ namespace rectifier::engine {
 
 namespace {
 
-// A value of an option with the text it was given as, for the refusals that name it.
+// A value of an option: a text (one item of a list) or a number given as its Single.
+struct ListItem {
+    std::string text;              // as given; for a number, made when a rule needs it
+    std::optional<Single> number;  // the Single given, when it was one
+};
+
+// The text that stands for an item in a refusal and in the load bounds: as given, or
+// for a number the text that reads back as its Single.
+std::string textOf(const ListItem& item) { return item.number ? readBackText(*item.number) : item.text; }
+
+// A value of a number option with the text it was given as, for the refusals that
+// name it and the bounds of the loads.
 struct NumberItem {
-    std::string text;
+    ListItem given;
     Single value = 0;
 };
 
@@ -35,16 +48,22 @@ struct NumberItem {
     throw RequestError(std::string(option) + " " + std::string(value) + ": " + std::string(rule));
 }
 
-// Every value of the lists given for `option`, ranges expanded.
-std::vector<std::string> listValues(std::string_view option, const std::vector<std::string>& texts) {
-    std::vector<std::string> values;
-    for (const std::string& text : texts) {
+// Every value of the lists given for `option`, ranges expanded; a number as it is.
+std::vector<ListItem> listValues(std::string_view option, const GivenValues& given) {
+    std::vector<ListItem> values;
+    for (const GivenValue& item : given) {
+        if (const auto* number = std::get_if<Single>(&item)) {
+            if (values.size() == maximumListValues) refuse(option, readBackText(*number), "more than " + std::to_string(maximumListValues) + " values");
+            values.push_back({{}, *number});
+            continue;
+        }
+        const std::string& text = std::get<std::string>(item);
         ValueList list = parseValueList(text);
         if (list.refusal) refuse(option, list.refusal->item, list.refusal->rule);
         if (list.values.size() > maximumListValues - values.size()) {
             refuse(option, text, "more than " + std::to_string(maximumListValues) + " values");
         }
-        values.insert(values.end(), list.values.begin(), list.values.end());
+        for (std::string& value : list.values) values.push_back({std::move(value), std::nullopt});
     }
     return values;
 }
@@ -62,15 +81,22 @@ Single replyNumber(std::string_view option, const std::string& text) {
     refuse(option, text, "not a number");
 }
 
+// An item read as a typed number reply is; a number given as its Single is that
+// Single, a zero +0 as a reply's is.
+Single replyNumber(std::string_view option, const ListItem& item) {
+    if (!item.number) return replyNumber(option, item.text);
+    return *item.number == 0 ? Single{0} : *item.number;
+}
+
 // Every value of a numeric list option that passes `accepted`.
 template <typename Test>
-std::vector<NumberItem> numberItems(std::string_view option, const std::vector<std::string>& texts,
-                                    Test accepted, std::string_view rule) {
+std::vector<NumberItem> numberItems(std::string_view option, const GivenValues& given, Test accepted,
+                                    std::string_view rule) {
     std::vector<NumberItem> items;
-    for (std::string& text : listValues(option, texts)) {
-        const Single value = replyNumber(option, text);
-        if (!accepted(value)) refuse(option, text, rule);
-        items.push_back({std::move(text), value});
+    for (ListItem& item : listValues(option, given)) {
+        const Single value = replyNumber(option, item);
+        if (!accepted(value)) refuse(option, textOf(item), rule);
+        items.push_back({std::move(item), value});
     }
     return items;
 }
@@ -83,7 +109,8 @@ std::vector<Single> valuesOf(const std::vector<NumberItem>& items) {
 
 // A circuit by name (either spelling of the centre tap), or by its menu code read as
 // the dialogue reads it.
-RectifierKind circuitOf(const std::string& text) {
+RectifierKind circuitOf(const ListItem& item) {
+    const std::string text = textOf(item);
     static constexpr std::array<std::pair<std::string_view, RectifierKind>, 5> names{{
         {"half-wave", RectifierKind::HalfWave},
         {"centre-tap", RectifierKind::FullWaveCenterTap},
@@ -105,7 +132,8 @@ RectifierKind circuitOf(const std::string& text) {
 }
 
 // A core type by its Cyrillic name in either case, or its Latin spelling in any case.
-CoreType coreOf(const std::string& text) {
+CoreType coreOf(const ListItem& item) {
+    const std::string text = textOf(item);
     const std::string lower = asciiLowerCase(text);  // folds the Latin letters only
     for (const CoreNames& names : coreTypes) {
         if (text == names.cyrillic || text == names.cyrillicLowerCase || lower == asciiLowerCase(names.latin)) {
@@ -115,8 +143,11 @@ CoreType coreOf(const std::string& text) {
     refuse("--core", text, "must be ШЛ, ОЛ or ПЛ (or SHL, OL, PL)");
 }
 
-// A plain decimal taken as the Single nearest to it, as the built-in constants are.
-Single plainDecimalOf(std::string_view option, const std::string& text) {
+// A plain decimal taken as the Single nearest to it, as the built-in constants are; a
+// number given as its Single is that Single.
+Single plainDecimalOf(std::string_view option, const ListItem& item) {
+    if (item.number) return *item.number;
+    const std::string& text = item.text;
     std::string_view digits = text;
     if (digits.starts_with('+')) digits.remove_prefix(1);
     Single value = 0;
@@ -144,12 +175,12 @@ constexpr ConstantRange mainsToleranceRange{"--mains-tolerance", "10", 0, 50, "m
 
 // Every value of a constant's lists, each a plain decimal within its range; the
 // default alone when none is given.
-std::vector<Single> constantsOf(const ConstantRange& range, const std::vector<std::string>& texts) {
+std::vector<Single> constantsOf(const ConstantRange& range, const GivenValues& texts) {
     std::vector<Single> values;
-    const std::vector<std::string> given = texts.empty() ? std::vector<std::string>{range.defaultText} : texts;
-    for (const std::string& text : listValues(range.option, given)) {
-        const Single value = plainDecimalOf(range.option, text);
-        if (!(value >= range.lowest && value <= range.highest)) refuse(range.option, text, range.rule);
+    const GivenValues given = texts.empty() ? GivenValues{std::string(range.defaultText)} : texts;
+    for (const ListItem& item : listValues(range.option, given)) {
+        const Single value = plainDecimalOf(range.option, item);
+        if (!(value >= range.lowest && value <= range.highest)) refuse(range.option, textOf(item), range.rule);
         values.push_back(value);
     }
     return values;
@@ -178,9 +209,9 @@ int digitsOf(const std::string& text) {
     return digits;
 }
 
-// The simulations run at once: a whole number from 1 to 256, or one per processor.
+// The simulations run at once: a whole number from 1 to 256, or 0 for one per processor.
 int jobsOf(const std::string& text) {
-    if (text.empty()) return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 256U));
+    if (text.empty()) return 0;
     int jobs = 0;
     const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), jobs);
     if (failure != std::errc{} || end != text.data() + text.size() || jobs < 1 || jobs > 256) {
@@ -190,20 +221,23 @@ int jobsOf(const std::string& text) {
 }
 
 // A required option that was not given.
-void require(std::string_view option, const std::vector<std::string>& texts) {
+void require(std::string_view option, const GivenValues& texts) {
     if (texts.empty()) throw RequestError("design needs " + std::string(option), true);
 }
 
 // Each load current, tested on its decimal against the rated currents' decimals.
-std::vector<Single> loadsOf(const std::vector<std::string>& texts, const std::vector<NumberItem>& currents) {
+std::vector<Single> loadsOf(const GivenValues& texts, const std::vector<NumberItem>& currents) {
+    if (texts.empty()) return {};
     std::vector<TypedNumber> rated;
     for (const NumberItem& current : currents) {
-        rated.push_back({current.text, current.value, typedDecimalOf(current.text, current.value)});
+        const std::string text = textOf(current.given);
+        rated.push_back({text, current.value, typedDecimalOf(text, current.value)});
     }
     const LoadBounds bounds(rated);
     std::vector<Single> loads;
-    for (const std::string& text : listValues("--load", texts)) {
-        const Single load = replyNumber("--load", text);
+    for (const ListItem& item : listValues("--load", texts)) {
+        const Single load = replyNumber("--load", item);
+        const std::string text = textOf(item);
         if (!bounds.permits(typedDecimalOf(text, load))) refuse("--load", text, bounds.rule());
         loads.push_back(load);
     }
@@ -221,8 +255,8 @@ DesignRequest readDesignRequest(const RequestInput& options) {
         require(option, *texts);
     }
     DesignRequest sweep;
-    for (const std::string& text : listValues("--circuit", options.circuits)) sweep.circuits.push_back(circuitOf(text));
-    for (const std::string& text : listValues("--core", options.cores)) sweep.cores.push_back(coreOf(text));
+    for (const ListItem& item : listValues("--circuit", options.circuits)) sweep.circuits.push_back(circuitOf(item));
+    for (const ListItem& item : listValues("--core", options.cores)) sweep.cores.push_back(coreOf(item));
     sweep.voltages = valuesOf(numberItems("--voltage", options.voltages, isPositive, "must be greater than 0 V"));
     const auto currents = numberItems("--current", options.currents, isPositive, "must be greater than 0 A");
     sweep.currents = valuesOf(currents);
@@ -241,6 +275,17 @@ DesignRequest readDesignRequest(const RequestInput& options) {
     sweep.simulate = options.simulate || options.refine;
     sweep.refine = options.refine;
     return sweep;
+}
+
+int simulationJobs(const DesignRequest& request) {
+    if (request.jobs != 0) return request.jobs;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 256U));
+}
+
+void requireSimulator(const DesignRequest& request) {
+    if (!request.simulate) return;
+    const std::string whyNot = simulatorUnavailableReason();
+    if (!whyNot.empty()) throw RequestError((request.refine ? "--refine: " : "--simulate: ") + whyNot);
 }
 
 }  // namespace rectifier::engine

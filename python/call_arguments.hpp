@@ -1,42 +1,32 @@
 #pragma once
-// A Python call's arguments as the command line's: `rectifier design` with one
-// "--name=text" for each value given. The options are the parser's own, so a new
-// option of the command line is a keyword here with no change.
+// A Python call's arguments as a design request: each value put straight into the
+// engine's request input, a text as the command line reads it, a real number as the
+// Single nearest to it. The keywords are the options that the table of options gives
+// to Python, so a new option there is a keyword here with no change.
 
 #include <pybind11/pybind11.h>
 
 #include <string>
-#include <variant>
-#include <vector>
+
+#include "engine/design_request.hpp"
 
 namespace rectifier::python {
 
 namespace py = pybind11;
 
-// One value of an option, taken from Python: a text as given, or a real number
-// whose text is made in the model's environment (see commandArguments).
-struct OptionValue {
-    std::string option;  // the long name: "diode-drop"
-    std::variant<std::string, double> value;
-};
+// The request of a call of `function` (for the messages): the five positional values
+// are circuit, voltage, current, core and ripple; the keywords are the options' long
+// names with "_" for "-". Raises TypeError naming the argument for a missing or
+// unknown one and for a value that is neither number nor text nor, where the option
+// takes a list, a sequence of them; an exception raised by the value's own conversion
+// (__index__, __float__, an iterator) goes on as it is, a ValueError or OverflowError
+// as the cause of one that names the argument. Runs Python code: called in the
+// caller's floating-point environment.
+engine::RequestInput requestInputOf(const char* function, const py::args& args, const py::kwargs& kwargs);
 
-// The values of a call of `function` (for the messages): the five positional ones
-// are circuit, voltage, current, core and ripple; the keywords are the options'
-// long names with "_" for "-". Raises TypeError naming the argument for a missing
-// or unknown one and for a value that is neither number nor text nor, where
-// `sequences`, a sequence of them. Runs Python code (__float__, iterators): called in
-// the caller's floating-point environment.
-std::vector<OptionValue> optionValuesOf(const char* function, const py::args& args, const py::kwargs& kwargs);
-
-// The values of a design record's inputs, each named by its key ("diode_drop"), and
+// The request of a design record's inputs, each named by its key ("diode_drop"), and
 // its load currents: the design given again.
-std::vector<OptionValue> optionValuesOfDesign(const char* function, const py::handle& design);
-
-// The command's arguments: "design", then "--option=text" for every value (an empty
-// text as an argument of its own, after the option); a real
-// number as the text that reads back as its nearest Single (or as Python writes it
-// where that is not finite, so the command line refuses it as it would).
-std::vector<std::string> commandArguments(const std::vector<OptionValue>& values);
+engine::RequestInput requestInputOfDesign(const char* function, const py::handle& design);
 
 // The keywords of the options, with what each takes, for the docstrings.
 std::string keywordHelp();

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cli/command_line.hpp"
 #include "engine/design_exports.hpp"
 #include "engine/design_record.hpp"
 #include "engine/printable_text.hpp"
@@ -28,9 +27,9 @@ namespace {
 
 // The sweep of a call's values; a refused value raises ValueError with the command
 // line's message.
-engine::DesignRequest sweepOf(const std::vector<OptionValue>& values) {
+engine::DesignRequest sweepOf(const engine::RequestInput& values) {
     try {
-        return engine::readDesignRequest(cli::parseCommandLine(commandArguments(values)).design);
+        return engine::readDesignRequest(values);
     } catch (const engine::RequestError& error) {
         throw py::value_error(engine::printableText(error.what()));
     }
@@ -107,7 +106,7 @@ void computeEach(const engine::DesignRequest& sweep, ModelEnvironment& environme
 }
 
 // The sweep of the one design that `values` give.
-engine::DesignRequest oneDesignSweep(const char* function, const std::vector<OptionValue>& values) {
+engine::DesignRequest oneDesignSweep(const char* function, const engine::RequestInput& values) {
     engine::DesignRequest sweep = sweepOf(values);
     const std::size_t count = engine::designCount(sweep);
     if (count != 1) {
@@ -124,13 +123,13 @@ engine::ComputedDesign computedDesign(const engine::DesignRequest& sweep, ModelE
 }
 
 // The one design that `values` give.
-engine::ComputedDesign oneDesign(const char* function, const std::vector<OptionValue>& values,
+engine::ComputedDesign oneDesign(const char* function, const engine::RequestInput& values,
                               ModelEnvironment& environment) {
     return computedDesign(oneDesignSweep(function, values), environment);
 }
 
 py::dict design(const py::args& args, const py::kwargs& kwargs) {
-    const std::vector<OptionValue> values = optionValuesOf("design", args, kwargs);
+    const engine::RequestInput values = requestInputOf("design", args, kwargs);
     ModelEnvironment environment;
     return DictMaker().of(oneDesign("design", values, environment), false);
 }
@@ -153,7 +152,7 @@ private:
 };
 
 py::list sweep(const py::args& args, const py::kwargs& kwargs) {
-    const std::vector<OptionValue> values = optionValuesOf("sweep", args, kwargs);
+    const engine::RequestInput values = requestInputOf("sweep", args, kwargs);
     ModelEnvironment environment;
     const engine::DesignRequest sweep = sweepOf(values);
     py::list designs;
@@ -173,18 +172,18 @@ PlotAxis plotAxisOf(const std::string& axis) {
 // holds, before any is computed.
 std::string plotSvg(const py::iterable& designs, const std::string& axis) {
     const PlotAxis plotAxis = plotAxisOf(axis);
-    std::vector<std::vector<OptionValue>> given;
+    std::vector<engine::RequestInput> given;
     for (const py::handle design : designs) {
         if (given.size() == maxPlotCurves) {
             throw py::value_error("plot_svg(): more than " + std::to_string(maxPlotCurves) +
                                   " designs; a picture holds at most " + std::to_string(maxPlotCurves) + " curves");
         }
-        given.push_back(optionValuesOfDesign("plot_svg", design));
+        given.push_back(requestInputOfDesign("plot_svg", design));
     }
     ModelEnvironment environment;
     std::vector<engine::DesignRequest> sweeps;
     std::size_t points = 0;
-    for (const std::vector<OptionValue>& values : given) {
+    for (const engine::RequestInput& values : given) {
         sweeps.push_back(oneDesignSweep("plot_svg", values));
         points += plottedPointCount(sweeps.back().loads.size());
     }
@@ -209,13 +208,13 @@ const engine::ComputedDesign& withResults(const char* function, const engine::Co
 }
 
 std::string netlist(const py::handle& given) {
-    const std::vector<OptionValue> values = optionValuesOfDesign("netlist", given);
+    const engine::RequestInput values = requestInputOfDesign("netlist", given);
     ModelEnvironment environment;
     return engine::designNetlist(withResults("netlist", oneDesign("netlist", values, environment))).text();
 }
 
 py::dict simulate(const py::handle& given) {
-    const std::vector<OptionValue> values = optionValuesOfDesign("simulate", given);
+    const engine::RequestInput values = requestInputOfDesign("simulate", given);
     ModelEnvironment environment;
     engine::ComputedDesign design = oneDesign("simulate", values, environment);
     const SimulationRequest request = engine::simulationRequestOf(withResults("simulate", design));

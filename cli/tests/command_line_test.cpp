@@ -2,6 +2,8 @@
 // (one line on standard error, status 2, nothing on standard output).
 
 #include "cli/command_line.hpp"
+#include "engine/request_error.hpp"
+#include "engine/request_options.hpp"
 
 #include <gtest/gtest.h>
 
@@ -250,26 +252,19 @@ TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
     }
 }
 
-// The definitions a binding builds its arguments from: every option of the parser by
-// its long name, with what it takes.
-TEST(CommandLine, OptionDefinitionsAreTheParsersOptions) {
-    const auto definitions = designOptionDefinitions();
-    auto find = [&](std::string_view name) {
-        return std::find_if(definitions.begin(), definitions.end(), [&](const auto& d) { return d.name == name; });
-    };
-    for (const auto& [name, value, list] : std::vector<std::tuple<std::string, bool, bool>>{
-             {"circuit", true, true}, {"load", true, true}, {"frequency", true, true},
-             {"format", true, false}, {"plot", true, false}, {"simulate", false, false}}) {
-        const auto definition = find(name);
-        ASSERT_NE(definition, definitions.end()) << name;
-        EXPECT_EQ(definition->takesValue, value) << name;
-        EXPECT_EQ(definition->takesList, list) << name;
-        EXPECT_FALSE(definition->description.empty()) << name;
-    }
-    EXPECT_EQ(find("help"), definitions.end());
-    for (const auto& definition : definitions) {
-        const std::string argument = "--" + definition.name + (definition.takesValue ? "=x" : "");
-        EXPECT_NO_THROW(parseCommandLine({"design", argument})) << argument;
+// The parser defines every option of the engine's table, by its names, a flag taking
+// no value and every other option one.
+TEST(CommandLine, DefinesEveryOptionOfTheTable) {
+    const std::vector<std::string> names = commandLineOptionNames();
+    for (const RequestOption& option : requestOptions()) {
+        const std::string longName = "--" + std::string(option.name);
+        const std::string expected =
+            option.shortName.empty() ? longName : "-" + std::string(option.shortName) + "," + longName;
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+        EXPECT_NO_THROW(parseCommandLine({"design", longName + (option.isFlag() ? "" : "=x")})) << longName;
+        if (option.isFlag()) {
+            EXPECT_THROW(parseCommandLine({"design", longName + "=x"}), RequestError) << longName;
+        }
     }
 }
 

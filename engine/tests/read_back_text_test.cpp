@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
 #include "engine/shortest_number.hpp"
 #include "console/reply_conversion.hpp"
+#include "testing/proof_mode.hpp"
 
 namespace rectifier::engine {
 namespace {
@@ -35,6 +39,29 @@ TEST(ReadBackText, EveryReaderGetsTheSameSingle) {
         std::from_chars(text.data(), text.data() + text.size(), read);
         EXPECT_EQ(read, c.value) << text;
     }
+}
+
+// Every finite Single, or a sample of every 9973rd bit pattern: its text reads back as
+// the Single a reply of it gives (a zero as +0), by the reply's conversion and as a
+// plain decimal. So a number handed over as its Single means what its text would.
+TEST(ReadBackText, ReadsBackAsItsSingleOverTheBitPatterns) {
+    const std::uint64_t stride = test_support::longProofs() ? 1 : 9973;
+    const int failures = test_support::sumOverProofThreads([&](int part, int parts) {
+        int failed = 0;
+        for (std::uint64_t bits = stride * static_cast<std::uint64_t>(part); bits <= UINT32_MAX;
+             bits += stride * static_cast<std::uint64_t>(parts)) {
+            const auto value = std::bit_cast<Single>(static_cast<std::uint32_t>(bits));
+            if (!std::isfinite(value)) continue;
+            const std::string text = readBackText(value);
+            Single plain = 0;
+            std::from_chars(text.data(), text.data() + text.size(), plain);
+            const bool same = convertNumberReply(text) == replySingle(value) &&
+                              std::bit_cast<std::uint32_t>(plain) == std::bit_cast<std::uint32_t>(value);
+            if (!same && failed++ < 5) ADD_FAILURE() << text << " for bits " << bits;
+        }
+        return failed;
+    });
+    EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

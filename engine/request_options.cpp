@@ -1,0 +1,90 @@
+#include "engine/request_options.hpp"
+
+#include <array>
+
+namespace rectifier::engine {
+
+namespace {
+
+constexpr std::uint8_t everyFace = CommandLine | Python | Page;
+constexpr std::uint8_t notPython = CommandLine | Page;
+constexpr std::uint8_t notPage = CommandLine | Python;
+
+const std::array<RequestOption, 18> options = {{
+    {.name = "circuit", .shortName = "c", .valueName = "LIST",
+     .description = "circuit: half-wave, centre-tap, bridge, doubler, or the menu codes 1 to 4", .faces = everyFace,
+     .field = &RequestInput::circuits},
+    {.name = "voltage", .shortName = "U", .valueName = "LIST", .description = "rectified voltage U0, V (greater than 0)",
+     .faces = everyFace, .field = &RequestInput::voltages},
+    {.name = "current", .shortName = "I", .valueName = "LIST",
+     .description = "rated load current I0, A (greater than 0)", .faces = everyFace, .field = &RequestInput::currents},
+    {.name = "ripple", .shortName = "p", .valueName = "LIST",
+     .description = "permitted ripple p, % (at least 1): the output may ripple by 2 p/100 U0 peak to peak "
+                    "(1.2 V for 12 V at 5 %)",
+     .faces = everyFace, .field = &RequestInput::ripples},
+    {.name = "core", .shortName = "k", .valueName = "LIST",
+     .description = "core type: {cores}, strip-wound cores of shell, toroidal or U shape; the first two give the "
+                    "same figures",
+     .faces = everyFace, .field = &RequestInput::cores},
+    {.name = "load", .shortName = "l", .valueName = "LIST",
+     .description = "load currents of the characteristic, A: 0, or 0.1 to 1.5 times I0 (default none)",
+     .faces = everyFace, .field = &RequestInput::loads},
+    {.name = "frequency", .shortName = "f", .valueName = "LIST",
+     .description = "supply frequency, Hz (1 to 1000000, default 50)", .faces = everyFace,
+     .field = &RequestInput::frequencies},
+    {.name = "diode-drop", .valueName = "LIST", .description = "diode forward voltage, V (0.05 to 5, default 0.7)",
+     .faces = everyFace, .field = &RequestInput::diodeDrops},
+    {.name = "flux-density", .valueName = "LIST", .description = "core flux density, T (0.05 to 5, default 1.4)",
+     .faces = everyFace, .field = &RequestInput::fluxDensities},
+    {.name = "mains-tolerance", .valueName = "LIST",
+     .description = "mains variation either side of nominal that the ratings allow for, % (0 to 50, default 10)",
+     .faces = everyFace, .field = &RequestInput::mainsTolerances},
+    {.name = "format", .shortName = "o", .valueName = "FORMAT", .description = "output: text, csv or json (default text)",
+     .field = &RequestInput::format},
+    {.name = "digits", .valueName = "N",
+     .description = "significant digits of the text's figures, 1 to 9 (default 4; csv and json keep every digit)",
+     .faces = notPython, .field = &RequestInput::digits},
+    {.name = "plot", .valueName = "FILE.svg",
+     .description = "draw the load characteristic of every design, U against I, as an SVG picture "
+                    "(at the --load currents, else at 0 and 0.1 to 1.5 times I0)",
+     .field = &RequestInput::plotFile},
+    {.name = "plot-axis", .valueName = "AXIS",
+     .description = "the picture's current axis: absolute, I in A (default), or relative, I / I0, which sets "
+                    "designs of different rated currents side by side",
+     .field = &RequestInput::plotAxis},
+    {.name = "spice", .valueName = "FILE.cir",
+     .description = "write a SPICE netlist of each design (several designs: FILE-1.cir, FILE-2.cir, ...)",
+     .field = &RequestInput::spiceFile},
+    {.name = "simulate",
+     .description = "run each design's netlist in ngspice and show the simulated figures beside the computed",
+     .faces = notPage, .field = &RequestInput::simulate},
+    {.name = "refine",
+     .description = "simulate, and find the winding voltage that gives U0 and the smallest capacitance that keeps "
+                    "the ripple, shown beside the method's",
+     .faces = notPage, .field = &RequestInput::refine},
+    {.name = "jobs", .shortName = "j", .valueName = "N",
+     .description = "simulations run at once, each in a process of its own, 1 to 256 (default: one per processor)",
+     .field = &RequestInput::jobs},
+}};
+
+}  // namespace
+
+std::span<const RequestOption> requestOptions() { return options; }
+
+const RequestOption* requestOption(std::string_view name) {
+    for (const RequestOption& option : options) {
+        if (option.name == name) return &option;
+    }
+    return nullptr;
+}
+
+std::string optionDescription(const RequestOption& option, bool latinCoreNames) {
+    std::string text(option.description);
+    constexpr std::string_view cores = "{cores}";
+    if (const std::size_t at = text.find(cores); at != std::string::npos) {
+        text.replace(at, cores.size(), latinCoreNames ? "SHL, OL, PL" : "ШЛ, ОЛ, ПЛ (or SHL, OL, PL)");
+    }
+    return text;
+}
+
+}  // namespace rectifier::engine
