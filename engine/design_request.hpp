@@ -25,22 +25,22 @@ using GivenValues = std::vector<GivenValue>;
 // joined in order. Each is named and described in the table of options
 // (request_options.hpp).
 struct RequestInput {
-    GivenValues circuits;
-    GivenValues voltages;
-    GivenValues currents;
-    GivenValues ripples;
-    GivenValues cores;
-    GivenValues loads;
-    GivenValues frequencies;      // none given: the built-in 50 Hz
-    GivenValues diodeDrops;       // none given: 0.7 V
-    GivenValues fluxDensities;    // none given: 1.4 T
-    GivenValues mainsTolerances;  // percent either side of nominal; none given: 10
+    GivenValues circuits{};
+    GivenValues voltages{};
+    GivenValues currents{};
+    GivenValues ripples{};
+    GivenValues cores{};
+    GivenValues loads{};
+    GivenValues frequencies{};      // none given: the built-in 50 Hz
+    GivenValues diodeDrops{};       // none given: 0.7 V
+    GivenValues fluxDensities{};    // none given: 1.4 T
+    GivenValues mainsTolerances{};  // percent either side of nominal; none given: 10
     std::string format = "text";
     std::string digits = "4";  // --digits: significant digits of text output
-    std::string jobs;          // -j, --jobs: simulations at once; empty: one per processor
-    std::string plotFile;   // --plot: the SVG picture of the load characteristics
+    std::string jobs{};       // -j, --jobs: simulations at once; empty: one per processor
+    std::string plotFile{};   // --plot: the SVG picture of the load characteristics
     std::string plotAxis = "absolute";  // --plot-axis: the picture's current, I or I / I0
-    std::string spiceFile;  // --spice: the SPICE netlist of each design
+    std::string spiceFile{};  // --spice: the SPICE netlist of each design
     bool simulate = false;  // --simulate: each design run in ngspice
     bool refine = false;    // --refine: the winding and capacitance the simulation asks for
 };

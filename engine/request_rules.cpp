@@ -15,7 +15,9 @@
 #include "engine/design_request.hpp"
 #include "engine/load_bounds.hpp"
 #include "engine/input_names.hpp"
+#include "engine/printable_text.hpp"
 #include "engine/request_error.hpp"
+#include "engine/request_options.hpp"
 #include "engine/shortest_number.hpp"
 #include "simulation/simulator.hpp"
 #include "engine/value_list.hpp"
@@ -48,6 +50,13 @@ struct NumberItem {
     throw RequestError(std::string(option) + " " + std::string(value) + ": " + std::string(rule));
 }
 
+// A text with a NUL in it: no command line can give one, and a C string of it (a file
+// name, the refusal's own line) would end there, a text other than the one checked. It
+// is shown with the NUL written out.
+void refuseNul(std::string_view option, std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) refuse(option, printableText(text), "holds a NUL character");
+}
+
 // Every value of the lists given for `option`, ranges expanded; a number as it is.
 std::vector<ListItem> listValues(std::string_view option, const GivenValues& given) {
     std::vector<ListItem> values;
@@ -58,6 +67,7 @@ std::vector<ListItem> listValues(std::string_view option, const GivenValues& giv
             continue;
         }
         const std::string& text = std::get<std::string>(item);
+        refuseNul(option, text);
         ValueList list = parseValueList(text);
         if (list.refusal) refuse(option, list.refusal->item, list.refusal->rule);
         if (list.values.size() > maximumListValues - values.size()) {
@@ -253,6 +263,11 @@ DesignRequest readDesignRequest(const RequestInput& options) {
                                         std::pair{"--core", &options.cores},
                                         std::pair{"--ripple", &options.ripples}}) {
         require(option, *texts);
+    }
+    for (const RequestOption& option : requestOptions()) {
+        if (const auto* text = std::get_if<std::string RequestInput::*>(&option.field)) {
+            refuseNul("--" + std::string(option.name), options.**text);
+        }
     }
     DesignRequest sweep;
     for (const ListItem& item : listValues("--circuit", options.circuits)) sweep.circuits.push_back(circuitOf(item));

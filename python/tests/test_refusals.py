@@ -112,3 +112,42 @@ def test_random_arguments_give_designs_or_python_errors():
             assert str(error)
             outcomes.add(type(error).__name__)
     assert outcomes == {"designs", "TypeError", "ValueError"}
+
+
+class Raising:
+    """A number whose own conversion raises `error`."""
+
+    def __init__(self, error, method):
+        self.error = error
+        setattr(type(self), method, lambda number: self._raise())
+
+    def _raise(self):
+        raise self.error
+
+
+@pytest.mark.parametrize("error", [TypeError("no index"), KeyboardInterrupt(), RuntimeError("mine")])
+def test_the_callers_exception_from_index_goes_on_as_it_was_raised(error):
+    number = type("Index", (Raising,), {})(error, "__index__")
+    with pytest.raises(type(error)) as raised:
+        rectifier.design("bridge", number, 1, "SHL", 5)
+    assert raised.value is error
+
+
+def test_a_value_error_of_the_callers_conversion_is_the_cause_of_the_one_naming_the_argument():
+    error = ValueError("not today")
+    number = type("Real", (Raising,), {})(error, "__float__")
+    with pytest.raises(ValueError, match="argument 'current': not today") as raised:
+        rectifier.design("bridge", 12, number, "SHL", 5)
+    assert raised.value.__cause__ is error
+
+
+def test_a_zero_dimensional_array_is_taken_as_float_takes_it():
+    numpy = pytest.importorskip("numpy")
+    assert rectifier.design("bridge", numpy.array(12.0), numpy.array(1), "SHL", numpy.array(5.0, dtype=numpy.float32)) \
+        == rectifier.design("bridge", 12.0, 1, "SHL", 5.0)
+
+
+def test_a_nul_is_refused_with_the_text_shown_escaped():
+    with pytest.raises(ValueError) as raised:
+        rectifier.design("bridge", "12\x00abc", 1, "SHL", 5)
+    assert str(raised.value) == r"--voltage 12\x00abc: holds a NUL character"
