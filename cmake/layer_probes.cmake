@@ -29,5 +29,7 @@ rectifier_layer_probe(design simulation/netlist.hpp)
 rectifier_layer_probe(design fast/solver_tree.hpp)
 rectifier_layer_probe(plot engine/sweep.hpp)
 rectifier_layer_probe(simulation engine/sweep.hpp)
+# The parts' rules know no format and no front end.
+rectifier_layer_probe(parts engine/sweep.hpp)
 # The engine lies below every front end: it reaches none of them.
 rectifier_layer_probe(engine cli/command_line.hpp)
