@@ -16,6 +16,7 @@
 #include "design/load_characteristic.hpp"
 #include "testing/single_bits.hpp"
 #include "testing/case_name.hpp"
+#include "testing/worked_design.hpp"
 
 namespace rectifier {
 namespace {
@@ -50,11 +51,10 @@ const RatingsCase ratingsCases[] = {
 class WorkedRatings : public ::testing::TestWithParam<RatingsCase> {
 protected:
     void SetUp() override {
-        resetArithmeticFaults();
-        input = {.kind = GetParam().kind, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = 1,
-                 .rippleFraction = checkedSingle(Extended{5} / 100)};
-        coefficients = selectCircuitCoefficients(input.kind);
-        result = computeDesign(input, coefficients).value();
+        const test_support::WorkedDesign worked = test_support::workedDesign(GetParam().kind);
+        input = worked.input;
+        coefficients = worked.coefficients;
+        result = worked.result;
     }
 
     DesignInput input{};

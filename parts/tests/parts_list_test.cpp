@@ -7,10 +7,9 @@
 
 #include <ostream>
 
-#include "design/coefficients.hpp"
-#include "design/computation.hpp"
 #include "parts/capacitor_rules.hpp"
 #include "testing/case_name.hpp"
+#include "testing/worked_design.hpp"
 
 namespace rectifier::parts {
 namespace {
@@ -41,11 +40,10 @@ const WorkedCase workedCases[] = {
 class WorkedPartsList : public ::testing::TestWithParam<WorkedCase> {
 protected:
     void SetUp() override {
-        resetArithmeticFaults();
-        input = {.kind = GetParam().kind, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = 1,
-                 .rippleFraction = checkedSingle(Extended{5} / 100)};
-        coefficients = selectCircuitCoefficients(input.kind);
-        result = computeDesign(input, coefficients).value();
+        const test_support::WorkedDesign worked = test_support::workedDesign(GetParam().kind);
+        input = worked.input;
+        coefficients = worked.coefficients;
+        result = worked.result;
         ratings = computePartRatings(input, coefficients, result, 10);
     }
 
