@@ -60,6 +60,8 @@ describe('the page', () => {
     const shown = await screen.text();
     assert.ok(shown.includes('STOP in module KELTA') && shown.includes(keyPrompt), shown);
     assert.ok(await screen.page.evaluate(() => document.activeElement.id === 'start-again'));
+    assert.ok(await screen.page.isHidden('#keyboard-note'), 'no note that the keyboard is elsewhere');
+    assert.equal(await screen.page.evaluate(() => scrollY), 0, 'the header stays in view');
     await screen.press('Enter');
     await screen.waitFor((rows) => rows[8] === '?' && !rows.some((row) => row.includes('STOP')), 'a fresh title');
     await screen.page.close();

@@ -11,7 +11,8 @@ import { before, describe, test } from 'node:test';
 import { openPage, sharedBrowser } from './page_driver.mjs';
 
 const screenshots = process.env.RECTIFIER_SCREENSHOTS ?? path.join(os.tmpdir(), 'rectifier-screenshots');
-const sizes = [{ width: 1280, height: 800 }, { width: 900, height: 320 }, { width: 360, height: 740 }];
+const sizes = [{ width: 1920, height: 1080 }, { width: 1280, height: 800 }, { width: 900, height: 320 },
+               { width: 360, height: 740 }];
 
 const shared = sharedBrowser();
 before(() => fs.mkdirSync(screenshots, { recursive: true }));
@@ -63,7 +64,7 @@ describe('on any screen', () => {
       fontSizes.push(await screen.page.evaluate(() => window.rectifierTerminal.options.fontSize));
       await screen.page.close();
     }
-    assert.ok(fontSizes[0] >= 20, fontSizes.join());
+    assert.ok(fontSizes[1] >= 20, fontSizes.join());
     assert.ok(fontSizes.every((fontSize) => fontSize >= 10), fontSizes.join());
   });
 
@@ -97,6 +98,38 @@ describe('on any screen', () => {
     assert.ok(await page.isHidden('#keyboard-note'));
     await screen.type('3');
     await screen.waitFor((rows) => rows[8] === '? 3', 'the typed reply');
+    await page.close();
+  });
+
+  test('Ctrl+] gives the keyboard to the page and back; the header stays; the rows reach assistive technology', async () => {
+    const screen = await openPage(shared.browser, shared.server.url, undefined, { width: 1280, height: 800 });
+    const { page } = screen;
+    const focused = () => page.evaluate(() => (document.activeElement === window.rectifierTerminal.textarea
+      ? 'screen' : document.activeElement.id || document.activeElement.tagName));
+    assert.equal(await focused(), 'screen');
+    await page.keyboard.press('Control+BracketRight');
+    assert.equal(await focused(), 'back-to-screen');
+    assert.ok(await page.isVisible('#keyboard-note'));
+    await page.keyboard.press('Tab');  // moves on, out of the view: nothing after it takes the focus
+    assert.notEqual(await focused(), 'screen');
+    await page.keyboard.press('Control+BracketRight');
+    assert.equal(await focused(), 'screen');
+    assert.ok(await page.isHidden('#keyboard-note'));
+    await page.focus('#show-design');
+    await page.keyboard.press('Control+BracketRight');
+    assert.equal(await focused(), 'screen');
+    await page.keyboard.press('Control+BracketRight');
+    await page.keyboard.press('Enter');  // on "Back to the screen"
+    assert.equal(await focused(), 'screen');
+    await screen.type('3');
+    await screen.waitFor((rows) => rows[8] === '? 3', 'the reply, and no key of the switch in it');
+    assert.equal(await page.evaluate(() => scrollY), 0);
+    await page.waitForFunction(() => document.querySelector('#screen-text').textContent.includes('? 3'));
+    const text = await page.$eval('#screen-text', (element) => element.textContent);
+    assert.ok(text.includes('ПРОГРАММА РАСЧЕТА ВЫПРЯМИТЕЛЯ'), text);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelector('#screen-said').textContent.includes('НАПРЯЖЕНИЕ, V'));
+    assert.ok(await page.$eval('#screen-said', (element) => element.closest('[aria-live]') !== null));
     await page.close();
   });
 });
