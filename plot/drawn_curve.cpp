@@ -86,11 +86,10 @@ std::vector<Pixel> distinctMarkers(std::vector<Pixel> places) {
     return kept;
 }
 
-// The no-load point stands alone: the method gives nothing between no load and
-// 0.1 · I0 to join it by.
-
 }  // namespace
 
+// The no-load point stands alone: the method gives nothing between no load and
+// 0.1 · I0 to join it by.
 DrawnCurve drawnCurveOf(const PlotFrame& frame, const PlottedDesign& design) {
     DrawnCurve curve;
     for (const CurvePoint& point : pointsByCurrent(design)) {
