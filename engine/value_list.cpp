@@ -1,6 +1,7 @@
 #include "engine/value_list.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/exact_decimal.hpp"
 
@@ -32,9 +33,18 @@ std::optional<Range> parseRange(std::string_view item, std::string& rule) {
     return Range{*start, *stop, *step};
 }
 
-// Appends the values of `range` to `values`: START, START + STEP, ... up to STOP
-// (down to it for a negative step), counted at the finest exponent of the three.
-std::optional<std::string> expandRange(const Range& range, std::vector<std::string>& values) {
+// The values of a range, counted at the finest exponent of the three.
+struct RangeSteps {
+    std::int64_t start = 0;
+    std::uint64_t stride = 0;  // the step's size
+    bool rising = true;
+    std::uint64_t count = 0;
+    int exponent = 0;
+};
+
+// START, START + STEP, ... up to STOP (down to it for a negative step); the refusal's
+// rule when there is no such range.
+std::optional<RangeSteps> stepsOf(const Range& range, std::string& rule) {
     const int exponent = std::min({range.start.exponent, range.stop.exponent, range.step.exponent});
     const auto start = significandAt(range.start, exponent);
     const auto stop = significandAt(range.stop, exponent);
@@ -46,27 +56,53 @@ std::optional<std::string> expandRange(const Range& range, std::vector<std::stri
         return value && *value < digitsLimit && *value > -digitsLimit;
     };
     if (!fits(start) || !fits(stop) || !fits(step)) {
-        return "START, STOP and STEP of a range need at most 18 digits together";
+        rule = "START, STOP and STEP of a range need at most 18 digits together";
+        return std::nullopt;
     }
-    if (*step == 0) return "the STEP of a range must not be 0";
+    if (*step == 0) {
+        rule = "the STEP of a range must not be 0";
+        return std::nullopt;
+    }
     // Both ends fit in an int64_t; their difference and every value between them fit in
     // the unsigned span.
     const bool rising = *step > 0;
-    if (rising ? *stop < *start : *stop > *start) return "the range holds no value";
+    if (rising ? *stop < *start : *stop > *start) {
+        rule = "the range holds no value";
+        return std::nullopt;
+    }
     const auto span = rising ? static_cast<std::uint64_t>(*stop) - static_cast<std::uint64_t>(*start)
                              : static_cast<std::uint64_t>(*start) - static_cast<std::uint64_t>(*stop);
     const auto stride = rising ? static_cast<std::uint64_t>(*step) : 0 - static_cast<std::uint64_t>(*step);
-    const std::uint64_t count = span / stride + 1;
-    if (count > maximumListValues - values.size()) {
+    return RangeSteps{*start, stride, rising, span / stride + 1, exponent};
+}
+
+// Appends the values of `range` to `values`.
+std::optional<std::string> expandRange(const Range& range, std::vector<std::string>& values) {
+    std::string rule;
+    const auto steps = stepsOf(range, rule);
+    if (!steps) return rule;
+    if (steps->count > maximumListValues - values.size()) {
         return "more than " + std::to_string(maximumListValues) + " values";
     }
-    for (std::uint64_t index = 0; index < count; ++index) {
-        const std::uint64_t offset = index * stride;
-        const auto value = static_cast<std::int64_t>(
-            rising ? static_cast<std::uint64_t>(*start) + offset : static_cast<std::uint64_t>(*start) - offset);
-        values.push_back(decimalText({.significand = value, .exponent = exponent}));
+    for (std::uint64_t index = 0; index < steps->count; ++index) {
+        const std::uint64_t offset = index * steps->stride;
+        const auto start = static_cast<std::uint64_t>(steps->start);
+        const auto value = static_cast<std::int64_t>(steps->rising ? start + offset : start - offset);
+        values.push_back(decimalText({.significand = value, .exponent = steps->exponent}));
     }
     return std::nullopt;
+}
+
+// How many values one item gives, or nothing when it is not valid.
+std::optional<std::uint64_t> itemCount(std::string_view item) {
+    if (item.empty()) return std::nullopt;
+    if (item.find(':') == std::string_view::npos) return 1;
+    std::string rule;
+    const auto range = parseRange(item, rule);
+    if (!range) return std::nullopt;
+    const auto steps = stepsOf(*range, rule);
+    if (!steps) return std::nullopt;
+    return steps->count;
 }
 
 // Appends the values of one item of the list; the refusal's rule when it is not valid.
@@ -98,6 +134,18 @@ ValueList parseValueList(std::string_view text) {
             return list;
         }
         if (comma == std::string_view::npos) return list;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+std::uint64_t valueCount(std::string_view text) {
+    std::uint64_t count = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        const auto items = itemCount(text.substr(0, comma));
+        if (!items) return count;
+        count = *items > UINT64_MAX - count ? UINT64_MAX : count + *items;
+        if (comma == std::string_view::npos) return count;
         text.remove_prefix(comma + 1);
     }
 }

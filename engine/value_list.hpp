@@ -5,6 +5,7 @@
 // The values stay texts: each is read afterwards as a typed number reply is.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,10 @@ struct ValueList {
 
 // The values of a list text, ranges expanded, in the order given.
 ValueList parseValueList(std::string_view text);
+
+// How many values the list gives, counted from its text alone (a range by its ends and
+// step, nothing expanded): its items up to the first that is not valid, which its
+// reading then refuses; the largest count for any more.
+std::uint64_t valueCount(std::string_view text);
 
 }  // namespace rectifier::engine

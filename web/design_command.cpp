@@ -8,6 +8,7 @@
 #include "cli/command_line_mode.hpp"
 #include "engine/sweep.hpp"
 #include "engine/request_error.hpp"
+#include "engine/value_list.hpp"
 #include "console/devices.hpp"
 
 namespace rectifier::web {
@@ -24,16 +25,52 @@ private:
     void overflow(std::string_view data) override { bytes += data; }
 };
 
+std::size_t saturatingProduct(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t most = SIZE_MAX;
+    if (a != 0 && b > most / a) return SIZE_MAX;
+    return static_cast<std::size_t>(a * b);
+}
+
+// How many values an option's lists give, counted from their texts alone; `none` when
+// the option is not given.
+std::uint64_t valueCountOf(const std::vector<std::string>& texts, std::uint64_t none) {
+    if (texts.empty()) return none;
+    std::uint64_t count = 0;
+    for (const std::string& text : texts) {
+        const std::uint64_t values = engine::valueCount(text);
+        count = values > UINT64_MAX - count ? UINT64_MAX : count + values;
+    }
+    return count;
+}
+
+// The designs and load points the option texts ask for, counted before any list is
+// expanded or any value read, so that a pasted range of a million values is declined
+// at once; the circuits, cores, U0, I0 and ripple must be given (else the command
+// refuses them itself).
+std::size_t countedDesigns(const engine::RequestInput& input, std::size_t& loadPoints) {
+    std::size_t designs = 1;
+    for (const auto* texts : {&input.circuits, &input.cores, &input.voltages, &input.currents, &input.ripples}) {
+        designs = saturatingProduct(designs, valueCountOf(*texts, 0));
+    }
+    for (const auto* texts : {&input.frequencies, &input.diodeDrops, &input.fluxDensities, &input.mainsTolerances}) {
+        designs = saturatingProduct(designs, valueCountOf(*texts, 1));
+    }
+    loadPoints = saturatingProduct(designs, valueCountOf(input.loads, 0));
+    return designs;
+}
+
 // The designs that `arguments` ask for, or 0 where the command refuses them (it then
-// says why itself).
-std::size_t designCountOf(const std::vector<std::string>& arguments, std::size_t& loadPoints) {
+// says why itself); more than `limits` take are counted from the texts alone.
+std::size_t designCountOf(const std::vector<std::string>& arguments, const DesignCommandLimits& limits,
+                          std::size_t& loadPoints) {
     try {
         const cli::CommandLine commandLine = cli::parseCommandLine(arguments);
         if (commandLine.action != cli::CommandLine::Action::Design) return 0;
+        const std::size_t counted = countedDesigns(commandLine.design, loadPoints);
+        if (counted > limits.designs || loadPoints > limits.loadPoints) return counted;
         const engine::DesignRequest sweep = engine::readDesignRequest(commandLine.design);
         const std::size_t designs = engine::designCount(sweep);
-        const std::size_t loads = sweep.loads.size();
-        loadPoints = loads != 0 && designs > SIZE_MAX / loads ? SIZE_MAX : designs * loads;
+        loadPoints = saturatingProduct(designs, sweep.loads.size());
         return designs;
     } catch (const engine::RequestError&) {
         return 0;
@@ -44,7 +81,7 @@ std::size_t designCountOf(const std::vector<std::string>& arguments, std::size_t
 
 DesignCommandRun runDesignCommand(const std::vector<std::string>& arguments, const DesignCommandLimits& limits) {
     DesignCommandRun run;
-    run.designs = designCountOf(arguments, run.loadPoints);
+    run.designs = designCountOf(arguments, limits, run.loadPoints);
     if (run.designs > limits.designs || run.loadPoints > limits.loadPoints) {
         run.status = DesignCommandRun::tooLarge;
         return run;

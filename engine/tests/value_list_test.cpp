@@ -40,7 +40,19 @@ TEST(ValueList, ListsAndRangesExpandInOrder) {
         const ValueList list = parseValueList(c.text);
         EXPECT_FALSE(list.refusal) << c.text << ": " << list.refusal->rule;
         EXPECT_EQ(list.values, c.values) << c.text;
+        EXPECT_EQ(valueCount(c.text), c.values.size()) << c.text;
     }
+}
+
+// The page declines a list too long for it from its text alone, before any value is
+// made: the count of a range is its ends and step; a list is counted up to the item
+// that its reading refuses.
+TEST(ValueList, ValuesAreCountedWithoutExpanding) {
+    EXPECT_EQ(valueCount("0:100000000000000000:1"), 100'000'000'000'000'001U);
+    EXPECT_EQ(valueCount("1:1000000:1,5"), 1'000'001U);  // more than a list takes: counted all the same
+    EXPECT_EQ(valueCount("1,2,x:1,7"), 2U);
+    EXPECT_EQ(valueCount("2:1:0.5"), 0U);
+    EXPECT_EQ(valueCount(""), 0U);
 }
 
 TEST(ValueList, TheLoadRangeHasFifteenValuesEndingAtTheStop) {

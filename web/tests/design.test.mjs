@@ -252,6 +252,17 @@ describe('the design view', () => {
     assert.match(await note.textContent(), /ask for 1000 designs .* up to 200 designs/);
     await enter(page, { ...bridge, voltage: '1:200:1', load: '' });
     await page.waitForFunction(() => document.querySelector('#design-results caption')?.textContent === '200 designs');
+    // Pasted ranges of a million values: counted from their text, declined at once.
+    for (const huge of [{ voltage: '1:1000000:1' }, { voltage: '1:999999:1,x' }, { load: '0.1:1.5:0.000001' },
+                        { ripple: '1:100000000000000000:1', frequency: '1:1000000:1' }]) {
+      const declined = await page.evaluate((f) => {
+        const start = performance.now();
+        try { window.rectifierDesign(f); } catch (e) { return { ms: performance.now() - start, message: e.message }; }
+        return null;
+      }, { ...bridge, ...huge });
+      assert.ok(declined && /the page computes up to 200 designs/.test(declined.message), JSON.stringify(declined));
+      assert.ok(declined.ms < 100, `${JSON.stringify(huge)}: ${declined.ms} ms`);
+    }
     await close();
   });
 
