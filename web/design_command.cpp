@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <sstream>
+#include <variant>
 
 #include "arith/numeric.hpp"
 #include "cli/command_line.hpp"
@@ -31,13 +32,14 @@ std::size_t saturatingProduct(std::uint64_t a, std::uint64_t b) {
     return static_cast<std::size_t>(a * b);
 }
 
-// How many values an option's lists give, counted from their texts alone; `none` when
-// the option is not given.
-std::uint64_t valueCountOf(const std::vector<std::string>& texts, std::uint64_t none) {
-    if (texts.empty()) return none;
+// How many values an option's lists give, counted from their texts alone (a number
+// given as such is one); `none` when the option is not given.
+std::uint64_t valueCountOf(const engine::GivenValues& given, std::uint64_t none) {
+    if (given.empty()) return none;
     std::uint64_t count = 0;
-    for (const std::string& text : texts) {
-        const std::uint64_t values = engine::valueCount(text);
+    for (const engine::GivenValue& value : given) {
+        const auto* text = std::get_if<std::string>(&value);
+        const std::uint64_t values = text == nullptr ? 1 : engine::valueCount(*text);
         count = values > UINT64_MAX - count ? UINT64_MAX : count + values;
     }
     return count;
