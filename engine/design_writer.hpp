@@ -33,6 +33,11 @@ std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated =
 std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated, int digits, TextEncoder encoder,
                                              bool refined = false);
 
+// The designs as the page's design view shows them: per design its heading, its figures
+// as text shows them (label, rounded value and unit) grouped under the table of
+// figures' headings, and its load table's cells.
+std::unique_ptr<DesignWriter> makeGroupedJsonWriter(ByteOutput& output, int digits);
+
 // The writer of `format`; `digits` is for text only (JSON and CSV keep every digit).
 std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated,
                                                int digits, TextEncoder encoder, bool refined = false);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/design_writer.hpp"
+#include "engine/figure_lines.hpp"
 #include "engine/figures.hpp"
-#include "engine/input_names.hpp"
 #include "engine/simulation_warnings.hpp"
 #include "engine/rounded_number.hpp"
 #include "engine/shortest_number.hpp"
@@ -24,9 +24,6 @@ namespace rectifier::engine {
 namespace {
 
 constexpr std::size_t chunkBytes = 64 * 1024;
-
-// An input or an assumption, as exactly as it was given: 12, 0.35, 1e-05.
-std::string given(Single value) { return shortestText(value); }
 
 std::string padded(std::string text, std::size_t width) {
     // Counted in characters: the labels and units are ASCII but for µ and Ω (two bytes each).
@@ -58,57 +55,9 @@ private:
     std::string text_;
 };
 
-void appendHeading(std::string& text, const DesignCase& c) {
-    text.append(circuitName(c.circuit)).append(", core ").append(namesOf(c.core).cyrillic).append(": ");
-    text += given(c.voltage) + " V, " + given(c.current) + " A, ripple " + given(c.ripple) + " %\n";
-}
-
-// The figures that text shows on lines of their own, in the order of their lines.
-std::vector<const Figure*> textLineFigures() {
-    std::vector<const Figure*> lined;
-    for (const Figure& figure : designFigures()) {
-        if (figure.textLine != 0) lined.push_back(&figure);
-    }
-    std::stable_sort(lined.begin(), lined.end(),
-                     [](const Figure* a, const Figure* b) { return a->textLine < b->textLine; });
-    return lined;
-}
-
-std::string numberText(Single value, TextDigits rule, int digits) {
-    return rule == TextDigits::Exact ? given(value) : roundedText(value, digits);
-}
-
-// A figure's value and unit as text shows them: in millionths (µF) where that is a
-// finite Single, else in the unit itself (a rated current near the top of the range).
-std::pair<std::string, std::string> shownFigure(const Figure& figure, double value, const DesignCase& c, int digits) {
-    std::string unit = figureUnit(figure, c);
-    auto shown = static_cast<Single>(value);
-    if (figure.inMillionths) {
-        if (const auto millionths = static_cast<Single>(value * 1e6); std::isfinite(millionths)) {
-            shown = millionths;
-            unit = "µ" + unit;
-        }
-    }
-    return {numberText(shown, figure.digits, digits), unit};
-}
-
-// Each figure that exists on its line, a joined one in brackets after the line before it.
+// The figures of the design, one a line, label and value in columns.
 void appendFigures(Block& block, const ComputedDesign& design) {
-    static const std::vector<const Figure*> lined = textLineFigures();
-    const DesignCase& c = design.designCase;
-    for (const Figure* figure : lined) {
-        const FigureReading reading = figure->read(design);
-        const auto* value = std::get_if<double>(&reading);
-        if (value == nullptr) continue;
-        const auto [number, unit] = shownFigure(*figure, *value, c, block.digits());
-        const std::string valueText = unit.empty() ? number : number + " " + unit;
-        if (figure->joined) {
-            block.text().pop_back();
-            block.text() += " (" + valueText + ")\n";
-        } else {
-            block.line(figureLabel(*figure, c), valueText);
-        }
-    }
+    for (const FigureLine& line : figureLines(design, block.digits())) block.line(line.label, line.text);
 }
 
 // The figures of `group` (simulated or refined) beside those they are compared with, the
@@ -165,22 +114,16 @@ void appendLoadTable(std::string& text, const ComputedDesign& design, int digits
                      const std::function<void(std::string&)>& writeOut) {
     if (loadRowCount(design) == 0) return;
     static constexpr std::array<std::size_t, 2> columnWidths = {20, 22};  // the last column runs to the end
-    const std::span<const LoadFigure> columns = loadFigures();
-    const auto appendRow = [&](auto cellOf) {
+    const auto appendRow = [&](const std::vector<std::string>& cells) {
         text += "  ";
-        for (std::size_t k = 0; k < columns.size(); ++k) {
-            text += k < columnWidths.size() ? padded(cellOf(columns[k]), columnWidths[k]) : cellOf(columns[k]);
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            text += k < columnWidths.size() ? padded(cells[k], columnWidths[k]) : cells[k];
         }
         text += '\n';
     };
-    appendRow([](const LoadFigure& column) { return std::string(column.label) + ", " + std::string(column.unit); });
+    appendRow(loadColumnHeadings());
     forEachLoadRow(design, [&](const LoadRow& row) {
-        appendRow([&](const LoadFigure& column) {
-            const FigureReading reading = column.read(row);
-            const auto* value = std::get_if<double>(&reading);
-            if (value == nullptr) return std::string(column.missingText);
-            return numberText(static_cast<Single>(*value), column.digits, digits);
-        });
+        appendRow(loadCells(row, digits));
         if (text.size() >= chunkBytes) writeOut(text);
     });
 }
@@ -195,14 +138,8 @@ public:
         Block block(digits_);
         if (!first_) block.text() += '\n';
         first_ = false;
-        const DesignCase& c = design.designCase;
-        appendHeading(block.text(), c);
+        block.text() += designHeading(design.designCase) + '\n';
         appendFigures(block, design);
-        block.line("assumptions", given(c.constants.supplyFrequency) + " Hz supply, " +
-                                      given(c.constants.diodeDrop) + " V diode drop, " +
-                                      given(c.constants.fluxDensity) + " T flux density, mains " +
-                                      given(c.constants.mainsTolerance) + " % either side");
-        if (!design.error.empty()) block.line("error", design.error);
         if (simulated_) {
             appendSimulation(block.text(), design, digits_);
             appendWarnings(block.text(), design, refined_);

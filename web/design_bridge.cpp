@@ -1,53 +1,50 @@
-// The design command for the page's script (page.js): C functions over
-// runDesignCommand, with the run kept until the script has read it and freed it.
+// The design view's computation for its script (design.js): C functions over
+// runDesignView, with the run kept until the script has read it and freed it.
 
 #include <emscripten.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "web/design_command.hpp"
+#include "web/design_view_run.hpp"
 
-using rectifier::web::DesignCommandRun;
+using rectifier::web::DesignViewRun;
 
 extern "C" {
 
-// Runs `rectifier` with the `count` arguments at `arguments`, unless they ask for
-// more designs or load points than the limits; the script frees the run with
-// rectifierRunFree.
-EMSCRIPTEN_KEEPALIVE DesignCommandRun* rectifierRunDesign(const char* const* arguments, int count, int designLimit,
-                                                         int loadPointLimit) {
-    const std::vector<std::string> texts(arguments, arguments + count);
-    const rectifier::web::DesignCommandLimits limits{.designs = static_cast<std::size_t>(designLimit),
-                                                     .loadPoints = static_cast<std::size_t>(loadPointLimit)};
-    return new DesignCommandRun(rectifier::web::runDesignCommand(texts, limits));
+// Runs the `count` fields of the form whose names and texts (UTF-8, each with its length
+// in bytes, so that a NUL in a text reaches the rules) are at `names` and `texts`, for
+// the output numbered as DesignViewOutput numbers them, unless they ask for more designs
+// or load points than the limits; the script frees the run with rectifierViewFree.
+EMSCRIPTEN_KEEPALIVE DesignViewRun* rectifierDesignView(const char* const* names, const int* nameLengths,
+                                                       const char* const* texts, const int* textLengths, int count,
+                                                       int output, int designLimit, int loadPointLimit) {
+    std::vector<rectifier::web::FormField> fields;
+    for (int k = 0; k < count; ++k) {
+        fields.emplace_back(std::string(names[k], static_cast<std::size_t>(nameLengths[k])),
+                            std::string(texts[k], static_cast<std::size_t>(textLengths[k])));
+    }
+    const rectifier::web::DesignViewLimits limits{.designs = static_cast<std::size_t>(designLimit),
+                                                  .loadPoints = static_cast<std::size_t>(loadPointLimit)};
+    return new DesignViewRun(
+        rectifier::web::runDesignView(fields, static_cast<rectifier::web::DesignViewOutput>(output), limits));
 }
 
-EMSCRIPTEN_KEEPALIVE int rectifierRunStatus(const DesignCommandRun* run) { return run->status; }
-EMSCRIPTEN_KEEPALIVE double rectifierRunDesigns(const DesignCommandRun* run) { return static_cast<double>(run->designs); }
-EMSCRIPTEN_KEEPALIVE double rectifierRunLoadPoints(const DesignCommandRun* run) {
+EMSCRIPTEN_KEEPALIVE int rectifierViewStatus(const DesignViewRun* run) { return run->status; }
+EMSCRIPTEN_KEEPALIVE double rectifierViewDesigns(const DesignViewRun* run) { return static_cast<double>(run->designs); }
+EMSCRIPTEN_KEEPALIVE double rectifierViewLoadPoints(const DesignViewRun* run) {
     return static_cast<double>(run->loadPoints);
 }
-EMSCRIPTEN_KEEPALIVE const char* rectifierRunOutput(const DesignCommandRun* run) { return run->output.c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* rectifierRunErrors(const DesignCommandRun* run) { return run->errors.c_str(); }
-EMSCRIPTEN_KEEPALIVE void rectifierRunFree(DesignCommandRun* run) { delete run; }
-
-// The text of a file that a run wrote (--plot, --spice), removed from the page's
-// memory file system; null when there is none. The script frees it with free.
-EMSCRIPTEN_KEEPALIVE char* rectifierTakeFile(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return nullptr;
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    file.close();
-    std::remove(path);
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
+EMSCRIPTEN_KEEPALIVE const char* rectifierViewOutput(const DesignViewRun* run) { return run->output.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* rectifierViewErrors(const DesignViewRun* run) { return run->errors.c_str(); }
+EMSCRIPTEN_KEEPALIVE int rectifierViewFileCount(const DesignViewRun* run) { return static_cast<int>(run->files.size()); }
+EMSCRIPTEN_KEEPALIVE const char* rectifierViewFileName(const DesignViewRun* run, int k) {
+    return run->files.at(static_cast<std::size_t>(k)).first.c_str();
 }
+EMSCRIPTEN_KEEPALIVE const char* rectifierViewFileText(const DesignViewRun* run, int k) {
+    return run->files.at(static_cast<std::size_t>(k)).second.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void rectifierViewFree(DesignViewRun* run) { delete run; }
 
 }  // extern "C"

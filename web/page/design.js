@@ -1,7 +1,23 @@
-// The design view: a form of the command line's options, and on every valid change
-// the figures, the load table and the plot, computed by the command line itself
-// (rectifier-design.js, `rectifier design ...` compiled to WebAssembly). Scripts get
-// the same through window.rectifierDesign(fields).
+// The design view: a form of the design's options, and on every valid change the
+// figures, the load table and the plot, computed by the engine that the command line
+// runs (rectifier-design.js, compiled to WebAssembly).
+//
+// What this script takes from the engine (runDesign below; every call is synchronous):
+//   runDesign(fields, output) -> { status, designs, loadPoints, output, errors, files }
+//     fields: { optionName: text } of the form's own options (the `designOptions`
+//       names: the command line's long names); an empty text leaves the option out;
+//       any other name, a NUL or a lone surrogate is refused as a value is.
+//     output: 'records' (the view's JSON records, with the picture as
+//       files.get('rectifier.svg')), 'json' or 'csv' (the bytes of -o json / -o csv),
+//       or 'netlists' (files.get('rectifier.cir'), or 'rectifier-1.cir', ... for
+//       several designs).
+//     It throws an Error with the refusal's line ("rectifier: --ripple 0.5: must be at
+//     least 1 %"), or one with `tooLarge` set for a sweep beyond the page's limits.
+//   A record is one design: { heading, groups: [{ heading, figures: [{ key, label,
+//     text }] }], load: { columns: [heading], rows: [[cell]] } }, the figures as the
+//     text format words and rounds them, grouped and labelled by the engine's table of
+//     figures (Design, Working, Ratings).
+// Scripts get the JSON of -o json through window.rectifierDesign(fields).
 (() => {
 'use strict';
 
@@ -32,59 +48,69 @@ const designOptions = [
 const designLimit = 200;
 const loadPointLimit = 20000;
 const tooLarge = -1;  // the status of a run that was declined
-const plotFile = '/tmp/rectifier.svg';
-const netlistFile = '/tmp/rectifier.cir';
+const outputs = { records: 0, json: 1, csv: 2, netlists: 3 };  // as the engine's bridge numbers them
+const plotFile = 'rectifier.svg';
 
 let program = null;  // the WebAssembly module, once it has loaded
 
-// Runs `rectifier` with `args` and takes the files named in `files` that it wrote.
-function runCommand(args, files = []) {
+// A text with a UTF-16 surrogate that has no partner: it stands for no character, and
+// the engine's UTF-8 could not hold it.
+const loneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
+
+// The engine's run of the form's `fields` for `output`, its texts and files taken.
+function runEngine(fields, output) {
   const allocated = [];
-  const text = (value) => {
-    const size = program.lengthBytesUTF8(value) + 1;
-    const at = program._malloc(size);
-    program.stringToUTF8(value, at, size);
+  const allocate = (size) => {
+    const at = program._malloc(Math.max(size, 1));
     allocated.push(at);
     return at;
   };
-  const list = program._malloc(4 * Math.max(args.length, 1));
-  args.forEach((arg, i) => program.setValue(list + 4 * i, text(arg), 'i32'));
-  const run = program._rectifierRunDesign(list, args.length, designLimit, loadPointLimit);
+  // Each text as UTF-8 with its length in bytes, so that a NUL in it reaches the rules.
+  const texts = (values) => {
+    const pointers = allocate(4 * values.length);
+    const lengths = allocate(4 * values.length);
+    values.forEach((value, i) => {
+      const size = program.lengthBytesUTF8(value);
+      const at = allocate(size + 1);
+      program.stringToUTF8(value, at, size + 1);
+      program.setValue(pointers + 4 * i, at, 'i32');
+      program.setValue(lengths + 4 * i, size, 'i32');
+    });
+    return [pointers, lengths];
+  };
+  const given = Object.entries(fields).filter(([, value]) => value !== '' && value !== undefined && value !== null)
+    .map(([name, value]) => [name, String(value)]);
+  const [names, nameLengths] = texts(given.map(([name]) => name));
+  const [values, valueLengths] = texts(given.map(([, value]) => value));
+  const run = program._rectifierDesignView(names, nameLengths, values, valueLengths, given.length, outputs[output],
+                                           designLimit, loadPointLimit);
+  allocated.forEach((at) => program._free(at));
   const result = {
-    status: program._rectifierRunStatus(run),
-    designs: program._rectifierRunDesigns(run),
-    loadPoints: program._rectifierRunLoadPoints(run),
-    output: program.UTF8ToString(program._rectifierRunOutput(run)),
-    errors: program.UTF8ToString(program._rectifierRunErrors(run)),
+    status: program._rectifierViewStatus(run),
+    designs: program._rectifierViewDesigns(run),
+    loadPoints: program._rectifierViewLoadPoints(run),
+    output: program.UTF8ToString(program._rectifierViewOutput(run)),
+    errors: program.UTF8ToString(program._rectifierViewErrors(run)),
     files: new Map(),
   };
-  program._rectifierRunFree(run);
-  for (const file of files) {
-    const taken = program._rectifierTakeFile(text(file));
-    if (taken) {
-      result.files.set(file, program.UTF8ToString(taken));
-      program._free(taken);
-    }
+  for (let i = 0; i < program._rectifierViewFileCount(run); ++i) {
+    result.files.set(program.UTF8ToString(program._rectifierViewFileName(run, i)),
+                     program.UTF8ToString(program._rectifierViewFileText(run, i)));
   }
-  allocated.forEach((at) => program._free(at));
-  program._free(list);
+  program._rectifierViewFree(run);
   return result;
 }
 
-// The arguments of `rectifier design` for `fields`: each one given as --name=value
-// (so that a value starting with "-" stays a value); an empty one is left out.
-function argumentsOf(fields) {
-  const args = ['design'];
+// The engine's run for `fields`; throws the refusal line of a refused value or field,
+// or the page's note for a computation too large for it.
+function runDesign(fields, output) {
   for (const [name, value] of Object.entries(fields)) {
-    if (value !== '' && value !== undefined && value !== null) args.push(`--${name}=${value}`);
+    if (typeof value === 'string' && loneSurrogate.test(value)) {
+      const shown = value.replace(/[\uD800-\uDFFF]/g, (c) => `\\u${c.charCodeAt(0).toString(16).toUpperCase()}`);
+      throw new Error(`rectifier: --${name} ${shown}: holds a lone surrogate, which is no character`);
+    }
   }
-  return args;
-}
-
-// The command's run for `fields` and the further `args`; throws the refusal line of
-// a usage error, or the page's note for a computation too large for it.
-function runDesign(fields, args, files) {
-  const run = runCommand(argumentsOf(fields).concat(args), files);
+  const run = runEngine(fields, output);
   if (run.status === tooLarge) {
     const error = new Error(`these inputs ask for ${run.designs} designs and ${run.loadPoints} load points; ` +
                             `the page computes up to ${designLimit} designs and ${loadPointLimit} load points ` +
@@ -96,10 +122,10 @@ function runDesign(fields, args, files) {
   return run;
 }
 
-// What `rectifier design ... -o json` writes for `fields` (long option names and the
-// strings as typed).
+// What `rectifier design ... -o json` writes for `fields` (the form's option names and
+// the strings as typed).
 function rectifierDesign(fields) {
-  return runDesign(fields, ['--format=json']).output;
+  return runDesign(fields, 'json').output;
 }
 
 // --- the form ---------------------------------------------------------------
@@ -184,11 +210,9 @@ function compute() {
   const fields = formFields();
   for (const name of inputs.keys()) showMessage(name);
   note.hidden = true;
-  let json;
   let run;
   try {
-    json = rectifierDesign(fields);
-    run = runDesign(fields, ['--format=text', `--plot=${plotFile}`], [plotFile]);
+    run = runDesign(fields, 'records');
   } catch (refusal) {
     const { refusals, unplaced } = refusal.tooLarge ? { refusals: new Map(), unplaced: refusal.message } : refusalsOf(fields, refusal);
     for (const [name, text] of refusals) showMessage(name, text);
@@ -200,50 +224,17 @@ function compute() {
     netlists.hidden = true;
     return;
   }
-  shown = { fields, json, svg: run.files.get(plotFile), designs: run.designs };
-  showResults(designsOfText(run.output), shown.svg);
+  shown = { fields, svg: run.files.get(plotFile), designs: run.designs };
+  showResults(JSON.parse(run.output), shown.svg);
   files.hidden = false;
   netlists.hidden = true;
 }
 
 // --- the results --------------------------------------------------------------
 
-// The designs of the text format: a heading line, then lines of columns two or more
-// blanks apart: labelled figures (two columns), and the load table (three or more,
-// its heading first).
-function designsOfText(text) {
-  const designs = [];
-  for (const line of text.split('\n')) {
-    if (line === '') continue;
-    if (!line.startsWith(' ')) {
-      designs.push({ heading: line, figures: [], load: [] });
-      continue;
-    }
-    const cells = line.trim().split(/ {2,}/);
-    const design = designs[designs.length - 1];
-    (cells.length > 2 ? design.load : design.figures).push(cells);
-  }
-  return designs;
-}
-
-// The headings the figures are shown under, chosen by their labels in the text format
-// (which may end in " (each half)" or ", +10 % mains"); the design's own figures are
-// those that neither names.
-const figureGroups = [
-  { heading: 'Working', labels: /^(winding resistance|diode resistance|total resistance|parameter A|cut-off angle)$/ },
-  { heading: 'Ratings', labels: /^(diode (peak|RMS|average) current|diode reverse voltage|switch-on surge|capacitor (voltage|ripple current))\b/ },
-];
-const designGroup = 'Design';
-
-// The figures under their headings: the design's, the working, the ratings, each in
-// the text format's order; a heading with none is left out.
-function groupedFigures(figures) {
-  const groups = new Map([designGroup, ...figureGroups.map((group) => group.heading)].map((heading) => [heading, []]));
-  for (const figure of figures) {
-    groups.get(figureGroups.find((group) => group.labels.test(figure[0]))?.heading ?? designGroup).push(figure);
-  }
-  return [...groups].filter(([, rows]) => rows.length > 0);
-}
+// The figures of a record under their headings, each [label, text], in the text
+// format's order.
+const groupedFigures = (design) => design.groups.map((group) => [group.heading, group.figures.map((f) => [f.label, f.text])]);
 
 // A table under its caption, or under the heading `labelledBy` names.
 function table(caption, head, body, rowHeadings, kind = 'rows', labelledBy = null) {
@@ -268,12 +259,17 @@ function table(caption, head, body, rowHeadings, kind = 'rows', labelledBy = nul
 // One row a design: its heading, then its figures under the labels of all designs.
 // The labels are grouped under the figures' headings, a row of them above the labels.
 function sweepTable(designs) {
-  const labels = [];
-  for (const design of designs) for (const [label] of design.figures) if (!labels.includes(label)) labels.push(label);
-  const groups = groupedFigures(labels.map((label) => [label]));
+  const labelsUnder = new Map();  // heading: labels, each group's in the order met
+  for (const design of designs) {
+    for (const [heading, figures] of groupedFigures(design)) {
+      const labels = labelsUnder.get(heading) ?? labelsUnder.set(heading, []).get(heading);
+      for (const [label] of figures) if (!labels.includes(label)) labels.push(label);
+    }
+  }
+  const groups = [...labelsUnder].map(([heading, labels]) => [heading, labels.map((label) => [label])]);
   const ordered = groups.flatMap(([, figures]) => figures.map(([label]) => label));
   const rows = designs.map((design) => {
-    const values = new Map(design.figures.map(([label, value]) => [label, value ?? '']));
+    const values = new Map(groupedFigures(design).flatMap(([, figures]) => figures));
     return [design.heading, ...ordered.map((label) => values.get(label) ?? '')];
   });
   const made = table(`${designs.length} designs`, ['design', ...ordered], rows, true);
@@ -288,14 +284,14 @@ function sweepTable(designs) {
 
 // The figures of one design, a table under each of their headings.
 function figureTables(design) {
-  return groupedFigures(design.figures).flatMap(([heading, rows]) => {
+  return groupedFigures(design).flatMap(([heading, rows]) => {
     const id = `figures-${heading.toLowerCase()}`;
     return [element('h3', heading, { id }), table(heading, ['figure', 'value'], rows, true, 'figures', id)];
   });
 }
 
 // A design's load table under the heading or summary `labelledBy` names.
-const loadTable = (design, labelledBy) => table(null, design.load[0], design.load.slice(1), false, 'rows', labelledBy);
+const loadTable = (design, labelledBy) => table(null, design.load.columns, design.load.rows, false, 'rows', labelledBy);
 
 // The rows of a sweep's load tables shown open; with more, each design's is closed
 // until the user opens it.
@@ -303,9 +299,9 @@ const openLoadRows = 40;
 
 // A sweep's load tables, one a design under its heading.
 function sweepLoadTables(designs) {
-  const withLoad = designs.filter((design) => design.load.length > 0);
+  const withLoad = designs.filter((design) => design.load.rows.length > 0);
   if (withLoad.length === 0) return [];
-  const open = withLoad.reduce((rows, design) => rows + design.load.length - 1, 0) <= openLoadRows;
+  const open = withLoad.reduce((rows, design) => rows + design.load.rows.length, 0) <= openLoadRows;
   const parts = withLoad.map((design, i) => {
     const details = element('details', undefined, { class: 'load' });
     details.open = open;
@@ -320,7 +316,7 @@ function showResults(designs, svg) {
   if (designs.length === 1) {
     const [design] = designs;
     parts.push(element('h2', design.heading), ...figureTables(design));
-    if (design.load.length > 0) parts.push(element('h3', 'Load characteristic', { id: 'load' }), loadTable(design, 'load'));
+    if (design.load.rows.length > 0) parts.push(element('h3', 'Load characteristic', { id: 'load' }), loadTable(design, 'load'));
   } else {
     parts.push(sweepTable(designs), ...sweepLoadTables(designs));
   }
@@ -346,26 +342,23 @@ function download(name, type, text) {
 // The netlists of the designs shown: one file, or with several designs one link each,
 // named as the command line names them (rectifier-1.cir, ...).
 function offerNetlists() {
-  const count = shown.designs;
-  const names = count === 1 ? [netlistFile] : Array.from({ length: count }, (_, i) => netlistFile.replace('.cir', `-${i + 1}.cir`));
-  const run = runDesign(shown.fields, ['--format=json', `--spice=${netlistFile}`], names);
-  const written = names.filter((name) => run.files.has(name));
-  if (count === 1) {
-    if (written.length === 1) download('rectifier.cir', 'text/plain', run.files.get(netlistFile));
+  const run = runDesign(shown.fields, 'netlists');
+  if (shown.designs === 1) {
+    if (run.files.has('rectifier.cir')) download('rectifier.cir', 'text/plain', run.files.get('rectifier.cir'));
     return;
   }
-  netlists.replaceChildren(...written.map((name) => {
+  netlists.replaceChildren(...[...run.files].map(([name, text]) => {
     const item = element('li');
-    const link = item.appendChild(element('a', name.slice(name.lastIndexOf('/') + 1), { download: name.slice(name.lastIndexOf('/') + 1) }));
-    link.href = URL.createObjectURL(new Blob([run.files.get(name)], { type: 'text/plain' }));
+    const link = item.appendChild(element('a', name, { download: name }));
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
     return item;
   }));
   netlists.hidden = false;
 }
 
 const fileMakers = {
-  json: () => download('rectifier.json', 'application/json', shown.json),
-  csv: () => download('rectifier.csv', 'text/csv', runDesign(shown.fields, ['--format=csv']).output),
+  json: () => download('rectifier.json', 'application/json', rectifierDesign(shown.fields)),
+  csv: () => download('rectifier.csv', 'text/csv', runDesign(shown.fields, 'csv').output),
   svg: () => download('rectifier.svg', 'image/svg+xml', shown.svg),
   spice: offerNetlists,
 };

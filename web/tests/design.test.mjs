@@ -1,4 +1,4 @@
-// The page's design view in a real shared.browser against the native program: the form's
+// The page's design view in a real browser against the native program: the form's
 // figures, its files and its refusals are what `rectifier design ...` gives for the
 // same options. The native program is the debug build of the source tree, which the
 // suite's own workflow (`cmake --workflow --preset test`, CI's step before the web
@@ -242,6 +242,25 @@ describe('the design view', () => {
     await page.waitForSelector('#design-results h2');
     assert.equal(await page.getAttribute('#field-ripple', 'aria-invalid'), 'false');
     assert.deepEqual(errors, []);
+    await close();
+  });
+
+  test('window.rectifierDesign takes the form\'s own fields alone, and no NUL or lone surrogate', async () => {
+    const { page, close } = await openDesign();
+    const thrown = (fields) => page.evaluate((f) => {
+      try { window.rectifierDesign(f); return null; } catch (e) { return e.message; }
+    }, fields);
+    for (const name of ['plot', 'spice', 'jobs', 'help', 'format', 'simulate', 'Voltage']) {
+      assert.equal(await thrown({ ...bridge, [name]: 'x.svg' }), `rectifier: the form has no field '${name}'`, name);
+    }
+    assert.equal(await thrown({ ...bridge, voltage: '12\u0000--plot=x.svg' }),
+                 'rectifier: --voltage 12\\x00--plot=x.svg: holds a NUL character');
+    assert.equal(await thrown({ ...bridge, core: 'S\uD800HL' }),
+                 'rectifier: --core S\\uD800HL: holds a lone surrogate, which is no character');
+    assert.equal(await thrown({ ...bridge, voltage: '\uDC0012' }),
+                 'rectifier: --voltage \\uDC0012: holds a lone surrogate, which is no character');
+    // A pair is one character, which the rules then read as they read any other.
+    assert.match(await thrown({ ...bridge, core: '\uD83D\uDE00' }), /^rectifier: --core 😀: must be/);
     await close();
   });
 

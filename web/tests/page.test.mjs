@@ -1,4 +1,4 @@
-// The calculator's web page in a real shared.browser: the same screen and keys as at the
+// The calculator's web page in a real browser: the same screen and keys as at the
 // terminal, read back from the terminal widget.
 import assert from 'node:assert/strict';
 import path from 'node:path';

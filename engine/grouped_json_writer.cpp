@@ -1,0 +1,99 @@
+// The designs as the page's design view shows them: JSON, one object a design with its
+// heading, its figures as text shows them (label and rounded value with its unit)
+// grouped under the headings of the table of figures, and its load table's cells.
+
+#include <string>
+#include <vector>
+
+#include "engine/design_writer.hpp"
+#include "engine/figure_lines.hpp"
+#include "engine/json_text.hpp"
+
+namespace rectifier::engine {
+
+namespace {
+
+constexpr std::size_t chunkBytes = 64 * 1024;
+
+// The groups a figure line may be shown under, in the order they are shown.
+constexpr FigureGroup shownGroups[] = {FigureGroup::Design, FigureGroup::Working, FigureGroup::Ratings,
+                                       FigureGroup::Simulated, FigureGroup::Refined};
+
+void appendStrings(std::string& text, const std::vector<std::string>& strings) {
+    text += '[';
+    for (std::size_t k = 0; k < strings.size(); ++k) {
+        if (k != 0) text += ',';
+        appendJsonString(text, strings[k]);
+    }
+    text += ']';
+}
+
+void appendGroups(std::string& text, const std::vector<FigureLine>& lines) {
+    text += "\"groups\":[";
+    bool firstGroup = true;
+    for (const FigureGroup group : shownGroups) {
+        bool firstLine = true;
+        for (const FigureLine& line : lines) {
+            if (line.group != group) continue;
+            if (firstLine) {
+                text += firstGroup ? "{\"heading\":" : ",{\"heading\":";
+                appendJsonString(text, groupHeading(group));
+                text += ",\"figures\":[";
+                firstGroup = false;
+            }
+            text += firstLine ? "{\"key\":" : ",{\"key\":";
+            firstLine = false;
+            appendJsonString(text, line.key);
+            text += ",\"label\":";
+            appendJsonString(text, line.label);
+            text += ",\"text\":";
+            appendJsonString(text, line.text);
+            text += '}';
+        }
+        if (!firstLine) text += "]}";
+    }
+    text += ']';
+}
+
+class GroupedJsonWriter final : public DesignWriter {
+public:
+    GroupedJsonWriter(ByteOutput& output, int digits) : output_(output), digits_(digits) {}
+
+    void write(const ComputedDesign& design) override {
+        std::string text = first_ ? "[\n{\"heading\":" : ",\n{\"heading\":";
+        first_ = false;
+        appendJsonString(text, designHeading(design.designCase));
+        text += ',';
+        appendGroups(text, figureLines(design, digits_));
+        text += ",\"load\":{\"columns\":";
+        appendStrings(text, loadColumnHeadings());
+        text += ",\"rows\":[";
+        bool firstRow = true;
+        forEachLoadRow(design, [&](const LoadRow& row) {
+            if (!firstRow) text += ',';
+            firstRow = false;
+            appendStrings(text, loadCells(row, digits_));
+            if (text.size() >= chunkBytes) {
+                output_.write(text);
+                text.clear();
+            }
+        });
+        text += "]}}";
+        output_.write(text);
+    }
+
+    void finish() override { output_.write(first_ ? "[]\n" : "\n]\n"); }
+
+private:
+    ByteOutput& output_;
+    int digits_;
+    bool first_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<DesignWriter> makeGroupedJsonWriter(ByteOutput& output, int digits) {
+    return std::make_unique<GroupedJsonWriter>(output, digits);
+}
+
+}  // namespace rectifier::engine

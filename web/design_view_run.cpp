@@ -1,0 +1,166 @@
+#include "web/design_view_run.hpp"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <variant>
+
+#include "arith/numeric.hpp"
+#include "console/devices.hpp"
+#include "engine/design_exports.hpp"
+#include "engine/design_run.hpp"
+#include "engine/design_writer.hpp"
+#include "engine/output_files.hpp"
+#include "engine/printable_text.hpp"
+#include "engine/request_error.hpp"
+#include "engine/request_options.hpp"
+#include "engine/sweep.hpp"
+#include "engine/value_list.hpp"
+
+namespace rectifier::web {
+
+namespace {
+
+constexpr const char* plotName = "rectifier.svg";
+constexpr const char* netlistName = "rectifier.cir";
+
+// Standard output kept as its bytes.
+class TextOutput final : public ByteOutput {
+public:
+    std::string bytes;
+    void flush() override {}
+
+private:
+    void overflow(std::string_view data) override { bytes += data; }
+};
+
+// The files a run writes, kept in the order written.
+class KeptFiles final : public engine::OutputFiles {
+public:
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string write(const std::string& path, const std::string& text) override {
+        files.emplace_back(path, text);
+        return {};
+    }
+};
+
+// The request input of the form's fields; a name the form does not have is refused.
+engine::RequestInput requestInputOf(const std::vector<FormField>& fields) {
+    engine::RequestInput input;
+    for (const auto& [name, text] : fields) {
+        const engine::RequestOption* option = engine::requestOption(name);
+        if (option == nullptr || !option->takenBy(engine::Page)) {
+            throw engine::RequestError("the form has no field '" + name + "'");
+        }
+        if (text.empty()) continue;
+        if (const auto* list = std::get_if<engine::GivenValues engine::RequestInput::*>(&option->field)) {
+            (input.**list).emplace_back(text);
+        } else if (const auto* value = std::get_if<std::string engine::RequestInput::*>(&option->field)) {
+            input.**value = text;
+        }
+    }
+    return input;
+}
+
+// The outputs of `output` set in the request: what the form's fields cannot set.
+void setOutputs(engine::DesignRequest& request, DesignViewOutput output) {
+    request.format = output == DesignViewOutput::Csv ? engine::OutputFormat::Csv : engine::OutputFormat::Json;
+    if (output == DesignViewOutput::Records) request.plotFile = plotName;
+    if (output == DesignViewOutput::Netlists) request.spiceFile = netlistName;
+}
+
+std::unique_ptr<engine::DesignWriter> writerOf(const engine::DesignRequest& request, DesignViewOutput output,
+                                               ByteOutput& bytes) {
+    if (output == DesignViewOutput::Records) return engine::makeGroupedJsonWriter(bytes, request.digits);
+    return engine::makeDesignWriter(request.format, bytes, false, request.digits, {});
+}
+
+std::size_t saturatingProduct(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t most = SIZE_MAX;
+    if (a != 0 && b > most / a) return SIZE_MAX;
+    return static_cast<std::size_t>(a * b);
+}
+
+// How many values an option's lists give, counted from their texts alone (a number
+// given as such is one); `none` when the option is not given.
+std::uint64_t valueCountOf(const engine::GivenValues& given, std::uint64_t none) {
+    if (given.empty()) return none;
+    std::uint64_t count = 0;
+    for (const engine::GivenValue& value : given) {
+        const auto* text = std::get_if<std::string>(&value);
+        const std::uint64_t values = text == nullptr ? 1 : engine::valueCount(*text);
+        count = values > UINT64_MAX - count ? UINT64_MAX : count + values;
+    }
+    return count;
+}
+
+// The designs and load points the fields ask for, counted before any list is expanded
+// or any value read, so that a pasted range of a million values is declined at once;
+// the circuits, cores, U0, I0 and ripple must be given (else the rules refuse them).
+std::size_t countedDesigns(const engine::RequestInput& input, std::size_t& loadPoints) {
+    std::size_t designs = 1;
+    for (const auto* texts : {&input.circuits, &input.cores, &input.voltages, &input.currents, &input.ripples}) {
+        designs = saturatingProduct(designs, valueCountOf(*texts, 0));
+    }
+    for (const auto* texts : {&input.frequencies, &input.diodeDrops, &input.fluxDensities, &input.mainsTolerances}) {
+        designs = saturatingProduct(designs, valueCountOf(*texts, 1));
+    }
+    loadPoints = saturatingProduct(designs, valueCountOf(input.loads, 0));
+    return designs;
+}
+
+bool beyond(const DesignViewRun& run, const DesignViewLimits& limits) {
+    return run.designs > limits.designs || run.loadPoints > limits.loadPoints;
+}
+
+// The run of `fields` within `limits`; a refusal raises.
+void computeRun(DesignViewRun& run, const std::vector<FormField>& fields, DesignViewOutput output,
+                const DesignViewLimits& limits) {
+    const engine::RequestInput input = requestInputOf(fields);
+    run.designs = countedDesigns(input, run.loadPoints);
+    if (beyond(run, limits)) {
+        run.status = DesignViewRun::tooLarge;
+        return;
+    }
+    engine::DesignRequest request = engine::readDesignRequest(input);
+    run.designs = engine::designCount(request);
+    run.loadPoints = saturatingProduct(run.designs, request.loads.size());
+    if (beyond(run, limits)) {
+        run.status = DesignViewRun::tooLarge;
+        return;
+    }
+    setOutputs(request, output);
+    engine::requirePlottable(request);
+    KeptFiles files;
+    TextOutput bytes;
+    std::ostringstream errors;
+    const auto writer = writerOf(request, output, bytes);
+    run.status = engine::writeDesigns(request, *writer, bytes, errors, files);
+    run.output = std::move(bytes.bytes);
+    run.errors = errors.str();
+    run.files = std::move(files.files);
+}
+
+}  // namespace
+
+DesignViewRun runDesignView(const std::vector<FormField>& fields, DesignViewOutput output,
+                            const DesignViewLimits& limits) {
+    DesignViewRun run;
+    // The dialogue, paused at a key, reads no flag before its next reply's conversion
+    // forgets them all; the run starts from the model's environment, as at the
+    // terminal, and leaves it so.
+    resetArithmeticFaults();
+    try {
+        computeRun(run, fields, output, limits);
+    } catch (const engine::RequestError& refusal) {
+        run.status = 2;
+        run.errors = "rectifier: " + engine::printableText(refusal.what());
+        if (refusal.pointsToHelp()) run.errors += "; try 'rectifier --help'";
+        run.errors += '\n';
+    }
+    resetArithmeticFaults();
+    return run;
+}
+
+}  // namespace rectifier::web
