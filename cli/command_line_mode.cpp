@@ -40,7 +40,8 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
             return 1;  // a failed write, told before a sweep is computed in vain
         }
         const auto writer =
-            engine::makeDesignWriter(sweep.format, output, sweep.simulate, sweep.digits, encoder, sweep.refine);
+            engine::makeDesignWriter(sweep.format, output, sweep.simulate, sweep.digits, encoder, sweep.refine,
+                                     sweep.parts.has_value());
         return engine::writeDesigns(sweep, *writer, output, errors, files, stopRequested);
     } catch (const engine::RequestError& error) {
         errors << "rectifier: " << engine::printableText(error.what());

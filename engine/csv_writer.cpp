@@ -1,11 +1,16 @@
 // CSV (RFC 4180, lines ended by CR LF): a header row, then per design one row with
 // its figures and an empty load_current, and one row per load point that repeats
 // the design's inputs. Empty fields stand for figures that could not be computed.
+// With --parts, the parts list instead: a row a part, after the design's inputs, and a
+// row for each figure that no part reaches; the design's inputs are named design_voltage
+// and so on, apart from the part's ratings.
 
+#include <algorithm>
 #include <string>
 
 #include "engine/design_record.hpp"
 #include "engine/design_writer.hpp"
+#include "engine/parts_record.hpp"
 #include "engine/shortest_number.hpp"
 
 namespace rectifier::engine {
@@ -93,10 +98,57 @@ private:
     bool refined_;
 };
 
+constexpr std::string_view partsWarningKey = "warning";
+constexpr std::string_view designPrefix = "design_";
+
+class PartsCsvWriter final : public DesignWriter {
+public:
+    explicit PartsCsvWriter(ByteOutput& output) : output_(output) {
+        std::string header;
+        // The design's inputs named apart from the part's ratings of the same names.
+        for (const Figure& figure : inputFigures()) header.append(designPrefix).append(figure.key).append(",");
+        for (const std::string_view key : partKeys()) header.append(key).append(",");
+        header.append(partsWarningKey).append(",").append(errorKey).append("\r\n");
+        output_.write(header);
+    }
+
+    void write(const ComputedDesign& design) override {
+        std::string rows;
+        const auto appendRow = [&](const FieldRecord& part, std::string_view warning) {
+            bool first = true;
+            for (const Figure& figure : inputFigures()) appendValue(rows, fieldValueOf(figure.read(design)), first);
+            for (const std::string_view key : partKeys()) {
+                const auto field = std::find_if(part.begin(), part.end(), [key](const NamedField& f) { return f.name == key; });
+                appendValue(rows, field == part.end() ? FieldValue{} : field->value, first);
+            }
+            appendValue(rows, warning.empty() ? FieldValue{} : FieldValue{warning}, first);
+            appendValue(rows, errorValue(design), first);
+            rows += "\r\n";
+        };
+        if (!design.parts) appendRow({}, {});
+        if (design.parts) {
+            for (const PartRecord& part : partRecords(*design.parts)) appendRow(part.fields, {});
+            const std::vector<std::string> warnings = partsWarnings(*design.parts);
+            for (std::size_t i = 0; i < warnings.size(); ++i) {
+                const FieldRecord part{{"part", partName(design.parts->shortfalls[i].part)}};
+                appendRow(part, warnings[i]);
+            }
+        }
+        output_.write(rows);
+    }
+
+    void finish() override {}
+
+private:
+    ByteOutput& output_;
+};
+
 }  // namespace
 
 std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated, bool refined) {
     return std::make_unique<CsvWriter>(output, simulated, refined);
 }
+
+std::unique_ptr<DesignWriter> makePartsCsvWriter(ByteOutput& output) { return std::make_unique<PartsCsvWriter>(output); }
 
 }  // namespace rectifier::engine

@@ -1,5 +1,6 @@
 #include "engine/design_record.hpp"
 
+#include "engine/parts_record.hpp"
 #include "engine/simulation_warnings.hpp"
 
 namespace rectifier::engine {
@@ -34,6 +35,11 @@ DesignRecord designRecordWithoutLoad(const ComputedDesign& design, bool simulate
         if (recordHas(figure, simulated, refined)) record.fields.push_back({figure.key, fieldValueOf(figure.read(design))});
     }
     if (simulated) record.warnings = simulationWarnings(design, refined);
+    if (design.parts) {
+        record.parts.emplace();
+        for (PartRecord& part : partRecords(*design.parts)) record.parts->push_back(std::move(part.fields));
+        record.partsWarnings = partsWarnings(*design.parts);
+    }
     record.error = errorValue(design);
     return record;
 }

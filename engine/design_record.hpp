@@ -38,6 +38,9 @@ bool recordHas(const Figure& figure, bool simulated, bool refined);
 struct DesignRecord {
     FieldRecord fields;
     std::optional<std::vector<std::string>> warnings;  // with the simulated fields: `warningsKey`
+    // With --parts: a record a part (`partsKey`), and the figures no part reaches (`partsWarningsKey`).
+    std::optional<std::vector<FieldRecord>> parts;
+    std::optional<std::vector<std::string>> partsWarnings;
     std::vector<FieldRecord> load;
     FieldValue error;
 };

@@ -3,12 +3,14 @@
 // values, the page's fields), and the typed request that the engine computes once
 // every value has been read and tested.
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "design/constants.hpp"
 #include "design/design_types.hpp"
+#include "parts/parts_list.hpp"
 #include "plot/plotted_design.hpp"
 
 namespace rectifier::engine {
@@ -43,6 +45,10 @@ struct RequestInput {
     std::string spiceFile{};  // --spice: the SPICE netlist of each design
     bool simulate = false;  // --simulate: each design run in ngspice
     bool refine = false;    // --refine: the winding and capacitance the simulation asks for
+    bool parts = false;     // --parts: the parts list of each design
+    GivenValues capacitorSeries{};       // --capacitor-series: one of E3, E6, E12; none given: E6
+    GivenValues ambient{};               // --ambient: one temperature, °C; none given: 40
+    bool secondaryFuse = false;          // --secondary-fuse: a fuse in the secondary too
 };
 
 // The transformer core types, each with its core factor in the design.
@@ -70,6 +76,7 @@ struct DesignRequest {
     std::string spiceFile;  // empty: no netlists
     bool simulate = false;
     bool refine = false;  // implies simulate
+    std::optional<parts::PartsRequest> parts{};  // with --parts
 };
 
 // Reads and tests every option as the dialogue tests its answers; raises RequestError

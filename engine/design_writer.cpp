@@ -5,7 +5,8 @@
 namespace rectifier::engine {
 
 std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated,
-                                               int digits, TextEncoder encoder, bool refined) {
+                                               int digits, TextEncoder encoder, bool refined, bool parts) {
+    if (format == OutputFormat::Csv && parts) return makePartsCsvWriter(output);
     switch (format) {
         case OutputFormat::Json: return makeJsonWriter(output, simulated, refined);
         case OutputFormat::Csv: return makeCsvWriter(output, simulated, refined);

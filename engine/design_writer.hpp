@@ -28,6 +28,8 @@ public:
 // with `refined` the refined design's (--refine).
 std::unique_ptr<DesignWriter> makeJsonWriter(ByteOutput& output, bool simulated = false, bool refined = false);
 std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated = false, bool refined = false);
+// The parts lists of the designs as CSV: a row a part (--parts -o csv).
+std::unique_ptr<DesignWriter> makePartsCsvWriter(ByteOutput& output);
 // Text for people, its figures rounded to `digits` significant digits, each block
 // through `encoder` into the character set it is shown in.
 std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated, int digits, TextEncoder encoder,
@@ -38,8 +40,10 @@ std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated,
 // figures' headings, and its load table's cells.
 std::unique_ptr<DesignWriter> makeGroupedJsonWriter(ByteOutput& output, int digits);
 
-// The writer of `format`; `digits` is for text only (JSON and CSV keep every digit).
+// The writer of `format`; `digits` is for text only (JSON and CSV keep every digit);
+// `parts`: CSV is the parts lists (text and JSON show them with each design).
 std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated,
-                                               int digits, TextEncoder encoder, bool refined = false);
+                                               int digits, TextEncoder encoder, bool refined = false,
+                                               bool parts = false);
 
 }  // namespace rectifier::engine

@@ -8,6 +8,7 @@
 #include "engine/design_record.hpp"
 #include "engine/design_writer.hpp"
 #include "engine/json_text.hpp"
+#include "engine/parts_record.hpp"
 #include "engine/shortest_number.hpp"
 
 namespace rectifier::engine {
@@ -40,8 +41,8 @@ void appendMembers(std::string& text, const FieldRecord& record) {
     }
 }
 
-void appendWarnings(std::string& text, const std::vector<std::string>& warnings) {
-    appendKey(text, warningsKey);
+void appendWarnings(std::string& text, std::string_view key, const std::vector<std::string>& warnings) {
+    appendKey(text, key);
     text += '[';
     for (const std::string& warning : warnings) {
         if (text.back() != '[') text += ',';
@@ -56,7 +57,18 @@ void writeDesign(ByteOutput& output, std::string& text, const ComputedDesign& de
     const DesignRecord record = designRecordWithoutLoad(design, simulated, refined);
     text += '{';
     appendMembers(text, record.fields);
-    if (record.warnings) appendWarnings(text, *record.warnings);
+    if (record.warnings) appendWarnings(text, warningsKey, *record.warnings);
+    if (record.parts) {
+        appendKey(text, partsKey);
+        text += '[';
+        for (const FieldRecord& part : *record.parts) {
+            text += text.back() == '[' ? "{" : ",{";
+            appendMembers(text, part);
+            text += '}';
+        }
+        text += ']';
+        appendWarnings(text, partsWarningsKey, *record.partsWarnings);
+    }
     appendKey(text, loadKey);
     text += '[';
     bool firstPoint = true;

@@ -10,7 +10,7 @@ constexpr std::uint8_t everyFace = CommandLine | Python | Page;
 constexpr std::uint8_t notPython = CommandLine | Page;
 constexpr std::uint8_t notPage = CommandLine | Python;
 
-const std::array<RequestOption, 18> options = {{
+const std::array<RequestOption, 22> options = {{
     {.name = "circuit", .shortName = "c", .valueName = "LIST",
      .description = "circuit: half-wave, centre-tap, bridge, doubler, or the menu codes 1 to 4", .faces = everyFace,
      .field = &RequestInput::circuits},
@@ -62,6 +62,20 @@ const std::array<RequestOption, 18> options = {{
      .description = "simulate, and find the winding voltage that gives U0 and the smallest capacitance that keeps "
                     "the ripple, shown beside the method's",
      .faces = notPage, .field = &RequestInput::refine},
+    {.name = "parts",
+     .description = "the parts list of each design: capacitor, rectifier, transformer, fuses and inrush limiter "
+                    "chosen from the standard series by stated rules, each rating beside the figure it was chosen "
+                    "from and the margin it leaves",
+     .faces = notPage, .field = &RequestInput::parts},
+    {.name = "capacitor-series", .valueName = "SERIES",
+     .description = "with --parts: the capacitor's values, E3, E6 or E12 (default E6)", .faces = notPage,
+     .field = &RequestInput::capacitorSeries},
+    {.name = "ambient", .valueName = "DEGREES",
+     .description = "with --parts: the temperature around the capacitor and the rectifier, °C (-40 to 85, "
+                    "default 40)",
+     .faces = notPage, .field = &RequestInput::ambient},
+    {.name = "secondary-fuse", .description = "with --parts: a fuse in the secondary too", .faces = notPage,
+     .field = &RequestInput::secondaryFuse},
     {.name = "jobs", .shortName = "j", .valueName = "N",
      .description = "simulations run at once, each in a process of its own, 1 to 256 (default: one per processor)",
      .field = &RequestInput::jobs},

@@ -24,6 +24,7 @@
 #include "console/reply_conversion.hpp"
 #include "design/answers.hpp"
 #include "design/load_point.hpp"
+#include "parts/capacitor_rules.hpp"
 
 namespace rectifier::engine {
 
@@ -230,6 +231,41 @@ int jobsOf(const std::string& text) {
     return jobs;
 }
 
+constexpr ConstantRange ambientRange{"--ambient", "40", parts::lowestAmbient, parts::highestAmbient,
+                                    "must be from -40 to 85 °C"};
+
+// The series named by one value, in either case; none given: E6.
+parts::ESeries capacitorSeriesOf(const GivenValues& given) {
+    if (given.empty()) return parts::ESeries::E6;
+    const std::vector<ListItem> items = listValues("--capacitor-series", given);
+    const std::string text = textOf(items.front());
+    if (items.size() != 1) refuse("--capacitor-series", textOf(items[1]), "one series only");
+    const std::string lower = asciiLowerCase(text);
+    if (lower == "e3") return parts::ESeries::E3;
+    if (lower == "e6") return parts::ESeries::E6;
+    if (lower == "e12") return parts::ESeries::E12;
+    refuse("--capacitor-series", text, "must be E3, E6 or E12");
+}
+
+// The parts list's choices, with --parts; its options refused without it, where they
+// would change nothing.
+std::optional<parts::PartsRequest> partsRequestOf(const RequestInput& options) {
+    const std::vector<Single> ambient = constantsOf(ambientRange, options.ambient);
+    if (ambient.size() != 1) refuse("--ambient", textOf(listValues("--ambient", options.ambient)[1]), "one temperature only");
+    const parts::ESeries series = capacitorSeriesOf(options.capacitorSeries);
+    if (!options.parts) {
+        if (!options.ambient.empty()) refuse("--ambient", textOf(listValues("--ambient", options.ambient)[0]), "needs --parts");
+        if (!options.capacitorSeries.empty()) {
+            refuse("--capacitor-series", textOf(listValues("--capacitor-series", options.capacitorSeries)[0]),
+                   "needs --parts");
+        }
+        if (options.secondaryFuse) throw RequestError("--secondary-fuse: needs --parts");
+        return std::nullopt;
+    }
+    return parts::PartsRequest{.capacitorSeries = series, .ambient = ambient.front(),
+                               .secondaryFuse = options.secondaryFuse};
+}
+
 // A required option that was not given.
 void require(std::string_view option, const GivenValues& texts) {
     if (texts.empty()) throw RequestError("design needs " + std::string(option), true);
@@ -289,6 +325,7 @@ DesignRequest readDesignRequest(const RequestInput& options) {
     sweep.spiceFile = options.spiceFile;
     sweep.simulate = options.simulate || options.refine;
     sweep.refine = options.refine;
+    sweep.parts = partsRequestOf(options);
     return sweep;
 }
 

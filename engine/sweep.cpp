@@ -50,6 +50,10 @@ ComputedDesign computeDesign(const DesignCase& designCase, CutoffSolver& solver,
         } else {
             design.ratings = computePartRatings(designCase.input, designCase.coefficients, *result,
                                                 designCase.constants.mainsTolerance, solver);
+            if (designCase.partsRequest) {
+                design.parts = parts::choosePartsList(designCase.input, designCase.coefficients, designCase.constants,
+                                                      *result, *design.ratings, *designCase.partsRequest);
+            }
             addLoad(design, *result);
         }
     } catch (const RuntimeError& fault) {
@@ -99,7 +103,9 @@ void forEachDesignCase(const DesignRequest& sweep, const std::function<void(cons
                             // Each design starts from the model's environment: no flag that
                             // the last one's exports left (their arithmetic is double) is its fault.
                             resetArithmeticFaults();
-                            visit(makeCase(circuit, core, voltage, current, ripple, constants));
+                            DesignCase designCase = makeCase(circuit, core, voltage, current, ripple, constants);
+                            designCase.partsRequest = sweep.parts;
+                            visit(designCase);
                         });
 }
 

@@ -13,6 +13,7 @@
 #include "design/computation.hpp"
 #include "design/load_point.hpp"
 #include "design/part_ratings.hpp"
+#include "parts/parts_list.hpp"
 #include "simulation/simulator.hpp"
 
 namespace rectifier::engine {
@@ -27,6 +28,7 @@ struct DesignCase {
     DesignConstants constants{};
     DesignInput input{};
     CircuitCoefficients coefficients{};
+    std::optional<parts::PartsRequest> partsRequest{};  // with --parts
 };
 
 // One load current of the characteristic; the point is empty when the solver finds
@@ -49,6 +51,7 @@ struct ComputedDesign {
     DesignCase designCase{};
     std::optional<DesignFigures> figures{};  // empty after an arithmetic fault
     std::optional<PartRatings> ratings{};    // with the results only
+    std::optional<parts::PartsList> parts{};  // with the ratings, when the case asks for them
     std::vector<LoadRow> load{};  // empty when streamedLoad is set
     std::optional<StreamedLoad> streamedLoad{};
     std::string error{};  // empty, "no cut-off angle", or the fault's message

@@ -15,6 +15,7 @@
 #include "engine/design_writer.hpp"
 #include "engine/figure_lines.hpp"
 #include "engine/figures.hpp"
+#include "engine/parts_text.hpp"
 #include "engine/simulation_warnings.hpp"
 #include "engine/rounded_number.hpp"
 #include "engine/shortest_number.hpp"
@@ -145,6 +146,7 @@ public:
             appendWarnings(block.text(), design, refined_);
         }
         if (refined_) appendRefinement(block.text(), design, digits_);
+        if (design.parts) appendPartsText(block.text(), *design.parts, *design.designCase.partsRequest, digits_);
         const auto writeOut = [&](std::string& text) {
             output_.write(encoder_(text));
             text.clear();

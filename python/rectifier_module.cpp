@@ -10,6 +10,7 @@
 
 #include "engine/design_exports.hpp"
 #include "engine/design_record.hpp"
+#include "engine/parts_record.hpp"
 #include "engine/printable_text.hpp"
 #include "engine/sweep.hpp"
 #include "engine/request_error.hpp"
@@ -49,10 +50,12 @@ public:
     py::dict of(const engine::ComputedDesign& design, bool simulated) {
         const engine::DesignRecord record = engine::designRecord(design, simulated);
         py::dict object = of(record.fields);
-        if (record.warnings) {
-            py::list warnings;
-            for (const std::string& warning : *record.warnings) warnings.append(py::str(warning));
-            set(object, engine::warningsKey, warnings);
+        if (record.warnings) set(object, engine::warningsKey, listOf(*record.warnings));
+        if (record.parts) {
+            py::list parts;
+            for (const engine::FieldRecord& part : *record.parts) parts.append(of(part));
+            set(object, engine::partsKey, parts);
+            set(object, engine::partsWarningsKey, listOf(*record.partsWarnings));
         }
         py::list load(record.load.size());
         for (std::size_t i = 0; i < record.load.size(); ++i) load[i] = of(record.load[i]);
@@ -62,6 +65,12 @@ public:
     }
 
 private:
+    static py::list listOf(const std::vector<std::string>& texts) {
+        py::list list;
+        for (const std::string& text : texts) list.append(py::str(text));
+        return list;
+    }
+
     py::dict of(const engine::FieldRecord& record) {
         py::dict object;
         for (const engine::NamedField& field : record) set(object, field.name, objectOf(field.value));

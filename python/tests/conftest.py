@@ -65,10 +65,10 @@ def assert_same_design(module_design, command_design, where=""):
     assert list(module_design) == list(command_design), where
     for key, expected in command_design.items():
         actual = module_design[key]
-        if key == "load":
+        if key in ("load", "parts"):
             assert len(actual) == len(expected), where
             for number, (point, expected_point) in enumerate(zip(actual, expected)):
-                assert_same_design(point, expected_point, f"{where} load[{number}]")
+                assert_same_design(point, expected_point, f"{where} {key}[{number}]")
         elif isinstance(expected, CommandNumber):
             assert isinstance(actual, float), (where, key, actual)
             assert is_single(actual), (where, key, actual)

@@ -27,6 +27,18 @@ def test_one_design_from_texts_and_from_numbers():
     assert_same_design(rectifier.design(circuit="bridge", voltage=12, current=1, core="шл", ripple=5), expected)
 
 
+def test_parts_lists_equal_the_command_line():
+    arguments = ["-c", "1,2,3,4", "-U", "12,400", "-I", "1", "-k", "SHL", "-p", "5", "--parts",
+                 "--capacitor-series", "E12", "--ambient", "65", "--secondary-fuse"]
+    expected = command_designs(arguments)
+    designs = rectifier.sweep("1,2,3,4", [12, 400], 1, "SHL", 5, parts=True, capacitor_series="E12", ambient=65,
+                              secondary_fuse=True)
+    assert [design["parts"][0]["part"] for design in designs[::2]] == ["capacitor"] * 4
+    assert all(design["parts_warnings"] for design in designs[1::2])  # 400 V: beyond the classes
+    for number, (design, command) in enumerate(zip(designs, expected)):
+        assert_same_design(design, command, f"design {number}")
+
+
 def test_designs_without_angle_or_with_a_fault_carry_their_error():
     arguments = ["-c", "bridge", "-U", "1.5,12", "-I", "1E-33,1", "-k", "SHL", "-p", "5", "-l", "0"]
     expected = command_designs(arguments)

@@ -1,0 +1,137 @@
+#include "engine/parts_text.hpp"
+
+#include "engine/parts_record.hpp"
+#include "engine/rounded_number.hpp"
+#include "engine/shortest_number.hpp"
+#include "parts/capacitor_rules.hpp"
+#include "parts/fuse_rules.hpp"
+#include "parts/rectifier_rules.hpp"
+
+namespace rectifier::engine {
+
+namespace {
+
+std::string padded(std::string text, std::size_t width) {
+    std::size_t characters = 0;  // UTF-8: µ, Ω, ², ° take two bytes each
+    for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (characters < width) text.append(width - characters, ' ');
+    return text + "  ";
+}
+
+std::string seriesName(parts::ESeries series) {
+    switch (series) {
+        case parts::ESeries::E3: return "E3";
+        case parts::ESeries::E6: return "E6";
+        case parts::ESeries::E12: break;
+    }
+    return "E12";
+}
+
+class PartsBlock {
+public:
+    PartsBlock(std::string& text, int digits) : text_(text), digits_(digits) {}
+
+    std::string number(Single value, std::string_view unit) const {
+        std::string shown = roundedText(value, digits_);
+        if (!unit.empty()) shown.append(" ").append(unit);
+        return shown;
+    }
+    // A value in millionths of its unit (µF), as the design's capacitance is shown.
+    std::string millionths(Single value, std::string_view unit) const {
+        return number(checkedSingle(Extended{value} * 1e6L), unit);
+    }
+
+    void part(const std::string& heading) { text_ += "  " + heading + '\n'; }
+    void rating(std::string_view label, const std::string& value, const std::string& figure, Single margin) {
+        text_ += "    " + padded(std::string(label), 18) + padded(value, 14) + padded(figure, 14) +
+                 roundedText(margin, digits_) + " %\n";
+    }
+    void note(const std::string& line) { text_ += "      " + line + '\n'; }
+    void rating(const parts::Rating& rating, std::string_view label, std::string_view unit) {
+        this->rating(label, number(rating.value, unit), number(rating.figure, unit), rating.margin);
+    }
+
+private:
+    std::string& text_;
+    int digits_;
+};
+
+void appendCapacitor(PartsBlock& block, const parts::CapacitorPart& part, const parts::PartsRequest& request) {
+    block.part(std::string("capacitor") + (part.count > 1 ? " (each of 2)" : "") + ", " +
+               seriesName(request.capacitorSeries) + " series");
+    block.rating("capacitance", block.millionths(part.capacitance.value, "µF"),
+                 block.millionths(part.capacitance.figure, "µF"), part.capacitance.margin);
+    block.note("the margin at its low tolerance, -" + shortestText(request.capacitorTolerance) + " %");
+    block.rating(part.voltage, "voltage", "V");
+    block.note("the figure at high mains and no load; the class at least " +
+               shortestText(parts::capacitorVoltageMargin) + " % above it");
+    block.rating(part.rippleCurrent, "ripple current", "A");
+    block.note("the rating at 120 Hz and 85 °C; the figure at " + block.number(part.rippleFrequency, "Hz") + " and " +
+               shortestText(request.ambient) + " °C, multipliers " + shortestText(part.frequencyMultiplier) +
+               " and " + shortestText(part.temperatureMultiplier));
+    block.note("life about " + block.number(part.life, "h") + " (an estimate: " + block.number(part.ratedLife, "h") +
+               " at 85 °C, the core at " + block.number(part.coreTemperature, "°C") + ")");
+}
+
+void appendRectifier(PartsBlock& block, const parts::RectifierPart& part) {
+    block.part(part.diodesPerPart > 1 ? "rectifier, one bridge"
+                                      : "rectifier, " + shortestText(part.count) + (part.count > 1 ? " diodes" : " diode"));
+    block.rating(part.current, "current", "A");
+    block.note("average forward current; the class at least " + shortestText(parts::rectifierCurrentFactor) +
+               " times the figure");
+    block.rating(part.voltage, "voltage", "V");
+    block.note("repetitive reverse voltage; the class at least " + shortestText(parts::rectifierVoltageFactor) +
+               " times the peak at high mains");
+    block.rating(part.surgeCurrent, "surge current", "A");
+    block.rating(part.i2t, "I²t", "A²s");
+    block.note("dissipation " + block.number(part.partDissipation, "W") +
+               (part.diodesPerPart > 1 ? " (" + block.number(part.diodeDissipation, "W") + " a diode)" : "") +
+               (part.heatsink ? ": wants a heatsink, above " : ": no heatsink up to ") +
+               block.number(parts::heatsinkAbove, "W"));
+}
+
+void appendTransformer(PartsBlock& block, const parts::TransformerPart& part) {
+    block.part(part.halves > 1 ? "transformer, centre-tapped secondary" : "transformer");
+    block.rating(part.power, "power", "VA");
+    block.rating(part.voltage, part.halves > 1 ? "voltage (each half)" : "voltage", "V");
+    block.note("at full load, to order; the size's regulation " + shortestText(part.regulation) + " % gives " +
+               block.number(part.noLoadVoltage, "V") + " open circuit");
+    block.rating(part.current, part.halves > 1 ? "current (each half)" : "current", "A");
+}
+
+void appendFuse(PartsBlock& block, const parts::FusePart& part, std::string_view winding) {
+    block.part(std::string(winding) + " fuse, slow-blow (IEC 60127)");
+    block.rating(part.current, "current", "A");
+    block.note("at least " + shortestText(parts::fuseFactor) + " times the figure");
+}
+
+void appendInrush(PartsBlock& block, const parts::InrushPart& part) {
+    block.part("inrush limiter");
+    if (part.addedResistance > 0) {
+        block.note("a series resistance or cold NTC of at least " + block.number(part.addedResistance, "Ω") +
+                   " beside the loop's " + block.number(part.designResistance, "Ω"));
+    } else {
+        block.note("none needed: the loop's " + block.number(part.designResistance, "Ω") + " is above the " +
+                   block.number(part.loopResistance, "Ω") + " that keeps the switch-on current under " +
+                   block.number(part.surgeRating, "A"));
+    }
+    block.note("peak " + block.number(part.peakVoltage, "V") + " at high mains; energy to absorb " +
+               block.number(part.energy, "J"));
+}
+
+}  // namespace
+
+void appendPartsText(std::string& text, const parts::PartsList& list, const parts::PartsRequest& request,
+                     int digits) {
+    PartsBlock block(text, digits);
+    text += "  parts                 rating          chosen from     margin\n";
+    if (list.capacitor) appendCapacitor(block, *list.capacitor, request);
+    if (list.rectifier) appendRectifier(block, *list.rectifier);
+    if (list.transformer) appendTransformer(block, *list.transformer);
+    if (list.primaryFuse) appendFuse(block, *list.primaryFuse, "primary");
+    if (list.secondaryFuse) appendFuse(block, *list.secondaryFuse, "secondary");
+    if (list.inrushLimiter) appendInrush(block, *list.inrushLimiter);
+    for (const std::string& warning : partsWarnings(list)) text += "  warning: " + warning + '\n';
+}
+
+}  // namespace rectifier::engine

@@ -1,0 +1,130 @@
+// The parts list through the request's rules and the writers: its options refused as
+// the others are, and the worked bridge's list in JSON, CSV and text.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "engine/design_exports.hpp"
+#include "engine/design_run.hpp"
+#include "engine/design_writer.hpp"
+#include "engine/request_error.hpp"
+#include "testing/fake_devices.hpp"
+
+namespace rectifier::engine {
+namespace {
+
+RequestInput bridgeWithParts() {
+    return {.circuits = {std::string("bridge")}, .voltages = {std::string("12")}, .currents = {std::string("1")},
+            .ripples = {std::string("5")}, .cores = {std::string("SHL")}, .parts = true};
+}
+
+std::string refusalOf(const RequestInput& input) {
+    try {
+        readDesignRequest(input);
+    } catch (const RequestError& refusal) {
+        return refusal.what();
+    }
+    return {};
+}
+
+TEST(PartsOptions, AreReadAndRefusedAsTheOtherOptions) {
+    RequestInput input = bridgeWithParts();
+    input.capacitorSeries = {std::string("e12")};
+    input.ambient = {Single{55}};
+    input.secondaryFuse = true;
+    const DesignRequest request = readDesignRequest(input);
+    ASSERT_TRUE(request.parts);
+    EXPECT_EQ(request.parts->capacitorSeries, parts::ESeries::E12);
+    EXPECT_EQ(request.parts->ambient, 55);
+    EXPECT_TRUE(request.parts->secondaryFuse);
+    EXPECT_EQ(readDesignRequest(bridgeWithParts()).parts->ambient, 40);
+
+    const auto with = [](auto change) {
+        RequestInput changed = bridgeWithParts();
+        change(changed);
+        return refusalOf(changed);
+    };
+    EXPECT_EQ(with([](RequestInput& r) { r.capacitorSeries = {std::string("E24")}; }), "--capacitor-series E24: must be E3, E6 or E12");
+    EXPECT_EQ(with([](RequestInput& r) { r.ambient = {std::string("86")}; }), "--ambient 86: must be from -40 to 85 °C");
+    EXPECT_EQ(with([](RequestInput& r) { r.ambient = {std::string("20,30")}; }), "--ambient 30: one temperature only");
+    EXPECT_EQ(with([](RequestInput& r) { r.parts = false, r.ambient = {std::string("30")}; }),
+              "--ambient 30: needs --parts");
+    EXPECT_EQ(with([](RequestInput& r) { r.parts = false, r.capacitorSeries = {std::string("E6")}; }),
+              "--capacitor-series E6: needs --parts");
+    EXPECT_EQ(with([](RequestInput& r) { r.parts = false, r.secondaryFuse = true; }), "--secondary-fuse: needs --parts");
+    EXPECT_FALSE(readDesignRequest({.circuits = {std::string("bridge")}, .voltages = {std::string("12")},
+                                    .currents = {std::string("1")}, .ripples = {std::string("5")},
+                                    .cores = {std::string("SHL")}})
+                     .parts);
+}
+
+std::string output(const RequestInput& input) {
+    const DesignRequest request = readDesignRequest(input);
+    test_support::StringOutput bytes;
+    std::ostringstream errors;
+    const auto writer = makeDesignWriter(request.format, bytes, false, request.digits,
+                                         [](std::string_view text) { return std::string(text); }, false,
+                                         request.parts.has_value());
+    DiskFiles files;
+    writeDesigns(request, *writer, bytes, errors, files);
+    return bytes.bytes;
+}
+
+TEST(PartsOutput, JsonHasARecordAPartUnderTheDesignsNames) {
+    RequestInput input = bridgeWithParts();
+    input.format = "json";
+    const std::string json = output(input);
+    EXPECT_NE(json.find(R"("parts":[{"part":"capacitor","count":1,"capacitance":0.01,"capacitance_figure":0.006319444,)"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"({"part":"rectifier","count":1,"current":2,"current_figure":1,"current_margin":100,"voltage":50,)"),
+              std::string::npos);
+    EXPECT_NE(json.find(R"({"part":"transformer","count":1,"power":20,)"), std::string::npos);
+    EXPECT_NE(json.find(R"({"part":"inrush limiter","surge_current":50,)"), std::string::npos);
+    EXPECT_NE(json.find(R"("parts_warnings":[],"load")"), std::string::npos);
+}
+
+TEST(PartsOutput, CsvHasARowAPartAfterTheDesignsInputs) {
+    RequestInput input = bridgeWithParts();
+    input.format = "csv";
+    input.secondaryFuse = true;
+    std::istringstream rows(output(input));
+    std::string header;
+    std::getline(rows, header);
+    EXPECT_TRUE(header.starts_with("design_circuit,design_core,design_voltage,"));
+    EXPECT_TRUE(header.ends_with(",energy,warning,error\r"));
+    std::vector<std::string> parts;
+    for (std::string row; std::getline(rows, row);) {
+        EXPECT_TRUE(row.starts_with("bridge,ШЛ,12,1,5,50,0.7,1.4,10,")) << row;
+        parts.push_back(row.substr(std::string("bridge,ШЛ,12,1,5,50,0.7,1.4,10,").size()));
+    }
+    ASSERT_EQ(parts.size(), 5u);
+    EXPECT_TRUE(parts[0].starts_with("capacitor,,1,0.01,"));
+    EXPECT_TRUE(parts[3].starts_with("fuse,secondary,,")) << parts[3];
+    EXPECT_TRUE(parts[4].starts_with("inrush limiter,"));
+}
+
+TEST(PartsOutput, TextHasARatingALineBesideItsFigureAndMargin) {
+    const std::string text = output(bridgeWithParts());
+    EXPECT_NE(text.find("    capacitance         10000 µF        6319 µF         26.59 %\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    current             2 A             1 A             100 %\n"), std::string::npos);
+    EXPECT_NE(text.find("    power               20 VA           18.85 VA        6.114 %\n"), std::string::npos);
+}
+
+TEST(PartsOutput, FiguresNoStandardPartMeetsAreWarningsNamingThePart) {
+    RequestInput input = bridgeWithParts();
+    input.voltages = {std::string("400")};
+    input.currents = {std::string("30")};
+    input.format = "json";
+    const std::string json = output(input);
+    EXPECT_NE(json.find(R"("parts":[],"parts_warnings":["capacitor: no standard part meets its voltage figure of )"
+                        R"(480.7 V","rectifier: no standard part meets its current figure of 30 A",)"
+                        R"("transformer: no standard part meets its power figure of 19790 VA"])"),
+              std::string::npos)
+        << json;
+}
+
+}  // namespace
+}  // namespace rectifier::engine
