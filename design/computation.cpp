@@ -35,8 +35,9 @@ void computeRatings(const DesignInput& input, const CircuitCoefficients& circuit
         checkedSingle((((1 / Extended{m}) + (theta / Extended{piValue})) / capacitanceDivisor) * i0);
 }
 
-// Everything after the solver, from the charging path and the cut-off angle θ.
-DesignResult completeDesign(const DesignInput& input, const CircuitCoefficients& circuit,
+}  // namespace
+
+DesignResult designAtCutoff(const DesignInput& input, const CircuitCoefficients& circuit,
                             const DesignConstants& constants, const ChargePath& path,
                             Single cutoffAngle, CutoffSolver& solver) {
     DesignResult result;
@@ -49,8 +50,6 @@ DesignResult completeDesign(const DesignInput& input, const CircuitCoefficients&
     computeRatings(input, circuit, constants, result);
     return result;
 }
-
-}  // namespace
 
 ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
                              const DesignConstants& constants, CutoffSolver& solver) {
@@ -96,7 +95,7 @@ DesignFigures computeDesignFigures(const DesignInput& input, const CircuitCoeffi
     figures.chargePath = computeChargePath(input, circuit, constants, solver);
     figures.cutoff = solver.solve(figures.chargePath.paramA);
     if (figures.cutoff) {
-        figures.result = completeDesign(input, circuit, constants, figures.chargePath,
+        figures.result = designAtCutoff(input, circuit, constants, figures.chargePath,
                                         figures.cutoff->radians, solver);
     }
     return figures;

@@ -36,6 +36,12 @@ ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients
 ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
                              const DesignConstants& constants = {});
 
+// Everything after the solver (X, F, B, D, U2, I2, the diode currents and C) from the
+// charging path and the cut-off angle θ, its sine and cosine taken by `solver`.
+DesignResult designAtCutoff(const DesignInput& input, const CircuitCoefficients& circuit,
+                            const DesignConstants& constants, const ChargePath& path, Single cutoffAngle,
+                            CutoffSolver& solver);
+
 // The whole design, from the resistances to C, its cut-off angle found by `solver`;
 // nothing when the solver finds no cut-off angle (A at or above about 0.9427), and then
 // nothing after the solver is computed. A fault of the arithmetic raises.

@@ -1,0 +1,149 @@
+#include "study/monte_carlo.hpp"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "study/sampling.hpp"
+
+namespace rectifier::study {
+
+namespace {
+
+// The samples' values of one figure and what is known without sorting them.
+struct FigureBatch {
+    std::vector<Single> values;
+    FigureStatistics statistics;
+
+    void add(Single value, Figure figure, const Sample& sample) {
+        FigureStatistics& s = statistics;
+        if (s.count == 0) {
+            s.minimum = s.maximum = value;
+        } else {
+            s.minimum = std::min(s.minimum, value);
+            s.maximum = std::max(s.maximum, value);
+        }
+        ++s.count;
+        // Welford's update.
+        const double delta = value - s.mean;
+        s.mean += delta / static_cast<double>(s.count);
+        s.squaredDeviations += delta * (value - s.mean);
+        if (!s.worst || isWorse(figure, value, s.worst->value)) s.worst = WorstSample{sample, value};
+        values.push_back(value);
+    }
+};
+
+// The batches done and not yet merged, and the next to hand out.
+class OrderedMerge {
+public:
+    OrderedMerge(PartialStatistics first, std::uint64_t batches, std::uint64_t window)
+        : merged_(std::move(first)), batches_(batches), window_(window) {}
+
+    // The next batch to run, or none when all are handed out or the study failed.
+    std::optional<std::uint64_t> take() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return failure_ || next_ >= batches_ || next_ < mergedBatches_ + window_; });
+        if (failure_ || next_ >= batches_) return std::nullopt;
+        return next_++;
+    }
+
+    void done(std::uint64_t batch, PartialStatistics statistics) {
+        const std::lock_guard lock(mutex_);
+        waiting_.emplace(batch, std::move(statistics));
+        while (!waiting_.empty() && waiting_.begin()->first == mergedBatches_) {
+            mergeFollowing(merged_, waiting_.begin()->second);
+            waiting_.erase(waiting_.begin());
+            ++mergedBatches_;
+        }
+        changed_.notify_all();
+    }
+
+    void fail(std::exception_ptr failure) {
+        const std::lock_guard lock(mutex_);
+        if (!failure_) failure_ = failure;
+        changed_.notify_all();
+    }
+
+    PartialStatistics result() {
+        if (failure_) std::rethrow_exception(failure_);
+        return std::move(merged_);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    PartialStatistics merged_;
+    std::map<std::uint64_t, PartialStatistics> waiting_;
+    std::uint64_t batches_;
+    std::uint64_t window_;
+    std::uint64_t next_ = 0;
+    std::uint64_t mergedBatches_ = 0;
+    std::exception_ptr failure_;
+};
+
+}  // namespace
+
+PartialStatistics emptyStatistics(const MonteCarloPlan& plan) {
+    PartialStatistics statistics;
+    statistics.withinLimit.assign(plan.limits.size(), 0);
+    return statistics;
+}
+
+PartialStatistics runBatch(const BuiltSupply& supply, const MonteCarloPlan& plan, std::uint64_t batch,
+                           CutoffSolver& solver) {
+    PartialStatistics statistics = emptyStatistics(plan);
+    statistics.firstSample = batch * batchSize;
+    statistics.sampleCount = std::min(batchSize, plan.samples - std::min(plan.samples, statistics.firstSample));
+    std::array<FigureBatch, figureCount> figures;
+    for (FigureBatch& figure : figures) figure.values.reserve(statistics.sampleCount);
+    SampleStream stream(plan.seed, batch);
+    for (std::uint64_t k = 0; k < statistics.sampleCount; ++k) {
+        resetArithmeticFaults();  // a thread of its own starts in the model's environment too
+        const Sample sample{.index = statistics.firstSample + k, .deviation = drawDeviation(plan.spreads, stream)};
+        const std::optional<FigureValues> values = figuresAt(supply, sample.deviation, solver);
+        if (!values) {
+            ++statistics.failures;
+            if (!statistics.firstFailure) statistics.firstFailure = sample;
+            continue;
+        }
+        for (std::size_t f = 0; f < figureCount; ++f) figures[f].add((*values)[f], static_cast<Figure>(f), sample);
+        for (std::size_t l = 0; l < plan.limits.size(); ++l) {
+            const Limit& limit = plan.limits[l];
+            if (meets(limit, (*values)[indexOf(limit.figure)])) ++statistics.withinLimit[l];
+        }
+    }
+    for (std::size_t f = 0; f < figureCount; ++f) {
+        statistics.figures[f] = std::move(figures[f].statistics);
+        statistics.figures[f].histogram = QuantileSketch::of(figures[f].values);
+    }
+    return statistics;
+}
+
+PartialStatistics runMonteCarlo(const BuiltSupply& supply, const MonteCarloPlan& plan, unsigned threads,
+                                const SolverFactory& newSolver) {
+    const std::uint64_t batches = batchCount(plan.samples);
+    threads = static_cast<unsigned>(std::clamp<std::uint64_t>(threads, 1, std::max<std::uint64_t>(batches, 1)));
+    OrderedMerge merge(emptyStatistics(plan), batches, 4 * std::uint64_t{threads});
+    const auto work = [&] {
+        try {
+            const std::unique_ptr<CutoffSolver> solver = newSolver();
+            while (const std::optional<std::uint64_t> batch = merge.take()) {
+                merge.done(*batch, runBatch(supply, plan, *batch, *solver));
+            }
+        } catch (...) {
+            merge.fail(std::current_exception());
+        }
+    };
+    if (threads == 1) {
+        work();
+    } else {
+        std::vector<std::jthread> workers;
+        for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+    }
+    return merge.result();
+}
+
+}  // namespace rectifier::study

@@ -1,0 +1,67 @@
+#pragma once
+// The figures of a built supply at one deviation of its parts and conditions, by the
+// method's relations read for given parts: U2 scaled by the mains, r by the winding's
+// resistance and the diode drop, the cut-off angle at the load current as the load
+// characteristic finds it, the ripple from the capacitance as the method's formula for C
+// gives it.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "design/cutoff_solver.hpp"
+#include "design/design_types.hpp"
+#include "study/parameters.hpp"
+
+namespace rectifier::study {
+
+enum class Figure {
+    OutputVoltage,           // U = cos θ · √2 · U2 ÷ kv at the load current
+    TroughVoltage,           // U less half the ripple: the lowest instantaneous output
+    Ripple,                  // (1 ÷ m + θ ÷ π) · I ÷ (m · f · C), peak to peak
+    CapacitorVoltage,        // each capacitor at no load: √2 · U2 ÷ kv (half of it in the doubler)
+    CapacitorRippleCurrent,  // √(m · Irms² − I²)
+    DiodePeakCurrent,        // I · F ÷ m
+    WindingCurrent,          // I · D · kc
+    DiodeReverseVoltage,     // √2 · U2 for the bridge, 2 · √2 · U2 for the others
+    SurgeCurrent,            // √2 · U2 ÷ r: the empty capacitor at switch-on
+};
+
+inline constexpr std::size_t figureCount = 9;
+
+inline constexpr std::array<std::string_view, figureCount> figureKeys = {
+    "output_voltage",  "trough_voltage",  "ripple_peak_to_peak", "capacitor_voltage",    "capacitor_ripple_current",
+    "diode_peak_current", "winding_current", "diode_reverse_voltage", "surge_current"};
+inline constexpr std::array<std::string_view, figureCount> figureUnits = {"V", "V", "V", "V", "A",
+                                                                          "A", "A", "V", "A"};
+
+// Which end of a figure a designer fears: the output and its trough low, the stresses high.
+enum class Worst { Lowest, Highest };
+inline constexpr std::array<Worst, figureCount> figureWorst = {
+    Worst::Lowest,  Worst::Lowest,  Worst::Highest, Worst::Highest, Worst::Highest,
+    Worst::Highest, Worst::Highest, Worst::Highest, Worst::Highest};
+
+inline std::size_t indexOf(Figure figure) { return static_cast<std::size_t>(figure); }
+
+// Whether `value` is worse than `than` for `figure`.
+inline bool isWorse(Figure figure, Single value, Single than) {
+    return figureWorst[indexOf(figure)] == Worst::Highest ? value > than : value < than;
+}
+
+using FigureValues = std::array<Single, figureCount>;
+
+// The supply as built: the design's input, circuit, constants and results (U2, r_tr, r_d,
+// C). The design's own diode drop and frequency are the nominal of those parameters.
+struct BuiltSupply {
+    DesignInput input{};
+    CircuitCoefficients coefficients{};
+    DesignConstants constants{};
+    DesignResult result{};
+};
+
+// The figures at `deviation`; nothing where the charging path finds no cut-off angle at
+// that load or the arithmetic faults.
+std::optional<FigureValues> figuresAt(const BuiltSupply& supply, const Deviation& deviation, CutoffSolver& solver);
+
+}  // namespace rectifier::study
