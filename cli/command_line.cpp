@@ -64,13 +64,18 @@ std::string optionNames(const engine::RequestOption& option) {
 // Each option of the table on the design command: a list option given more than once
 // joins its lists; a one-value option is checked by refuseUnclearValues for how it was
 // given.
-void addDesignOptions(CLI::App& design, engine::RequestInput& options, ListTexts& lists, bool latinCoreNames) {
+// A study (`tolerance`) takes the options of one design that the study keeps.
+void addDesignOptions(CLI::App& design, engine::RequestInput& options, ListTexts& lists, bool latinCoreNames,
+                      bool study = false) {
     const std::span<const engine::RequestOption> table = engine::requestOptions();
     lists.assign(table.size(), {});
     for (std::size_t k = 0; k < table.size(); ++k) {
         const engine::RequestOption& option = table[k];
+        if (study && !engine::takenByStudy(option)) continue;
         const std::string names = optionNames(option);
-        const std::string description = wrapped(engine::optionDescription(option, latinCoreNames), designDescriptionWidth);
+        const std::string description = wrapped(
+            study ? engine::studyOptionDescription(option, latinCoreNames) : engine::optionDescription(option, latinCoreNames),
+            designDescriptionWidth);
         if (option.isList()) {
             design.add_option(names, lists[k], description)->allow_extra_args(false)->type_name(std::string(option.valueName));
         } else if (option.isFlag()) {
@@ -81,6 +86,45 @@ void addDesignOptions(CLI::App& design, engine::RequestInput& options, ListTexts
                 ->type_name(std::string(option.valueName));
         }
     }
+}
+
+// A one-value option of a study's own.
+void addStudyValue(CLI::App& tolerance, const std::string& names, std::string& text, const std::string& description,
+                   const char* typeName) {
+    tolerance.add_option(names, text, wrapped(description, designDescriptionWidth))
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+        ->type_name(typeName);
+}
+
+void addStudyList(CLI::App& tolerance, const std::string& names, std::vector<std::string>& texts,
+                  const std::string& description) {
+    tolerance.add_option(names, texts, wrapped(description, designDescriptionWidth))
+        ->allow_extra_args(false)
+        ->type_name("LIST");
+}
+
+void addStudyOptions(CLI::App& tolerance, engine::StudyInput& study) {
+    addStudyValue(tolerance, "--capacitor-tolerance", study.capacitorTolerance,
+                  "the filter capacitance either side of nominal, P or -L/+H, % (default 20)", "P|-L/+H");
+    addStudyValue(tolerance, "--resistance-tolerance", study.resistanceTolerance,
+                  "the winding's resistance either side of the method's, P or -L/+H, % (default 10)", "P|-L/+H");
+    addStudyValue(tolerance, "--frequency-tolerance", study.frequencyTolerance,
+                  "the supply frequency either side of --frequency, P or -L/+H, % (default 0)", "P|-L/+H");
+    addStudyValue(tolerance, "--diode-drop-range", study.diodeDrops,
+                  "the diodes' forward voltage, V, 0.05 to 5 (default --diode-drop alone)", "LOW:HIGH");
+    addStudyValue(tolerance, "--load-range", study.loads, "the load current, A, 0.1 to 1.5 times I0 (default I0 alone)",
+                  "LOW:HIGH");
+    addStudyList(tolerance, "--distribution", study.distributions,
+                 "how Monte Carlo draws each spread: uniform or normal (the ends at 3 sigma, none beyond), "
+                 "for all or as NAME=uniform|normal, NAME mains, capacitance, winding-resistance, diode-drop, "
+                 "load or frequency (default uniform)");
+    addStudyList(tolerance, "--limit", study.limits,
+                 "a limit a figure must keep, FIGURE>=VALUE or FIGURE<=VALUE (trough_voltage>=14.3): "
+                 "its yield is the share of the samples within it");
+    addStudyValue(tolerance, "--samples", study.samples,
+                  "Monte Carlo samples, 1 to 10^12 (default none: the corners alone)", "N");
+    addStudyValue(tolerance, "--seed", study.seed,
+                  "the Monte Carlo seed, 0 to 2^64-1 (default 1): the same seed gives the same samples", "S");
 }
 
 // The list options' texts handed to the request, each a text of the list syntax.
@@ -122,7 +166,7 @@ std::string flagValueRefusal(const CLI::ConversionError& error) {
 // The whole command line defined on `app`: its own options, and the design command
 // (returned) with its options, which fill `options` and `lists`.
 CLI::App* defineCommandLine(CLI::App& app, bool& version, engine::RequestInput& options, ListTexts& lists,
-                            bool latinCoreNames) {
+                            bool latinCoreNames, engine::StudyInput& study, CLI::App*& tolerance) {
     app.name("rectifier");
     app.description(wrapped("Design calculator for a transformer-fed rectifier with a capacitor-input filter. "
                             "Without arguments it runs the interactive dialogue.",
@@ -139,6 +183,15 @@ CLI::App* defineCommandLine(CLI::App& app, bool& version, engine::RequestInput& 
                           helpWidth - subcommandIndent));
     design->allow_extras();
     addDesignOptions(*design, options, lists, latinCoreNames);
+    tolerance = app.add_subcommand(
+        "tolerance",
+        wrapped("the worst corner of each figure of one design over the tolerances of its mains, capacitor, "
+                "winding resistance, diode drop, load and frequency, and with --samples a Monte Carlo study "
+                "of them: percentiles, yields against the limits and the worst sample",
+                helpWidth - subcommandIndent));
+    tolerance->allow_extras();
+    addDesignOptions(*tolerance, options, lists, latinCoreNames, true);
+    addStudyOptions(*tolerance, study);
     return design;
 }
 
@@ -149,9 +202,11 @@ std::vector<std::string> commandLineOptionNames() {
     bool version = false;
     engine::RequestInput options;
     ListTexts lists;
-    const CLI::App* design = defineCommandLine(app, version, options, lists, false);
+    engine::StudyInput study;
+    CLI::App* tolerance = nullptr;
+    const CLI::App* design = defineCommandLine(app, version, options, lists, false, study, tolerance);
     std::vector<std::string> names;
-    for (const CLI::App* command : {static_cast<const CLI::App*>(&app), design}) {
+    for (const CLI::App* command : {static_cast<const CLI::App*>(&app), design, static_cast<const CLI::App*>(tolerance)}) {
         for (const CLI::Option* option : command->get_options()) {
             std::string optionNames = option->get_name(false, true);
             if (std::find(names.begin(), names.end(), optionNames) == names.end()) names.push_back(optionNames);
@@ -165,7 +220,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool lat
     CLI::App app;
     bool version = false;
     ListTexts lists;
-    CLI::App* design = defineCommandLine(app, version, commandLine.design, lists, latinCoreNames);
+    CLI::App* tolerance = nullptr;
+    CLI::App* design =
+        defineCommandLine(app, version, commandLine.design, lists, latinCoreNames, commandLine.study, tolerance);
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -188,6 +245,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool lat
     }
     refuseExtras(app.remaining());
     refuseExtras(design->remaining());
+    refuseExtras(tolerance->remaining());
+    if (tolerance->parsed()) {
+        refuseUnclearValues(*tolerance);
+        takeListTexts(commandLine.design, lists);
+        commandLine.action = CommandLine::Action::Tolerance;
+        return commandLine;
+    }
     if (!design->parsed()) throw UsageError("no command given", true);
     refuseUnclearValues(*design);
     takeListTexts(commandLine.design, lists);

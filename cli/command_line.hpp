@@ -1,19 +1,21 @@
 #pragma once
-// The command line: `rectifier --help`, `rectifier --version` and
-// `rectifier design OPTIONS`, parsed into what is to be done.
+// The command line: `rectifier --help`, `rectifier --version`,
+// `rectifier design OPTIONS` and `rectifier tolerance OPTIONS`, parsed into what is to be done.
 
 #include <string>
 #include <vector>
 
 #include "engine/design_request.hpp"
+#include "engine/study_request.hpp"
 
 namespace rectifier::cli {
 
 struct CommandLine {
-    enum class Action { ShowHelp, ShowVersion, Design };
+    enum class Action { ShowHelp, ShowVersion, Design, Tolerance };
     Action action = Action::ShowHelp;
     std::string text;  // the help or version text, for those actions
-    engine::RequestInput design;
+    engine::RequestInput design;  // the design's options, of `design` or `tolerance`
+    engine::StudyInput study;     // the study's own, of `tolerance`
 };
 
 // Parses the arguments after the program name; raises UsageError for an unknown

@@ -7,6 +7,7 @@
 #include "engine/input_names.hpp"
 #include "engine/printable_text.hpp"
 #include "engine/request_error.hpp"
+#include "engine/study_writers.hpp"
 #include "cli/usage_error.hpp"
 
 namespace rectifier::cli {
@@ -14,6 +15,18 @@ namespace rectifier::cli {
 using engine::DesignRequest;
 using engine::DiskFiles;
 using engine::OutputFiles;
+
+namespace {
+
+// A tolerance study of one design: 1 when the design itself has no cut-off angle.
+int runTolerance(const CommandLine& commandLine, ByteOutput& output, const TextEncoder& encoder) {
+    const engine::StudyRequest request = engine::readStudyRequest(commandLine.design, commandLine.study);
+    const engine::StudyResult result = engine::runStudy(request, engine::studyThreads(request));
+    engine::writeStudy(result, request.design.format, request.design.digits, encoder, output);
+    return result.error.empty() ? 0 : 1;
+}
+
+}  // namespace
 
 int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
                    const TextEncoder& toShownCharacterSet) {
@@ -27,6 +40,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
         toShownCharacterSet ? toShownCharacterSet : [](std::string_view utf8) { return std::string(utf8); };
     try {
         const CommandLine commandLine = parseCommandLine(arguments, encoder(engine::namesOf(engine::CoreType::Shl).cyrillic) == engine::namesOf(engine::CoreType::Shl).latin);
+        if (commandLine.action == CommandLine::Action::Tolerance) return runTolerance(commandLine, output, encoder);
         if (commandLine.action != CommandLine::Action::Design) {
             output.write(encoder(commandLine.text));
             return 0;

@@ -1,0 +1,156 @@
+// `rectifier tolerance`: the same bytes whatever the threads, every bad value refused
+// in one line, and the records each format gives.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "cli/tests/command_run.hpp"
+
+namespace rectifier::cli {
+namespace {
+
+std::vector<std::string> study(std::vector<std::string> more) {
+    std::vector<std::string> arguments = {"tolerance", "-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+const std::vector<std::string> monteCarlo = {"--capacitor-tolerance=-20/+50", "--diode-drop-range", "0.6:1.1",
+                                             "--load-range",  "0.8:1.2", "--distribution", "capacitance=normal",
+                                             "--limit", "trough_voltage>=10.5", "--samples", "20000", "--seed", "7"};
+
+TEST(ToleranceCommand, TheSameBytesWithOneThreadAndWithEight) {
+    for (const char* format : {"text", "csv", "json"}) {
+        std::vector<std::string> options = monteCarlo;
+        options.insert(options.end(), {"-o", format});
+        options.insert(options.end(), {"-j", "1"});
+        const CommandRun one = runCommand(study(options));
+        options.back() = "8";
+        const CommandRun eight = runCommand(study(options));
+        EXPECT_EQ(one.status, 0) << one.errors;
+        EXPECT_FALSE(one.output.empty());
+        EXPECT_EQ(one.output, eight.output) << format;
+    }
+}
+
+TEST(ToleranceCommand, JsonRecords) {
+    std::vector<std::string> options = monteCarlo;
+    options.insert(options.end(), {"-o", "json", "--limit", "capacitor_voltage<=18"});
+    const CommandRun run = runCommand(study(options));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto record = nlohmann::json::parse(run.output);
+    ASSERT_EQ(record["corners"].size(), 9u);
+    const auto& trough = record["corners"][1];
+    EXPECT_EQ(trough["figure"], "trough_voltage");
+    EXPECT_EQ(trough["corner"]["mains"], -10);
+    EXPECT_EQ(trough["corner"]["capacitance"], -20);
+    EXPECT_EQ(trough["corner"]["winding_resistance"], 10);
+    EXPECT_FLOAT_EQ(trough["corner"]["diode_drop"].get<float>(), 1.1f);
+    EXPECT_FLOAT_EQ(trough["corner"]["load_current"].get<float>(), 1.2f);
+    EXPECT_LT(trough["value"].get<double>(), trough["nominal"].get<double>());
+    const auto& mc = record["monte_carlo"];
+    EXPECT_EQ(mc["samples"], 20000);
+    EXPECT_EQ(mc["seed"], 7);
+    const auto& troughStatistics = mc["figures"][1];
+    // Every sample lies within the corners: none is worse than the worst corner.
+    EXPECT_GE(troughStatistics["min"].get<double>(), trough["value"].get<double>());
+    EXPECT_LE(troughStatistics["p1"], troughStatistics["p50"]);
+    EXPECT_EQ(troughStatistics["worst_sample"]["value"], troughStatistics["min"]);
+    ASSERT_EQ(mc["limits"].size(), 2u);
+    EXPECT_EQ(mc["limits"][0]["limit"], "trough_voltage>=10.5");
+    EXPECT_GT(mc["limits"][0]["within"].get<int>(), 0);
+    EXPECT_LT(mc["limits"][0]["within"].get<int>(), 20000);
+    EXPECT_TRUE(record["error"].is_null());
+}
+
+TEST(ToleranceCommand, CsvRowsOfEachKind) {
+    std::vector<std::string> options = monteCarlo;
+    options.insert(options.end(), {"-o", "csv"});
+    const CommandRun run = runCommand(study(options));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> kinds;
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < run.output.size();) {
+        const std::size_t end = run.output.find('\n', at);
+        const std::string line = run.output.substr(at, end - at);
+        const std::size_t commas = static_cast<std::size_t>(std::count(line.begin(), line.end(), ','));
+        if (columns == 0) columns = commas;
+        EXPECT_EQ(commas, columns) << line;
+        kinds.push_back(line.substr(0, line.find(',')));
+        at = end + 1;
+    }
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "corner"), 9);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "monte_carlo"), 9);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "failures"), 1);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "limit"), 1);
+}
+
+TEST(ToleranceCommand, TheCornersAloneWithoutSamples) {
+    const CommandRun run = runCommand(study({}));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("Worst corners"), std::string::npos);
+    EXPECT_EQ(run.output.find("Monte Carlo"), std::string::npos);
+    EXPECT_NE(run.output.find("capacitance         -20 % to +20 %, uniform"), std::string::npos) << run.output;
+}
+
+TEST(ToleranceCommand, ADesignWithoutACutoffAngleEndsWithStatusOne) {
+    const CommandRun run = runCommand({"tolerance", "-c", "1", "-U", "0.5", "-I", "1000", "-k", "SHL", "-p", "1", "--diode-drop", "5"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("error: no cut-off angle"), std::string::npos) << run.output;
+}
+
+TEST(ToleranceCommand, EveryBadValueIsRefusedInOneLine) {
+    const struct {
+        std::vector<std::string> options;
+        std::string line;
+    } cases[] = {
+        {{"--capacitor-tolerance", "95"}, "--capacitor-tolerance 95: must be P (0 to 90 %, either side) or -L/+H "
+                                          "(L 0 to 90 %, H 0 to 1000 %)"},
+        {{"--capacitor-tolerance=-20/50"}, "--capacitor-tolerance -20/50: must be P (0 to 90 %, either side) or "
+                                           "-L/+H (L 0 to 90 %, H 0 to 1000 %)"},
+        {{"--capacitor-tolerance=+20/-50"}, "--capacitor-tolerance +20/-50: must be P (0 to 90 %, either side) or "
+                                            "-L/+H (L 0 to 90 %, H 0 to 1000 %)"},
+        {{"--resistance-tolerance", "ten"}, "--resistance-tolerance ten: must be P (0 to 90 %, either side) or "
+                                            "-L/+H (L 0 to 90 %, H 0 to 1000 %)"},
+        {{"--frequency-tolerance", "nan"}, "--frequency-tolerance nan: must be P (0 to 50 %, either side) or "
+                                           "-L/+H (each 0 to 50 %)"},
+        {{"--diode-drop-range", "1.1:0.6"}, "--diode-drop-range 1.1:0.6: must be LOW:HIGH or one value, each from "
+                                            "0.05 to 5 V, LOW not above HIGH"},
+        {{"--load-range", "0:1"}, "--load-range 0:1: must be LOW:HIGH or one value, each 0.1 to 1.5 times the "
+                                  "rated current, LOW not above HIGH"},
+        {{"--load-range", "0.5:1.6"}, "--load-range 0.5:1.6: must be LOW:HIGH or one value, each 0.1 to 1.5 "
+                                      "times the rated current, LOW not above HIGH"},
+        {{"--distribution", "gauss"}, "--distribution gauss: must be uniform or normal, for all or as "
+                                      "NAME=uniform|normal"},
+        {{"--distribution", "ripple=normal"}, "--distribution ripple=normal: names mains, capacitance, "
+                                              "winding-resistance, diode-drop, load or frequency"},
+        {{"--limit", "trough>=1"}, "--limit trough>=1: must be FIGURE>=VALUE or FIGURE<=VALUE, FIGURE a figure "
+                                   "of the study"},
+        {{"--limit", "trough_voltage=1"}, "--limit trough_voltage=1: must be FIGURE>=VALUE or FIGURE<=VALUE, "
+                                          "FIGURE a figure of the study"},
+        {{"--samples", "0"}, "--samples 0: must be a whole number from 1 to 1000000000000"},
+        {{"--samples", "1e6"}, "--samples 1e6: must be a whole number from 1 to 1000000000000"},
+        {{"--samples", "-5"}, "--samples -5: must be a whole number from 1 to 1000000000000"},
+        {{"--samples", "1000000000001"}, "--samples 1000000000001: must be a whole number from 1 to 1000000000000"},
+        {{"--seed", "18446744073709551616"}, "--seed 18446744073709551616: must be a whole number from 0 to "
+                                             "18446744073709551615"},
+        {{"--seed", "+1"}, "--seed +1: must be a whole number from 0 to 18446744073709551615"},
+        {{"-f", "50,60"}, "tolerance takes one design: the options give 2"},
+        {{"--mains-tolerance", "60"}, "--mains-tolerance 60: must be from 0 to 50 %"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun refused = runCommand(study(c.options));
+        EXPECT_EQ(refused.status, 2) << c.line;
+        EXPECT_EQ(refused.errors, "rectifier: " + c.line + "\n");
+        EXPECT_TRUE(refused.output.empty()) << c.line;
+    }
+    const CommandRun unknown = runCommand(study({"--load", "1"}));
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.errors, "rectifier: unknown option '--load'; try 'rectifier --help'\n");
+}
+
+}  // namespace
+}  // namespace rectifier::cli

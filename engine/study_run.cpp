@@ -1,0 +1,42 @@
+#include "engine/study_run.hpp"
+
+#include "fast/fast_cutoff_solver.hpp"
+
+namespace rectifier::engine {
+
+study::BuiltSupply builtSupplyOf(const ComputedDesign& design) {
+    const DesignCase& c = design.designCase;
+    return {.input = c.input, .coefficients = c.coefficients, .constants = c.constants, .result = *design.result()};
+}
+
+bool movesFigure(const study::Spreads& spreads, study::Figure figure, study::Parameter parameter) {
+    const study::Spread& spread = spreads[study::indexOf(parameter)];
+    return study::trendOf(figure, parameter) != study::Trend::None && spread.low != spread.high;
+}
+
+StudyResult runStudy(const StudyRequest& request, unsigned threads) {
+    StudyResult result{.limits = request.limits, .seed = request.seed};
+    FastCutoffSolver solver;
+    std::optional<ComputedDesign> design;
+    forEachDesignCase(request.design, [&](const DesignCase& designCase) {
+        design = computeDesignCase(designCase, {}, solver);
+    });
+    result.designCase = design->designCase;
+    if (design->result() == nullptr) {
+        result.error = design->error;
+        return result;
+    }
+    const study::BuiltSupply supply = builtSupplyOf(*design);
+    result.spreads = spreadsOf(request, design->designCase);
+    result.nominal = study::figuresAt(supply, study::centreOf(result.spreads), solver);
+    result.corners = study::worstCorners(supply, result.spreads, solver);
+    if (request.samples > 0) {
+        const study::MonteCarloPlan plan{
+            .spreads = result.spreads, .limits = request.limits, .samples = request.samples, .seed = request.seed};
+        result.monteCarlo = study::runMonteCarlo(supply, plan, threads,
+                                                 [] { return std::make_unique<FastCutoffSolver>(); });
+    }
+    return result;
+}
+
+}  // namespace rectifier::engine

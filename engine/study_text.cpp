@@ -1,0 +1,168 @@
+// A tolerance study for people: the design and its spreads, each figure's worst corner
+// with the parameters that move it, and the Monte Carlo statistics and yields.
+
+#include <string>
+
+#include "engine/input_names.hpp"
+#include "engine/rounded_number.hpp"
+#include "engine/shortest_number.hpp"
+#include "engine/study_record.hpp"
+#include "engine/study_writers.hpp"
+
+namespace rectifier::engine {
+
+namespace {
+
+using study::figureCount;
+using study::parameterCount;
+
+std::string labelOf(std::string_view key) {
+    std::string label(key);
+    for (char& c : label) c = c == '_' ? ' ' : c;
+    return label;
+}
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string figureLabel(std::size_t f) {
+    return labelOf(study::figureKeys[f]) + ", " + std::string(study::figureUnits[f]);
+}
+
+// "+10 %", "-20 %", "1.1 V".
+std::string parameterValue(std::size_t k, Single value, int digits) {
+    const bool percent = k < 3;
+    const std::string number = roundedText(value, digits);
+    return (percent && value > 0 ? "+" : "") + number + " " + std::string(study::parameterUnits[k]);
+}
+
+std::string parametersText(const study::Deviation& deviation, int digits,
+                           const std::function<bool(std::size_t)>& shown) {
+    std::string text;
+    for (std::size_t k = 0; k < parameterCount; ++k) {
+        if (!shown(k)) continue;
+        if (!text.empty()) text += ", ";
+        text += labelOf(study::parameterKeys[k]) + " " + parameterValue(k, deviation[k], digits);
+    }
+    return text.empty() ? "every part at its nominal" : text;
+}
+
+void appendSpreads(std::string& text, const StudyResult& result, int digits) {
+    const DesignCase& c = result.designCase;
+    text += "Tolerance study of the design: " + std::string(circuitName(c.circuit)) + ", " +
+            std::string(namesOf(c.core).cyrillic) + ", U0 " + shortestText(c.voltage) + " V, I0 " +
+            shortestText(c.current) + " A, ripple " + shortestText(c.ripple) + " %\n";
+    if (!result.error.empty()) {
+        text += "error: " + result.error + "\n";
+        return;
+    }
+    for (std::size_t k = 0; k < parameterCount; ++k) {
+        const study::Spread& s = result.spreads[k];
+        text += "  " + padded(labelOf(study::parameterKeys[k]), 20);
+        if (s.low == s.high) {
+            text += parameterValue(k, s.low, digits) + "\n";
+            continue;
+        }
+        text += parameterValue(k, s.low, digits) + " to " + parameterValue(k, s.high, digits) +
+                (s.distribution == study::Distribution::Normal ? ", normal (ends at 3 sigma)" : ", uniform") + "\n";
+    }
+}
+
+constexpr std::size_t labelWidth = 32;
+constexpr std::size_t numberWidth = 11;
+
+std::string number(Single value, int digits) {
+    const std::string text = roundedText(value, digits);
+    return std::string(text.size() < numberWidth ? numberWidth - text.size() : 1, ' ') + text;
+}
+
+void appendCorners(std::string& text, const StudyResult& result, int digits) {
+    text += "\nWorst corners\n" + padded("", labelWidth) + "    nominal      worst  at\n";
+    for (const study::WorstCorner& corner : result.corners) {
+        const std::size_t f = study::indexOf(corner.figure);
+        text += padded(figureLabel(f), labelWidth);
+        text += result.nominal ? number((*result.nominal)[f], digits) : std::string(numberWidth, ' ');
+        text += corner.worst.value ? number(*corner.worst.value, digits) : "   no cut-off angle";
+        text += "  " + parametersText(corner.worst.deviation, digits, [&](std::size_t k) {
+            return movesFigure(result.spreads, corner.figure, static_cast<study::Parameter>(k));
+        });
+        text += "\n";
+    }
+}
+
+void appendMonteCarlo(std::string& text, const StudyResult& result, int digits) {
+    const study::PartialStatistics& statistics = *result.monteCarlo;
+    text += "\nMonte Carlo: " + std::to_string(statistics.sampleCount) + " samples, seed " +
+            std::to_string(result.seed) + ", " + std::to_string(statistics.failures) +
+            " without a cut-off angle\n";
+    if (statistics.firstFailure) {
+        text += "  the first: sample " + std::to_string(statistics.firstFailure->index) + ", " +
+                parametersText(statistics.firstFailure->deviation, digits, [](std::size_t) { return true; }) + "\n";
+    }
+    text += padded("", labelWidth);
+    for (const char* heading : {"min", "1 %", "5 %", "50 %", "95 %", "99 %", "max", "mean", "std dev"}) {
+        text += std::string(numberWidth - std::string_view(heading).size(), ' ') + heading;
+    }
+    text += "\n";
+    for (std::size_t f = 0; f < figureCount; ++f) {
+        const study::FigureSummary s = study::summaryOf(statistics.figures[f]);
+        text += padded(figureLabel(f), labelWidth);
+        if (s.count == 0) {
+            text += "  no sample has it\n";
+            continue;
+        }
+        text += number(s.minimum, digits);
+        for (const Single p : s.percentiles) text += number(p, digits);
+        text += number(s.maximum, digits) + number(s.mean, digits) + number(s.standardDeviation, digits) + "\n";
+    }
+    text += "\nWorst samples\n";
+    for (std::size_t f = 0; f < figureCount; ++f) {
+        const std::optional<study::WorstSample>& worst = statistics.figures[f].worst;
+        if (!worst) continue;
+        text += padded(figureLabel(f), labelWidth) + number(worst->value, digits) + "  sample " +
+                std::to_string(worst->sample.index) + ": " +
+                parametersText(worst->sample.deviation, digits, [&](std::size_t k) {
+                    return movesFigure(result.spreads, static_cast<study::Figure>(f), static_cast<study::Parameter>(k));
+                }) +
+                "\n";
+    }
+    if (result.limits.empty()) return;
+    text += "\nYield\n";
+    for (std::size_t l = 0; l < result.limits.size(); ++l) {
+        const std::uint64_t within = statistics.withinLimit[l];
+        const double share = 100 * static_cast<double>(within) / static_cast<double>(statistics.sampleCount);
+        text += "  " + padded(limitText(result.limits[l]), labelWidth - 2) +
+                roundedText(static_cast<Single>(share), digits) + " % (" + std::to_string(within) + " of " +
+                std::to_string(statistics.sampleCount) + ")\n";
+    }
+}
+
+}  // namespace
+
+std::string studyText(const StudyResult& result, int digits) {
+    std::string text;
+    appendSpreads(text, result, digits);
+    if (!result.error.empty()) return text;
+    appendCorners(text, result, digits);
+    if (result.monteCarlo) appendMonteCarlo(text, result, digits);
+    return text;
+}
+
+void writeStudy(const StudyResult& result, OutputFormat format, int digits, const TextEncoder& encoder,
+                ByteOutput& output) {
+    switch (format) {
+        case OutputFormat::Text:
+            output.write(encoder(studyText(result, digits)));
+            break;
+        case OutputFormat::Csv:
+            output.write(studyCsv(result));
+            break;
+        case OutputFormat::Json:
+            output.write(studyJson(studyRecord(result)));
+            break;
+    }
+}
+
+}  // namespace rectifier::engine
