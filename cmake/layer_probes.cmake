@@ -33,3 +33,5 @@ rectifier_layer_probe(simulation engine/sweep.hpp)
 rectifier_layer_probe(parts engine/sweep.hpp)
 # The engine lies below every front end: it reaches none of them.
 rectifier_layer_probe(engine cli/command_line.hpp)
+# The study's statistics know no format, no front end and no engine.
+rectifier_layer_probe(study engine/sweep.hpp)
