@@ -173,23 +173,23 @@ Single plainDecimalOf(std::string_view option, const ListItem& item) {
 // The physical sense of a constant: the widest range that any real supply stays within.
 struct ConstantRange {
     const char* option;
-    const char* defaultText;
+    Single defaultValue;  // the Single nearest to the help's default, as a plain decimal reads it
     Single lowest;
     Single highest;
     const char* rule;
 };
 
-constexpr ConstantRange frequencyRange{"--frequency", "50", 1, 1e6f, "must be from 1 to 1000000 Hz"};
-constexpr ConstantRange diodeDropRange{"--diode-drop", "0.7", 0.05f, 5, "must be from 0.05 to 5 V"};
-constexpr ConstantRange fluxDensityRange{"--flux-density", "1.4", 0.05f, 5, "must be from 0.05 to 5 T"};
-constexpr ConstantRange mainsToleranceRange{"--mains-tolerance", "10", 0, 50, "must be from 0 to 50 %"};
+constexpr ConstantRange frequencyRange{"--frequency", 50, 1, 1e6f, "must be from 1 to 1000000 Hz"};
+constexpr ConstantRange diodeDropRange{"--diode-drop", 0.7f, 0.05f, 5, "must be from 0.05 to 5 V"};
+constexpr ConstantRange fluxDensityRange{"--flux-density", 1.4f, 0.05f, 5, "must be from 0.05 to 5 T"};
+constexpr ConstantRange mainsToleranceRange{"--mains-tolerance", 10, 0, 50, "must be from 0 to 50 %"};
 
 // Every value of a constant's lists, each a plain decimal within its range; the
 // default alone when none is given.
 std::vector<Single> constantsOf(const ConstantRange& range, const GivenValues& texts) {
+    if (texts.empty()) return {range.defaultValue};
     std::vector<Single> values;
-    const GivenValues given = texts.empty() ? GivenValues{std::string(range.defaultText)} : texts;
-    for (const ListItem& item : listValues(range.option, given)) {
+    for (const ListItem& item : listValues(range.option, texts)) {
         const Single value = plainDecimalOf(range.option, item);
         if (!(value >= range.lowest && value <= range.highest)) refuse(range.option, textOf(item), range.rule);
         values.push_back(value);
@@ -231,7 +231,7 @@ int jobsOf(const std::string& text) {
     return jobs;
 }
 
-constexpr ConstantRange ambientRange{"--ambient", "40", parts::lowestAmbient, parts::highestAmbient,
+constexpr ConstantRange ambientRange{"--ambient", 40, parts::lowestAmbient, parts::highestAmbient,
                                     "must be from -40 to 85 °C"};
 
 // The series named by one value, in either case; none given: E6.

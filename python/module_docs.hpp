@@ -1,6 +1,6 @@
 #pragma once
 // The docstrings of the module and its functions. The options' own lines are added
-// from the command line's parser.
+// from the engine's table of options.
 
 namespace rectifier::python {
 
@@ -24,6 +24,10 @@ inline constexpr const char* designDoc =
     "command line's message; a wrong type or keyword raises TypeError. Values that make\n"
     "more than one design raise ValueError: sweep() computes those.\n"
     "\n"
+    "simulate=True runs the design in ngspice and adds the simulated figures and 'warnings'\n"
+    "(--simulate); refine=True adds the refined design's too (--refine). RuntimeError where\n"
+    "ngspice cannot be loaded or the simulation fails.\n"
+    "\n"
     "Keywords (the command line's long options, '_' for '-'):\n";
 
 inline constexpr const char* sweepDoc =
@@ -33,7 +37,15 @@ inline constexpr const char* sweepDoc =
     "core, voltage, current, ripple, the last varying fastest), as design() gives each.\n"
     "Any value may be a sequence of numbers and texts, or a text with the command line's\n"
     "lists and ranges ('5:30:5'). Each design becomes its dict as it is computed; Ctrl-C\n"
-    "stops a long sweep with KeyboardInterrupt.\n"
+    "stops a long sweep with KeyboardInterrupt. With simulate=True or refine=True the\n"
+    "designs are simulated as design() simulates one, several at once; a failed simulation\n"
+    "leaves that design's simulated figures None and is told as a RuntimeWarning.\n"
+    "\n"
+    "columns=True gives the sweep as columns instead, for large sweeps (NumPy needed): a\n"
+    "dict of NumPy arrays with the same keys, an entry a design, each figure float32 (NaN\n"
+    "for None), the circuit, core and error arrays of objects, 'warnings' a list, and\n"
+    "'load_current', 'load_cutoff_angle', 'load_voltage' 2-D, a row a design and a column\n"
+    "a load current: 100,000 designs in some 14 MB instead of about 200 MB of dicts.\n"
     "\n"
     "Keywords (the command line's long options, '_' for '-'):\n";
 

@@ -1,6 +1,6 @@
 # Types of the module `rectifier`. A design is a dict with the keys of the command
 # line's JSON output; the keywords are its long options, "_" for "-".
-from typing import Any, Iterable, Sequence, Union
+from typing import Any, Iterable, Literal, Sequence, Union, overload
 
 __version__: str
 
@@ -20,8 +20,11 @@ def design(
     diode_drop: Value = ...,
     flux_density: Value = ...,
     mains_tolerance: Value = ...,
+    simulate: bool = ...,
+    refine: bool = ...,
     **options: Values,
 ) -> Design: ...
+@overload
 def sweep(
     circuit: Values,
     voltage: Values,
@@ -34,8 +37,22 @@ def sweep(
     diode_drop: Values = ...,
     flux_density: Values = ...,
     mains_tolerance: Values = ...,
+    simulate: bool = ...,
+    refine: bool = ...,
+    columns: Literal[False] = ...,
     **options: Values,
 ) -> list[Design]: ...
-def plot_svg(designs: Iterable[Design]) -> str: ...
+@overload
+def sweep(
+    circuit: Values,
+    voltage: Values,
+    current: Values,
+    core: Values,
+    ripple: Values,
+    *,
+    columns: Literal[True],
+    **options: Values,
+) -> dict[str, Any]: ...
+def plot_svg(designs: Iterable[Design], axis: str = ...) -> str: ...
 def netlist(design: Design) -> str: ...
 def simulate(design: Design) -> Design: ...

@@ -4,13 +4,15 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <memory>
+#include <sstream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/design_exports.hpp"
+#include "engine/design_pipeline.hpp"
+#include "engine/output_files.hpp"
 #include "engine/design_record.hpp"
-#include "engine/parts_record.hpp"
 #include "engine/printable_text.hpp"
 #include "engine/sweep.hpp"
 #include "engine/request_error.hpp"
@@ -18,6 +20,8 @@
 #include "platform/standard_streams.hpp"
 #include "plot/svg_plot.hpp"
 #include "python/call_arguments.hpp"
+#include "python/design_columns.hpp"
+#include "python/design_dicts.hpp"
 #include "python/model_environment.hpp"
 #include "python/module_docs.hpp"
 #include "simulation/simulator.hpp"
@@ -36,71 +40,52 @@ engine::DesignRequest sweepOf(const engine::RequestInput& values) {
     }
 }
 
-py::object objectOf(const engine::FieldValue& value) {
-    if (const auto* number = std::get_if<Single>(&value)) return py::float_(static_cast<double>(*number));
-    if (const auto* text = std::get_if<std::string_view>(&value)) return py::str(text->data(), text->size());
-    return py::none();
-}
-
-// Makes the dicts of designs, each key's str made once for all of them (the keys are
-// the record's names, which live as long as the program).
-class DictMaker {
-public:
-    // The design as a dict with the keys and values of its JSON object, in its order.
-    py::dict of(const engine::ComputedDesign& design, bool simulated) {
-        const engine::DesignRecord record = engine::designRecord(design, simulated);
-        py::dict object = of(record.fields);
-        if (record.warnings) set(object, engine::warningsKey, listOf(*record.warnings));
-        if (record.parts) {
-            py::list parts;
-            for (const engine::FieldRecord& part : *record.parts) parts.append(of(part));
-            set(object, engine::partsKey, parts);
-            set(object, engine::partsWarningsKey, listOf(*record.partsWarnings));
-        }
-        py::list load(record.load.size());
-        for (std::size_t i = 0; i < record.load.size(); ++i) load[i] = of(record.load[i]);
-        set(object, engine::loadKey, load);
-        set(object, engine::errorKey, objectOf(record.error));
-        return object;
-    }
-
-private:
-    static py::list listOf(const std::vector<std::string>& texts) {
-        py::list list;
-        for (const std::string& text : texts) list.append(py::str(text));
-        return list;
-    }
-
-    py::dict of(const engine::FieldRecord& record) {
-        py::dict object;
-        for (const engine::NamedField& field : record) set(object, field.name, objectOf(field.value));
-        return object;
-    }
-
-    void set(py::dict& object, std::string_view name, const py::object& value) {
-        if (PyDict_SetItem(object.ptr(), key(name).ptr(), value.ptr()) != 0) throw py::error_already_set();
-    }
-
-    const py::object& key(std::string_view name) {
-        auto found = keys_.find(name.data());
-        if (found == keys_.end()) found = keys_.emplace(name.data(), py::str(name.data(), name.size())).first;
-        return found->second;
-    }
-
-    std::unordered_map<const char*, py::object> keys_;
+// What every call shares, made when the module is loaded: the solver, whose tree and
+// memos give the very bits of the plain method and so may serve every design of every
+// call, and the keys of the dicts. Used only with the interpreter's lock held.
+struct ModuleState {
+    FastCutoffSolver solver;
+    DesignDicts dicts;
 };
 
-// Every design of the sweep, in its order, handed to `take` as it is computed, the
-// angles found by the command line's solver; a signal Python has caught (Ctrl-C)
-// stops the sweep with its exception. The handlers run before a design once the
-// designs since they last ran have made 256 solutions, a design and each of its
+// A call asking for simulations where ngspice cannot run them: RuntimeError, as for
+// simulate().
+void requireSimulator(const char* function, const engine::DesignRequest& request) {
+    if (!request.simulate) return;
+    if (const std::string whyNot = simulatorUnavailableReason(); !whyNot.empty()) {
+        throw std::runtime_error(std::string(function) + "(): " + (request.refine ? "refine" : "simulate") +
+                                 "=True: " + whyNot);
+    }
+}
+
+// The failures of a sweep's simulations, each a RuntimeWarning (the command line tells
+// them on standard error); the design keeps its simulated figures None.
+void warnOfFailures(const std::string& failures) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = failures.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = failures.substr(start, end - start);
+        if (PyErr_WarnEx(PyExc_RuntimeWarning, line.c_str(), 1) != 0) throw py::error_already_set();
+    }
+}
+
+// Every design of the sweep, in its order, handed to `take` as it is computed, with
+// its simulation where the request asks for one (`jobs` of them at once) and the lines
+// of its failures; the angles found by the module's solver. A signal Python has caught
+// (Ctrl-C) stops the sweep with its exception. The handlers run before a design once
+// the designs since they last ran have made 256 solutions, a design and each of its
 // load points one: designs of many load points are stopped after one of them, not 256.
 template <typename Take>
-void computeEach(const engine::DesignRequest& sweep, ModelEnvironment& environment, Take take) {
+void computeEach(const engine::DesignRequest& sweep, ModuleState& state, ModelEnvironment& environment, Take take) {
     constexpr std::size_t solutionsBetweenSignalChecks = 256;
     const std::size_t solutionsOfDesign = 1 + sweep.loads.size();
-    FastCutoffSolver solver;
     std::size_t solutions = 0;
+    std::ostringstream errors;
+    engine::DiskFiles files;  // none is written: the module asks for no picture and no netlist
+    engine::DesignExports exports(sweep, errors, state.solver, files);
+    engine::DesignPipeline pipeline(exports, sweep.simulate ? static_cast<std::size_t>(engine::simulationJobs(sweep)) : 1,
+                                    [&](const engine::ComputedDesign& design, const std::string& failures) {
+                                        take(design, failures);
+                                    });
     engine::forEachDesignCase(sweep, [&](const engine::DesignCase& designCase) {
         solutions += solutionsOfDesign;
         if (solutions >= solutionsBetweenSignalChecks) {
@@ -109,9 +94,9 @@ void computeEach(const engine::DesignRequest& sweep, ModelEnvironment& environme
                 if (PyErr_CheckSignals() != 0) throw py::error_already_set();
             });
         }
-        engine::ComputedDesign design = engine::computeDesignCase(designCase, sweep.loads, solver);
-        take(design);
+        pipeline.add(engine::computeDesignCase(designCase, sweep.loads, state.solver));
     });
+    pipeline.finish();
 }
 
 // The sweep of the one design that `values` give.
@@ -125,22 +110,34 @@ engine::DesignRequest oneDesignSweep(const char* function, const engine::Request
     return sweep;
 }
 
-engine::ComputedDesign computedDesign(const engine::DesignRequest& sweep, ModelEnvironment& environment) {
+// The one design of `sweep`; a failed simulation raises RuntimeError, as simulate()'s.
+engine::ComputedDesign computedDesign(const char* function, const engine::DesignRequest& sweep, ModuleState& state,
+                                      ModelEnvironment& environment) {
     engine::ComputedDesign design;
-    computeEach(sweep, environment, [&](engine::ComputedDesign& computed) { design = std::move(computed); });
+    std::string failed;
+    computeEach(sweep, state, environment, [&](const engine::ComputedDesign& computed, const std::string& failures) {
+        design = computed;
+        failed = failures;
+    });
+    if (!failed.empty()) {
+        failed.pop_back();  // its line end
+        throw std::runtime_error(std::string(function) + "(): " + failed);
+    }
     return design;
 }
 
 // The one design that `values` give.
-engine::ComputedDesign oneDesign(const char* function, const engine::RequestInput& values,
-                              ModelEnvironment& environment) {
-    return computedDesign(oneDesignSweep(function, values), environment);
+engine::ComputedDesign oneDesign(const char* function, const engine::RequestInput& values, ModuleState& state,
+                                 ModelEnvironment& environment) {
+    return computedDesign(function, oneDesignSweep(function, values), state, environment);
 }
 
-py::dict design(const py::args& args, const py::kwargs& kwargs) {
+py::dict design(ModuleState& state, const py::args& args, const py::kwargs& kwargs) {
     const engine::RequestInput values = requestInputOf("design", args, kwargs);
     ModelEnvironment environment;
-    return DictMaker().of(oneDesign("design", values, environment), false);
+    const engine::DesignRequest sweep = oneDesignSweep("design", values);
+    requireSimulator("design", sweep);
+    return state.dicts.of(computedDesign("design", sweep, state, environment), sweep.simulate, sweep.refine);
 }
 
 // The cyclic garbage collector paused for the length of a sweep, as it was before
@@ -160,14 +157,39 @@ private:
     bool wasEnabled_;
 };
 
-py::list sweep(const py::args& args, const py::kwargs& kwargs) {
+// Whether the call asks for columns (columns=True), taken out of the keywords the
+// request reads.
+bool columnsAsked(py::kwargs& kwargs) {
+    if (!kwargs.contains("columns")) return false;
+    const py::object columns = kwargs["columns"];
+    PyDict_DelItemString(kwargs.ptr(), "columns");
+    if (!PyBool_Check(columns.ptr())) {
+        throw py::type_error("sweep() argument 'columns': True or False, not " +
+                             std::string(py::str(py::type::of(columns).attr("__name__"))));
+    }
+    return columns.ptr() == Py_True;
+}
+
+py::object sweep(ModuleState& state, const py::args& args, py::kwargs kwargs) {
+    const bool columns = columnsAsked(kwargs);
     const engine::RequestInput values = requestInputOf("sweep", args, kwargs);
     ModelEnvironment environment;
     const engine::DesignRequest sweep = sweepOf(values);
-    py::list designs;
-    DictMaker dicts;
+    requireSimulator("sweep", sweep);
     const CollectorPause pause;
-    computeEach(sweep, environment, [&](const engine::ComputedDesign& design) { designs.append(dicts.of(design, false)); });
+    if (columns) {
+        DesignColumns table(state.dicts, engine::designCount(sweep), sweep.loads.size(), sweep.simulate, sweep.refine);
+        computeEach(sweep, state, environment, [&](const engine::ComputedDesign& design, const std::string& failures) {
+            table.add(design);
+            environment.asCaller([&] { warnOfFailures(failures); });
+        });
+        return table.take();
+    }
+    py::list designs;
+    computeEach(sweep, state, environment, [&](const engine::ComputedDesign& design, const std::string& failures) {
+        designs.append(state.dicts.of(design, sweep.simulate, sweep.refine));
+        environment.asCaller([&] { warnOfFailures(failures); });
+    });
     return designs;
 }
 
@@ -179,7 +201,7 @@ PlotAxis plotAxisOf(const std::string& axis) {
 
 // Every design is read, and the picture refused for more curves or points than it
 // holds, before any is computed.
-std::string plotSvg(const py::iterable& designs, const std::string& axis) {
+std::string plotSvg(ModuleState& state, const py::iterable& designs, const std::string& axis) {
     const PlotAxis plotAxis = plotAxisOf(axis);
     std::vector<engine::RequestInput> given;
     for (const py::handle design : designs) {
@@ -200,10 +222,9 @@ std::string plotSvg(const py::iterable& designs, const std::string& axis) {
         throw py::value_error("plot_svg(): " + refusal);
     }
     std::vector<PlottedDesign> plotted;
-    FastCutoffSolver solver;
     for (const engine::DesignRequest& sweep : sweeps) {
-        const engine::ComputedDesign design = computedDesign(sweep, environment);
-        plotted.push_back(engine::plottedDesignOf(design, !design.load.empty(), solver));
+        const engine::ComputedDesign design = computedDesign("plot_svg", sweep, state, environment);
+        plotted.push_back(engine::plottedDesignOf(design, !design.load.empty(), state.solver));
     }
     return loadCharacteristicSvg(plotted, plotAxis);
 }
@@ -216,16 +237,16 @@ const engine::ComputedDesign& withResults(const char* function, const engine::Co
     return design;
 }
 
-std::string netlist(const py::handle& given) {
+std::string netlist(ModuleState& state, const py::handle& given) {
     const engine::RequestInput values = requestInputOfDesign("netlist", given);
     ModelEnvironment environment;
-    return engine::designNetlist(withResults("netlist", oneDesign("netlist", values, environment))).text();
+    return engine::designNetlist(withResults("netlist", oneDesign("netlist", values, state, environment))).text();
 }
 
-py::dict simulate(const py::handle& given) {
+py::dict simulate(ModuleState& state, const py::handle& given) {
     const engine::RequestInput values = requestInputOfDesign("simulate", given);
     ModelEnvironment environment;
-    engine::ComputedDesign design = oneDesign("simulate", values, environment);
+    engine::ComputedDesign design = oneDesign("simulate", values, state, environment);
     const SimulationRequest request = engine::simulationRequestOf(withResults("simulate", design));
     if (const std::string whyNot = simulatorUnavailableReason(); !whyNot.empty()) {
         throw std::runtime_error("simulate(): " + whyNot);
@@ -234,7 +255,7 @@ py::dict simulate(const py::handle& given) {
     const SimulationOutcome outcome = simulateDesign(request, directory);
     if (!outcome.simulation) throw std::runtime_error("simulate(): " + engine::printableText(outcome.error));
     design.simulated = outcome.simulation;
-    return DictMaker().of(design, true);
+    return state.dicts.of(design, true, false);
 }
 
 }  // namespace
@@ -250,11 +271,18 @@ PYBIND11_MODULE(rectifier, module) {
     module.doc() = moduleDoc;
     module.attr("__version__") = RECTIFIER_VERSION;
     const std::string keywords = keywordHelp();
-    module.def("design", &design, (std::string(designDoc) + keywords).c_str());
-    module.def("sweep", &sweep, (std::string(sweepDoc) + keywords).c_str());
-    module.def("plot_svg", &plotSvg, py::arg("designs"), py::arg("axis") = "absolute", plotSvgDoc);
-    module.def("netlist", &netlist, py::arg("design"), netlistDoc);
-    module.def("simulate", &simulate, py::arg("design"), simulateDoc);
+    const auto state = std::make_shared<ModuleState>();
+    module.def("design", [state](const py::args& args, const py::kwargs& kwargs) { return design(*state, args, kwargs); },
+               (std::string(designDoc) + keywords).c_str());
+    module.def("sweep", [state](const py::args& args, const py::kwargs& kwargs) { return sweep(*state, args, kwargs); },
+               (std::string(sweepDoc) + keywords).c_str());
+    module.def("plot_svg", [state](const py::iterable& designs, const std::string& axis) {
+        return plotSvg(*state, designs, axis);
+    }, py::arg("designs"), py::arg("axis") = "absolute", plotSvgDoc);
+    module.def("netlist", [state](const py::handle& design) { return netlist(*state, design); }, py::arg("design"),
+               netlistDoc);
+    module.def("simulate", [state](const py::handle& design) { return simulate(*state, design); }, py::arg("design"),
+               simulateDoc);
 }
 
 }  // namespace rectifier::python

@@ -98,6 +98,13 @@ TEST(CommandLine, ConstantsAndFormat) {
     EXPECT_EQ(defaults.mainsTolerances, (std::vector<Single>{10}));
     EXPECT_EQ(defaults.format, OutputFormat::Text);
     EXPECT_TRUE(defaults.loads.empty());
+    // The defaults are what the help's decimals read as.
+    const DesignRequest helpDefaults = sweepOf({"-f", "50", "--diode-drop", "0.7", "--flux-density", "1.4",
+                                                "--mains-tolerance", "10"});
+    EXPECT_EQ(defaults.frequencies, helpDefaults.frequencies);
+    EXPECT_EQ(defaults.diodeDrops, helpDefaults.diodeDrops);
+    EXPECT_EQ(defaults.fluxDensities, helpDefaults.fluxDensities);
+    EXPECT_EQ(defaults.mainsTolerances, helpDefaults.mainsTolerances);
     const DesignRequest given = sweepOf({"-f", "50,60", "--diode-drop", "0.35:0.7:0.35", "--flux-density", "+1.2",
                                        "--flux-density", "1e0", "--format", "json", "--mains-tolerance", "0,50"});
     EXPECT_EQ(given.frequencies, (std::vector<Single>{50, 60}));

@@ -1,6 +1,9 @@
 """plot_svg, netlist and simulate give what --plot, --spice and --simulate write."""
 
 import json
+import os
+import subprocess
+import sys
 
 import pytest
 import rectifier
@@ -65,3 +68,62 @@ def test_a_simulation_is_the_command_lines():
         pytest.skip(errors)
     simulated = rectifier.simulate(rectifier.design("bridge", 12, 1, "SHL", 5, load=0))
     assert_same_design(simulated, command_designs(arguments)[0])
+
+
+def simulated_or_skip(arguments):
+    """The command line's simulated designs, or a skip where ngspice cannot run here."""
+    status, _, errors = run_command(["design", *arguments])
+    if status == 2:
+        pytest.skip(errors)
+    return command_designs(arguments)
+
+
+@pytest.mark.parametrize("flag", ["simulate", "refine"])
+def test_design_and_sweep_simulate_and_refine_as_the_command_line(flag):
+    arguments = ["-c", "bridge,doubler", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5", "-l", "0,1", f"--{flag}"]
+    expected = simulated_or_skip(arguments)
+    designs = rectifier.sweep("bridge,doubler", 12, 1, "SHL", 5, load=[0, 1], **{flag: True})
+    assert len(designs) == len(expected) == 2
+    for design, command in zip(designs, expected):
+        assert_same_design(design, command)
+    assert_same_design(rectifier.design("doubler", 12, 1, "SHL", 5, load=[0, 1], **{flag: True}), expected[1])
+    if flag == "refine":
+        assert designs[0]["refined_winding_voltage"] > designs[0]["winding_voltage"]
+
+
+def test_a_simulation_without_ngspice_is_a_clear_runtime_error(tmp_path):
+    child = ("import rectifier\n"
+             "for call in (rectifier.design, rectifier.sweep):\n"
+             "    try:\n"
+             "        call('bridge', 12, 1, 'SHL', 5, refine=True)\n"
+             "    except RuntimeError as error:\n"
+             "        print(error)\n")
+    environment = {**os.environ, "RECTIFIER_NGSPICE_LIBRARY": str(tmp_path / "missing.so")}
+    done = subprocess.run([sys.executable, "-c", child], capture_output=True, text=True, env=environment,
+                          timeout=60, check=True)
+    lines = done.stdout.splitlines()
+    assert [line.split(":")[0] for line in lines] == ["design()", "sweep()"], done.stdout
+    assert all("refine=True: " in line and "missing.so" in line for line in lines), done.stdout
+
+
+def test_columns_hold_the_dicts_figures_as_float32():
+    numpy = pytest.importorskip("numpy")
+    values = ("1,2,3,4", "1.5,12,300", "1,2", "SHL,PL", 5)
+    designs = rectifier.sweep(*values, load=[0, 0.2, 1.5])
+    columns = rectifier.sweep(*values, load=[0, 0.2, 1.5], columns=True)
+    assert list(columns) == [key for key in designs[0] if key != "load"] [:-1] + \
+        ["load_current", "load_cutoff_angle", "load_voltage", "error"]
+    for key, column in columns.items():
+        assert len(column) == len(designs), key
+        if key.startswith("load_"):
+            assert column.dtype == numpy.float32 and column.shape == (len(designs), 3), key
+            expected = [[numpy.nan if point[key[5:]] is None else point[key[5:]] for point in design["load"]]
+                        for design in designs]
+        elif column.dtype == numpy.float32:
+            expected = [numpy.nan if design[key] is None else design[key] for design in designs]
+        else:
+            assert list(column) == [design[key] for design in designs], key
+            continue
+        assert numpy.array_equal(column, numpy.array(expected, dtype=numpy.float32), equal_nan=True), key
+    with pytest.raises(TypeError, match="argument 'columns'"):
+        rectifier.sweep(*values, columns=1)

@@ -28,11 +28,12 @@ def test_every_function_is_documented_and_in_the_stub():
 
 
 def test_the_stubs_keywords_are_the_modules():
-    documented = rectifier.design.__doc__.split("Keywords")[1]
     for node in stub().body:
         if isinstance(node, ast.FunctionDef) and node.name in ("design", "sweep"):
+            description, keywords = getattr(rectifier, node.name).__doc__.split("Keywords")
             for argument in node.args.args + node.args.kwonlyargs:
-                assert f"    {argument.arg}" in documented, argument.arg
+                # An option's keyword in the list, or the function's own in its description.
+                assert f"    {argument.arg}" in keywords or f"{argument.arg}=True" in description, argument.arg
 
 
 def test_the_version_is_the_projects():

@@ -43,3 +43,28 @@ def test_a_long_sweep_holds_no_more_than_its_results():
     assert figures["count"] == 100_000
     # The interpreter's arenas and the allocator's slack on top of the objects.
     assert figures["growth"] <= 1.2 * figures["held"] + 8 * 2**20, figures
+
+
+COLUMNS_CHILD = f"""
+import json, tracemalloc
+import rectifier
+
+rectifier.sweep(*{SAMPLE!r}[:1], 12, 1, "SHL", 5, columns=True)
+tracemalloc.start()
+columns = rectifier.sweep(*{SWEEP!r}, columns=True)
+held, peak = tracemalloc.get_traced_memory()
+print(json.dumps({{"count": len(columns["voltage"]), "held": held, "peak": peak}}))
+"""
+
+
+@pytest.mark.skipif("asan" in os.environ.get("LD_PRELOAD", ""),
+                    reason="AddressSanitizer keeps freed memory and shadows all of it")
+def test_the_columns_of_a_long_sweep_hold_a_tenth_of_its_dicts():
+    pytest.importorskip("numpy")
+    done = subprocess.run([sys.executable, "-c", COLUMNS_CHILD], capture_output=True, text=True, timeout=120,
+                          check=True)
+    figures = json.loads(done.stdout)
+    assert figures["count"] == 100_000
+    # 30 float32 columns and three of objects (circuit, core, error): some 14.4 MB, and
+    # the lists those three are gathered in on the way.
+    assert figures["held"] < 15 * 2**20 and figures["peak"] < 18 * 2**20, figures
