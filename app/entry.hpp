@@ -2,6 +2,7 @@
 
 #include "console/program_end.hpp"
 #include "console/text_console.hpp"
+#include "design/cutoff_solver.hpp"
 
 namespace rectifier {
 
@@ -9,5 +10,8 @@ namespace rectifier {
 // turns a run-time error that reaches this far into the fault report. Returns how
 // the program ended.
 ProgramEnd runProgramReportingFault(TextConsole& console);
+// The same with the design and its rows computed by `solver` (the program's own is the
+// fast one).
+ProgramEnd runProgramReportingFault(TextConsole& console, CutoffSolver& solver);
 
 }  // namespace rectifier

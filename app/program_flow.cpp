@@ -2,10 +2,10 @@
 
 #include "console/code_page_866.hpp"
 #include "design/computation.hpp"
+#include "design/cutoff_solver.hpp"
 #include "design/dialogue.hpp"
 #include "design/load_characteristic.hpp"
 #include "design/report.hpp"
-#include "fast/fast_cutoff_solver.hpp"
 
 namespace rectifier {
 
@@ -25,9 +25,9 @@ void printClosing(TextConsole& console) {
 
 // The computation, its report and, when a cut-off angle exists, the load
 // characteristic; without an angle the report says so and nothing is tabulated. The
-// design and its rows share one fast solver.
-void designAndTabulate(TextConsole& console, const DesignAnswers& answers) {
-    FastCutoffSolver solver;
+// design and its rows share one solver: the program's is the fast one, which reads the
+// fault flags once a row.
+void designAndTabulate(TextConsole& console, const DesignAnswers& answers, CutoffSolver& solver) {
     const auto result = computeDesign(answers.input, answers.coefficients, {}, solver);
     if (!result) {
         printNoAngleReport(console);
@@ -39,11 +39,11 @@ void designAndTabulate(TextConsole& console, const DesignAnswers& answers) {
 
 }  // namespace
 
-void runProgram(TextConsole& console) {
+void runProgram(TextConsole& console, CutoffSolver& solver) {
     console.clearScreen();
     printTitle(console);
     const DesignAnswers answers = runDesignDialogue(console);
-    designAndTabulate(console, answers);
+    designAndTabulate(console, answers, solver);
     printClosing(console);
     console.stopProgram();
 }

@@ -61,6 +61,10 @@ Extended checked(Extended value, SourceLocation where) {
 
 void resetArithmeticFaults() { Format::installEnvironment(); }
 
+bool faultFlagRaised() { return Format::raisedFaults() != 0; }
+
+void clearFaultFlags() { Format::clearFaults(); }
+
 Extended integerPart(Extended x) { return Format::floor(x); }
 
 Extended signOf(Extended x) {

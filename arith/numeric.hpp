@@ -62,6 +62,50 @@ inline bool isAssignableValue(Extended value) {
     return ExtendedFormat<Extended>::absolute(value) < singleOverflowBound;
 }
 
+// How a formula checks what it assigns, for the formulas written once for either
+// check. At every assignment, from the flags and the value: the method as written.
+struct CheckAtEveryAssignment {
+    static Single single(Extended value, SourceLocation where = SourceLocation::current()) {
+        return checkedSingle(value, where);
+    }
+    static Extended partial(Extended value, SourceLocation where = SourceLocation::current()) {
+        return checked(value, where);
+    }
+    static Extended root(Extended x, SourceLocation where = SourceLocation::current());
+};
+
+// What a check of the value alone throws when the value shows a fault.
+struct FaultFound {};
+
+// From the value alone: the flags are left for one read when a whole row or design is
+// done. A value that shows a fault throws FaultFound; so a fault of either kind is
+// found before anything is used, and the formulas are then run again with
+// CheckAtEveryAssignment to raise it where it arises. Each value is made computed at
+// its assignment, so that the one read of the flags comes after all of them.
+struct CheckValuesOnly {
+    static Single single(Extended value, SourceLocation = {}) {
+        ExtendedFormat<Extended>::evaluated(value);
+        if (!isAssignableValue(value)) throw FaultFound{};
+        return static_cast<Single>(value);
+    }
+    static Extended partial(Extended value, SourceLocation = {}) {
+        ExtendedFormat<Extended>::evaluated(value);
+        if (!ExtendedFormat<Extended>::isFinite(value)) throw FaultFound{};
+        return value;
+    }
+    static Extended root(Extended x, SourceLocation = {}) {
+        ExtendedFormat<Extended>::evaluated(x);
+        if (!(x >= 0) || !ExtendedFormat<Extended>::isFinite(x)) throw FaultFound{};
+        return ExtendedFormat<Extended>::squareRoot(x);
+    }
+};
+
+// Whether a fault flag is up: what the evaluations since the last check or reset raised.
+bool faultFlagRaised();
+// Forgets the fault flags: the formulas run after a check of the values alone start as
+// they did, from a check or a reset.
+void clearFaultFlags();
+
 // Largest integer not greater than x, taken exactly from the Extended value.
 Extended integerPart(Extended x);
 // -1, +1, or the zero itself.
@@ -69,6 +113,8 @@ Extended signOf(Extended x);
 Extended absoluteValue(Extended x);
 // Raises Illegal function call (5) for a negative argument.
 Extended squareRoot(Extended x, SourceLocation where = SourceLocation::current());
+
+inline Extended CheckAtEveryAssignment::root(Extended x, SourceLocation where) { return squareRoot(x, where); }
 // Within one unit in the last place of Extended (arith/trigonometry.cpp); the sine and
 // tangent of a zero are that zero, the cosine is 1. They raise no fault themselves.
 Extended sine(Extended radians);

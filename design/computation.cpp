@@ -5,54 +5,54 @@ namespace rectifier {
 namespace {
 
 // X = sin θ − θ cos θ and the coefficient functions F, B and D of the cut-off angle θ.
-void computeAngleCoefficients(DesignResult& result, const AngleFunctions& of) {
+template <typename Check> void computeAngleCoefficients(DesignResult& result, const AngleFunctions& of) {
     const Single theta = result.cutoffAngle;
-    result.denomX = checkedSingle(of.sine - (of.cosine * theta));
-    result.coeffF = checkedSingle(((1 - of.cosine) * piValue) / result.denomX);
-    result.coeffB = checkedSingle(1 / (of.cosine * squareRoot(2)));
+    result.denomX = Check::single(of.sine - (of.cosine * theta));
+    result.coeffF = Check::single(((1 - of.cosine) * piValue) / result.denomX);
+    result.coeffB = Check::single(1 / (of.cosine * Check::root(2)));
     const Extended t1 = ((of.doubleCosine / 2) + 1) * theta;
     const Extended t2 = (of.doubleSine * 3) / 4;
-    result.coeffD = checkedSingle(squareRoot((t1 - t2) * piValue) / result.denomX);
+    result.coeffD = Check::single(Check::root((t1 - t2) * piValue) / result.denomX);
 }
 
 // The winding voltage U2 and current I2, the diode currents Imax, Irms and Iavg, and the
 // filter capacitance C.
-void computeRatings(const DesignInput& input, const CircuitCoefficients& circuit,
-                    const DesignConstants& constants, DesignResult& result) {
+template <typename Check> void computeRatings(const DesignInput& input, const CircuitCoefficients& circuit,
+                                              const DesignConstants& constants, DesignResult& result) {
     const Single u0 = input.outputVoltage;
     const Single i0 = input.loadCurrent;
     const Single kp = input.rippleFraction;
     const Single m = circuit.pulseCount;
     const Single f = constants.supplyFrequency;
     const Single theta = result.cutoffAngle;
-    result.windingVoltage = checkedSingle((Extended{u0} * result.coeffB) * circuit.voltageCoeff);
-    result.diodePeakCurrent = checkedSingle((Extended{i0} * result.coeffF) / m);
-    result.diodeRmsCurrent = checkedSingle((Extended{i0} * result.coeffD) / m);
-    result.diodeAverageCurrent = checkedSingle(Extended{i0} / m);
-    result.windingCurrent = checkedSingle((Extended{i0} * result.coeffD) * circuit.currentCoeff);
+    result.windingVoltage = Check::single((Extended{u0} * result.coeffB) * circuit.voltageCoeff);
+    result.diodePeakCurrent = Check::single((Extended{i0} * result.coeffF) / m);
+    result.diodeRmsCurrent = Check::single((Extended{i0} * result.coeffD) / m);
+    result.diodeAverageCurrent = Check::single(Extended{i0} / m);
+    result.windingCurrent = Check::single((Extended{i0} * result.coeffD) * circuit.currentCoeff);
     const Extended capacitanceDivisor = (((Extended{u0} * f) * kp) * m) * 2;
     result.filterCapacitance =
-        checkedSingle((((1 / Extended{m}) + (theta / Extended{piValue})) / capacitanceDivisor) * i0);
+        Check::single((((1 / Extended{m}) + (theta / Extended{piValue})) / capacitanceDivisor) * i0);
 }
 
-}  // namespace
-
-DesignResult designAtCutoff(const DesignInput& input, const CircuitCoefficients& circuit,
-                            const DesignConstants& constants, const ChargePath& path,
-                            Single cutoffAngle, CutoffSolver& solver) {
+template <typename Check>
+DesignResult designAtCutoffWith(const DesignInput& input, const CircuitCoefficients& circuit,
+                                const DesignConstants& constants, const ChargePath& path,
+                                Single cutoffAngle, CutoffSolver& solver) {
     DesignResult result;
     result.windingResistance = path.windingResistance;
     result.diodeResistance = path.diodeResistance;
     result.totalResistance = path.totalResistance;
     result.paramA = path.paramA;
     result.cutoffAngle = cutoffAngle;
-    computeAngleCoefficients(result, solver.angleFunctionsOf(cutoffAngle));
-    computeRatings(input, circuit, constants, result);
+    computeAngleCoefficients<Check>(result, solver.angleFunctionsOf(cutoffAngle));
+    computeRatings<Check>(input, circuit, constants, result);
     return result;
 }
-
-ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
-                             const DesignConstants& constants, CutoffSolver& solver) {
+// The resistances r_tr, r_d, r and the parameter A, the fourth root taken by `solver`.
+template <typename Check>
+ChargePath chargePathWith(const DesignInput& input, const CircuitCoefficients& circuit,
+                          const DesignConstants& constants, CutoffSolver& solver) {
     const Single u0 = input.outputVoltage;
     const Single i0 = input.loadCurrent;
     const Single s = input.coreFactor;
@@ -62,13 +62,43 @@ ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients
     const Single kr = circuit.resistanceCoeff;
     ChargePath path;
     const Extended p = solver.fourthRootOf(((Extended{s} / (Extended{i0} * u0)) * f) * bm);
-    path.windingResistance = checkedSingle(((p / ((Extended{bm} * f) * i0)) * kr) * u0);
-    path.diodeResistance = checkedSingle((Extended{constants.diodeDrop} / (Extended{i0} * 3)) * m);
+    path.windingResistance = Check::single(((p / ((Extended{bm} * f) * i0)) * kr) * u0);
+    path.diodeResistance = Check::single((Extended{constants.diodeDrop} / (Extended{i0} * 3)) * m);
     path.totalResistance =
-        checkedSingle((Extended{circuit.diodesInPath} * path.diodeResistance) + path.windingResistance);
-    path.paramABeforePi = checkedSingle((Extended{i0} / (Extended{u0} * m)) * path.totalResistance);
-    path.paramA = checkedSingle(Extended{path.paramABeforePi} * piValue);
+        Check::single((Extended{circuit.diodesInPath} * path.diodeResistance) + path.windingResistance);
+    path.paramABeforePi = Check::single((Extended{i0} / (Extended{u0} * m)) * path.totalResistance);
+    path.paramA = Check::single(Extended{path.paramABeforePi} * piValue);
     return path;
+}
+
+template <typename Check>
+DesignFigures designFiguresWith(const DesignInput& input, const CircuitCoefficients& circuit,
+                                const DesignConstants& constants, CutoffSolver& solver) {
+    DesignFigures figures;
+    figures.chargePath = chargePathWith<Check>(input, circuit, constants, solver);
+    figures.cutoff = solver.solve(figures.chargePath.paramA);
+    if (figures.cutoff) {
+        figures.result = designAtCutoffWith<Check>(input, circuit, constants, figures.chargePath,
+                                                   figures.cutoff->radians, solver);
+    }
+    return figures;
+}
+
+}  // namespace
+
+DesignResult designAtCutoff(const DesignInput& input, const CircuitCoefficients& circuit,
+                            const DesignConstants& constants, const ChargePath& path,
+                            Single cutoffAngle, CutoffSolver& solver) {
+    return computedBy(solver, [&](auto check) {
+        return designAtCutoffWith<decltype(check)>(input, circuit, constants, path, cutoffAngle, solver);
+    });
+}
+
+ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
+                             const DesignConstants& constants, CutoffSolver& solver) {
+    return computedBy(solver, [&](auto check) {
+        return chargePathWith<decltype(check)>(input, circuit, constants, solver);
+    });
 }
 
 ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
@@ -91,14 +121,9 @@ std::optional<DesignResult> computeDesign(const DesignInput& input, const Circui
 
 DesignFigures computeDesignFigures(const DesignInput& input, const CircuitCoefficients& circuit,
                                    const DesignConstants& constants, CutoffSolver& solver) {
-    DesignFigures figures;
-    figures.chargePath = computeChargePath(input, circuit, constants, solver);
-    figures.cutoff = solver.solve(figures.chargePath.paramA);
-    if (figures.cutoff) {
-        figures.result = designAtCutoff(input, circuit, constants, figures.chargePath,
-                                        figures.cutoff->radians, solver);
-    }
-    return figures;
+    return computedBy(solver, [&](auto check) {
+        return designFiguresWith<decltype(check)>(input, circuit, constants, solver);
+    });
 }
 
 }  // namespace rectifier

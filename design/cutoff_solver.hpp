@@ -1,10 +1,12 @@
 #pragma once
 // How a design finds its cut-off angles, their cosines and the other elementary
-// functions of its formulas. The plain solver is the method as written; a faster one
-// (fast/) gives the same bits and raises the same faults at the same place. A front
-// end chooses one and hands it to the formulas.
+// functions of its formulas, and how the formulas of a row or a design are checked for
+// faults. The plain solver is the method as written; a faster one (fast/) gives the
+// same bits and raises the same faults at the same place. A front end chooses one and
+// hands it to the formulas.
 
 #include <optional>
+#include <utility>
 
 #include "design/solver.hpp"
 
@@ -24,6 +26,16 @@ inline AngleFunctions plainAngleFunctionsOf(Single radians) {
     return {sine(radians), cosine(radians), cosine(2 * Extended{radians}), sine(2 * Extended{radians})};
 }
 
+// One run of the formulas of a row or a design, with either check (arith/numeric.hpp).
+class FormulaRun {
+public:
+    virtual void operator()(CheckAtEveryAssignment check) = 0;
+    virtual void operator()(CheckValuesOnly check) = 0;
+
+protected:
+    ~FormulaRun() = default;
+};
+
 class CutoffSolver {
 public:
     virtual ~CutoffSolver() = default;
@@ -38,7 +50,30 @@ public:
     virtual Extended fourthRootOf(Extended base, SourceLocation where = SourceLocation::current()) {
         return power(base, 0.25L, where);
     }
+    // Runs the formulas of a row or a design, called when no fault flag is up (right
+    // after a check or the model's reset): here with a check at every assignment. A
+    // faster solver may check the values alone and read the flags once at the end, and
+    // run them again with every check when a fault shows: the same values, and the same
+    // fault at the same place.
+    virtual void compute(FormulaRun& formulas) { formulas(CheckAtEveryAssignment{}); }
 };
+
+// What `formulas(check)` gives, run by `solver`; the formulas are generic over the
+// check and change nothing outside what they return.
+template <typename Formulas>
+auto computedBy(CutoffSolver& solver, Formulas&& formulas) {
+    using Result = decltype(formulas(CheckAtEveryAssignment{}));
+    struct Run final : FormulaRun {
+        explicit Run(Formulas& run) : formulas_(run) {}
+        void operator()(CheckAtEveryAssignment check) override { result.emplace(formulas_(check)); }
+        void operator()(CheckValuesOnly check) override { result.emplace(formulas_(check)); }
+        Formulas& formulas_;
+        std::optional<Result> result;
+    };
+    Run run(formulas);
+    solver.compute(run);
+    return std::move(*run.result);
+}
 
 // The bisection of design/solver.cpp and the functions of arith/, evaluated each time.
 class PlainCutoffSolver final : public CutoffSolver {

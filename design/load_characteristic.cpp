@@ -52,16 +52,26 @@ void printRowStart(TextConsole& console, Single current) {
     tabToColumn(console, 39);
 }
 
-// The voltage shown for a typed current; nothing when its point has no cut-off angle.
-// The no-load voltage is the same for every row: computed for the first permitted
-// one and kept.
-std::optional<Single> shownVoltageAt(Single current, const DesignInput& input,
-                                     const CircuitCoefficients& coefficients, const DesignResult& result,
-                                     std::optional<Single>& peakVoltage, CutoffSolver& solver) {
-    if (!peakVoltage) peakVoltage = peakVoltageOf(coefficients, result);
-    const std::optional<LoadPoint> point = loadPointAt(current, *peakVoltage, input, coefficients, result, solver);
-    if (!point) return std::nullopt;
-    return inHundredths(point->voltage);
+// What a typed current gives: refused, no cut-off angle (no voltage), or the voltage
+// shown. The no-load voltage is the same for every row: computed for the first
+// permitted one and kept.
+struct TypedRow {
+    bool permitted = false;
+    std::optional<Single> voltage;
+    std::optional<Single> peakVoltage;  // as kept after this row
+};
+
+template <typename Check>
+TypedRow typedRowWith(Single current, const DesignInput& input, const CircuitCoefficients& coefficients,
+                      const DesignResult& result, std::optional<Single> peakVoltage, CutoffSolver& solver) {
+    TypedRow row{.permitted = false, .voltage = std::nullopt, .peakVoltage = peakVoltage};
+    row.permitted = isPermittedCurrentWith<Check>(current, input.loadCurrent);
+    if (!row.permitted) return row;
+    if (!row.peakVoltage) row.peakVoltage = peakVoltageWith<Check>(coefficients, result);
+    const std::optional<LoadPoint> point =
+        loadPointWith<Check>(current, *row.peakVoltage, input, coefficients, result, solver);
+    if (point) row.voltage = inHundredthsWith<Check>(point->voltage);
+    return row;
 }
 
 }  // namespace
@@ -73,18 +83,21 @@ void runLoadCharacteristic(TextConsole& console, const DesignInput& input, const
     for (;;) {
         const Single current = readCurrent(console);
         if (current == endOfCharacteristic) return;
-        if (!isPermittedCurrent(current, input.loadCurrent)) {
+        // The reply's conversion leaves no fault flag up: a row is one run of formulas.
+        const TypedRow row = computedBy(solver, [&](auto check) {
+            return typedRowWith<decltype(check)>(current, input, coefficients, result, peakVoltage, solver);
+        });
+        peakVoltage = row.peakVoltage;
+        if (!row.permitted) {
             rejectInput(console);
             continue;
         }
-        const std::optional<Single> voltage =
-            shownVoltageAt(current, input, coefficients, result, peakVoltage, solver);
         printRowStart(console, current);
-        if (!voltage) {
+        if (!row.voltage) {
             console.printText("УГОЛ ОТСЕЧКИ НЕ НАЙДЕН"_cp866, EndLine);
             continue;
         }
-        console.printSingle(*voltage, EndLine);
+        console.printSingle(*row.voltage, EndLine);
     }
 }
 

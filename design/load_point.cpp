@@ -4,32 +4,79 @@
 
 namespace rectifier {
 
-Single peakVoltageOf(const CircuitCoefficients& coefficients, const DesignResult& result) {
-    return checkedSingle(squareRoot(2) * result.windingVoltage / coefficients.voltageCoeff);
+template <typename Check> Single peakVoltageWith(const CircuitCoefficients& coefficients, const DesignResult& result) {
+    return Check::single(Check::root(2) * result.windingVoltage / coefficients.voltageCoeff);
 }
+template <typename Check>
+Single inHundredthsWith(Single voltage) { return Check::single(integerPart(Extended{voltage} * 100) / 100); }
 
-Single inHundredths(Single voltage) { return checkedSingle(integerPart(Extended{voltage} * 100) / 100); }
-
-bool isPermittedCurrent(Single current, Single ratedCurrent) {
-    const Extended lowerBound = checked(Extended{Single{0.1f}} * ratedCurrent);
-    const Extended upperBound = checked(Extended{Single{1.5f}} * ratedCurrent);
+template <typename Check> bool isPermittedCurrentWith(Single current, Single ratedCurrent) {
+    const Extended lowerBound = Check::partial(Extended{Single{0.1f}} * ratedCurrent);
+    const Extended upperBound = Check::partial(Extended{Single{1.5f}} * ratedCurrent);
     if (current < 0 || current > upperBound) return false;
     return !(current > 0 && current < lowerBound);
 }
-
-std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
-                                     const CircuitCoefficients& coefficients, const DesignResult& result,
-                                     CutoffSolver& solver) {
+template <typename Check>
+std::optional<LoadPoint> loadPointWith(Single current, Single peakVoltage, const DesignInput& input,
+                                       const CircuitCoefficients& coefficients, const DesignResult& result,
+                                       CutoffSolver& solver) {
     LoadPoint point{.current = current};
     if (current != 0) {
-        point.paramA = checkedSingle(piValue / (Extended{input.outputVoltage} * coefficients.pulseCount) * current *
+        point.paramA = Check::single(piValue / (Extended{input.outputVoltage} * coefficients.pulseCount) * current *
                                      result.totalResistance);
         const std::optional<CutoffSolution> angle = solver.solve(point.paramA);
         if (!angle) return std::nullopt;
         point.cutoffAngle = angle->radians;
     }
-    point.voltage = checkedSingle(solver.cosineOf(point.cutoffAngle) * peakVoltage);
+    point.voltage = Check::single(solver.cosineOf(point.cutoffAngle) * peakVoltage);
     return point;
+}
+
+template <typename Check>
+ShownPoint shownPointWith(Single current, Single peakVoltage, const DesignInput& input,
+                          const CircuitCoefficients& coefficients, const DesignResult& result, CutoffSolver& solver) {
+    ShownPoint shown{.point = loadPointWith<Check>(current, peakVoltage, input, coefficients, result, solver),
+                     .voltage = std::nullopt};
+    if (shown.point) shown.voltage = inHundredthsWith<Check>(shown.point->voltage);
+    return shown;
+}
+
+#define RECTIFIER_LOAD_POINT_FORMULAS(Check)                                                                   \
+    template Single peakVoltageWith<Check>(const CircuitCoefficients&, const DesignResult&);                  \
+    template Single inHundredthsWith<Check>(Single);                                                          \
+    template bool isPermittedCurrentWith<Check>(Single, Single);                                              \
+    template std::optional<LoadPoint> loadPointWith<Check>(Single, Single, const DesignInput&,                \
+                                                           const CircuitCoefficients&, const DesignResult&,   \
+                                                           CutoffSolver&);                                    \
+    template ShownPoint shownPointWith<Check>(Single, Single, const DesignInput&, const CircuitCoefficients&, \
+                                              const DesignResult&, CutoffSolver&);
+RECTIFIER_LOAD_POINT_FORMULAS(CheckAtEveryAssignment)
+RECTIFIER_LOAD_POINT_FORMULAS(CheckValuesOnly)
+#undef RECTIFIER_LOAD_POINT_FORMULAS
+
+Single peakVoltageOf(const CircuitCoefficients& coefficients, const DesignResult& result) {
+    return peakVoltageWith<CheckAtEveryAssignment>(coefficients, result);
+}
+
+Single inHundredths(Single voltage) { return inHundredthsWith<CheckAtEveryAssignment>(voltage); }
+
+bool isPermittedCurrent(Single current, Single ratedCurrent) {
+    return isPermittedCurrentWith<CheckAtEveryAssignment>(current, ratedCurrent);
+}
+
+std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
+                                     const CircuitCoefficients& coefficients, const DesignResult& result,
+                                     CutoffSolver& solver) {
+    return computedBy(solver, [&](auto check) {
+        return loadPointWith<decltype(check)>(current, peakVoltage, input, coefficients, result, solver);
+    });
+}
+
+ShownPoint shownPointAt(Single current, Single peakVoltage, const DesignInput& input,
+                        const CircuitCoefficients& coefficients, const DesignResult& result, CutoffSolver& solver) {
+    return computedBy(solver, [&](auto check) {
+        return shownPointWith<decltype(check)>(current, peakVoltage, input, coefficients, result, solver);
+    });
 }
 
 std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,

@@ -33,6 +33,32 @@ std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const D
                                      const CircuitCoefficients& coefficients, const DesignResult& result,
                                      CutoffSolver& solver);
 
+// The point and the voltage that the table shows for it, cut to hundredths; the
+// voltage is empty with the point. Computed in one run of the formulas by `solver`.
+struct ShownPoint {
+    std::optional<LoadPoint> point;
+    std::optional<Single> voltage;
+};
+ShownPoint shownPointAt(Single current, Single peakVoltage, const DesignInput& input,
+                        const CircuitCoefficients& coefficients, const DesignResult& result, CutoffSolver& solver);
+
+// The formulas above generic over the check (arith/numeric.hpp), for a run of the
+// formulas of a row (CutoffSolver::compute) that takes several of them; instantiated
+// for both checks.
+template <typename Check>
+Single peakVoltageWith(const CircuitCoefficients& coefficients, const DesignResult& result);
+template <typename Check>
+Single inHundredthsWith(Single voltage);
+template <typename Check>
+bool isPermittedCurrentWith(Single current, Single ratedCurrent);
+template <typename Check>
+std::optional<LoadPoint> loadPointWith(Single current, Single peakVoltage, const DesignInput& input,
+                                       const CircuitCoefficients& coefficients, const DesignResult& result,
+                                       CutoffSolver& solver);
+template <typename Check>
+ShownPoint shownPointWith(Single current, Single peakVoltage, const DesignInput& input,
+                          const CircuitCoefficients& coefficients, const DesignResult& result, CutoffSolver& solver);
+
 // The same point, found by the plain solver.
 std::optional<LoadPoint> loadPointAt(Single current, Single peakVoltage, const DesignInput& input,
                                      const CircuitCoefficients& coefficients, const DesignResult& result);

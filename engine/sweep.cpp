@@ -30,8 +30,9 @@ void visitLoadRows(const DesignCase& designCase, const DesignResult& result, std
     const Single peakVoltage = peakVoltageOf(designCase.coefficients, result);
     for (const Single current : currents) {
         LoadRow row{.current = current};
-        row.point = loadPointAt(current, peakVoltage, designCase.input, designCase.coefficients, result, solver);
-        if (row.point) row.shownVoltage = inHundredths(row.point->voltage);
+        ShownPoint shown = shownPointAt(current, peakVoltage, designCase.input, designCase.coefficients, result, solver);
+        row.point = shown.point;
+        row.shownVoltage = shown.voltage;
         visit(row);
     }
 }

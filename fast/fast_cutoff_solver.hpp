@@ -2,7 +2,8 @@
 // The cut-off solver that keeps what it found: the bisection tree of the angles,
 // the cosines of the angles it returned and the other functions of a design. Every answer has the plain solver's
 // bits and faults (the tests of fast/ prove it against design/). One object may
-// serve every design and load point of a run.
+// serve every design and load point of a run. The formulas of a row or a design
+// read the fault flags once.
 
 #include "design/cutoff_solver.hpp"
 #include "fast/cosine_cache.hpp"
@@ -19,6 +20,10 @@ public:
     Extended fourthRootOf(Extended base, SourceLocation where = SourceLocation::current()) override {
         return functions_.fourthRootOf(base, where);
     }
+    // The values checked alone and the fault flags read once at the end; on a fault of
+    // either kind the formulas run again with every check, which raises it where it
+    // arises.
+    void compute(FormulaRun& formulas) override;
 
 private:
     SolverTree tree_;

@@ -1,6 +1,8 @@
 // The whole program in batch mode on random standard input: it always ends, with
 // exit status 0, and its output is well formed: CR LF line ends only, closed by the
-// stop report, a fault report or "*Break*".
+// stop report, a fault report or "*Break*". The program's fast solver, which reads the
+// fault flags once a row, writes the very bytes of the plain one, which checks every
+// assignment: the same figures and the same faults at the same place.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <string_view>
 
 #include "app/entry.hpp"
+#include "fast/fast_cutoff_solver.hpp"
 #include "platform/stream_key_source.hpp"
 #include "testing/fuzz_require.hpp"
 
@@ -40,9 +43,9 @@ void requireWellFormed(const std::string& output) {
     require(report || brokenOff);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// What the program writes for standard input `data`, its design and rows computed by
+// `solver`.
+std::string sessionOutput(const std::uint8_t* data, std::size_t size, CutoffSolver& solver) {
     const int input = memfd_create("standard-input", 0);
     require(input >= 0);
     require(write(input, data, size) == static_cast<ssize_t>(size));
@@ -50,9 +53,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::StreamKeySource keys(input);
     CapturedOutput output;
     TextConsole console(ConsoleDevices::batch(keys, output));
-    const ProgramEnd end = runProgramReportingFault(console);
+    const ProgramEnd end = runProgramReportingFault(console, solver);
     close(input);
     require(end.exitStatus == 0 && end.signal == 0);
-    requireWellFormed(output.bytes_);
+    return output.bytes_;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FastCutoffSolver fast;
+    const std::string output = sessionOutput(data, size, fast);
+    requireWellFormed(output);
+    PlainCutoffSolver plain;
+    require(sessionOutput(data, size, plain) == output);
     return 0;
 }

@@ -3,6 +3,9 @@
 // The status is 0, 1 or 2; a usage error is one line with nothing on standard output;
 // otherwise every CSV record has the header's fields, the JSON reads back, the
 // plot is well-formed XML and each netlist is printable ASCII closed by ".end".
+// Each design of the sweep, computed by the fast solver (which reads the fault flags
+// once a design and once a row) and by the plain one (which checks every
+// assignment), has the same figures, ratings, rows and fault.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include "engine/output_files.hpp"
 #include "engine/sweep.hpp"
 #include "engine/request_error.hpp"
+#include "fast/fast_cutoff_solver.hpp"
 #include "testing/fake_devices.hpp"
 #include "testing/fuzz_require.hpp"
 #include "testing/well_formed_xml.hpp"
@@ -135,6 +139,47 @@ void requireOutputs(const std::vector<std::string>& arguments, const std::string
     }
 }
 
+// The bits of every figure of a computed design, and what went wrong.
+std::string bitsOf(const ComputedDesign& design) {
+    std::string bits = design.error;
+    const auto add = [&bits](const auto& record) {
+        bits.append(reinterpret_cast<const char*>(&record), sizeof record);
+    };
+    if (design.figures) {
+        add(design.figures->chargePath);
+        if (const CutoffSolution* cutoff = design.cutoff()) add(*cutoff);
+        if (const DesignResult* result = design.result()) add(*result);
+    }
+    if (design.ratings) {
+        const PartRatings& r = *design.ratings;
+        for (const Single figure : {r.noLoadVoltage, r.diodeReverseVoltage, r.secondaryPower, r.capacitorCount,
+                                    r.capacitorVoltage, r.capacitorRippleCurrent, r.ripplePeakToPeak, r.surgeCurrent,
+                                    r.lowLineVoltage.value_or(-1), r.highLineNoLoadVoltage,
+                                    r.highLineDiodeReverseVoltage}) {
+            add(figure);
+        }
+    }
+    for (const LoadRow& row : design.load) {
+        add(row.current);
+        add(row.shownVoltage.value_or(-1));
+        if (row.point) add(*row.point);
+    }
+    return bits;
+}
+
+void requireBothSolversAgree(const std::vector<std::string>& arguments) {
+    const CommandLine commandLine = parseCommandLine(arguments);
+    if (commandLine.action != CommandLine::Action::Design) return;
+    const DesignRequest sweep = readDesignRequest(commandLine.design);
+    FastCutoffSolver fast;
+    PlainCutoffSolver plain;
+    forEachDesignCase(sweep, [&](const DesignCase& designCase) {
+        const std::string fastBits = bitsOf(computeDesignCase(designCase, sweep.loads, fast));
+        resetArithmeticFaults();
+        require(bitsOf(computeDesignCase(designCase, sweep.loads, plain)) == fastBits);
+    });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -156,6 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     requirePrintable(told, "\n");
     requireOutputs(arguments, output.bytes, files);
+    resetArithmeticFaults();
+    requireBothSolversAgree(arguments);
     resetArithmeticFaults();
     return 0;
 }
