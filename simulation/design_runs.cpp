@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "simulation/diode_model.hpp"
+#include "simulation/bench_models.hpp"
 #include "simulation/ngspice_library.hpp"
 #include "simulation/refinement.hpp"
 #include "simulation/steady_state.hpp"
@@ -22,8 +22,8 @@ constexpr double noLoadFraction = 1e-3;
 // The no-load output creeps at the pace of the bleed: a run settled to 1e-3 of it
 // holds its three digits.
 constexpr double noLoadTolerance = 1e-3;
-// Switch-on: the surge is the first charging pulse; two cycles hold it.
-constexpr int switchOnCycles = 2;
+// Switch-on: the surge is the first charging pulse, within the first cycle.
+constexpr int switchOnCycles = 1;
 
 // The output the capacitors settle at with the bleed alone: each charging pulse near
 // the crest Vp, through k diodes in series, is i = IS · exp((Vp − V − Vp ω² t² / 2) /
@@ -31,9 +31,8 @@ constexpr int switchOnCycles = 2;
 // what the bleed takes between pulses. Twice that for the doubler's two capacitors.
 double highLineStart(const SimulationCase& design, double mainsFactor) {
     const DesignResult& r = design.result;
-    // The nominal run's netlist has fitted this model already.
-    const DiodeModel model =
-        fitDiodeModel(design.constants.diodeDrop, r.diodeResistance, r.diodeAverageCurrent).value();
+    // The nominal run's netlist has resolved this model already.
+    const DiodeModel model = benchModelsOf(design).diode;
     const RectifierKind kind = design.input.kind;
     const double diodes = kind == RectifierKind::Bridge ? 2 : 1;
     const double pulses = kind == RectifierKind::FullWaveCenterTap || kind == RectifierKind::Bridge ? 2 : 1;
@@ -52,6 +51,49 @@ SimulationOutcome failed(const std::string& run, const std::string& error) {
     return {.simulation = std::nullopt, .error = run + ": " + error};
 }
 
+// The mains runs take the average and the highest output only, which half the steps hold.
+RunPlan mainsPlanOf(const RunPlan& plan) {
+    RunPlan mainsPlan = plan;
+    mainsPlan.stepsPerCycle = plan.stepsPerCycle / 2;
+    return mainsPlan;
+}
+
+// The runs at the ends of the rating: switch-on at the crest of high mains, and high
+// mains without load. Empty, or the failure.
+std::optional<SimulationOutcome> runExtremes(NgspiceLibrary& library, const SimulationCase& design,
+                                             const RunPlan& plan, double t, double& surgeCurrent,
+                                             double& highLineNoLoadVoltage) {
+    const PeakRun surge = runPeakDiodeCurrent(library, netlistOf(design, {.mainsFactor = 1 + t, .switchOn = true}),
+                                              switchOnCycles, plan.stepsPerCycle);
+    if (!surge.peak) return failed("switch-on", surge.error);
+    surgeCurrent = *surge.peak;
+    const RunConditions highLine{.mainsFactor = 1 + t, .loadFraction = noLoadFraction,
+                                 .startVoltage = highLineStart(design, 1 + t)};
+    RunPlan highPlan = mainsPlanOf(plan);
+    highPlan.tolerance = noLoadTolerance;
+    const SettledRun high = runSteadyState(library, netlistOf(design, highLine), highPlan);
+    if (!high.outputPeak) return failed("high mains without load", high.error);
+    highLineNoLoadVoltage = *high.outputPeak;
+    return std::nullopt;
+}
+
+void refine(NgspiceLibrary& library, const SimulationRequest& request, const SettledRun& nominal, const RunPlan& plan,
+            DesignSimulation& simulation) {
+    RefinementOutcome refined = refineDesign(library, request.design, nominal, plan);
+    simulation.refinementError = refined.error;
+    if (!refined.refinement) return;
+    Refinement& r = *refined.refinement;
+    SimulationCase design = request.design;
+    design.result.windingVoltage = r.windingVoltage;
+    design.result.filterCapacitance = r.filterCapacitance;
+    if (const auto failure =
+            runExtremes(library, design, plan, request.mainsTolerance, r.surgeCurrent, r.highLineNoLoadVoltage)) {
+        simulation.refinementError = "the refined design's " + failure->error;
+        return;
+    }
+    simulation.refinement = r;
+}
+
 }  // namespace
 
 SimulationOutcome runDesignSimulation(const SimulationRequest& request) {
@@ -64,30 +106,17 @@ SimulationOutcome runDesignSimulation(const SimulationRequest& request) {
     const SettledRun nominal = runSteadyState(*library, netlistOf(design), plan);
     if (!nominal.figures) return failed("steady state", nominal.error);
     DesignSimulation simulation{.figures = *nominal.figures};
-    const PeakRun surge =
-        runPeakDiodeCurrent(*library, netlistOf(design, {.mainsFactor = 1 + t, .switchOn = true}), switchOnCycles,
-                            plan.stepsPerCycle);
-    if (!surge.peak) return failed("switch-on", surge.error);
-    simulation.surgeCurrent = *surge.peak;
-    // The mains runs take the average and the highest output only, which half the steps hold.
-    RunPlan mainsPlan = plan;
-    mainsPlan.stepsPerCycle = plan.stepsPerCycle / 2;
-    const RunConditions lowLine{.mainsFactor = 1 - t, .startVoltage = nominal.figures->outputVoltage * (1 - t)};
-    const SettledRun low = runSteadyState(*library, netlistOf(design, lowLine), mainsPlan);
+    // Low mains start from the nominal run's end, the capacitors at 1 - t of its voltages.
+    RunConditions lowLine{.mainsFactor = 1 - t, .startState = nominal.endState};
+    for (double& volts : lowLine.startState) volts *= 1 - t;
+    const SettledRun low = runSteadyState(*library, netlistOf(design, lowLine), mainsPlanOf(plan));
     if (!low.figures) return failed("low mains", low.error);
     simulation.lowLineVoltage = low.figures->outputVoltage;
-    const RunConditions highLine{.mainsFactor = 1 + t, .loadFraction = noLoadFraction,
-                                 .startVoltage = highLineStart(design, 1 + t)};
-    RunPlan highPlan = mainsPlan;
-    highPlan.tolerance = noLoadTolerance;
-    const SettledRun high = runSteadyState(*library, netlistOf(design, highLine), highPlan);
-    if (!high.outputPeak) return failed("high mains without load", high.error);
-    simulation.highLineNoLoadVoltage = *high.outputPeak;
-    if (request.refine) {
-        RefinementOutcome refined = refineDesign(*library, design, simulation.figures, plan);
-        simulation.refinement = refined.refinement;
-        simulation.refinementError = refined.error;
+    if (const auto failure =
+            runExtremes(*library, design, plan, t, simulation.surgeCurrent, simulation.highLineNoLoadVoltage)) {
+        return *failure;
     }
+    if (request.refine) refine(*library, request, nominal, plan, simulation);
     return {.simulation = simulation, .error = {}};
 }
 

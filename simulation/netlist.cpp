@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
-#include "simulation/diode_model.hpp"
+#include "simulation/bench_models.hpp"
 
 namespace rectifier {
 
@@ -23,10 +24,11 @@ std::string number(Single value) {
     return {text, end};
 }
 
-// The design as one run draws it.
+// The design as one run draws it, with the bench's models.
 struct DrawnCase {
     const SimulationCase& design;
     const RunConditions& conditions;
+    const BenchModels& models;
 };
 
 // The source of the secondary (or of one half of it) between `from` and `to`; at
@@ -39,31 +41,46 @@ std::string secondaryLine(const std::string& name, const std::string& from, cons
            number(drawn.design.constants.supplyFrequency) + phase + ")";
 }
 
-// A filter capacitor C.
-std::string capacitorLine(const std::string& name, const std::string& plus, const std::string& minus,
-                          const SimulationCase& design) {
-    return name + " " + plus + " " + minus + " " + number(design.result.filterCapacitance);
+// Filter capacitor `index` (C at the run's factor) from `plus` to `minus`, behind its
+// ESR on the `minus` side where it has one.
+void appendCapacitor(std::vector<std::string>& lines, const std::string& index, const std::string& plus,
+                     const std::string& minus, const DrawnCase& drawn) {
+    const double capacitance = drawn.design.result.filterCapacitance * drawn.conditions.capacitanceFactor;
+    const double esr = drawn.models.equivalentSeriesResistance;
+    const std::string inner = esr > 0 ? "e" + index : minus;
+    lines.push_back("C" + index + " " + plus + " " + inner + " " + number(capacitance));
+    if (esr > 0) lines.push_back("RESR" + index + " " + inner + " " + minus + " " + number(esr));
+}
+
+// The winding's resistance r_tr from `source` and its leakage inductance, where it has
+// one, to `end`.
+void appendWinding(std::vector<std::string>& lines, const std::string& index, const std::string& source,
+                   const std::string& end, const DrawnCase& drawn) {
+    const double inductance = drawn.models.leakageInductance;
+    const std::string inner = inductance > 0 ? "l" + index : end;
+    lines.push_back("RTR" + index + " " + source + " " + inner + " " + number(drawn.design.result.windingResistance));
+    if (inductance > 0) lines.push_back("LLK" + index + " " + inner + " " + end + " " + number(inductance));
 }
 
 // What every circuit starts with: the secondary V1 from w1 to `secondaryReturn`, its
-// resistance r_tr, then VW in series with the winding and VD1 in series with diode D1
-// (zero-volt sources whose currents the measurements read), D1 into out, and the filter
-// capacitor C1 from out to ground behind VC1, which reads its current.
+// resistance r_tr and leakage inductance, then VW in series with the winding and VD1 in
+// series with diode D1 (zero-volt sources whose currents the measurements read), D1 into
+// out, and the filter capacitor C1 from out to ground behind VC1, which reads its current.
 void appendFirstPath(std::vector<std::string>& lines, const DrawnCase& drawn, const std::string& secondaryReturn) {
     lines.push_back(secondaryLine("V1", "w1", secondaryReturn, drawn));
-    lines.push_back("RTR1 w1 a1 " + number(drawn.design.result.windingResistance));
+    appendWinding(lines, "1", "w1", "a1", drawn);
     lines.push_back("VW a1 p1 0");
     lines.push_back("VD1 p1 k1 0");
     lines.push_back("D1 k1 out DRECT");
     lines.push_back("VC1 out c1 0");
-    lines.push_back(capacitorLine("C1", "c1", "0", drawn.design));
+    appendCapacitor(lines, "1", "c1", "0", drawn);
 }
 
 void appendCenterTap(std::vector<std::string>& lines, const DrawnCase& drawn) {
     appendFirstPath(lines, drawn, "0");
     lines.push_back("* the two halves in anti-phase: the second source with its nodes reversed");
     lines.push_back(secondaryLine("V2", "0", "w2", drawn));
-    lines.push_back("RTR2 w2 a2 " + number(drawn.design.result.windingResistance));
+    appendWinding(lines, "2", "w2", "a2", drawn);
     lines.push_back("D2 a2 out DRECT");
 }
 
@@ -81,7 +98,7 @@ void appendBridge(std::vector<std::string>& lines, const DrawnCase& drawn) {
 void appendDoubler(std::vector<std::string>& lines, const DrawnCase& drawn) {
     appendFirstPath(lines, drawn, "0");
     lines.push_back("D2 neg p1 DRECT");
-    lines.push_back(capacitorLine("C2", "0", "neg", drawn.design));
+    appendCapacitor(lines, "2", "0", "neg", drawn);
     lines.push_back("* the output voltage as a node of its own, for the measurements");
     lines.push_back("EOUT vout 0 out neg 1");
 }
@@ -103,33 +120,46 @@ std::string outputVoltageOf(RectifierKind kind) {
 
 // The capacitors start charged (U0, or U0 / 2 for each of the doubler's two) so that the
 // run starts near its steady state; at switch-on they start empty.
-std::string initialConditions(const DrawnCase& drawn) {
+// The capacitors' own nodes, each with the node at its other plate, which is at 0 V
+// while the initial conditions are solved: so the state is the capacitor's charge, not
+// the output with the load current's drop over the ESR.
+std::vector<StateNode> stateNodesOf(const DrawnCase& drawn) {
+    const bool esr = drawn.models.equivalentSeriesResistance > 0;
+    std::vector<StateNode> nodes{{"c1", esr ? "e1" : "0"}};
+    // C2 runs from ground to e2, its ESR from e2 to neg.
+    if (drawn.design.input.kind == RectifierKind::Doubler) nodes.push_back({esr ? "e2" : "neg", "0"});
+    return nodes;
+}
+
+std::vector<double> startState(const DrawnCase& drawn) {
+    if (!drawn.conditions.startState.empty() && !drawn.conditions.switchOn) return drawn.conditions.startState;
     const SimulationCase& design = drawn.design;
     const double volts = drawn.conditions.switchOn ? 0.0
                                                    : drawn.conditions.startVoltage.value_or(design.input.outputVoltage);
-    if (design.input.kind == RectifierKind::Doubler) {
-        return ".ic V(out)=" + number(volts / 2) + " V(neg)=" + number(-volts / 2);
-    }
-    return ".ic V(out)=" + number(volts);
+    if (design.input.kind == RectifierKind::Doubler) return {volts / 2, -volts / 2};
+    return {volts};
 }
 
-// The diode model and why it has these parameters.
-void appendDiodeModel(std::vector<std::string>& lines, const SimulationCase& design) {
-    const double current = design.result.diodeAverageCurrent;
-    const std::optional<DiodeModel> fitted =
-        fitDiodeModel(design.constants.diodeDrop, design.result.diodeResistance, current);
-    if (!fitted) {
-        throw NetlistError("no diode model has the drop " + number(design.constants.diodeDrop) + " V and the slope " +
-                           number(design.result.diodeResistance) + " ohm at " +
-                           number(design.result.diodeAverageCurrent) + " A");
-    }
-    const DiodeModel& model = *fitted;
-    lines.push_back("* diode: V(I) = N*Vt*ln(1+I/IS) + I*RS at 27 C gives the design's drop " +
-                    number(design.constants.diodeDrop) + " V");
-    lines.push_back("* and slope r_d = " + number(design.result.diodeResistance) +
-                    " ohm at the average diode current " + number(design.result.diodeAverageCurrent) + " A");
-    lines.push_back(".model DRECT D(IS=" + number(model.saturationCurrent) +
-                    " N=" + number(model.emissionCoefficient) + " RS=" + number(model.seriesResistance) + ")");
+std::string percent(double fraction) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g %%", 100 * fraction);
+    return text;
+}
+
+// The bench's models and why they are these.
+void appendModels(std::vector<std::string>& lines, const DrawnCase& drawn) {
+    const BenchModels& models = drawn.models;
+    const SimulationCase& design = drawn.design;
+    lines.push_back("* diodes: " + models.diodeNote);
+    lines.push_back("* transformer: the method's winding resistance r_tr = " +
+                    number(design.result.windingResistance) + " ohm; leakage inductance " +
+                    number(models.leakageInductance) + " H referred to the secondary (" + models.leakageNote + ")");
+    const double c = design.result.filterCapacitance;
+    lines.push_back("* capacitor: C = " + number(c) + " F, tolerance " + percent(models.capacitorTolerance) + " (" +
+                    number(c * (1 - models.capacitorTolerance)) + " to " + number(c * (1 + models.capacitorTolerance)) +
+                    " F), drawn at " + number(c * drawn.conditions.capacitanceFactor) + " F; ESR " +
+                    number(models.equivalentSeriesResistance) + " ohm (" + models.capacitorNote + ")");
+    lines.push_back(".model DRECT D(" + modelParameters(models.diode) + ")");
 }
 
 // The fixed run of a file, from the initial conditions with a step of 1/stepsPerCycle
@@ -159,22 +189,34 @@ std::string titleLine(std::string title) {
 
 }  // namespace
 
+std::string initialConditionsLine(const std::vector<StateNode>& nodes, const std::vector<double>& volts) {
+    std::string line = ".ic";
+    for (std::size_t i = 0; i < nodes.size() && i < volts.size(); ++i) {
+        line += " V(" + nodes[i].node + ")=" + number(volts[i]);
+    }
+    return line;
+}
+
 std::string measurementLine(const Measurement& measurement, double from, double to) {
     return std::string("tran ") + measurement.name + " " + measurement.kind + " " + measurement.vector +
            " FROM=" + number(from) + " TO=" + number(to);
 }
 
 Netlist netlistOf(const SimulationCase& design, const RunConditions& conditions) {
-    const DrawnCase drawn{design, conditions};
+    const BenchModels models = benchModelsOf(design);
+    const DrawnCase drawn{design, conditions, models};
     Netlist netlist;
     netlist.circuit.push_back(titleLine(design.title));
     appendCircuit(netlist.circuit, drawn);
     const double loadResistance =
         static_cast<double>(design.input.outputVoltage) / design.input.loadCurrent / conditions.loadFraction;
     netlist.circuit.push_back("RL " + outputNodes(design.input.kind) + " " + number(loadResistance));
-    appendDiodeModel(netlist.circuit, design);
-    netlist.circuit.push_back(initialConditions(drawn));
+    appendModels(netlist.circuit, drawn);
     appendRun(netlist, design);
+    netlist.stateNodes = stateNodesOf(drawn);
+    netlist.startState = startState(drawn);
+    netlist.circuit.push_back(initialConditionsLine(netlist.stateNodes, netlist.startState));
+    netlist.fromInitialConditions = conditions.switchOn;
     return netlist;
 }
 

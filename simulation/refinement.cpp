@@ -51,34 +51,49 @@ bool meetsTargets(const SimulatedFigures& figures, double outputVoltage, double 
            figures.ripplePeakToPeak >= (1 - rippleBandBelow) * permittedRipple;
 }
 
-RefinementOutcome refineDesign(NgspiceLibrary& library, const SimulationCase& method, const SimulatedFigures& first,
+RefinementOutcome refineDesign(NgspiceLibrary& library, const SimulationCase& method, const SettledRun& nominal,
                                const RunPlan& plan) {
     const double target = method.input.outputVoltage;
     const double permitted = 2 * static_cast<double>(method.input.rippleFraction) * target;
+    const double lowest = 1 - method.parts.capacitorTolerance;
     Vector point{method.result.windingVoltage, std::log(static_cast<double>(method.result.filterCapacitance))};
-    SimulatedFigures figures = first;
-    Vector miss = missOf(figures, target, permitted);
+    SettledRun run = nominal;
+    const auto simulate = [&](const SimulationCase& design, const std::vector<double>& start) {
+        const RunConditions conditions{.startState = start, .capacitanceFactor = lowest};
+        return runSteadyState(library, netlistOf(design, conditions), plan);
+    };
+    int runs = 1;
+    if (lowest != 1) {
+        run = simulate(method, nominal.endState);
+        ++runs;
+        if (!run.figures) return {std::nullopt, run.error};
+    }
+    Vector miss = missOf(*run.figures, target, permitted);
     // The first slopes: the output in proportion to U2, the ripple in inverse proportion to C.
-    Matrix slopes{{{figures.outputVoltage / point[0], 0}, {0, -1}}};
-    for (int runs = 1;; ++runs) {
-        if (meetsTargets(figures, target, permitted)) {
+    Matrix slopes{{{run.figures->outputVoltage / point[0], 0}, {0, -1}}};
+    for (;; ++runs) {
+        if (meetsTargets(*run.figures, target, permitted)) {
             const SimulationCase refined = designAt(method, point);
-            return {Refinement{refined.result.windingVoltage, refined.result.filterCapacitance, figures, runs}, {}};
+            return {Refinement{.windingVoltage = refined.result.windingVoltage,
+                               .filterCapacitance = refined.result.filterCapacitance,
+                               .figures = *run.figures,
+                               .runs = runs},
+                    {}};
         }
-        if (runs == maximumRefinementRuns) break;
+        if (runs >= maximumRefinementRuns) break;
         const Vector step = solve(slopes, {-miss[0], -miss[1]});
         if (!std::isfinite(step[0]) || !std::isfinite(step[1])) break;
         const SimulationCase next = designAt(method, {point[0] + step[0], point[1] + step[1]});
         const Vector reached{next.result.windingVoltage, std::log(static_cast<double>(next.result.filterCapacitance))};
-        RunConditions conditions;
-        conditions.startVoltage = target;
-        const SettledRun run = runSteadyState(library, netlistOf(next, conditions), plan);
+        // The capacitors start where the last run ended, in proportion to the winding.
+        std::vector<double> start = run.endState;
+        for (double& volts : start) volts *= reached[0] / point[0];
+        run = simulate(next, start);
         if (!run.figures) return {std::nullopt, run.error};
         const Vector nextMiss = missOf(*run.figures, target, permitted);
         update(slopes, {reached[0] - point[0], reached[1] - point[1]}, {nextMiss[0] - miss[0], nextMiss[1] - miss[1]});
         point = reached;
         miss = nextMiss;
-        figures = *run.figures;
     }
     return {std::nullopt, "no winding voltage and capacitance found within " + std::to_string(maximumRefinementRuns) +
                               " simulations"};

@@ -57,7 +57,8 @@ bool readRefinement(const char*& next, const char* end, Refinement& refinement) 
     if (!readFields<double>(next, end, {&windingVoltage, &capacitance})) return false;
     refinement.windingVoltage = static_cast<Single>(windingVoltage);
     refinement.filterCapacitance = static_cast<Single>(capacitance);
-    return readFields(next, end, fieldsOf(refinement.figures)) && readFields<int>(next, end, {&refinement.runs});
+    return readFields(next, end, fieldsOf(refinement.figures)) && readFields<int>(next, end, {&refinement.runs}) &&
+           readFields<double>(next, end, {&refinement.surgeCurrent, &refinement.highLineNoLoadVoltage});
 }
 
 }  // namespace
@@ -73,6 +74,7 @@ std::string encodeOutcome(const SimulationOutcome& outcome) {
         bytes += " " + shortest(refinement.windingVoltage) + " " + shortest(refinement.filterCapacitance);
         for (const double* field : fieldsOf(refinement.figures)) bytes += " " + shortest(*field);
         bytes += " " + std::to_string(refinement.runs);
+        bytes += " " + shortest(refinement.surgeCurrent) + " " + shortest(refinement.highLineNoLoadVoltage);
     }
     if (!simulation.refinementError.empty()) bytes += refinementErrorTag + simulation.refinementError;
     return bytes;

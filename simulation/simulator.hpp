@@ -25,12 +25,16 @@ struct SimulatedFigures {
     double capacitorRippleCurrent = 0;  // RMS current in C1, ampere
 };
 
-// The design the simulation asks for, and its simulated figures.
+// The design the simulation asks for, and its simulated figures: at the rated load with
+// the capacitor at its lowest, C · (1 − tolerance); switch-on and high mains as for the
+// method's design.
 struct Refinement {
     Single windingVoltage = 0;     // U2, volt
-    Single filterCapacitance = 0;  // C, farad
+    Single filterCapacitance = 0;  // C, farad, nominal
     SimulatedFigures figures;
-    int runs = 0;  // simulations it took, the method's design's included
+    int runs = 0;  // steady-state simulations it took, the method's design's included
+    double surgeCurrent = 0;           // the highest D1 current after switch-on at high mains, ampere
+    double highLineNoLoadVoltage = 0;  // the highest output at high mains without load, volt
 };
 
 // What a design's simulation found: the steady state at nominal mains and the rated

@@ -24,14 +24,18 @@ SettledRun failure(NgspiceLibrary& library, const std::string& what, int cycles 
             .error = what + (errors.empty() ? "" : ": " + errors)};
 }
 
-// Loads the circuit with a transient run of `cycles` cycles at `steps` steps a cycle.
-bool loadRun(NgspiceLibrary& library, const Netlist& netlist, int cycles, int steps) {
+// Loads the circuit with a transient run of `cycles` cycles at `steps` steps a cycle,
+// from the capacitor voltages `start` where given instead of the netlist's own.
+bool loadRun(NgspiceLibrary& library, const Netlist& netlist, int cycles, int steps,
+             const std::vector<double>* start = nullptr) {
     library.command("destroy all");
     library.command("remcirc");
     library.forgetErrors();
     const double step = 1 / (netlist.frequency * steps);
     std::vector<std::string> lines = netlist.circuit;
-    lines.push_back(".tran " + number(step) + " " + number(cycles / netlist.frequency) + " 0 " + number(step));
+    if (start != nullptr) lines.back() = initialConditionsLine(netlist.stateNodes, *start);
+    lines.push_back(".tran " + number(step) + " " + number(cycles / netlist.frequency) + " 0 " + number(step) +
+                    (netlist.fromInitialConditions ? " uic" : ""));
     lines.push_back(".end");
     return library.loadCircuit(lines);
 }
@@ -126,6 +130,135 @@ SettledRun runFixed(NgspiceLibrary& library, const Netlist& netlist, const RunPl
                        plan.fixedCycles / netlist.frequency, plan.fixedCycles);
 }
 
+// The largest ratio of successive steps a rest is worked out with.
+constexpr double heldRatio = 0.95;
+
+// The value of a vector at time `at`, interpolated between its samples.
+double valueAt(std::span<const double> time, std::span<const double> values, double at) {
+    const std::size_t size = std::min(time.size(), values.size());
+    const auto i = static_cast<std::size_t>(std::lower_bound(time.begin(), time.begin() + size, at) - time.begin());
+    if (i == 0) return values[0];
+    if (i >= size) return values[size - 1];
+    return values[i - 1] + (values[i] - values[i - 1]) * (at - time[i - 1]) / (time[i] - time[i - 1]);
+}
+
+// The run to the steady state, cycle by cycle. Once three cycles show the capacitor
+// voltages at the cycle ends approaching their limits geometrically, it starts again
+// from those limits, and confirms them: two cycles whose averages step by so little
+// that the rest the ratio seen before points to is within the tolerance. A start that
+// is not confirmed runs on as any other, and may jump again.
+class SettlingRun {
+public:
+    SettlingRun(NgspiceLibrary& library, const Netlist& netlist, const RunPlan& plan)
+        : library_(library), netlist_(netlist), plan_(plan), start_(netlist.startState), states_{start_} {}
+
+    SettledRun toTheSteadyState() {
+        while (true) {
+            const int segment = std::min(plan_.maximumCycles - cyclesBefore_, segmentCycles);
+            if (!loadRun(library_, netlist_, segment, plan_.stepsPerCycle, &start_))
+                return failure(library_, "ngspice refused the netlist");
+            int cycle = 1;
+            for (; cycle <= segment; ++cycle) {
+                if (!runThroughCycle(library_, netlist_, cycle))
+                    return failure(library_, "the ngspice run failed", cyclesBefore_ + cycle);
+                const double from = (cycle - 1) / netlist_.frequency;
+                const double to = cycle / netlist_.frequency;
+                record(to);
+                if (settled()) {
+                    SettledRun run = measuredRun(library_, netlist_, from, to, cyclesBefore_ + cycle);
+                    run.endState = states_.back();
+                    return run;
+                }
+                if (cyclesBefore_ + cycle == plan_.maximumCycles) {
+                    return failure(library_,
+                                   "the output did not settle within " + std::to_string(plan_.maximumCycles) +
+                                       " cycles",
+                                   plan_.maximumCycles);
+                }
+                if (jumps_ < maximumJumps && jump()) break;
+            }
+            // A segment run to its end goes on from its last state.
+            cyclesBefore_ += std::min(cycle, segment);
+            if (cycle > segment) start_ = states_.back();
+        }
+    }
+
+private:
+    static constexpr int maximumJumps = 3;
+    // A run is loaded for so many cycles at a time: the library's set-up grows with the
+    // length of the run, some 5 ms for a thousand cycles.
+    static constexpr int segmentCycles = 10;
+    // Ratios above this are too slow to extrapolate from three cycles.
+    static constexpr double largestJumpRatio = heldRatio;
+    // A jump costs a new start and the two cycles that confirm it: worth it only when
+    // the run would take longer than that to settle.
+    static constexpr double confirmingCycles = 2;
+
+    void record(double end) {
+        const std::span<const double> time = library_.vector("time");
+        averages_.push_back(Window(time, library_.vector(netlist_.outputVector), end - 1 / netlist_.frequency, end).average());
+        std::vector<double> state;
+        for (const StateNode& node : netlist_.stateNodes) {
+            const double reference =
+                node.reference == "0" ? 0.0 : valueAt(time, library_.vector("V(" + node.reference + ")"), end);
+            state.push_back(valueAt(time, library_.vector("V(" + node.node + ")"), end) - reference);
+        }
+        states_.push_back(state);
+    }
+
+    bool settled() const {
+        const std::size_t n = averages_.size();
+        if (n >= 3 && hasSettled(averages_[n - 3], averages_[n - 2], averages_[n - 1], plan_.tolerance)) return true;
+        return n == 2 && ratioBefore_ && hasSettledAtRatio(averages_[0], averages_[1], *ratioBefore_, plan_.tolerance);
+    }
+
+    // Starts again from the limits of the capacitor voltages, when their last three
+    // steps shrink by a ratio below the largest.
+    bool jump() {
+        const std::size_t n = states_.size();
+        if (n < 4) return false;
+        std::vector<double> limits;
+        double slowest = 0;
+        for (std::size_t node = 0; node < start_.size(); ++node) {
+            const double before = states_[n - 2][node] - states_[n - 3][node];
+            const double step = states_[n - 1][node] - states_[n - 2][node];
+            const double ratio = step / before;
+            if (!(ratio >= 0 && ratio < largestJumpRatio)) return false;
+            slowest = std::max(slowest, ratio);
+            limits.push_back(states_[n - 1][node] + step * ratio / (1 - ratio));
+        }
+        const std::size_t a = averages_.size();
+        const double lastStep = averages_[a - 1] - averages_[a - 2];
+        const double averageRatio = std::fabs(lastStep / (averages_[a - 2] - averages_[a - 3]));
+        const double ratio = std::max(slowest, std::isfinite(averageRatio) ? averageRatio : 0.0);
+        if (cyclesToSettle(lastStep, ratio, averages_[a - 1]) <= confirmingCycles) return false;
+        ratioBefore_ = ratio;
+        start_ = limits;
+        averages_.clear();
+        states_.assign(1, start_);
+        ++jumps_;
+        return true;
+    }
+
+    // The cycles the run would take on, its steps shrinking by `ratio`, to settle.
+    double cyclesToSettle(double step, double ratio, double latest) const {
+        const double held = std::min(ratio, heldRatio);
+        const double allowed = plan_.tolerance * std::fabs(latest) / std::max(1.0, held / (1 - held));
+        if (std::fabs(step) <= allowed) return 0;
+        return held <= 0 ? 1 : std::log(allowed / std::fabs(step)) / std::log(held);
+    }
+
+    NgspiceLibrary& library_;
+    const Netlist& netlist_;
+    const RunPlan& plan_;
+    std::vector<double> start_;
+    std::vector<double> averages_;             // of the output, a cycle each, since the last start
+    std::vector<std::vector<double>> states_;  // the capacitor voltages at the start and each cycle's end
+    std::optional<double> ratioBefore_;        // the slowest ratio seen before the last jump
+    int cyclesBefore_ = 0;                     // simulated before the last start
+    int jumps_ = 0;
+};
+
 }  // namespace
 
 int stepsPerCycleFor(const SimulationCase& design) {
@@ -134,32 +267,25 @@ int stepsPerCycleFor(const SimulationCase& design) {
     return static_cast<int>(std::clamp(steps, 400.0, 10000.0));
 }
 
-bool hasSettled(double before, double previous, double latest, double tolerance) {
+bool hasSettledAtRatio(double previous, double latest, double ratio, double tolerance) {
     const double step = latest - previous;
     if (step == 0) return true;
-    // Steps that do not shrink are held to the rest of a ratio of 0.9: nine more steps.
-    const double ratio = std::min(std::fabs(step / (previous - before)), 0.9);
-    const double rest = std::fabs(step) * ratio / (1 - ratio);
+    // Steps that shrink slowly or not at all are held to the rest of a ratio of 0.95:
+    // nineteen more steps.
+    const double held = std::min(ratio, heldRatio);
+    const double rest = std::fabs(step) * held / (1 - held);
     return std::max(std::fabs(step), rest) <= tolerance * std::fabs(latest);
+}
+
+bool hasSettled(double before, double previous, double latest, double tolerance) {
+    if (latest == previous) return true;
+    return hasSettledAtRatio(previous, latest, std::fabs((latest - previous) / (previous - before)), tolerance);
 }
 
 SettledRun runSteadyState(NgspiceLibrary& library, const Netlist& netlist, const RunPlan& plan) {
     if (plan.fixedCycles > 0) return runFixed(library, netlist, plan);
-    if (!loadRun(library, netlist, plan.maximumCycles, plan.stepsPerCycle))
-        return failure(library, "ngspice refused the netlist");
-    std::vector<double> averages;
-    for (int cycle = 1; cycle <= plan.maximumCycles; ++cycle) {
-        if (!runThroughCycle(library, netlist, cycle)) return failure(library, "the ngspice run failed", cycle);
-        const double from = (cycle - 1) / netlist.frequency;
-        const double to = cycle / netlist.frequency;
-        averages.push_back(Window(library.vector("time"), library.vector(netlist.outputVector), from, to).average());
-        const std::size_t n = averages.size();
-        if (n >= 3 && hasSettled(averages[n - 3], averages[n - 2], averages[n - 1], plan.tolerance)) {
-            return measuredRun(library, netlist, from, to, cycle);
-        }
-    }
-    return failure(library, "the output did not settle within " + std::to_string(plan.maximumCycles) + " cycles",
-                   plan.maximumCycles);
+    SettlingRun run(library, netlist, plan);
+    return run.toTheSteadyState();
 }
 
 PeakRun runPeakDiodeCurrent(NgspiceLibrary& library, const Netlist& netlist, int cycles, int steps) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "simulation/netlist.hpp"
 #include "simulation/simulator.hpp"
@@ -28,6 +29,7 @@ struct SettledRun {
     std::optional<double> outputPeak;  // the highest output voltage of the measured cycles
     int cycles = 0;                    // simulated
     std::string error;
+    std::vector<double> endState{};    // the capacitors' voltages at the end of the run
 };
 
 // The time step a design's figures need: at least 400 steps a cycle, and at least 100
@@ -38,8 +40,11 @@ int stepsPerCycleFor(const SimulationCase& design);
 
 // Whether three successive cycle averages show the run within `tolerance` (relative)
 // of its steady state: the last step, and the geometric rest it points to (the steps
-// shrinking by their last ratio, taken as 0.9 when above), both within the tolerance.
+// shrinking by their last ratio, taken as 0.95 when above), both within the tolerance.
 bool hasSettled(double before, double previous, double latest, double tolerance);
+
+// The same for two cycle averages and a ratio of the steps known from before.
+bool hasSettledAtRatio(double previous, double latest, double ratio, double tolerance);
 
 SettledRun runSteadyState(NgspiceLibrary& library, const Netlist& netlist, const RunPlan& plan);
 

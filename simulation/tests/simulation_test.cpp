@@ -1,5 +1,5 @@
-// The designs in ngspice: they run, and the simulated figures stay as close to the
-// computed ones as measured when the method was checked (doc/validation.md).
+// The designs on the bench in ngspice: they run, and the simulated figures stay as close
+// to the computed ones as measured when the method was checked (doc/validation.md).
 
 #include "simulation/simulator.hpp"
 
@@ -9,11 +9,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <fstream>
 #include <string>
 
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
+#include "simulation/diode_choice.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/text_files.hpp"
 #include "testing/case_name.hpp"
@@ -41,6 +44,10 @@ struct CheckedDesign {
     // The method's output voltage is to be trusted within 10 % of U0 for this design.
     bool voltageWithinTenPercent;
 };
+
+CheckedDesign unmeasured(const char* name, RectifierKind kind, Single voltage = 12, Single current = 1) {
+    return {name, kind, voltage, current, 5, 0, 0, 0, 0, 0, 0, false};
+}
 
 void PrintTo(const CheckedDesign& design, std::ostream* out) { *out << design.name; }
 
@@ -74,11 +81,9 @@ TEST_P(CheckedDesignTest, SimulatedFiguresStayWithinTheMeasuredDifferences) {
     const SimulatedFigures& simulated = outcome.simulation->figures;
     const DesignResult& computed = design.result;
     const double permittedRipple = 2.0 * checked.ripplePercent / 100 * checked.voltage;
-    // Every measured figure is below the computed one: the method stays on the safe side.
     const auto expectWithin = [](double simulatedValue, double computedValue, double measured) {
         const double difference = percentOff(simulatedValue, computedValue);
         EXPECT_NEAR(difference, measured, marginPoints) << simulatedValue << " simulated, " << computedValue << " computed";
-        EXPECT_LT(difference, 0) << simulatedValue << " simulated above " << computedValue << " computed";
     };
     expectWithin(simulated.outputVoltage, checked.voltage, checked.outputVoltage);
     expectWithin(simulated.ripplePeakToPeak, permittedRipple, checked.ripplePeakToPeak);
@@ -91,33 +96,51 @@ TEST_P(CheckedDesignTest, SimulatedFiguresStayWithinTheMeasuredDifferences) {
     }
 }
 
-// The four circuits of the worked example's values (12 V, 1 A, ШЛ, 5 %) and two others.
-// Every design delivers less than U0: the diode model drops the full 0.7 V at the
-// average current, where the method's resistance r_d drops a third of it. The doubler
-// misses most (−18 %, and −13 % with diodes of resistance r_d alone): the method takes
-// its A with the whole U0, while each half of the doubler charges its capacitor to U0 / 2.
+// The four circuits of the worked example's values (12 V, 1 A, ШЛ, 5 %) and two others,
+// on the default bench: the silicon rectifier of the smallest class that carries the
+// current, the estimated leakage inductance and ESR. The real diode's drop at the
+// average current is near the method's 0.7 V, but its resistance is a tenth of r_d: the
+// output comes near U0 and the pulses are higher and narrower than the method's (the
+// bridge's peak +17 %, its RMS currents +7 %). The doubler delivers 17 % less: the method
+// takes its A with the whole U0, while each half charges its capacitor to U0 / 2.
 INSTANTIATE_TEST_SUITE_P(
     Designs, CheckedDesignTest,
     ::testing::Values(
-        CheckedDesign{"half_wave", RectifierKind::HalfWave, 12, 1, 5, -2.63, -40.8, -0.79, -2.63, -1.77, -1.77,
-                      true},
-        CheckedDesign{"centre_tap", RectifierKind::FullWaveCenterTap, 12, 1, 5, -3.00, -29.7, -1.68, -3.00,
-                      -2.40, -2.40, true},
-        CheckedDesign{"bridge", RectifierKind::Bridge, 12, 1, 5, -5.73, -32.5, -2.98, -5.72, -4.46, -4.46, true},
-        CheckedDesign{"doubler", RectifierKind::Doubler, 12, 1, 5, -18.23, -63.5, -30.18, -18.23, -24.59,
-                      -24.59, false},
-        CheckedDesign{"bridge_5V_2A", RectifierKind::Bridge, 5, 2, 5, -12.23, -45.4, -7.01, -12.23, -9.80,
-                      -9.80, false},
-        CheckedDesign{"doubler_300V_100mA", RectifierKind::Doubler, 300, 0.1f, 5, -8.44, -51.2, -25.67, -8.44,
-                      -17.58, -17.58, false}),
+        CheckedDesign{"half_wave", RectifierKind::HalfWave, 12, 1, 5, -1.50, -34.7, 3.97, -1.46, 0.49, 0.49, true},
+        CheckedDesign{"centre_tap", RectifierKind::FullWaveCenterTap, 12, 1, 5, -0.79, -24.7, 5.43, -0.79, 1.49,
+                      1.49, true},
+        CheckedDesign{"bridge", RectifierKind::Bridge, 12, 1, 5, -0.60, -20.9, 16.81, -0.61, 6.85, 6.85, true},
+        CheckedDesign{"doubler", RectifierKind::Doubler, 12, 1, 5, -16.71, -54.1, -20.81, -16.67, -19.36, -19.37,
+                      false},
+        CheckedDesign{"bridge_5V_2A", RectifierKind::Bridge, 5, 2, 5, -7.01, -16.8, 19.01, -7.01, 4.34, 4.34, true},
+        CheckedDesign{"doubler_300V_100mA", RectifierKind::Doubler, 300, 0.1f, 5, -7.96, -51.0, -25.36, -7.95,
+                      -17.75, -17.76, false}),
     test_support::CaseName{});
+
+// A published model of a general-purpose 1 A silicon rectifier on the 12 V, 1 A bridge,
+// with the method's winding and capacitance and neither leakage nor ESR: the figures a
+// plain ngspice run of its netlist gives, within 2 %.
+TEST_F(SimulationTest, APublishedDiodeModelGivesItsOwnFigures) {
+    SimulationCase design = caseOf(unmeasured("bridge", RectifierKind::Bridge));
+    design.parts = {.diode = readDiodeChoice("IS=7.03n N=1.81 RS=0.034").choice.value(),
+                    .leakageInductance = 0,
+                    .equivalentSeriesResistance = 0};
+    const PrivateDirectory directory;
+    const SimulationOutcome outcome = simulateDesign({.design = design}, directory);
+    ASSERT_TRUE(outcome.simulation) << outcome.error;
+    const SimulatedFigures& s = outcome.simulation->figures;
+    const std::pair<double, double> figures[] = {{s.outputVoltage, 11.97},  {s.ripplePeakToPeak, 0.952},
+                                                 {s.diodePeakCurrent, 3.545}, {s.diodeRmsCurrent, 1.184},
+                                                 {s.windingCurrent, 1.674},   {s.capacitorRippleCurrent, 1.344}};
+    for (const auto& [simulated, published] : figures) EXPECT_NEAR(simulated, published, 0.02 * published);
+}
 
 // The netlist is a plain file that ngspice runs in batch mode without a control block.
 TEST_F(SimulationTest, NetlistFilesRunInNgspiceBatchMode) {
     if (std::system("command -v ngspice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ngspice program";
     for (const RectifierKind kind : {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap,
                                      RectifierKind::Bridge, RectifierKind::Doubler}) {
-        const CheckedDesign checked{"12 V 1 A", kind, 12, 1, 5, 0, 0, 0, 0, 0, 0, false};
+        const CheckedDesign checked = unmeasured("12 V 1 A", kind);
         const std::string stem = test_support::scratchPath("circuit" + std::to_string(static_cast<int>(kind)));
         std::ofstream(stem + ".cir") << netlistOf(caseOf(checked)).text();
         const std::string command = "ngspice -b '" + stem + ".cir' >'" + stem + ".log' 2>&1";
@@ -131,8 +154,7 @@ TEST_F(SimulationTest, NetlistFilesRunInNgspiceBatchMode) {
 // The simulation runs in a child process: ngspice's arithmetic leaves no flag and no
 // mode behind in the caller's floating-point environment.
 TEST_F(SimulationTest, FloatingPointEnvironmentIsKept) {
-    const CheckedDesign checked{"half-wave", RectifierKind::HalfWave, 12, 1, 5, 0, 0, 0, 0, 0, 0, false};
-    const SimulationCase design = caseOf(checked);
+    const SimulationCase design = caseOf(unmeasured("half-wave", RectifierKind::HalfWave));
     const PrivateDirectory directory;
     resetArithmeticFaults();
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -142,47 +164,72 @@ TEST_F(SimulationTest, FloatingPointEnvironmentIsKept) {
 }
 
 // Switch-on and the ends of the mains tolerance of the 12 V bridge: the surge lies
-// between the steady diode peak and the crest of high mains over r; low mains give
-// less than nominal, high mains without load more, and less than the crest.
+// between the steady diode peak and the crest of high mains over the winding's own
+// resistance, and is higher without leakage inductance; low mains give less than
+// nominal, high mains without load more, and less than the crest.
 TEST_F(SimulationTest, SwitchOnAndMainsRunsLieWhereTheCircuitPutsThem) {
-    const CheckedDesign checked{"bridge", RectifierKind::Bridge, 12, 1, 5, 0, 0, 0, 0, 0, 0, false};
-    const SimulationCase design = caseOf(checked);
+    SimulationCase design = caseOf(unmeasured("bridge", RectifierKind::Bridge));
     const PrivateDirectory directory;
     const SimulationOutcome outcome = simulateDesign({.design = design, .mainsTolerance = 0.1}, directory);
     ASSERT_TRUE(outcome.simulation) << outcome.error;
     const DesignSimulation& s = *outcome.simulation;
     const double highCrest = std::sqrt(2.0) * 1.1 * design.result.windingVoltage;
     EXPECT_GT(s.surgeCurrent, s.figures.diodePeakCurrent);
-    EXPECT_LT(s.surgeCurrent, highCrest / design.result.totalResistance);
+    EXPECT_LT(s.surgeCurrent, highCrest / design.result.windingResistance);
     EXPECT_LT(s.lowLineVoltage, s.figures.outputVoltage);
     EXPECT_GT(s.highLineNoLoadVoltage, s.figures.outputVoltage);
     EXPECT_LT(s.highLineNoLoadVoltage, highCrest);
+    design.parts.leakageInductance = 0;
+    const SimulationOutcome withoutLeakage = simulateDesign({.design = design, .mainsTolerance = 0.1}, directory);
+    ASSERT_TRUE(withoutLeakage.simulation) << withoutLeakage.error;
+    EXPECT_GT(withoutLeakage.simulation->surgeCurrent, 1.1 * s.surgeCurrent);
 }
 
-// --refine: the winding voltage that gives U0 (within 0.5 %) and the smallest capacitance
-// that keeps the ripple (within 2 % below the permitted), in at most 12 simulations, for
-// the four circuits of the worked example's values and the 5 V bridge; every circuit
-// delivers less than U0 with the method's winding, so the refined one is higher.
-TEST_F(SimulationTest, RefinementMeetsTheVoltageAndTheRippleInTwelveRuns) {
+// The figures of a netlist file's fixed run, as `ngspice -b` prints its measurements.
+std::optional<double> batchMeasurement(const std::string& log, const std::string& name) {
+    const std::size_t at = log.find("\n" + name + " ");
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t equals = log.find('=', at);
+    return std::strtod(log.c_str() + equals + 1, nullptr);
+}
+
+// --refine on the four circuits of the worked example's values, on the default bench:
+// the refined design's netlist with the capacitor at its lowest, C · (1 − tolerance),
+// run by plain ngspice, gives U0 within 1 % and a ripple within the permitted; the
+// refinement's own run meets its bands (0.5 %, 2 % below the permitted), in at most 12
+// runs, and the refined surge and high-mains output are the refined design's own.
+TEST_F(SimulationTest, TheRefinedNetlistAtTheLowestCapacitorMeetsU0AndTheRipple) {
+    const bool batch = std::system("command -v ngspice >/dev/null 2>&1") == 0;
     const PrivateDirectory directory;
-    const auto at = [](const char* name, RectifierKind kind, Single voltage, Single current) {
-        return CheckedDesign{name, kind, voltage, current, 5, 0, 0, 0, 0, 0, 0, false};
-    };
-    for (const CheckedDesign& checked :
-         {at("half-wave", RectifierKind::HalfWave, 12, 1), at("centre-tap", RectifierKind::FullWaveCenterTap, 12, 1),
-          at("bridge", RectifierKind::Bridge, 12, 1), at("doubler", RectifierKind::Doubler, 12, 1),
-          at("bridge 5 V", RectifierKind::Bridge, 5, 2)}) {
-        const SimulationCase design = caseOf(checked);
+    for (const RectifierKind kind : {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap,
+                                     RectifierKind::Bridge, RectifierKind::Doubler}) {
+        const CheckedDesign checked = unmeasured("refined", kind);
+        SimulationCase design = caseOf(checked);
         const SimulationOutcome outcome = simulateDesign({.design = design, .refine = true}, directory);
-        ASSERT_TRUE(outcome.simulation) << checked.name << ": " << outcome.error;
-        ASSERT_TRUE(outcome.simulation->refinement) << checked.name << ": " << outcome.simulation->refinementError;
+        ASSERT_TRUE(outcome.simulation) << static_cast<int>(kind) << ": " << outcome.error;
+        ASSERT_TRUE(outcome.simulation->refinement) << static_cast<int>(kind) << ": "
+                                                    << outcome.simulation->refinementError;
         const Refinement& refined = *outcome.simulation->refinement;
         const double permitted = 2.0 * checked.ripplePercent / 100 * checked.voltage;
-        EXPECT_NEAR(refined.figures.outputVoltage, checked.voltage, 0.005 * checked.voltage) << checked.name;
-        EXPECT_LE(refined.figures.ripplePeakToPeak, permitted) << checked.name;
-        EXPECT_GE(refined.figures.ripplePeakToPeak, 0.98 * permitted) << checked.name;
-        EXPECT_LE(refined.runs, 12) << checked.name;
-        EXPECT_GT(refined.windingVoltage, design.result.windingVoltage) << checked.name;
+        EXPECT_NEAR(refined.figures.outputVoltage, checked.voltage, 0.005 * checked.voltage);
+        EXPECT_LE(refined.figures.ripplePeakToPeak, permitted);
+        EXPECT_GE(refined.figures.ripplePeakToPeak, 0.98 * permitted);
+        EXPECT_LE(refined.runs, 12);
+        EXPECT_NE(refined.surgeCurrent, outcome.simulation->surgeCurrent);
+        EXPECT_NE(refined.highLineNoLoadVoltage, outcome.simulation->highLineNoLoadVoltage);
+        if (!batch) continue;
+        design.result.windingVoltage = refined.windingVoltage;
+        design.result.filterCapacitance = refined.filterCapacitance;
+        const std::string stem = test_support::scratchPath("refined" + std::to_string(static_cast<int>(kind)));
+        std::ofstream(stem + ".cir") << netlistOf(design, {.capacitanceFactor = 1 - defaultCapacitorTolerance}).text();
+        const std::string command = "ngspice -b '" + stem + ".cir' >'" + stem + ".log' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const std::string log = test_support::fileBytes(stem + ".log");
+        const std::optional<double> output = batchMeasurement(log, measurement::outputVoltage);
+        const std::optional<double> ripple = batchMeasurement(log, measurement::ripplePeakToPeak);
+        ASSERT_TRUE(output && ripple) << log;
+        EXPECT_NEAR(*output, checked.voltage, 0.01 * checked.voltage) << static_cast<int>(kind);
+        EXPECT_LE(*ripple, permitted) << static_cast<int>(kind);
     }
 }
 

@@ -101,7 +101,7 @@ TEST(SettlingRunBound, ARunThatDoesNotSettleWithinItsCyclesFails) {
 }
 
 // Settled: the last step and its geometric rest within the tolerance; a step that
-// does not shrink counts as nine more of it.
+// shrinks slowly or not at all counts as nineteen more of it.
 TEST(HasSettled, TheStepAndItsRestWithinTheTolerance) {
     struct Case {
         double before, previous, latest;
@@ -110,9 +110,10 @@ TEST(HasSettled, TheStepAndItsRestWithinTheTolerance) {
     const Case cases[] = {
         {10.0, 10.01, 10.0101, true},      // ratio 0.01: the rest is nothing
         {10.0, 10.001, 10.0019, false},    // ratio 0.9: nine more steps of 9e-4
+        {10.0, 10.0001, 10.000192, false}, // ratio 0.92: 11.5 more steps of 9.2e-5, 1.06e-3
         {10.0, 10.0001, 10.00015, true},   // ratio 0.5, step 5e-5
-        {10.0, 10.0001, 10.0003, false},   // growing: nine more steps of 2e-4
-        {10.0, 10.00005, 10.0001, true},   // not shrinking, nine times 5e-5 within 1e-3
+        {10.0, 10.0001, 10.0003, false},   // growing: nineteen more steps of 2e-4
+        {10.0, 10.00005, 10.0001, true},   // not shrinking, nineteen times 5e-5 within 1e-3
         {10.0, 10.0, 10.0, true},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,21 @@
+#pragma once
+// The parts of the simulation bench as a user configures them: the diode, the
+// transformer's leakage inductance, the capacitor's ESR and tolerance. What is not
+// given is estimated from the design (simulation/bench_models.hpp).
+
+#include <optional>
+
+#include "simulation/diode_choice.hpp"
+
+namespace rectifier {
+
+inline constexpr double defaultCapacitorTolerance = 0.2;
+
+struct BenchParts {
+    DiodeChoice diode{};
+    std::optional<double> leakageInductance{};  // henry, referred to the secondary
+    std::optional<double> equivalentSeriesResistance{};  // ohm, of each filter capacitor
+    double capacitorTolerance = defaultCapacitorTolerance;  // fraction either side of C
+};
+
+}  // namespace rectifier
