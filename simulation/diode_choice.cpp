@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -76,6 +75,18 @@ std::optional<int> decadeOf(std::string_view letters) {
     }
 }
 
+// The exponent of a decimal, held within a million either side: beyond, a value is
+// zero or too large either way.
+long decimalExponent(std::string_view text) {
+    constexpr long bound = 1'000'000;
+    const bool negative = text.starts_with('-');
+    if (text.starts_with('+') || negative) text.remove_prefix(1);
+    long exponent = bound;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), exponent);
+    if (read.ec != std::errc{} || exponent > bound) exponent = bound;
+    return negative ? -exponent : exponent;
+}
+
 // A SPICE number: decimal, then letters only (the scale and a unit). The scale goes
 // into the decimal's exponent, so that 7.03n reads as the double nearest 7.03e-9.
 // Empty when not one.
@@ -92,8 +103,9 @@ std::optional<double> spiceNumber(std::string_view text) {
     } else if (*decade != 0) {
         const std::string_view digits(text.data(), static_cast<std::size_t>(read.ptr - text.data()));
         const std::size_t e = digits.find_first_of("eE");
-        long exponent = *decade;
-        if (e != std::string_view::npos) exponent += std::strtol(std::string(digits.substr(e + 1)).c_str(), nullptr, 10);
+        long exponent = 0;
+        if (e != std::string_view::npos) exponent = decimalExponent(digits.substr(e + 1));
+        exponent += *decade;
         const std::string scaled = std::string(digits.substr(0, e)) + "e" + std::to_string(exponent);
         if (std::from_chars(scaled.data(), scaled.data() + scaled.size(), value).ec != std::errc{}) return std::nullopt;
     }

@@ -72,6 +72,7 @@ TEST(DiodeChoice, ABadListOrNameIsRefusedNamingTheParameter) {
         {"IS=7n N=1.8 RS=1e400", "RS=1e400 is not a number"},
         {"IS=7n N=1.8 RS=1e300T", "RS=1e300T is not a number"},
         {"IS=7n N=1.8 RS=1e-9T", "RS=1e-9T is outside 0 to 100 ohm"},
+        {"IS=0e-99999999999999999999m N=1.8 RS=0", "IS=0e-99999999999999999999m is outside 1e-18 to 0.01 A"},
         {"IS=7n 1.8 RS=0.03", "'1.8' is not NAME=VALUE"},
         {"=7n", "'=7n' is not NAME=VALUE"},
         {"si-2a", "unknown model 'si-2a' (fitted, si-1a, si-3a, si-6a, bridge-25a, fast-1a, schottky-1a, "
