@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Milliseconds per design of --simulate and of --refine, each beside ngspice -b running
 the same design's netlist file (its fixed 100 cycles at 1,000 steps), all measured here
-in one run on one core (-j 1): the median of several runs each, in bench/run's columns.
-Then a sweep of the six designs in one call, one process at a time and one per core.
+in one run on one core (-j 1), the commands interleaved: the median of several runs
+each, in bench/run's columns. With a baseline program (an older build), its rows follow
+each of this one's, beside ngspice -b on its own netlist. Then a sweep of the six designs
+in one call, one process at a time and one per core.
 
-    bench/simulation_timing.py PROGRAM
+    bench/simulation_timing.py PROGRAM [BASELINE-PROGRAM]
 """
 
 import os
@@ -19,13 +21,15 @@ DESIGNS = [("half-wave", "12", "1"), ("centre-tap", "12", "1"), ("bridge", "12",
            ("bridge", "5", "2"), ("doubler", "300", "0.1")]
 
 
-def median_ms(command):
-    times = []
+def medians_ms(commands):
+    """The median wall time of each command, the commands run in turn RUNS times."""
+    times = [[] for _ in commands]
     for _ in range(RUNS):
-        start = time.perf_counter()
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        times.append(time.perf_counter() - start)
-    return 1000 * statistics.median(times)
+        for index, command in enumerate(commands):
+            start = time.perf_counter()
+            subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            times[index].append(time.perf_counter() - start)
+    return [1000 * statistics.median(each) for each in times]
 
 
 def design(program, circuit, voltage, current, *more):
@@ -37,24 +41,30 @@ def row(name, value, baseline, unit):
 
 
 def main():
-    program = sys.argv[1]
+    programs = [("", sys.argv[1])] + ([("  baseline build", sys.argv[2])] if len(sys.argv) > 2 else [])
     with tempfile.TemporaryDirectory() as folder:
         for circuit, voltage, current in DESIGNS:
-            netlist = os.path.join(folder, "design.cir")
-            subprocess.run(design(program, circuit, voltage, current, "--spice", netlist), check=True,
-                           stdout=subprocess.DEVNULL)
-            batch = median_ms(["ngspice", "-b", netlist])
+            commands = []
+            for index, (_, program) in enumerate(programs):
+                netlist = os.path.join(folder, f"design{index}.cir")
+                subprocess.run(design(program, circuit, voltage, current, "--spice", netlist), check=True,
+                               stdout=subprocess.DEVNULL)
+                commands += [["ngspice", "-b", netlist],
+                             design(program, circuit, voltage, current, "--simulate", "-j", "1"),
+                             design(program, circuit, voltage, current, "--refine", "-j", "1")]
+            times = medians_ms(commands)
             name = f"{circuit} {voltage} V {current} A"
-            row(f"simulate {name}", median_ms(design(program, circuit, voltage, current, "--simulate", "-j", "1")),
-                batch, "ms a design: --simulate / ngspice -b")
-            row(f"refine {name}", median_ms(design(program, circuit, voltage, current, "--refine", "-j", "1")),
-                batch, "ms a design: --refine / ngspice -b")
+            for kind, column in (("simulate", 1), ("refine", 2)):
+                for index, (label, _) in enumerate(programs):
+                    batch = times[3 * index]
+                    row(label or f"{kind} {name}", times[3 * index + column], batch,
+                        f"ms a design: --{kind} / ngspice -b")
+    program = programs[0][1]
     sweep = [program, "design", "-c", "1,2,3,4", "-U", "12,24,48", "-I", "0.5,1,2", "-k", "SHL", "-p", "5",
              "--simulate"]
     count = 4 * 9
-    one = median_ms(sweep + ["-j", "1"]) / count
-    every = median_ms(sweep) / count
-    row(f"sweep of {count} simulated designs", every, one, f"ms a design: -j {os.cpu_count()} / -j 1")
+    one, every = medians_ms([sweep + ["-j", "1"], sweep])
+    row(f"sweep of {count} simulated designs", every / count, one / count, f"ms a design: -j {os.cpu_count()} / -j 1")
 
 
 main()

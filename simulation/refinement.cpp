@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "simulation/bench_models.hpp"
+
 namespace rectifier {
 
 namespace {
@@ -43,6 +45,17 @@ void update(Matrix& slopes, const Vector& step, const Vector& change) {
     }
 }
 
+// The first slopes of (output, ln ripple) over (U2, ln C): the output grows with the
+// crest, the drops of the diodes in its path held (√2 · U2 · η − n · Ud, so dU/dU2 is
+// (U + n · Ud) / U2); the ripple with the output it carries and in inverse proportion to C.
+Matrix firstSlopes(const SimulationCase& method, const SimulatedFigures& figures, double windingVoltage) {
+    const RectifierKind kind = method.input.kind;
+    const double diodes = kind == RectifierKind::Bridge || kind == RectifierKind::Doubler ? 2 : 1;
+    const double drop = forwardVoltage(benchModelsOf(method).diode, method.result.diodeAverageCurrent);
+    const double voltageSlope = (figures.outputVoltage + diodes * drop) / windingVoltage;
+    return {{{voltageSlope, 0}, {voltageSlope / figures.outputVoltage, -1}}};
+}
+
 }  // namespace
 
 bool meetsTargets(const SimulatedFigures& figures, double outputVoltage, double permittedRipple) {
@@ -57,43 +70,37 @@ RefinementOutcome refineDesign(NgspiceLibrary& library, const SimulationCase& me
     const double permitted = 2 * static_cast<double>(method.input.rippleFraction) * target;
     const double lowest = 1 - method.parts.capacitorTolerance;
     Vector point{method.result.windingVoltage, std::log(static_cast<double>(method.result.filterCapacitance))};
-    SettledRun run = nominal;
-    const auto simulate = [&](const SimulationCase& design, const std::vector<double>& start) {
-        const RunConditions conditions{.startState = start, .capacitanceFactor = lowest};
-        return runSteadyState(library, netlistOf(design, conditions), plan);
-    };
-    int runs = 1;
-    if (lowest != 1) {
-        run = simulate(method, nominal.endState);
-        ++runs;
-        if (!run.figures) return {std::nullopt, run.error};
-    }
-    Vector miss = missOf(*run.figures, target, permitted);
-    // The first slopes: the output in proportion to U2, the ripple in inverse proportion to C.
-    Matrix slopes{{{run.figures->outputVoltage / point[0], 0}, {0, -1}}};
-    for (;; ++runs) {
-        if (meetsTargets(*run.figures, target, permitted)) {
-            const SimulationCase refined = designAt(method, point);
-            return {Refinement{.windingVoltage = refined.result.windingVoltage,
-                               .filterCapacitance = refined.result.filterCapacitance,
-                               .figures = *run.figures,
-                               .runs = runs},
-                    {}};
-        }
-        if (runs >= maximumRefinementRuns) break;
+    const SimulatedFigures& first = *nominal.figures;
+    // The method's design with the lowest capacitor is not run: its output is the
+    // nominal run's, its ripple in inverse proportion to C.
+    SimulatedFigures figures = first;
+    figures.ripplePeakToPeak /= lowest;
+    std::vector<double> state = nominal.endState;
+    Vector miss = missOf(figures, target, permitted);
+    Matrix slopes = firstSlopes(method, first, point[0]);
+    for (int runs = 1;; ++runs) {
         const Vector step = solve(slopes, {-miss[0], -miss[1]});
         if (!std::isfinite(step[0]) || !std::isfinite(step[1])) break;
         const SimulationCase next = designAt(method, {point[0] + step[0], point[1] + step[1]});
         const Vector reached{next.result.windingVoltage, std::log(static_cast<double>(next.result.filterCapacitance))};
         // The capacitors start where the last run ended, in proportion to the winding.
-        std::vector<double> start = run.endState;
-        for (double& volts : start) volts *= reached[0] / point[0];
-        run = simulate(next, start);
+        for (double& volts : state) volts *= reached[0] / point[0];
+        const RunConditions conditions{.startState = state, .capacitanceFactor = lowest};
+        const SettledRun run = runSteadyState(library, netlistOf(next, conditions), plan);
         if (!run.figures) return {std::nullopt, run.error};
+        if (meetsTargets(*run.figures, target, permitted)) {
+            return {Refinement{.windingVoltage = next.result.windingVoltage,
+                               .filterCapacitance = next.result.filterCapacitance,
+                               .figures = *run.figures,
+                               .runs = runs + 1},
+                    {}};
+        }
+        if (runs + 1 >= maximumRefinementRuns) break;
         const Vector nextMiss = missOf(*run.figures, target, permitted);
         update(slopes, {reached[0] - point[0], reached[1] - point[1]}, {nextMiss[0] - miss[0], nextMiss[1] - miss[1]});
         point = reached;
         miss = nextMiss;
+        state = run.endState;
     }
     return {std::nullopt, "no winding voltage and capacitance found within " + std::to_string(maximumRefinementRuns) +
                               " simulations"};

@@ -188,8 +188,11 @@ private:
     // A run is loaded for so many cycles at a time: the library's set-up grows with the
     // length of the run, some 5 ms for a thousand cycles.
     static constexpr int segmentCycles = 10;
-    // Ratios above this are too slow to extrapolate from three cycles.
+    // Ratios up to this are extrapolated from three cycles; up to the slowest, when the
+    // last two agree within the change (the output creeping to its no-load limit).
     static constexpr double largestJumpRatio = heldRatio;
+    static constexpr double slowestJumpRatio = 0.995;
+    static constexpr double steadyRatioChange = 0.01;
     // A jump costs a new start and the two cycles that confirm it: worth it only when
     // the run would take longer than that to settle.
     static constexpr double confirmingCycles = 2;
@@ -220,10 +223,13 @@ private:
         std::vector<double> limits;
         double slowest = 0;
         for (std::size_t node = 0; node < start_.size(); ++node) {
+            const double first = states_[n - 3][node] - states_[n - 4][node];
             const double before = states_[n - 2][node] - states_[n - 3][node];
             const double step = states_[n - 1][node] - states_[n - 2][node];
             const double ratio = step / before;
-            if (!(ratio >= 0 && ratio < largestJumpRatio)) return false;
+            if (!(ratio >= 0 && ratio < slowestJumpRatio)) return false;
+            // A slow approach is extrapolated only where its ratio holds from step to step.
+            if (ratio >= largestJumpRatio && !(std::fabs(ratio - before / first) <= steadyRatioChange * ratio)) return false;
             slowest = std::max(slowest, ratio);
             limits.push_back(states_[n - 1][node] + step * ratio / (1 - ratio));
         }
