@@ -87,7 +87,7 @@ PlottedDesign plottedDesignOf(const ComputedDesign& design, bool atLoadCurrents,
 SimulationRequest simulationRequestOf(const ComputedDesign& design) {
     const DesignCase& c = design.designCase;
     return {.design = {.input = c.input, .result = *design.result(), .constants = c.constants,
-                       .title = netlistTitle(c)},
+                       .title = netlistTitle(c), .parts = c.bench},
             .mainsTolerance = static_cast<double>(mainsFractionOf(c.constants.mainsTolerance))};
 }
 

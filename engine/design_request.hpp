@@ -12,6 +12,7 @@
 #include "design/design_types.hpp"
 #include "parts/parts_list.hpp"
 #include "plot/plotted_design.hpp"
+#include "simulation/bench_parts.hpp"
 
 namespace rectifier::engine {
 
@@ -37,6 +38,12 @@ struct RequestInput {
     GivenValues diodeDrops{};       // none given: 0.7 V
     GivenValues fluxDensities{};    // none given: 1.4 T
     GivenValues mainsTolerances{};  // percent either side of nominal; none given: 10
+    // The simulation bench's parts, one value each; none given: the defaults of
+    // simulation/bench_parts.hpp.
+    GivenValues diode{};                       // a built-in model, "fitted" or SPICE parameters
+    GivenValues leakageInductance{};           // H
+    GivenValues equivalentSeriesResistance{};  // ohm
+    GivenValues capacitorTolerance{};          // percent
     std::string format = "text";
     std::string digits = "4";  // --digits: significant digits of text output
     std::string jobs{};       // -j, --jobs: simulations at once; empty: one per processor
@@ -77,6 +84,7 @@ struct DesignRequest {
     bool simulate = false;
     bool refine = false;  // implies simulate
     std::optional<parts::PartsRequest> parts{};  // with --parts
+    BenchParts bench{};   // of the netlists and the simulations
 };
 
 // Reads and tests every option as the dialogue tests its answers; raises RequestError

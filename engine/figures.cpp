@@ -109,7 +109,7 @@ constexpr auto simulatedCapacitorRipple = simulated<&SimulatedFigures::capacitor
 constexpr TextDigits exact = TextDigits::Exact;
 
 // JSON's order, the inputs first.
-const std::array<Figure, 51> figures = {{
+const std::array<Figure, 53> figures = {{
     {.key = "circuit", .label = "circuit", .group = G::Input, .digits = exact, .read = circuit},
     {.key = "core", .label = "core type", .group = G::Input, .digits = exact, .read = core},
     {.key = "voltage", .label = "rectified voltage U0", .unit = "V", .group = G::Input, .digits = exact,
@@ -213,6 +213,11 @@ const std::array<Figure, 51> figures = {{
     {.key = "refined_simulated_capacitor_ripple_current", .label = "simulated capacitor ripple", .unit = "A",
      .group = G::Refined, .read = refinedSimulated<&SimulatedFigures::capacitorRippleCurrent>,
      .comparedWith = simulatedCapacitorRipple},
+    {.key = "refined_simulated_surge_current", .label = "simulated surge", .unit = "A", .group = G::Refined,
+     .read = refined<&Refinement::surgeCurrent>, .comparedWith = simulatedRun<&DesignSimulation::surgeCurrent>},
+    {.key = "refined_simulated_high_line_no_load_voltage", .label = "simulated no-load peak", .unit = "V",
+     .group = G::Refined, .read = refined<&Refinement::highLineNoLoadVoltage>,
+     .comparedWith = simulatedRun<&DesignSimulation::highLineNoLoadVoltage>},
 }};
 
 FigureReading loadCurrent(const LoadRow& row) { return static_cast<double>(row.current); }

@@ -10,7 +10,7 @@ constexpr std::uint8_t everyFace = CommandLine | Python | Page;
 constexpr std::uint8_t notPython = CommandLine | Page;
 constexpr std::uint8_t notPage = CommandLine | Python;
 
-const std::array<RequestOption, 22> options = {{
+const std::array<RequestOption, 26> options = {{
     {.name = "circuit", .shortName = "c", .valueName = "LIST",
      .description = "circuit: half-wave, centre-tap, bridge, doubler, or the menu codes 1 to 4", .faces = everyFace,
      .field = &RequestInput::circuits},
@@ -55,6 +55,24 @@ const std::array<RequestOption, 22> options = {{
     {.name = "spice", .valueName = "FILE.cir",
      .description = "write a SPICE netlist of each design (several designs: FILE-1.cir, FILE-2.cir, ...)",
      .field = &RequestInput::spiceFile},
+    {.name = "diode", .valueName = "MODEL",
+     .description = "the diodes of the netlist and the simulation: si-1a, si-3a, si-6a, bridge-25a, fast-1a, "
+                    "schottky-1a, schottky-3a, fitted (through the method's drop and resistance), or SPICE "
+                    "parameters such as 'IS=7.03n N=1.81 RS=0.034' (default: the smallest silicon class that "
+                    "carries the diode current)",
+     .faces = notPython, .field = &RequestInput::diode},
+    {.name = "leakage-inductance", .valueName = "H",
+     .description = "the transformer's leakage inductance referred to the secondary, H, 0 to 1 (default: "
+                    "estimated by its volt-amperes)",
+     .faces = notPython, .field = &RequestInput::leakageInductance},
+    {.name = "esr", .valueName = "OHM",
+     .description = "each filter capacitor's series resistance, ohm, 0 to 100 (default: estimated for its "
+                    "capacitance and voltage)",
+     .faces = notPython, .field = &RequestInput::equivalentSeriesResistance},
+    {.name = "capacitor-tolerance", .valueName = "%",
+     .description = "the filter capacitors' tolerance either side, %, 0 to 50 (default 20); --refine keeps the "
+                    "ripple with the lowest",
+     .faces = notPython, .field = &RequestInput::capacitorTolerance},
     {.name = "simulate",
      .description = "run each design's netlist in ngspice and show the simulated figures beside the computed",
      .faces = notPage, .field = &RequestInput::simulate},

@@ -290,6 +290,70 @@ std::vector<Single> loadsOf(const GivenValues& texts, const std::vector<NumberIt
     return loads;
 }
 
+// The decimal a Single reads back as, as the simulator's double: 0.0005, not the
+// Single's 0.000500000024.
+double typedValue(Single value) {
+    const std::string text = shortestText(value);
+    double typed = 0;
+    std::from_chars(text.data(), text.data() + text.size(), typed);
+    return typed;
+}
+
+// The one value of a bench option, or nothing when it is not given.
+std::optional<GivenValue> oneValue(std::string_view option, const GivenValues& given) {
+    if (given.empty()) return std::nullopt;
+    if (given.size() > 1) {
+        const GivenValue& second = given[1];
+        const std::string text = std::holds_alternative<Single>(second) ? readBackText(std::get<Single>(second))
+                                                                        : printableText(std::get<std::string>(second));
+        refuse(option, text, "takes one value");
+    }
+    return given.front();
+}
+
+// A bench value within [0, highest]: a plain decimal, or the number given.
+std::optional<Single> benchValueOf(std::string_view option, const GivenValues& given, Single highest,
+                                   std::string_view rule) {
+    const std::optional<GivenValue> value = oneValue(option, given);
+    if (!value) return std::nullopt;
+    ListItem item{.text = {}, .number = std::nullopt};
+    if (const auto* number = std::get_if<Single>(&*value)) {
+        item.number = *number;
+    } else {
+        item.text = std::get<std::string>(*value);
+        refuseNul(option, item.text);
+    }
+    const Single read = plainDecimalOf(option, item);
+    if (!(read >= 0 && read <= highest)) refuse(option, textOf(item), rule);
+    return read;
+}
+
+DiodeChoice diodeOf(const GivenValues& given) {
+    const std::optional<GivenValue> value = oneValue("--diode", given);
+    if (!value) return {};
+    if (const auto* number = std::get_if<Single>(&*value)) refuse("--diode", readBackText(*number), "not a model");
+    const std::string& text = std::get<std::string>(*value);
+    refuseNul("--diode", text);
+    DiodeChoiceReading reading = readDiodeChoice(text);
+    if (!reading.choice) refuse("--diode", printableText(text), reading.error);
+    return *reading.choice;
+}
+
+BenchParts benchPartsOf(const RequestInput& options) {
+    BenchParts parts{.diode = diodeOf(options.diode)};
+    if (const auto h = benchValueOf("--leakage-inductance", options.leakageInductance, 1, "must be from 0 to 1 H")) {
+        parts.leakageInductance = typedValue(*h);
+    }
+    if (const auto ohm = benchValueOf("--esr", options.equivalentSeriesResistance, 100, "must be from 0 to 100 ohm")) {
+        parts.equivalentSeriesResistance = typedValue(*ohm);
+    }
+    if (const auto percent =
+            benchValueOf("--capacitor-tolerance", options.capacitorTolerance, 50, "must be from 0 to 50 %")) {
+        parts.capacitorTolerance = typedValue(*percent) / 100;
+    }
+    return parts;
+}
+
 }  // namespace
 
 DesignRequest readDesignRequest(const RequestInput& options) {
@@ -326,6 +390,7 @@ DesignRequest readDesignRequest(const RequestInput& options) {
     sweep.simulate = options.simulate || options.refine;
     sweep.refine = options.refine;
     sweep.parts = partsRequestOf(options);
+    sweep.bench = benchPartsOf(options);
     return sweep;
 }
 

@@ -2,25 +2,62 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
+#include "engine/figures.hpp"
 #include "engine/rounded_number.hpp"
 #include "engine/shortest_number.hpp"
 
 namespace rectifier::engine {
 
+namespace {
+
+std::string percentText(double fraction) {
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%.1f", 100 * std::fabs(fraction));
+    return percent;
+}
+
+std::string valueText(double value, const Figure& figure, const DesignCase& designCase) {
+    return roundedText(static_cast<Single>(value), 4) + " " + figureUnit(figure, designCase);
+}
+
+// "simulated diode peak current 3.43 A is 16.8 % above the method's 2.936 A".
+void appendRatingWarnings(std::vector<std::string>& warnings, const ComputedDesign& design) {
+    for (const Figure& figure : designFigures()) {
+        bool rated = false;
+        for (const std::string_view key : ratedFigureKeys) rated = rated || key == figure.key;
+        if (!rated) continue;
+        const FigureReading simulated = figure.read(design);
+        const FigureReading method = figure.comparedWith(design);
+        const double* value = std::get_if<double>(&simulated);
+        const double* rating = std::get_if<double>(&method);
+        if (value == nullptr || rating == nullptr || !(*rating > 0)) continue;
+        const double over = (*value - *rating) / *rating;
+        if (!(over > ratingWarningFraction)) continue;
+        warnings.push_back("simulated " + figureLabel(figure, design.designCase) + " " +
+                           valueText(*value, figure, design.designCase) + " is " + percentText(over) +
+                           " % above the method's " + valueText(*rating, figure, design.designCase));
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> simulationWarnings(const ComputedDesign& design, bool refined) {
     if (!design.simulated) return {};
+    std::vector<std::string> warnings;
     const double target = design.designCase.voltage;
     const double simulated = design.simulated->figures.outputVoltage;
     const double off = (simulated - target) / target;
-    if (!(std::fabs(off) > outputWarningFraction)) return {};
-    char percent[32];
-    std::snprintf(percent, sizeof percent, "%.1f", 100 * std::fabs(off));
-    const std::string volts = shortestText(design.designCase.voltage) + " V";
-    std::string warning = "simulated output " + roundedText(static_cast<Single>(simulated), 4) + " V is " + percent +
-                          " % " + (off < 0 ? "below " : "above ") + volts;
-    if (!refined) warning += "; --refine finds the winding for " + volts;
-    return {warning};
+    if (std::fabs(off) > outputWarningFraction) {
+        const std::string volts = shortestText(design.designCase.voltage) + " V";
+        std::string warning = "simulated output " + roundedText(static_cast<Single>(simulated), 4) + " V is " +
+                              percentText(off) + " % " + (off < 0 ? "below " : "above ") + volts;
+        if (!refined) warning += "; --refine finds the winding for " + volts;
+        warnings.push_back(warning);
+    }
+    appendRatingWarnings(warnings, design);
+    return warnings;
 }
 
 }  // namespace rectifier::engine

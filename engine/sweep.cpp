@@ -106,6 +106,7 @@ void forEachDesignCase(const DesignRequest& sweep, const std::function<void(cons
                             resetArithmeticFaults();
                             DesignCase designCase = makeCase(circuit, core, voltage, current, ripple, constants);
                             designCase.partsRequest = sweep.parts;
+                            designCase.bench = sweep.bench;
                             visit(designCase);
                         });
 }

@@ -29,6 +29,7 @@ struct DesignCase {
     DesignInput input{};
     CircuitCoefficients coefficients{};
     std::optional<parts::PartsRequest> partsRequest{};  // with --parts
+    BenchParts bench{};  // the request's, for the netlist and the simulation
 };
 
 // One load current of the characteristic; the point is empty when the solver finds
