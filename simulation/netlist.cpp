@@ -45,10 +45,13 @@ std::string secondaryLine(const std::string& name, const std::string& from, cons
 // ESR on the `minus` side where it has one.
 void appendCapacitor(std::vector<std::string>& lines, const std::string& index, const std::string& plus,
                      const std::string& minus, const DrawnCase& drawn) {
-    const double capacitance = drawn.design.result.filterCapacitance * drawn.conditions.capacitanceFactor;
+    const Single nominal = drawn.design.result.filterCapacitance;
+    const double factor = drawn.conditions.capacitanceFactor;
+    // The nominal capacitance as the design's own figure, the shortest text of its Single.
+    const std::string capacitance = factor == 1 ? number(nominal) : number(nominal * factor);
     const double esr = drawn.models.equivalentSeriesResistance;
     const std::string inner = esr > 0 ? "e" + index : minus;
-    lines.push_back("C" + index + " " + plus + " " + inner + " " + number(capacitance));
+    lines.push_back("C" + index + " " + plus + " " + inner + " " + capacitance);
     if (esr > 0) lines.push_back("RESR" + index + " " + inner + " " + minus + " " + number(esr));
 }
 

@@ -194,9 +194,66 @@ TEST(SimulateOption, SimulatedFiguresBesideTheComputedInEveryFormat) {
     const CommandRun text = runCommand(designArguments({"--simulate"}));
     ASSERT_EQ(text.status, 0) << text.errors;
     EXPECT_NE(text.output.find("  checked by simulation         computed     simulated    difference\n"
-                               "  output voltage, V             12           11.31        -5.7 %\n"),
+                               "  output voltage, V             12           11.93        -0.6 %\n"),
               std::string::npos)
         << text.output;
+}
+
+// The method's 12 V, 1 A bridge on the default bench: the real diode's pulses are higher
+// and narrower than the method's, and each rating the bench exceeds by more than 5 % is
+// a warning, in JSON and after the text's table.
+TEST(SimulateOption, EachRatingTheBenchExceedsIsAWarning) {
+    if (simulatorMissing()) GTEST_SKIP() << simulatorUnavailableReason();
+    const CommandRun json = runCommand(designArguments({"--simulate", "-o", "json"}));
+    ASSERT_EQ(json.status, 0) << json.errors;
+    const nlohmann::json warnings = nlohmann::json::parse(json.output).at(0).at("warnings");
+    EXPECT_EQ(warnings, nlohmann::json::array({
+                            "simulated diode peak current 3.43 A is 16.8 % above the method's 2.936 A",
+                            "simulated diode RMS current 1.155 A is 6.9 % above the method's 1.081 A",
+                            "simulated winding current 1.634 A is 6.9 % above the method's 1.529 A",
+                            "simulated capacitor ripple current 1.291 A is 11.6 % above the method's 1.157 A",
+                            "simulated switch-on surge 13.35 A is 29.9 % above the method's 10.28 A",
+                        }));
+    const CommandRun text = runCommand(designArguments({"--simulate"}));
+    EXPECT_NE(text.output.find("  no load at high mains, V      19.18        17.73        -7.5 %\n"
+                               "  simulated diode peak current 3.43 A is 16.8 % above the method's 2.936 A\n"),
+              std::string::npos)
+        << text.output;
+}
+
+// The bench's options: each refused in one line naming it, the diode's parameter too;
+// the parts given reach the netlist.
+TEST(BenchOptions, RefusedInOneLineOrDrawnInTheNetlist) {
+    const struct {
+        Arguments arguments;
+        const char* error;
+    } refusals[] = {
+        {{"--diode", "si-2a"}, "--diode si-2a: unknown model 'si-2a' (fitted, si-1a, si-3a, si-6a, bridge-25a, "
+                               "fast-1a, schottky-1a, schottky-3a, or parameters as 'IS=7.03n N=1.81 RS=0.034')"},
+        {{"--diode", "IS=7n N=9 RS=0.03"}, "--diode IS=7n N=9 RS=0.03: N=9 is outside 0.5 to 4"},
+        {{"--diode", "si-1a", "--diode", "si-3a"}, "--diode si-3a: takes one value"},
+        {{"--leakage-inductance", "1.5"}, "--leakage-inductance 1.5: must be from 0 to 1 H"},
+        {{"--esr", "-0.1"}, "--esr -0.1: must be from 0 to 100 ohm"},
+        {{"--esr", "&H10"}, "--esr &H10: not a number"},
+        {{"--capacitor-tolerance", "51"}, "--capacitor-tolerance 51: must be from 0 to 50 %"},
+    };
+    for (const auto& refusal : refusals) {
+        const CommandRun run = runCommand(designArguments(refusal.arguments));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "rectifier: " + std::string(refusal.error) + "\n");
+    }
+    const std::string netlistFile = test_support::scratchPath("bench-parts.cir");
+    const CommandRun given = runCommand(designArguments({"--diode", "schottky-1a", "--leakage-inductance", "0.0005",
+                                                         "--esr", "0.05", "--capacitor-tolerance", "10",
+                                                         "--spice", netlistFile}));
+    ASSERT_EQ(given.status, 0) << given.errors;
+    const std::string netlist = test_support::fileBytes(netlistFile);
+    for (const char* line : {"\n* diodes: schottky-1a, Schottky rectifier, 1 A, 40 V\n", "\nLLK1 l1 a1 5e-04\n",
+                             "\nRESR1 e1 0 0.05\n", "tolerance 10 %",
+                             "\n.model DRECT D(IS=3.17e-05 N=1.373 RS=0.051 BV=40 IBV=0.001)\n"}) {
+        EXPECT_NE(netlist.find(line), std::string::npos) << line << "\n" << netlist;
+    }
 }
 
 // --refine: the refined design beside the method's in every format, its netlist the
@@ -211,21 +268,20 @@ TEST(RefineOption, TheRefinedDesignBesideTheMethodsAndItsNetlist) {
     EXPECT_GT(design.at("refined_winding_voltage").get<double>(), design.at("winding_voltage").get<double>());
     for (const char* key : {"refined_no_load_voltage", "refined_simulated_ripple_peak_to_peak",
                             "refined_simulated_diode_peak_current", "refined_simulated_diode_rms_current",
-                            "refined_simulated_winding_current", "refined_simulated_capacitor_ripple_current"}) {
+                            "refined_simulated_winding_current", "refined_simulated_capacitor_ripple_current",
+                            "refined_simulated_surge_current", "refined_simulated_high_line_no_load_voltage"}) {
         EXPECT_GT(design.at(key).get<double>(), 0) << key;
     }
-    EXPECT_EQ(design.at("warnings"), nlohmann::json::array({"simulated output 11.31 V is 5.7 % below 12 V"}));
-    const std::string capacitor = "\nC1 c1 0 " + shortestText(design.at("refined_filter_capacitance").get<Single>()) + "\n";
+    const std::string capacitor = "\nC1 c1 e1 " + shortestText(design.at("refined_filter_capacitance").get<Single>()) + "\n";
     EXPECT_NE(test_support::fileBytes(netlistFile).find(capacitor), std::string::npos) << capacitor;
     const CommandRun csv = runCommand(designArguments({"--refine", "-o", "csv"}));
     EXPECT_NE(csv.output.find(",simulated_high_line_no_load_voltage,refined_winding_voltage,"), std::string::npos);
-    const CommandRun text = runCommand(designArguments({"--simulate"}));
-    EXPECT_NE(text.output.find("\n  simulated output 11.31 V is 5.7 % below 12 V; --refine finds the winding for 12 V\n"),
-              std::string::npos)
-        << text.output;
+    const CommandRun fitted = runCommand(designArguments({"--simulate", "--diode", "fitted", "-o", "json"}));
+    EXPECT_EQ(nlohmann::json::parse(fitted.output).at(0).at("warnings"),
+              nlohmann::json::array({"simulated output 11.29 V is 6.0 % below 12 V; --refine finds the winding for 12 V"}));
     const CommandRun refinedText = runCommand(designArguments({"--refine"}));
     EXPECT_NE(refinedText.output.find("\n  refined by simulation         method       refined      difference\n"
-                                      "  winding voltage, V            12.33        13.04"),
+                                      "  winding voltage, V            12.33        12.39"),
               std::string::npos)
         << refinedText.output;
     const CommandRun close = runCommand(designArguments({"--simulate", "-o", "json"}, "half-wave"));
@@ -261,19 +317,25 @@ TEST(SimulateOption, ParallelSimulationsGiveTheBytesOfOneAtATime) {
 // A start-up file of ngspice's in the caller's folder or in HOME, put there by someone
 // else, is never read: no command of it runs and no option of it changes a figure.
 // The capacitor's ripple current, √(m · Irms² − I0²), against the RMS current the
-// simulation measures in C1 of the tool's own netlist: within 5 % for the worked
-// designs of half-wave, centre tap and bridge (measured with ngspice 39: −1.6 %,
-// −2.0 %, −3.6 %). The doubler's capacitors differ from the method's picture of them
-// (−26 %), as its other currents do.
-TEST(SimulateOption, CapacitorRippleCurrentWithinFivePercentOfTheSimulated) {
+// simulation measures in C1 on the default bench: within 5 % for the worked designs of
+// half-wave and centre tap (measured with ngspice 39: +0.7 %, +2.6 %); the bridge's,
+// whose real diodes give higher and narrower pulses than the method's, 5 to 15 % above
+// (+11.6 %). The doubler's capacitors differ from the method's picture of them (−20 %),
+// as its other currents do.
+TEST(SimulateOption, CapacitorRippleCurrentAgainstTheSimulated) {
     if (simulatorMissing()) GTEST_SKIP() << simulatorUnavailableReason();
-    for (const char* circuit : {"half-wave", "centre-tap", "bridge"}) {
-        const CommandRun run = runCommand(designArguments({"--simulate", "-o", "json"}, circuit));
-        ASSERT_EQ(run.status, 0) << circuit << ": " << run.errors;
+    const struct {
+        const char* circuit;
+        double lowest, highest;  // simulated / computed - 1
+    } cases[] = {{"half-wave", -0.05, 0.05}, {"centre-tap", -0.05, 0.05}, {"bridge", 0.05, 0.15}};
+    for (const auto& c : cases) {
+        const CommandRun run = runCommand(designArguments({"--simulate", "-o", "json"}, c.circuit));
+        ASSERT_EQ(run.status, 0) << c.circuit << ": " << run.errors;
         const nlohmann::json design = nlohmann::json::parse(run.output).at(0);
         const double computed = design.at("capacitor_ripple_current").get<double>();
-        const double simulated = design.at("simulated_capacitor_ripple_current").get<double>();
-        EXPECT_NEAR(simulated, computed, 0.05 * computed) << circuit;
+        const double off = design.at("simulated_capacitor_ripple_current").get<double>() / computed - 1;
+        EXPECT_GE(off, c.lowest) << c.circuit;
+        EXPECT_LE(off, c.highest) << c.circuit;
     }
 }
 

@@ -24,13 +24,15 @@ struct SweepRun {
     std::string errors;
 };
 
-// The JSON of `sweep` at one ripple, core ШЛ and I0 = 1 A.
+// The JSON of `sweep` at one ripple, core ШЛ and I0 = 1 A, with the diode fitted to
+// the method, which some designs have none of.
 SweepRun runSweep(RectifierKind circuit, const std::vector<Single>& voltages, Single diodeDrop,
                   const std::string& spiceFile) {
     const DesignRequest sweep{.circuits = {circuit}, .cores = {CoreType::Shl}, .voltages = voltages,
                             .currents = {1}, .ripples = {5}, .loads = {}, .frequencies = {50}, .diodeDrops = {diodeDrop},
                             .fluxDensities = {1.4f}, .mainsTolerances = {10}, .format = OutputFormat::Json,
-                            .plotFile = "", .spiceFile = spiceFile};
+                            .plotFile = "", .spiceFile = spiceFile,
+                            .parts = {.diode = {.kind = DiodeChoice::Kind::Fitted}}};
     test_support::StringOutput output;
     std::ostringstream errors;
     const auto writer = makeJsonWriter(output);
