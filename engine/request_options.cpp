@@ -9,6 +9,7 @@ namespace {
 constexpr std::uint8_t everyFace = CommandLine | Python | Page;
 constexpr std::uint8_t notPython = CommandLine | Page;
 constexpr std::uint8_t notPage = CommandLine | Python;
+constexpr std::uint8_t bench = CommandLine | Page | PythonBench;
 
 const std::array<RequestOption, 26> options = {{
     {.name = "circuit", .shortName = "c", .valueName = "LIST",
@@ -60,19 +61,19 @@ const std::array<RequestOption, 26> options = {{
                     "schottky-1a, schottky-3a, fitted (through the method's drop and resistance), or SPICE "
                     "parameters such as 'IS=7.03n N=1.81 RS=0.034' (default: the smallest silicon class that "
                     "carries the diode current)",
-     .faces = notPython, .field = &RequestInput::diode},
+     .faces = bench, .field = &RequestInput::diode},
     {.name = "leakage-inductance", .valueName = "H",
      .description = "the transformer's leakage inductance referred to the secondary, H, 0 to 1 (default: "
                     "estimated by its volt-amperes)",
-     .faces = notPython, .field = &RequestInput::leakageInductance},
+     .faces = bench, .field = &RequestInput::leakageInductance},
     {.name = "esr", .valueName = "OHM",
      .description = "each filter capacitor's series resistance, ohm, 0 to 100 (default: estimated for its "
                     "capacitance and voltage)",
-     .faces = notPython, .field = &RequestInput::equivalentSeriesResistance},
+     .faces = bench, .field = &RequestInput::equivalentSeriesResistance},
     {.name = "capacitor-tolerance", .valueName = "%",
      .description = "the filter capacitors' tolerance either side, %, 0 to 50 (default 20); --refine keeps the "
                     "ripple with the lowest",
-     .faces = notPython, .field = &RequestInput::capacitorTolerance},
+     .faces = bench, .field = &RequestInput::capacitorTolerance},
     {.name = "simulate",
      .description = "run each design's netlist in ngspice and show the simulated figures beside the computed",
      .faces = notPage, .field = &RequestInput::simulate},

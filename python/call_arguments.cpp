@@ -198,11 +198,23 @@ engine::RequestInput requestInputOfDesign(const char* function, const py::handle
     return input;
 }
 
-std::string keywordHelp() {
+void takeBenchKeywords(engine::RequestInput& input, const char* function, const py::kwargs& kwargs) {
+    for (const auto& [key, value] : kwargs) {
+        const std::string keyword = py::str(key);
+        const engine::RequestOption* option = engine::requestOption(optionOf(keyword));
+        if (option == nullptr || !option->takenBy(engine::PythonBench) || keyword != keywordOf(option->name)) {
+            throw py::type_error(std::string(function) + "() got an unexpected keyword argument '" + keyword + "'");
+        }
+        takeArgument(input, function, *option, value);
+    }
+}
+
+std::string keywordHelp(engine::Face face) {
     std::string help;
     for (const engine::RequestOption& option : engine::requestOptions()) {
-        if (!option.takenBy(engine::Python)) continue;
-        help += "    " + keywordOf(option.name) + (option.isList() ? " (list)" : "") + ": ";
+        if (!option.takenBy(face)) continue;
+        // The bench's parts take one value each.
+        help += "    " + keywordOf(option.name) + (option.isList() && face == engine::Python ? " (list)" : "") + ": ";
         help += engine::optionDescription(option) + "\n";
     }
     return help;

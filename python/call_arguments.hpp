@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/design_request.hpp"
+#include "engine/request_options.hpp"
 
 namespace rectifier::python {
 
@@ -28,7 +29,11 @@ engine::RequestInput requestInputOf(const char* function, const py::args& args, 
 // its load currents: the design given again.
 engine::RequestInput requestInputOfDesign(const char* function, const py::handle& design);
 
-// The keywords of the options, with what each takes, for the docstrings.
-std::string keywordHelp();
+// The simulation bench's parts given to `function` (netlist, simulate) as keywords,
+// added to the design's request; TypeError for any other keyword.
+void takeBenchKeywords(engine::RequestInput& input, const char* function, const py::kwargs& kwargs);
+
+// The keywords of the options of `face`, with what each takes, for the docstrings.
+std::string keywordHelp(engine::Face face = engine::Python);
 
 }  // namespace rectifier::python

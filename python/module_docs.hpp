@@ -59,16 +59,17 @@ inline constexpr const char* plotSvgDoc =
     "At most 1000 designs and 200000 load points in all, else ValueError before any is computed.";
 
 inline constexpr const char* netlistDoc =
-    "netlist(design) -> str\n"
+    "netlist(design, **parts) -> str\n"
     "\n"
     "The SPICE netlist of the design, the text that --spice writes. ValueError for a\n"
-    "design without results.";
+    "design without results or a part refused. The bench's parts, as keywords:\n";
 
 inline constexpr const char* simulateDoc =
-    "simulate(design) -> dict\n"
+    "simulate(design, **parts) -> dict\n"
     "\n"
     "The design run in ngspice: its dict with the simulated figures among the keys, as\n"
     "`rectifier design --simulate -o json` gives it. RuntimeError where ngspice cannot\n"
-    "be loaded or the simulation fails; ValueError for a design without results.";
+    "be loaded or the simulation fails; ValueError for a design without results or a\n"
+    "part refused. The bench's parts, as keywords:\n";
 
 }  // namespace rectifier::python

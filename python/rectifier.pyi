@@ -54,5 +54,19 @@ def sweep(
     **options: Values,
 ) -> dict[str, Any]: ...
 def plot_svg(designs: Iterable[Design], axis: str = ...) -> str: ...
-def netlist(design: Design) -> str: ...
-def simulate(design: Design) -> Design: ...
+def netlist(
+    design: Design,
+    *,
+    diode: str = ...,
+    leakage_inductance: Value = ...,
+    esr: Value = ...,
+    capacitor_tolerance: Value = ...,
+) -> str: ...
+def simulate(
+    design: Design,
+    *,
+    diode: str = ...,
+    leakage_inductance: Value = ...,
+    esr: Value = ...,
+    capacitor_tolerance: Value = ...,
+) -> Design: ...

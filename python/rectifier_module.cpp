@@ -237,14 +237,16 @@ const engine::ComputedDesign& withResults(const char* function, const engine::Co
     return design;
 }
 
-std::string netlist(ModuleState& state, const py::handle& given) {
-    const engine::RequestInput values = requestInputOfDesign("netlist", given);
+std::string netlist(ModuleState& state, const py::handle& given, const py::kwargs& parts) {
+    engine::RequestInput values = requestInputOfDesign("netlist", given);
+    takeBenchKeywords(values, "netlist", parts);
     ModelEnvironment environment;
     return engine::designNetlist(withResults("netlist", oneDesign("netlist", values, state, environment))).text();
 }
 
-py::dict simulate(ModuleState& state, const py::handle& given) {
-    const engine::RequestInput values = requestInputOfDesign("simulate", given);
+py::dict simulate(ModuleState& state, const py::handle& given, const py::kwargs& parts) {
+    engine::RequestInput values = requestInputOfDesign("simulate", given);
+    takeBenchKeywords(values, "simulate", parts);
     ModelEnvironment environment;
     engine::ComputedDesign design = oneDesign("simulate", values, state, environment);
     const SimulationRequest request = engine::simulationRequestOf(withResults("simulate", design));
@@ -279,10 +281,13 @@ PYBIND11_MODULE(rectifier, module) {
     module.def("plot_svg", [state](const py::iterable& designs, const std::string& axis) {
         return plotSvg(*state, designs, axis);
     }, py::arg("designs"), py::arg("axis") = "absolute", plotSvgDoc);
-    module.def("netlist", [state](const py::handle& design) { return netlist(*state, design); }, py::arg("design"),
-               netlistDoc);
-    module.def("simulate", [state](const py::handle& design) { return simulate(*state, design); }, py::arg("design"),
-               simulateDoc);
+    const std::string benchKeywords = keywordHelp(engine::PythonBench);
+    module.def("netlist", [state](const py::handle& design, const py::kwargs& parts) {
+        return netlist(*state, design, parts);
+    }, py::arg("design"), (std::string(netlistDoc) + benchKeywords).c_str());
+    module.def("simulate", [state](const py::handle& design, const py::kwargs& parts) {
+        return simulate(*state, design, parts);
+    }, py::arg("design"), (std::string(simulateDoc) + benchKeywords).c_str());
 }
 
 }  // namespace rectifier::python

@@ -54,6 +54,28 @@ def test_the_netlist_is_the_command_lines(tmp_path):
     assert rectifier.netlist(design) == netlist.read_text()
 
 
+def test_the_benchs_parts_reach_the_netlist_as_on_the_command_line(tmp_path):
+    netlist = tmp_path / "bridge.cir"
+    run_command(["design", "-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5", "--diode", "schottky-1a",
+                 "--leakage-inductance", "0.001", "--esr", "0.02", "--capacitor-tolerance", "10",
+                 "--spice", str(netlist)])
+    design = rectifier.design("bridge", 12, 1, "SHL", 5)
+    given = rectifier.netlist(design, diode="schottky-1a", leakage_inductance=0.001, esr="0.02",
+                              capacitor_tolerance=10)
+    assert given == netlist.read_text()
+    assert "\n.model DRECT D(IS=3.17e-05 N=1.373 RS=0.051 BV=40 IBV=0.001)\n" in given
+
+
+def test_a_refused_part_or_an_unknown_keyword_is_named():
+    design = rectifier.design("bridge", 12, 1, "SHL", 5)
+    with pytest.raises(ValueError, match=r"^--diode IS=7n N=1.8: RS is missing \(IS, N and RS are required\)$"):
+        rectifier.netlist(design, diode="IS=7n N=1.8")
+    with pytest.raises(ValueError, match=r"^--esr 200: must be from 0 to 100 ohm$"):
+        rectifier.simulate(design, esr=200)
+    with pytest.raises(TypeError, match="unexpected keyword argument 'frequency'"):
+        rectifier.netlist(design, frequency=60)
+
+
 def test_no_netlist_without_results():
     with pytest.raises(ValueError, match="no cut-off angle"):
         rectifier.netlist(rectifier.design("bridge", 1.5, 1, "SHL", 5))

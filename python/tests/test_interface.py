@@ -36,6 +36,14 @@ def test_the_stubs_keywords_are_the_modules():
                 assert f"    {argument.arg}" in keywords or f"{argument.arg}=True" in description, argument.arg
 
 
+def test_the_bench_keywords_of_the_stub_are_documented():
+    for node in stub().body:
+        if isinstance(node, ast.FunctionDef) and node.name in ("netlist", "simulate"):
+            documented = getattr(rectifier, node.name).__doc__
+            for argument in node.args.kwonlyargs:
+                assert f"    {argument.arg}: " in documented, argument.arg
+
+
 def test_the_version_is_the_projects():
     assert rectifier.__version__ == os.environ["RECTIFIER_VERSION"]
 
