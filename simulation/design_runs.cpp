@@ -120,17 +120,8 @@ SimulationOutcome runDesignSimulation(const SimulationRequest& request) {
     return {.simulation = simulation, .error = {}};
 }
 
-std::string simulatorUnavailableReason() {
-    const PrivateDirectory directory;
-    IsolatedRun probe(
-        [] {
-            std::string whyNot;
-            NgspiceLibrary::instance(whyNot);
-            return whyNot;
-        },
-        directory, designTimeLimit);
-    IsolatedOutcome outcome = probe.finish();
-    return outcome.answer ? *outcome.answer : "ngspice cannot be loaded: " + outcome.failure;
-}
+// The library is loaded here, not initialised: the designs' children, forked after it,
+// find it loaded and only initialise it, each once.
+std::string simulatorUnavailableReason() { return NgspiceLibrary::load(); }
 
 }  // namespace rectifier

@@ -93,7 +93,7 @@ long decimalExponent(std::string_view text) {
 std::optional<double> spiceNumber(std::string_view text) {
     double value = 0;
     const char* end = text.data() + text.size();
-    const auto read = std::from_chars(text.data(), end, value, std::chars_format::general);
+    const auto read = std::from_chars(text.data(), end, value);
     if (read.ec != std::errc{} || read.ptr == text.data()) return std::nullopt;
     const std::string_view letters(read.ptr, static_cast<std::size_t>(end - read.ptr));
     if (!std::all_of(letters.begin(), letters.end(), isLetter)) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "arith/preserved_floating_point.hpp"
 #include "simulation/simulator.hpp"
 
 #if defined(__has_feature)
@@ -45,36 +46,62 @@ void disableStartupFiles(void* handle) {
 }  // namespace
 
 NgspiceLibrary* NgspiceLibrary::instance(std::string& whyNot) {
-    static NgspiceLibrary library;
-    whyNot = library.loadError_;
-    return library.loadError_.empty() ? &library : nullptr;
+    const Loaded& library = loaded();
+    whyNot = library.error;
+    if (!whyNot.empty()) return nullptr;
+    static NgspiceLibrary instance(library);
+    return &instance;
 }
 
-NgspiceLibrary::NgspiceLibrary() {
-    const char* name = libraryName();
-    handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) {
-        loadError_ = std::string("ngspice is not installed (") + dlerror() + ")";
-        return;
+std::string NgspiceLibrary::load() {
+    const PreservedFloatingPoint callers;  // the library's start-up code is not the design's
+    return loaded().error;
+}
+
+// The library the environment names, opened once: a library that opened is kept for
+// the process; one that did not is tried again when asked for, by whatever name the
+// environment then gives.
+const NgspiceLibrary::Loaded& NgspiceLibrary::loaded() {
+    static Loaded opened;
+    static std::string openedName;
+    static Loaded failed;
+    const std::string name = libraryName();
+    if (opened.handle != nullptr && opened.error.empty() && openedName == name) return opened;
+    Loaded library = open(name.c_str());
+    if (!library.error.empty()) {
+        failed = std::move(library);
+        return failed;
     }
-    if (!loadEntryPoints(name)) return;
-    disableStartupFiles(handle_);
-    init_(&NgspiceLibrary::printed, nullptr, &NgspiceLibrary::quit, nullptr, nullptr, nullptr, this);
+    opened = std::move(library);
+    openedName = name;
+    return opened;
 }
 
-bool NgspiceLibrary::loadEntryPoints(const char* name) {
-    init_ = reinterpret_cast<decltype(init_)>(dlsym(handle_, "ngSpice_Init"));
-    command_ = reinterpret_cast<decltype(command_)>(dlsym(handle_, "ngSpice_Command"));
-    circuit_ = reinterpret_cast<decltype(circuit_)>(dlsym(handle_, "ngSpice_Circ"));
-    vectorInfo_ = reinterpret_cast<decltype(vectorInfo_)>(dlsym(handle_, "ngGet_Vec_Info"));
-    if (init_ && command_ && circuit_ && vectorInfo_) return true;
-    loadError_ = std::string(name) + " lacks the shared-library interface";
-    return false;
+NgspiceLibrary::Loaded NgspiceLibrary::open(const char* name) {
+    Loaded library;
+    library.handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (library.handle == nullptr) {
+        library.error = std::string("ngspice is not installed (") + dlerror() + ")";
+        return library;
+    }
+    library.init = reinterpret_cast<decltype(library.init)>(dlsym(library.handle, "ngSpice_Init"));
+    library.command = reinterpret_cast<decltype(library.command)>(dlsym(library.handle, "ngSpice_Command"));
+    library.circuit = reinterpret_cast<decltype(library.circuit)>(dlsym(library.handle, "ngSpice_Circ"));
+    library.vectorInfo = reinterpret_cast<decltype(library.vectorInfo)>(dlsym(library.handle, "ngGet_Vec_Info"));
+    if (!library.init || !library.command || !library.circuit || !library.vectorInfo) {
+        library.error = std::string(name) + " lacks the shared-library interface";
+    }
+    return library;
+}
+
+NgspiceLibrary::NgspiceLibrary(const Loaded& library) : library_(library) {
+    disableStartupFiles(library_.handle);
+    library_.init(&NgspiceLibrary::printed, nullptr, &NgspiceLibrary::quit, nullptr, nullptr, nullptr, this);
 }
 
 bool NgspiceLibrary::command(const std::string& text) {
     std::string line = text;
-    return command_(line.data()) == 0 && !exited_;
+    return library_.command(line.data()) == 0 && !exited_;
 }
 
 bool NgspiceLibrary::loadCircuit(const std::vector<std::string>& lines) {
@@ -82,12 +109,12 @@ bool NgspiceLibrary::loadCircuit(const std::vector<std::string>& lines) {
     std::vector<char*> pointers;
     for (std::string& line : copies) pointers.push_back(line.data());
     pointers.push_back(nullptr);
-    return circuit_(pointers.data()) == 0 && !exited_;
+    return library_.circuit(pointers.data()) == 0 && !exited_;
 }
 
 std::span<const double> NgspiceLibrary::vector(const std::string& name) {
     std::string vectorName = name;
-    const pvector_info vector = vectorInfo_(vectorName.data());
+    const pvector_info vector = library_.vectorInfo(vectorName.data());
     if (vector == nullptr || vector->v_realdata == nullptr || vector->v_length < 1) return {};
     return {vector->v_realdata, static_cast<std::size_t>(vector->v_length)};
 }

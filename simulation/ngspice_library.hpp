@@ -17,6 +17,11 @@ public:
     // left unread; nothing when it cannot be loaded (`whyNot` says why).
     static NgspiceLibrary* instance(std::string& whyNot);
 
+    // Loads the library into this process without initialising it, once while it
+    // loads: the children forked after it find it loaded and only initialise it. Why
+    // it cannot be loaded, or empty. The caller's floating-point environment is kept.
+    static std::string load();
+
     bool command(const std::string& text);
     bool loadCircuit(const std::vector<std::string>& lines);
     // The values of a vector of the current plot; empty when it has none.
@@ -28,17 +33,23 @@ public:
     bool exited() const { return exited_; }
 
 private:
-    NgspiceLibrary();
-    bool loadEntryPoints(const char* name);
+    // The library's handle and entry points, or why there are none.
+    struct Loaded {
+        void* handle = nullptr;
+        decltype(&ngSpice_Init) init = nullptr;
+        decltype(&ngSpice_Command) command = nullptr;
+        decltype(&ngSpice_Circ) circuit = nullptr;
+        decltype(&ngGet_Vec_Info) vectorInfo = nullptr;
+        std::string error;
+    };
+    static const Loaded& loaded();
+    static Loaded open(const char* name);
+
+    explicit NgspiceLibrary(const Loaded& library);
     static int printed(char* text, int, void* self);
     static int quit(int, NG_BOOL, NG_BOOL, int, void* self);
 
-    void* handle_ = nullptr;
-    decltype(&ngSpice_Init) init_ = nullptr;
-    decltype(&ngSpice_Command) command_ = nullptr;
-    decltype(&ngSpice_Circ) circuit_ = nullptr;
-    decltype(&ngGet_Vec_Info) vectorInfo_ = nullptr;
-    std::string loadError_;
+    const Loaded& library_;
     std::string errors_;
     bool exited_ = false;
 };

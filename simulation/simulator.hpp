@@ -73,7 +73,8 @@ inline constexpr const char* ngspiceLibraryName = "libngspice.so.0";
 inline constexpr const char* ngspiceLibraryVariable = "RECTIFIER_NGSPICE_LIBRARY";
 
 // Why the simulator cannot run: the program was built without ngspice's header, or
-// the library cannot be loaded (tried in a child process). Empty when it can.
+// the library cannot be loaded (into this process, where it stays loaded for the
+// designs' children, without being initialised here). Empty when it can.
 std::string simulatorUnavailableReason();
 
 // Every run of the design in this process: what the child process of a design does.
