@@ -58,27 +58,37 @@ RunPlan mainsPlanOf(const RunPlan& plan) {
     return mainsPlan;
 }
 
-// The runs at the ends of the rating: switch-on at the crest of high mains, and high
-// mains without load. Empty, or the failure.
+// What the runs at the ends of the rating found: switch-on at the crest of high mains,
+// and high mains without load, with the capacitors' voltages it ended at.
+struct Extremes {
+    double surgeCurrent = 0;
+    double highLineNoLoadVoltage = 0;
+    std::vector<double> highLineState{};
+};
+
+// The runs at the ends of the rating, the one without load from `highStart` where it is
+// given (the method's own run's end, for the refined design), else from its estimate.
+// Empty, or the failure.
 std::optional<SimulationOutcome> runExtremes(NgspiceLibrary& library, const SimulationCase& design,
-                                             const RunPlan& plan, double t, double& surgeCurrent,
-                                             double& highLineNoLoadVoltage) {
+                                             const RunPlan& plan, double t, const std::vector<double>& highStart,
+                                             Extremes& extremes) {
     const PeakRun surge = runPeakDiodeCurrent(library, netlistOf(design, {.mainsFactor = 1 + t, .switchOn = true}),
                                               switchOnCycles, plan.stepsPerCycle);
     if (!surge.peak) return failed("switch-on", surge.error);
-    surgeCurrent = *surge.peak;
-    const RunConditions highLine{.mainsFactor = 1 + t, .loadFraction = noLoadFraction,
-                                 .startVoltage = highLineStart(design, 1 + t)};
+    extremes.surgeCurrent = *surge.peak;
+    RunConditions highLine{.mainsFactor = 1 + t, .loadFraction = noLoadFraction, .startState = highStart};
+    if (highStart.empty()) highLine.startVoltage = highLineStart(design, 1 + t);
     RunPlan highPlan = mainsPlanOf(plan);
     highPlan.tolerance = noLoadTolerance;
     const SettledRun high = runSteadyState(library, netlistOf(design, highLine), highPlan);
     if (!high.outputPeak) return failed("high mains without load", high.error);
-    highLineNoLoadVoltage = *high.outputPeak;
+    extremes.highLineNoLoadVoltage = *high.outputPeak;
+    extremes.highLineState = high.endState;
     return std::nullopt;
 }
 
 void refine(NgspiceLibrary& library, const SimulationRequest& request, const SettledRun& nominal, const RunPlan& plan,
-            DesignSimulation& simulation) {
+            const Extremes& method, DesignSimulation& simulation) {
     RefinementOutcome refined = refineDesign(library, request.design, nominal, plan);
     simulation.refinementError = refined.error;
     if (!refined.refinement) return;
@@ -86,11 +96,19 @@ void refine(NgspiceLibrary& library, const SimulationRequest& request, const Set
     SimulationCase design = request.design;
     design.result.windingVoltage = r.windingVoltage;
     design.result.filterCapacitance = r.filterCapacitance;
-    if (const auto failure =
-            runExtremes(library, design, plan, request.mainsTolerance, r.surgeCurrent, r.highLineNoLoadVoltage)) {
+    // Without load each capacitor stands at the crest less the drops, which the winding
+    // does not change: it moves by the crest's change.
+    const double crestChange = std::sqrt(2.0) * (1 + request.mainsTolerance) *
+                               (r.windingVoltage - static_cast<double>(request.design.result.windingVoltage));
+    std::vector<double> highStart = method.highLineState;
+    for (double& volts : highStart) volts += std::copysign(crestChange, volts);
+    Extremes extremes;
+    if (const auto failure = runExtremes(library, design, plan, request.mainsTolerance, highStart, extremes)) {
         simulation.refinementError = "the refined design's " + failure->error;
         return;
     }
+    r.surgeCurrent = extremes.surgeCurrent;
+    r.highLineNoLoadVoltage = extremes.highLineNoLoadVoltage;
     simulation.refinement = r;
 }
 
@@ -112,11 +130,11 @@ SimulationOutcome runDesignSimulation(const SimulationRequest& request) {
     const SettledRun low = runSteadyState(*library, netlistOf(design, lowLine), mainsPlanOf(plan));
     if (!low.figures) return failed("low mains", low.error);
     simulation.lowLineVoltage = low.figures->outputVoltage;
-    if (const auto failure =
-            runExtremes(*library, design, plan, t, simulation.surgeCurrent, simulation.highLineNoLoadVoltage)) {
-        return *failure;
-    }
-    if (request.refine) refine(*library, request, nominal, plan, simulation);
+    Extremes extremes;
+    if (const auto failure = runExtremes(*library, design, plan, t, {}, extremes)) return *failure;
+    simulation.surgeCurrent = extremes.surgeCurrent;
+    simulation.highLineNoLoadVoltage = extremes.highLineNoLoadVoltage;
+    if (request.refine) refine(*library, request, nominal, plan, extremes, simulation);
     return {.simulation = simulation, .error = {}};
 }
 
