@@ -45,7 +45,7 @@ const designOptions = [
     hint: 'si-1a, si-3a, si-6a, bridge-25a, fast-1a, schottky-1a, schottky-3a, fitted, or IS=7.03n N=1.81 RS=0.034' },
   { name: 'leakage-inductance', label: 'Leakage inductance', unit: 'H', placeholder: 'estimated',
     hint: 'of the netlist\'s transformer, referred to the secondary' },
-  { name: 'esr', label: 'Capacitor ESR', unit: 'Ω', placeholder: 'estimated', hint: 'of each capacitor of the netlist' },
+  { name: 'esr', label: 'Capacitor ESR', unit: 'ohm', placeholder: 'estimated', hint: 'of each capacitor of the netlist' },
   { name: 'capacitor-tolerance', label: 'Capacitor tolerance', unit: '%', placeholder: '20',
     hint: 'either side, in the netlist\'s comments' },
   { name: 'digits', label: 'Digits shown', placeholder: '4', hint: 'of the figures shown; the files keep every digit' },
