@@ -32,7 +32,7 @@ SweepRun runSweep(RectifierKind circuit, const std::vector<Single>& voltages, Si
                             .currents = {1}, .ripples = {5}, .loads = {}, .frequencies = {50}, .diodeDrops = {diodeDrop},
                             .fluxDensities = {1.4f}, .mainsTolerances = {10}, .format = OutputFormat::Json,
                             .plotFile = "", .spiceFile = spiceFile,
-                            .parts = {.diode = {.kind = DiodeChoice::Kind::Fitted}}};
+                            .bench = {.diode = {.kind = DiodeChoice::Kind::Fitted}}};
     test_support::StringOutput output;
     std::ostringstream errors;
     const auto writer = makeJsonWriter(output);
