@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint8_t everyFace = CommandLine | Python | Page;
 constexpr std::uint8_t notPython = CommandLine | Page;
 constexpr std::uint8_t notPage = CommandLine | Python;
-constexpr std::uint8_t bench = CommandLine | Page | PythonBench;
+constexpr std::uint8_t bench = everyFace | PythonBench;
 
 const std::array<RequestOption, 26> options = {{
     {.name = "circuit", .shortName = "c", .valueName = "LIST",

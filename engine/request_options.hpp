@@ -16,8 +16,7 @@ namespace rectifier::engine {
 // The front ends that take an option: the command line takes all of them; Python
 // leaves out what it returns as values instead (the format, the files, the jobs); the
 // page's form takes the design's inputs and the digits shown. The simulation bench's
-// parts are keywords of Python's netlist() and simulate() (PythonBench) instead of
-// its design() and sweep().
+// parts are also keywords of Python's netlist() and simulate() (PythonBench).
 enum Face : std::uint8_t { CommandLine = 1, Python = 2, Page = 4, PythonBench = 8 };
 
 // Where an option's values go: a list, one text, or a flag.

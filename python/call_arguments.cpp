@@ -214,7 +214,7 @@ std::string keywordHelp(engine::Face face) {
     for (const engine::RequestOption& option : engine::requestOptions()) {
         if (!option.takenBy(face)) continue;
         // The bench's parts take one value each.
-        help += "    " + keywordOf(option.name) + (option.isList() && face == engine::Python ? " (list)" : "") + ": ";
+        help += "    " + keywordOf(option.name) + (option.isList() && !option.takenBy(engine::PythonBench) ? " (list)" : "") + ": ";
         help += engine::optionDescription(option) + "\n";
     }
     return help;

@@ -74,6 +74,8 @@ def test_a_refused_part_or_an_unknown_keyword_is_named():
         rectifier.simulate(design, esr=200)
     with pytest.raises(TypeError, match="unexpected keyword argument 'frequency'"):
         rectifier.netlist(design, frequency=60)
+    with pytest.raises(ValueError, match=r"^--capacitor-tolerance 60: must be from 0 to 50 %$"):
+        rectifier.design("bridge", 12, 1, "SHL", 5, simulate=True, capacitor_tolerance=60)
 
 
 def test_no_netlist_without_results():
