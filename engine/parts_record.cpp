@@ -8,8 +8,10 @@ namespace rectifier::engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 41> keys = {
+constexpr std::array<std::string_view, 43> keys = {
     "part",
+    "name",
+    "catalogue_line",
     "winding",
     "count",
     "capacitance",
@@ -67,6 +69,13 @@ constexpr RatingKeys rippleKeys{"ripple_current", "ripple_current_figure", "ripp
 constexpr RatingKeys surgeKeys{"surge_current", "surge_current_figure", "surge_current_margin"};
 constexpr RatingKeys i2tKeys{"i2t", "i2t_figure", "i2t_margin"};
 
+// The catalogue's name and line of a part taken from it; nothing for a standard part.
+void appendSource(FieldRecord& fields, const parts::PartSource& source) {
+    if (source.line == 0) return;
+    fields.push_back({"name", std::string_view{source.name}});
+    fields.push_back({"catalogue_line", static_cast<Single>(source.line)});
+}
+
 void appendRating(FieldRecord& fields, const RatingKeys& names, const parts::Rating& rating) {
     fields.push_back({names.value, rating.value});
     fields.push_back({names.figure, rating.figure});
@@ -74,7 +83,9 @@ void appendRating(FieldRecord& fields, const RatingKeys& names, const parts::Rat
 }
 
 PartRecord capacitorRecord(const parts::CapacitorPart& part) {
-    PartRecord record{"capacitor", {{"part", std::string_view{"capacitor"}}, {"count", part.count}}};
+    PartRecord record{"capacitor", {{"part", std::string_view{"capacitor"}}}};
+    appendSource(record.fields, part.source);
+    record.fields.push_back({"count", part.count});
     appendRating(record.fields, capacitanceKeys, part.capacitance);
     appendRating(record.fields, voltageKeys, part.voltage);
     appendRating(record.fields, rippleKeys, part.rippleCurrent);
@@ -88,7 +99,9 @@ PartRecord capacitorRecord(const parts::CapacitorPart& part) {
 }
 
 PartRecord rectifierRecord(const parts::RectifierPart& part) {
-    PartRecord record{"rectifier", {{"part", std::string_view{"rectifier"}}, {"count", part.count}}};
+    PartRecord record{"rectifier", {{"part", std::string_view{"rectifier"}}}};
+    appendSource(record.fields, part.source);
+    record.fields.push_back({"count", part.count});
     appendRating(record.fields, currentKeys, part.current);
     appendRating(record.fields, voltageKeys, part.voltage);
     appendRating(record.fields, surgeKeys, part.surgeCurrent);
@@ -102,7 +115,9 @@ PartRecord rectifierRecord(const parts::RectifierPart& part) {
 }
 
 PartRecord transformerRecord(const parts::TransformerPart& part) {
-    PartRecord record{"transformer", {{"part", std::string_view{"transformer"}}, {"count", part.halves}}};
+    PartRecord record{"transformer", {{"part", std::string_view{"transformer"}}}};
+    appendSource(record.fields, part.source);
+    record.fields.push_back({"count", part.halves});
     appendRating(record.fields, powerKeys, part.power);
     appendRating(record.fields, voltageKeys, part.voltage);
     appendRating(record.fields, currentKeys, part.current);
@@ -159,8 +174,9 @@ namespace {
 
 std::string_view unitOf(std::string_view rating) {
     if (rating == "capacitance") return " F";
-    if (rating == "voltage") return " V";
+    if (rating == "voltage" || rating == "no-load voltage") return " V";
     if (rating == "power") return " VA";
+    if (rating == "i2t") return " A²s";
     return " A";
 }
 
@@ -169,9 +185,14 @@ std::string_view unitOf(std::string_view rating) {
 std::vector<std::string> partsWarnings(const parts::PartsList& list) {
     std::vector<std::string> warnings;
     for (const parts::Shortfall& shortfall : list.shortfalls) {
-        warnings.push_back(std::string(partName(shortfall.part)) + ": no standard part meets its " +
-                           std::string(shortfall.rating) + " figure of " + roundedText(shortfall.figure, 4) +
-                           std::string(unitOf(shortfall.rating)));
+        const std::string part = std::string(partName(shortfall.part)) + ": no " +
+                                 (shortfall.fromCatalogue ? "part of the catalogue" : "standard part") + " meets ";
+        if (shortfall.figure == 0) {
+            warnings.push_back(part + std::string(shortfall.rating));
+        } else {
+            warnings.push_back(part + "its " + std::string(shortfall.rating) + " figure of " +
+                               roundedText(shortfall.figure, 4) + std::string(unitOf(shortfall.rating)));
+        }
     }
     return warnings;
 }

@@ -41,7 +41,11 @@ public:
         return number(checkedSingle(Extended{value} * 1e6L), unit);
     }
 
-    void part(const std::string& heading) { text_ += "  " + heading + '\n'; }
+    void part(const std::string& heading, const parts::PartSource& source = {}) {
+        text_ += "  " + heading;
+        if (source.line != 0) text_ += ": " + source.name + " (catalogue line " + std::to_string(source.line) + ")";
+        text_ += '\n';
+    }
     void rating(std::string_view label, const std::string& value, const std::string& figure, Single margin) {
         text_ += "    " + padded(std::string(label), 18) + padded(value, 14) + padded(figure, 14) +
                  roundedText(margin, digits_) + " %\n";
@@ -57,8 +61,9 @@ private:
 };
 
 void appendCapacitor(PartsBlock& block, const parts::CapacitorPart& part, const parts::PartsRequest& request) {
-    block.part(std::string("capacitor") + (part.count > 1 ? " (each of 2)" : "") + ", " +
-               seriesName(request.capacitorSeries) + " series");
+    block.part(std::string("capacitor") + (part.count > 1 ? " (each of 2)" : "") +
+                   (part.source.line == 0 ? ", " + seriesName(request.capacitorSeries) + " series" : ""),
+               part.source);
     block.rating("capacitance", block.millionths(part.capacitance.value, "µF"),
                  block.millionths(part.capacitance.figure, "µF"), part.capacitance.margin);
     block.note("the margin at its low tolerance, -" + shortestText(request.capacitorTolerance) + " %");
@@ -75,7 +80,8 @@ void appendCapacitor(PartsBlock& block, const parts::CapacitorPart& part, const 
 
 void appendRectifier(PartsBlock& block, const parts::RectifierPart& part) {
     block.part(part.diodesPerPart > 1 ? "rectifier, one bridge"
-                                      : "rectifier, " + shortestText(part.count) + (part.count > 1 ? " diodes" : " diode"));
+                                      : "rectifier, " + shortestText(part.count) + (part.count > 1 ? " diodes" : " diode"),
+               part.source);
     block.rating(part.current, "current", "A");
     block.note("average forward current; the class at least " + shortestText(parts::rectifierCurrentFactor) +
                " times the figure");
@@ -91,10 +97,12 @@ void appendRectifier(PartsBlock& block, const parts::RectifierPart& part) {
 }
 
 void appendTransformer(PartsBlock& block, const parts::TransformerPart& part) {
-    block.part(part.halves > 1 ? "transformer, centre-tapped secondary" : "transformer");
+    block.part(part.halves > 1 ? "transformer, centre-tapped secondary" : "transformer", part.source);
     block.rating(part.power, "power", "VA");
     block.rating(part.voltage, part.halves > 1 ? "voltage (each half)" : "voltage", "V");
-    block.note("at full load, to order; the size's regulation " + shortestText(part.regulation) + " % gives " +
+    block.note(std::string(part.source.line == 0 ? "at full load, to order; the size's regulation "
+                                                 : "at full load; its regulation ") +
+               roundedText(part.regulation, 4) + " % gives " +
                block.number(part.noLoadVoltage, "V") + " open circuit");
     block.rating(part.current, part.halves > 1 ? "current (each half)" : "current", "A");
 }

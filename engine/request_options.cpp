@@ -11,7 +11,7 @@ constexpr std::uint8_t notPython = CommandLine | Page;
 constexpr std::uint8_t notPage = CommandLine | Python;
 constexpr std::uint8_t bench = everyFace | PythonBench;
 
-const std::array<RequestOption, 26> options = {{
+const std::array<RequestOption, 27> options = {{
     {.name = "circuit", .shortName = "c", .valueName = "LIST",
      .description = "circuit: half-wave, centre-tap, bridge, doubler, or the menu codes 1 to 4", .faces = everyFace,
      .field = &RequestInput::circuits},
@@ -95,6 +95,10 @@ const std::array<RequestOption, 26> options = {{
      .faces = notPage, .field = &RequestInput::ambient},
     {.name = "secondary-fuse", .description = "with --parts: a fuse in the secondary too", .faces = notPage,
      .field = &RequestInput::secondaryFuse},
+    {.name = "catalogue", .valueName = "FILE.csv",
+     .description = "with --parts: the parts to choose from, transformers, capacitors and rectifiers (the "
+                    "manual's PARTS LIST names the columns); a kind it lists none of comes from the standard series",
+     .field = &RequestInput::catalogueFile},
     {.name = "jobs", .shortName = "j", .valueName = "N",
      .description = "simulations run at once, each in a process of its own, 1 to 256 (default: one per processor)",
      .field = &RequestInput::jobs},

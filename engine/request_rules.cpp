@@ -14,6 +14,7 @@
 #include "arith/runtime_error.hpp"
 #include "engine/design_request.hpp"
 #include "engine/load_bounds.hpp"
+#include "engine/parts_catalogue.hpp"
 #include "engine/input_names.hpp"
 #include "engine/printable_text.hpp"
 #include "engine/request_error.hpp"
@@ -260,10 +261,12 @@ std::optional<parts::PartsRequest> partsRequestOf(const RequestInput& options) {
                    "needs --parts");
         }
         if (options.secondaryFuse) throw RequestError("--secondary-fuse: needs --parts");
+        if (!options.catalogueFile.empty()) refuse("--catalogue", printableText(options.catalogueFile), "needs --parts");
         return std::nullopt;
     }
-    return parts::PartsRequest{.capacitorSeries = series, .ambient = ambient.front(),
-                               .secondaryFuse = options.secondaryFuse};
+    return parts::PartsRequest{
+        .capacitorSeries = series, .ambient = ambient.front(), .secondaryFuse = options.secondaryFuse,
+        .catalogue = options.catalogueFile.empty() ? nullptr : readCatalogueFile(options.catalogueFile)};
 }
 
 // A required option that was not given.

@@ -29,9 +29,12 @@ Single capacitanceAtLowTolerance(Single nominal, Single tolerancePercent) {
     return checkedSingle((Extended{nominal} * (100 - Extended{tolerancePercent})) / 100);
 }
 
+Single capacitorVoltageWanted(Single workingVoltage) {
+    return checkedSingle(Extended{workingVoltage} * (1 + Extended{capacitorVoltageMargin} / 100));
+}
+
 std::optional<Single> capacitorVoltageClassFor(Single workingVoltage) {
-    const Single wanted = checkedSingle(Extended{workingVoltage} * (1 + Extended{capacitorVoltageMargin} / 100));
-    return smallestAtLeast(capacitorVoltageClasses, wanted);
+    return smallestAtLeast(capacitorVoltageClasses, capacitorVoltageWanted(workingVoltage));
 }
 
 Single frequencyMultiplier(Single rippleFrequency) {

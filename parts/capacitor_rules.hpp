@@ -33,6 +33,9 @@ Single lowToleranceCapacitance(Single designCapacitance, Single tolerancePercent
 // What a nominal capacitance gives at its low tolerance: C · (100 − tolerance) ÷ 100.
 Single capacitanceAtLowTolerance(Single nominal, Single tolerancePercent);
 
+// `workingVoltage` with capacitorVoltageMargin above it: what the rated voltage reaches.
+Single capacitorVoltageWanted(Single workingVoltage);
+
 // The smallest voltage class at least capacitorVoltageMargin above `workingVoltage`.
 std::optional<Single> capacitorVoltageClassFor(Single workingVoltage);
 

@@ -1,6 +1,10 @@
 #include "parts/parts_list.hpp"
 
+#include <span>
+#include <string>
+
 #include "parts/capacitor_rules.hpp"
+#include "parts/catalogue_choice.hpp"
 #include "parts/fuse_rules.hpp"
 #include "parts/rectifier_rules.hpp"
 #include "parts/transformer_rules.hpp"
@@ -11,81 +15,185 @@ namespace {
 
 Rating ratingOf(Single value, Single figure) { return {value, figure, marginPercent(value, figure)}; }
 
-// The capacitance, voltage class and ripple rating; the life of a part rated just at
-// the ripple it needs.
+// A part as chosen, before its margins are worked out.
+struct ChosenCapacitor {
+    Single capacitance = 0;
+    Single voltage = 0;
+    Single rippleCurrent = 0;  // at 120 Hz and 85 °C
+    Single ratedLife = assumedRatedLife;
+    PartSource source{};
+};
+
+struct ChosenRectifier {
+    Single current = 0;
+    Single voltage = 0;
+    Single surgeCurrent = 0;
+    std::optional<Single> drop{};
+    PartSource source{};
+};
+
+// The catalogue's rows of one kind, or none where it lists none of them.
+template <typename Row>
+std::span<const Row> rowsOf(const PartsRequest& request, std::vector<Row> Catalogue::*kind) {
+    if (!request.catalogue) return {};
+    return *request.catalogue.*kind;
+}
+
+template <typename Row>
+PartSource sourceOf(const Row& row) {
+    return {row.name.empty() ? "line " + std::to_string(row.line) : row.name, row.line};
+}
+
+// From the catalogue where it lists the kind, else the standard value of each rating.
+std::optional<ChosenCapacitor> chosenCapacitor(const CapacitorNeeds& needs, Single workingVoltage,
+                                               const PartsRequest& request, std::vector<Shortfall>& shortfalls) {
+    if (const auto rows = rowsOf(request, &Catalogue::capacitors); !rows.empty()) {
+        const auto chosen = smallestCapacitor(rows, needs);
+        if (const auto* unmet = std::get_if<Unmet>(&chosen)) {
+            shortfalls.push_back({PartKind::Capacitor, unmet->rating, unmet->figure, true});
+            return std::nullopt;
+        }
+        const CatalogueCapacitor& row = *std::get<const CatalogueCapacitor*>(chosen);
+        return ChosenCapacitor{row.capacitance, row.voltage, row.rippleCurrent, row.life.value_or(assumedRatedLife),
+                               sourceOf(row)};
+    }
+    const auto capacitance = smallestSeriesValue(request.capacitorSeries, needs.capacitance);
+    if (!capacitance) shortfalls.push_back({PartKind::Capacitor, "capacitance", needs.capacitance});
+    const auto voltage = capacitorVoltageClassFor(workingVoltage);
+    if (!voltage) shortfalls.push_back({PartKind::Capacitor, "voltage", workingVoltage});
+    if (!capacitance || !voltage) return std::nullopt;
+    return ChosenCapacitor{*capacitance, *voltage, needs.rippleCurrent};
+}
+
+// The capacitance, voltage and ripple rating, with their margins and the life.
 std::optional<CapacitorPart> chooseCapacitor(const CircuitCoefficients& coefficients, const DesignConstants& constants,
                                              const DesignResult& result, const PartRatings& ratings,
                                              const PartsRequest& request, std::vector<Shortfall>& shortfalls) {
-    const Single wanted = lowToleranceCapacitance(result.filterCapacitance, request.capacitorTolerance);
-    const auto capacitance = smallestSeriesValue(request.capacitorSeries, wanted);
-    if (!capacitance) shortfalls.push_back({PartKind::Capacitor, "capacitance", wanted});
-    const auto voltage = capacitorVoltageClassFor(ratings.capacitorVoltage);
-    if (!voltage) shortfalls.push_back({PartKind::Capacitor, "voltage", ratings.capacitorVoltage});
-    if (!capacitance || !voltage) return std::nullopt;
     CapacitorPart part;
     part.count = ratings.capacitorCount;
-    const Single atLowTolerance = capacitanceAtLowTolerance(*capacitance, request.capacitorTolerance);
-    part.capacitance = {*capacitance, result.filterCapacitance, marginPercent(atLowTolerance, result.filterCapacitance)};
-    part.voltage = ratingOf(*voltage, ratings.capacitorVoltage);
     part.rippleFrequency = checkedSingle(Extended{coefficients.pulseCount} * constants.supplyFrequency);
     part.frequencyMultiplier = frequencyMultiplier(part.rippleFrequency);
     part.temperatureMultiplier = temperatureMultiplier(request.ambient);
-    const Single rippleRating = rippleRatingFor(ratings.capacitorRippleCurrent, part.rippleFrequency, request.ambient);
-    part.rippleCurrent = {rippleRating, ratings.capacitorRippleCurrent, 0};
-    part.ratedLife = assumedRatedLife;
-    part.coreTemperature =
-        coreTemperatureOf(request.ambient, ratings.capacitorRippleCurrent, part.rippleFrequency, rippleRating);
+    const CapacitorNeeds needs{
+        lowToleranceCapacitance(result.filterCapacitance, request.capacitorTolerance),
+        capacitorVoltageWanted(ratings.capacitorVoltage),
+        rippleRatingFor(ratings.capacitorRippleCurrent, part.rippleFrequency, request.ambient)};
+    const auto chosen = chosenCapacitor(needs, ratings.capacitorVoltage, request, shortfalls);
+    if (!chosen) return std::nullopt;
+    const Single atLowTolerance = capacitanceAtLowTolerance(chosen->capacitance, request.capacitorTolerance);
+    part.source = chosen->source;
+    part.capacitance = {chosen->capacitance, result.filterCapacitance,
+                        marginPercent(atLowTolerance, result.filterCapacitance)};
+    part.voltage = ratingOf(chosen->voltage, ratings.capacitorVoltage);
+    // The rating over the one needed is the current it may carry over the one it does.
+    part.rippleCurrent = {chosen->rippleCurrent, ratings.capacitorRippleCurrent,
+                          marginPercent(chosen->rippleCurrent, needs.rippleCurrent)};
+    part.ratedLife = chosen->ratedLife;
+    part.coreTemperature = coreTemperatureOf(request.ambient, ratings.capacitorRippleCurrent, part.rippleFrequency,
+                                             chosen->rippleCurrent);
     part.life = lifeEstimate(part.ratedLife, part.coreTemperature);
     return part;
+}
+
+// The smallest class that stands the current, the surge and its I²t, and the voltage
+// class; or the catalogue's smallest sufficient part.
+std::optional<ChosenRectifier> chosenRectifier(const RectifierNeeds& needs, const PartRatings& ratings,
+                                               Single current, const PartsRequest& request,
+                                               std::vector<Shortfall>& shortfalls) {
+    if (const auto rows = rowsOf(request, &Catalogue::rectifiers); !rows.empty()) {
+        const auto chosen = smallestRectifier(rows, needs);
+        if (const auto* unmet = std::get_if<Unmet>(&chosen)) {
+            shortfalls.push_back({PartKind::Rectifier, unmet->rating, unmet->figure, true});
+            return std::nullopt;
+        }
+        const CatalogueRectifier& row = *std::get<const CatalogueRectifier*>(chosen);
+        return ChosenRectifier{row.current, row.voltage, row.surgeCurrent, row.drop, sourceOf(row)};
+    }
+    const RectifierClass* chosen = nullptr;
+    bool currentMet = false;
+    for (const RectifierClass& candidate : rectifierClasses()) {
+        if (candidate.current < needs.current) continue;
+        currentMet = true;
+        if (candidate.surge < needs.surgeCurrent || ratedI2t(candidate.surge) < needs.i2t) continue;
+        chosen = &candidate;
+        break;
+    }
+    if (!currentMet) shortfalls.push_back({PartKind::Rectifier, "current", current});
+    if (currentMet && chosen == nullptr) shortfalls.push_back({PartKind::Rectifier, "surge current", needs.surgeCurrent});
+    const auto voltage = rectifierVoltageClassFor(ratings.highLineDiodeReverseVoltage);
+    if (!voltage) shortfalls.push_back({PartKind::Rectifier, "voltage", ratings.highLineDiodeReverseVoltage});
+    if (chosen == nullptr || !voltage) return std::nullopt;
+    return ChosenRectifier{chosen->current, *voltage, chosen->surge};
 }
 
 // The bridge is one part rated for the output current; the other circuits' diodes are
 // parts of their own, each rated for its average current.
 std::optional<RectifierPart> chooseRectifier(const DesignInput& input, const DesignConstants& constants,
                                              const DesignResult& result, const PartRatings& ratings,
-                                             std::optional<Single> capacitance, std::vector<Shortfall>& shortfalls) {
+                                             Single capacitance, const PartsRequest& request,
+                                             std::vector<Shortfall>& shortfalls) {
     RectifierPart part;
     const bool bridge = input.kind == RectifierKind::Bridge;
     part.diodesPerPart = bridge ? 4 : 1;
     part.count = bridge || input.kind == RectifierKind::HalfWave ? 1 : 2;
     const Single current = bridge ? input.loadCurrent : result.diodeAverageCurrent;
-    const Single wantedCurrent = checkedSingle(Extended{rectifierCurrentFactor} * current);
-    const Single i2t = capacitance ? switchOnI2t(ratings.surgeCurrent, result.totalResistance, *capacitance,
-                                                 constants.supplyFrequency)
-                                   : Single{0};
-    const RectifierClass* chosen = nullptr;
-    bool currentMet = false;
-    for (const RectifierClass& candidate : rectifierClasses()) {
-        if (candidate.current < wantedCurrent) continue;
-        currentMet = true;
-        if (candidate.surge < ratings.surgeCurrent || ratedI2t(candidate.surge) < i2t) continue;
-        chosen = &candidate;
-        break;
-    }
-    if (!currentMet) shortfalls.push_back({PartKind::Rectifier, "current", current});
-    if (currentMet && chosen == nullptr) shortfalls.push_back({PartKind::Rectifier, "surge current", ratings.surgeCurrent});
-    const auto voltage = rectifierVoltageClassFor(ratings.highLineDiodeReverseVoltage);
-    if (!voltage) shortfalls.push_back({PartKind::Rectifier, "voltage", ratings.highLineDiodeReverseVoltage});
-    if (chosen == nullptr || !voltage) return std::nullopt;
+    const Single i2t =
+        switchOnI2t(ratings.surgeCurrent, result.totalResistance, capacitance, constants.supplyFrequency);
+    const RectifierNeeds needs{checkedSingle(Extended{rectifierCurrentFactor} * current),
+                               checkedSingle(Extended{rectifierVoltageFactor} * ratings.highLineDiodeReverseVoltage),
+                               ratings.surgeCurrent, i2t};
+    const auto chosen = chosenRectifier(needs, ratings, current, request, shortfalls);
+    if (!chosen) return std::nullopt;
+    part.source = chosen->source;
     part.current = ratingOf(chosen->current, current);
-    part.voltage = ratingOf(*voltage, ratings.highLineDiodeReverseVoltage);
-    part.surgeCurrent = ratingOf(chosen->surge, ratings.surgeCurrent);
-    part.i2t = ratingOf(ratedI2t(chosen->surge), i2t);
-    part.diodeDissipation = diodeDissipation(constants.diodeDrop, result.diodeAverageCurrent, result.diodeResistance,
-                                             result.diodeRmsCurrent);
+    part.voltage = ratingOf(chosen->voltage, ratings.highLineDiodeReverseVoltage);
+    part.surgeCurrent = ratingOf(chosen->surgeCurrent, ratings.surgeCurrent);
+    part.i2t = ratingOf(ratedI2t(chosen->surgeCurrent), i2t);
+    part.diodeDissipation = diodeDissipation(chosen->drop.value_or(constants.diodeDrop), result.diodeAverageCurrent,
+                                             result.diodeResistance, result.diodeRmsCurrent);
     part.partDissipation = checkedSingle(Extended{part.diodesPerPart} * part.diodeDissipation);
     part.heatsink = part.partDissipation > heatsinkAbove;
     return part;
 }
 
+std::optional<TransformerPart> catalogueTransformer(std::span<const CatalogueTransformer> rows,
+                                                    const DesignResult& result, const PartRatings& ratings,
+                                                    TransformerPart part, std::vector<Shortfall>& shortfalls) {
+    const auto chosen = smallestTransformer(rows, {result.windingVoltage, result.windingCurrent, part.halves});
+    if (const auto* unmet = std::get_if<Unmet>(&chosen)) {
+        shortfalls.push_back({PartKind::Transformer, unmet->rating, unmet->figure, true});
+        return std::nullopt;
+    }
+    const CatalogueTransformer& row = *std::get<const CatalogueTransformer*>(chosen);
+    const TransformerRatings rated = ratingsOf(row, part.halves);
+    part.source = sourceOf(row);
+    part.power = ratingOf(rated.power, ratings.secondaryPower);
+    part.voltage = ratingOf(row.voltage, fullLoadVoltageOf(result.windingVoltage, rated.regulation));
+    part.current = ratingOf(rated.ratedCurrent, result.windingCurrent);
+    part.regulation = rated.regulation;
+    part.noLoadVoltage = rated.noLoadVoltage;
+    return part;
+}
+
 std::optional<TransformerPart> chooseTransformer(const DesignInput& input, const DesignResult& result,
-                                                 const PartRatings& ratings, std::vector<Shortfall>& shortfalls) {
+                                                 const PartRatings& ratings, const PartsRequest& request,
+                                                 std::vector<Shortfall>& shortfalls) {
     TransformerPart part;
     part.halves = input.kind == RectifierKind::FullWaveCenterTap ? 2 : 1;
+    if (const auto rows = rowsOf(request, &Catalogue::transformers); !rows.empty()) {
+        return catalogueTransformer(rows, result, ratings, part, shortfalls);
+    }
     const auto standard =
         standardTransformerFor(result.windingVoltage, result.windingCurrent, ratings.secondaryPower, part.halves);
     if (!standard) {
-        shortfalls.push_back({PartKind::Transformer, "power", ratings.secondaryPower});
+        // The secondary beyond the highest standard one even at the least regulation, or
+        // else the power (or the current at the secondary) beyond the largest size.
+        const Single leastFullLoad = fullLoadVoltageOf(result.windingVoltage, transformerSizes().back().regulation);
+        if (standardSecondaries.back() < leastFullLoad) {
+            shortfalls.push_back({PartKind::Transformer, "voltage", leastFullLoad});
+        } else {
+            shortfalls.push_back({PartKind::Transformer, "power", ratings.secondaryPower});
+        }
         return std::nullopt;
     }
     part.power = ratingOf(standard->size.power, ratings.secondaryPower);
@@ -121,10 +229,13 @@ PartsList choosePartsList(const DesignInput& input, const CircuitCoefficients& c
                           const PartsRequest& request) {
     PartsList list;
     list.capacitor = chooseCapacitor(coefficients, constants, result, ratings, request, list.shortfalls);
-    const std::optional<Single> capacitance =
-        list.capacitor ? std::optional<Single>{list.capacitor->capacitance.value} : std::nullopt;
-    list.rectifier = chooseRectifier(input, constants, result, ratings, capacitance, list.shortfalls);
-    list.transformer = chooseTransformer(input, result, ratings, list.shortfalls);
+    // The I²t of the switch-on grows with C: without a chosen capacitor, the least one
+    // that would do.
+    const Single capacitance = list.capacitor
+                                   ? list.capacitor->capacitance.value
+                                   : lowToleranceCapacitance(result.filterCapacitance, request.capacitorTolerance);
+    list.rectifier = chooseRectifier(input, constants, result, ratings, capacitance, request, list.shortfalls);
+    list.transformer = chooseTransformer(input, result, ratings, request, list.shortfalls);
     if (request.primaryCurrent) {
         list.primaryFuse = chooseFuse(PartKind::PrimaryFuse, *request.primaryCurrent, list.shortfalls);
     }

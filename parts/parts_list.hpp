@@ -3,12 +3,15 @@
 // the design gives for it, with the margin each rating leaves over that figure, and
 // the figures no standard part reaches.
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "design/design_types.hpp"
 #include "design/part_ratings.hpp"
+#include "parts/catalogue.hpp"
 #include "parts/standard_values.hpp"
 
 namespace rectifier::parts {
@@ -20,6 +23,15 @@ struct PartsRequest {
     Single ambient = 40;             // °C around the capacitor and the rectifier
     std::optional<Single> primaryCurrent{};  // ampere RMS, where the mains voltage is known
     bool secondaryFuse = false;
+    // The user's own stock: a kind of part it lists is chosen from it, the others from
+    // the standard series.
+    std::shared_ptr<const Catalogue> catalogue{};
+};
+
+// Where a part comes from: the catalogue's name and line, or none (the standard series).
+struct PartSource {
+    std::string name;
+    int line = 0;  // 0: a standard part
 };
 
 // A rating of the chosen part beside the design's figure it was chosen from.
@@ -30,6 +42,7 @@ struct Rating {
 };
 
 struct CapacitorPart {
+    PartSource source{};
     Single count = 1;  // 2 for the doubler, each as below
     Rating capacitance{};  // farad; the margin is that of the low tolerance
     Rating voltage{};      // volt; the figure: the capacitor's at high mains and no load
@@ -43,6 +56,7 @@ struct CapacitorPart {
 };
 
 struct RectifierPart {
+    PartSource source{};
     Single count = 1;           // parts: 1 bridge, or the circuit's single diodes
     Single diodesPerPart = 1;   // 4 for the bridge
     Rating current{};      // average forward current, ampere; the figure: the part's own (I0 for the bridge)
@@ -55,6 +69,7 @@ struct RectifierPart {
 };
 
 struct TransformerPart {
+    PartSource source{};
     Single halves = 1;  // 2 for the centre tap: two windings as below
     Rating power{};     // volt-ampere; the figure: the design's secondary power
     Rating voltage{};   // volt at full load; the figure: U2 at full load with the size's regulation
@@ -79,12 +94,13 @@ struct InrushPart {
 
 enum class PartKind { Capacitor, Rectifier, Transformer, PrimaryFuse, SecondaryFuse, InrushLimiter };
 
-// A figure that no part of the series or classes reaches: the part, the rating's name
-// and the figure that rating would have had to reach.
+// A figure that no part of the series or classes (or of the catalogue) reaches: the
+// part, the rating's name and the figure that rating would have had to reach.
 struct Shortfall {
     PartKind part = PartKind::Capacitor;
     std::string_view rating;
-    Single figure = 0;
+    Single figure = 0;   // 0 for "every figure together"
+    bool fromCatalogue = false;
 };
 
 struct PartsList {
@@ -97,7 +113,8 @@ struct PartsList {
     std::vector<Shortfall> shortfalls{};
 };
 
-// The parts of a computed design and its ratings, from the standard series and classes.
+// The parts of a computed design and its ratings, from the standard series and classes
+// or the catalogue.
 // A fault of the arithmetic raises.
 PartsList choosePartsList(const DesignInput& input, const CircuitCoefficients& coefficients,
                           const DesignConstants& constants, const DesignResult& result, const PartRatings& ratings,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/design_writer.hpp"
 #include "engine/request_error.hpp"
 #include "testing/fake_devices.hpp"
+#include "testing/program_paths.hpp"
 
 namespace rectifier::engine {
 namespace {
@@ -101,8 +103,8 @@ TEST(PartsOutput, CsvHasARowAPartAfterTheDesignsInputs) {
         parts.push_back(row.substr(std::string("bridge,ШЛ,12,1,5,50,0.7,1.4,10,").size()));
     }
     ASSERT_EQ(parts.size(), 5u);
-    EXPECT_TRUE(parts[0].starts_with("capacitor,,1,0.01,"));
-    EXPECT_TRUE(parts[3].starts_with("fuse,secondary,,")) << parts[3];
+    EXPECT_TRUE(parts[0].starts_with("capacitor,,,,1,0.01,"));  // no name nor catalogue line
+    EXPECT_TRUE(parts[3].starts_with("fuse,,,secondary,,")) << parts[3];
     EXPECT_TRUE(parts[4].starts_with("inrush limiter,"));
 }
 
@@ -121,9 +123,45 @@ TEST(PartsOutput, FiguresNoStandardPartMeetsAreWarningsNamingThePart) {
     const std::string json = output(input);
     EXPECT_NE(json.find(R"("parts":[],"parts_warnings":["capacitor: no standard part meets its voltage figure of )"
                         R"(480.7 V","rectifier: no standard part meets its current figure of 30 A",)"
-                        R"("transformer: no standard part meets its power figure of 19790 VA"])"),
+                        R"("transformer: no standard part meets its voltage figure of 297.1 V"])"),
               std::string::npos)
         << json;
+}
+
+// A catalogue file of `text`, and the request that takes it.
+RequestInput withCatalogue(const std::string& text) {
+    const std::string path = test_support::scratchPath("catalogue.csv");
+    std::ofstream(path, std::ios::binary) << text;
+    RequestInput input = bridgeWithParts();
+    input.catalogueFile = path;
+    input.format = "json";
+    return input;
+}
+
+TEST(PartsCatalogue, MalformedRowIsRefusedWithItsLineAndColumn) {
+    const RequestInput input = withCatalogue("part,capacitance,voltage,ripple_current\ncapacitor,0.01,25,1\n"
+                                             "capacitor,0.01,2x5,1\n");
+    EXPECT_EQ(refusalOf(input), "--catalogue " + input.catalogueFile +
+                                    ": line 3, column 3: voltage '2x5' is not a number");
+    RequestInput missing = bridgeWithParts();
+    missing.catalogueFile = test_support::scratchPath("no-such-catalogue.csv");
+    EXPECT_EQ(refusalOf(missing), "--catalogue " + missing.catalogueFile + ": cannot read: No such file or directory");
+    RequestInput withoutParts = input;
+    withoutParts.parts = false;
+    EXPECT_EQ(refusalOf(withoutParts), "--catalogue " + input.catalogueFile + ": needs --parts");
+}
+
+TEST(PartsCatalogue, ThePartsComeFromItAndAShortOneNamesTheFigure) {
+    const std::string json = output(withCatalogue(
+        "part,name,capacitance,voltage,ripple_current,current,surge_current\n"
+        "capacitor,\"6800 µF, 25 V\",6800e-6,25,1.9,,\n"
+        "rectifier,KBP201,,100,,2,50\n"));
+    EXPECT_NE(json.find(R"("parts":[{"part":"rectifier","name":"KBP201","catalogue_line":3,"count":1,"current":2,)"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("parts_warnings":["capacitor: no part of the catalogue meets its capacitance figure of )"
+                        R"(0.007899 F"])"),
+              std::string::npos);
 }
 
 }  // namespace

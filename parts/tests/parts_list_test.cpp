@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+#include "design/coefficients.hpp"
+#include "design/computation.hpp"
 #include "parts/capacitor_rules.hpp"
 #include "testing/case_name.hpp"
 #include "testing/worked_design.hpp"
@@ -108,6 +110,26 @@ TEST_P(BridgePartsList, FusesWhereAsked) {
     ASSERT_EQ(tooMuch.shortfalls.size(), 1u);
     EXPECT_EQ(tooMuch.shortfalls[0].part, PartKind::PrimaryFuse);
     EXPECT_EQ(tooMuch.shortfalls[0].figure, 5.0f);
+}
+
+TEST(PartsListShortfalls, NameTheFigureBeyondTheStandardParts) {
+    resetArithmeticFaults();
+    // 380 V at 0.1 A: the capacitor's 515 V and the diodes' 2 · 515 V are beyond the
+    // classes, and the secondary beyond 230 V at full load; the rest is chosen.
+    const DesignInput input{.kind = RectifierKind::Bridge, .outputVoltage = 380, .loadCurrent = 0.1f,
+                            .coreFactor = 1, .rippleFraction = checkedSingle(Extended{5} / 100)};
+    const CircuitCoefficients coefficients = selectCircuitCoefficients(input.kind);
+    const DesignResult result = computeDesign(input, coefficients).value();
+    const PartRatings ratings = computePartRatings(input, coefficients, result, 10);
+    const PartsList list = choosePartsList(input, coefficients, DesignConstants{}, result, ratings, {});
+    ASSERT_EQ(list.shortfalls.size(), 3u);
+    EXPECT_EQ(list.shortfalls[0].rating, "voltage");
+    EXPECT_EQ(list.shortfalls[0].figure, ratings.capacitorVoltage);
+    EXPECT_EQ(list.shortfalls[1].part, PartKind::Rectifier);
+    EXPECT_EQ(list.shortfalls[1].rating, "voltage");
+    EXPECT_EQ(list.shortfalls[2].part, PartKind::Transformer);
+    EXPECT_EQ(list.shortfalls[2].rating, "voltage");
+    EXPECT_FALSE(list.capacitor || list.rectifier || list.transformer || list.inrushLimiter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bridge, BridgePartsList, ::testing::Values(workedCases[2]), test_support::CaseName{});

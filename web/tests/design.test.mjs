@@ -290,7 +290,7 @@ describe('the design view', () => {
     const help = spawnSync(native, ['--help'], { encoding: 'utf8' }).stdout;
     const pageOwn = ['help', 'version', 'format', 'plot', 'plot-axis', 'spice', 'simulate', 'refine', 'jobs'];
     // The parts list is not shown in the page yet.
-    pageOwn.push('parts', 'capacitor-series', 'ambient', 'secondary-fuse');
+    pageOwn.push('parts', 'capacitor-series', 'ambient', 'secondary-fuse', 'catalogue');
     const options = [...new Set([...help.matchAll(/--([a-z][a-z-]*)/g)].map(([, name]) => name))];
     const fields = await page.$$eval('#design-fields input', (inputs) => inputs.map((input) => input.name));
     assert.deepEqual(fields.sort(), options.filter((name) => !pageOwn.includes(name)).sort());
