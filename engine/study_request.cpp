@@ -136,6 +136,24 @@ std::uint64_t wholeNumberOf(const char* option, const std::string& text, std::ui
 
 }  // namespace
 
+namespace {
+
+// The items of list texts: each text may hold several, separated by commas.
+std::vector<std::string> itemsOf(const std::vector<std::string>& texts) {
+    std::vector<std::string> items;
+    for (const std::string& text : texts) {
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = text.find(',', start);
+            items.push_back(text.substr(start, comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+    }
+    return items;
+}
+
+}  // namespace
+
 StudyRequest readStudyRequest(const RequestInput& designOptions, const StudyInput& options) {
     StudyRequest request;
     request.design = readDesignRequest(designOptions);
@@ -152,8 +170,8 @@ StudyRequest readStudyRequest(const RequestInput& designOptions, const StudyInpu
     request.loads = rangeOf(
         "--load-range", options.loads, [rated](Single v) { return v > 0 && isPermittedCurrent(v, rated); },
         "must be LOW:HIGH or one value, each 0.1 to 1.5 times the rated current, LOW not above HIGH");
-    request.distributions = distributionsOf(options.distributions);
-    for (const std::string& item : options.limits) request.limits.push_back(limitOf(item));
+    request.distributions = distributionsOf(itemsOf(options.distributions));
+    for (const std::string& item : itemsOf(options.limits)) request.limits.push_back(limitOf(item));
     if (!options.samples.empty()) {
         request.samples = wholeNumberOf("--samples", options.samples, 1, maximumSamples,
                                         "must be a whole number from 1 to 1000000000000");

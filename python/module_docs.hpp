@@ -72,4 +72,37 @@ inline constexpr const char* simulateDoc =
     "be loaded or the simulation fails; ValueError for a design without results or a\n"
     "part refused. The bench's parts, as keywords:\n";
 
+inline constexpr const char* toleranceDoc =
+    "tolerance(circuit, voltage, current, core, ripple, *, capacitor_tolerance=20,\n"
+    "          resistance_tolerance=10, frequency_tolerance=0, diode_drop_range=None,\n"
+    "          load_range=None, distribution='uniform', limit=(), samples=None, seed=1, ...) -> dict\n"
+    "\n"
+    "The study of `rectifier tolerance -o json`: 'design', 'spreads', 'corners' (the worst\n"
+    "corner of each figure) and, with samples, 'monte_carlo', run in threads of this process.\n"
+    "A tolerance is a number (either side), a text ('-20/+50') or a pair (below, above); a\n"
+    "range a number, a text ('0.6:1.1') or a pair (low, high); distribution a text, a list\n"
+    "of texts or a dict {'capacitance': 'normal'}; limit a text or a list of texts\n"
+    "('trough_voltage>=14.3'). A refused value raises ValueError with the command line's\n"
+    "message. The design's keywords are design()'s but load.\n"
+    "\n"
+    "Keywords of the design:\n";
+
+inline constexpr const char* monteCarloDoc =
+    "monte_carlo(circuit, voltage, current, core, ripple, *, samples, seed=1, executor=None, ...) -> dict\n"
+    "\n"
+    "The 'monte_carlo' part of tolerance(), its batches of 4096 samples run by `executor`:\n"
+    "any concurrent.futures.Executor (default: a ProcessPoolExecutor of this machine, shut\n"
+    "down after) or a Dask distributed.Client. Each batch is seeded from (seed, its index)\n"
+    "and returns its statistics, not its samples; they are merged in the batches' order, so\n"
+    "the result has the same bits whatever the executor and its workers. The workers must\n"
+    "import this module (on a cluster: the package installed on every machine).";
+
+inline constexpr const char* monteCarloSamplesDoc =
+    "monte_carlo_samples(circuit, voltage, current, core, ripple, *, samples, seed=1, first=0,\n"
+    "                    count=None, ...) -> dict\n"
+    "\n"
+    "The samples first to first + count of monte_carlo() themselves, as NumPy columns: each\n"
+    "parameter and each figure (float32, NaN where the sample has no cut-off angle) and\n"
+    "'failed' (bool). For checks and plots of a few; monte_carlo() keeps none.";
+
 }  // namespace rectifier::python

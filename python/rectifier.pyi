@@ -1,6 +1,6 @@
 # Types of the module `rectifier`. A design is a dict with the keys of the command
 # line's JSON output; the keywords are its long options, "_" for "-".
-from typing import Any, Iterable, Literal, Sequence, Union, overload
+from typing import Any, Iterable, Literal, Mapping, Optional, Sequence, Union, overload
 
 __version__: str
 
@@ -70,3 +70,51 @@ def simulate(
     esr: Value = ...,
     capacitor_tolerance: Value = ...,
 ) -> Design: ...
+
+Study = dict[str, Any]
+Band = Union[Value, tuple[float, float]]
+Words = Union[str, Sequence[str], Mapping[str, str]]
+
+def tolerance(
+    circuit: Value,
+    voltage: Value,
+    current: Value,
+    core: str,
+    ripple: Value,
+    *,
+    capacitor_tolerance: Band = ...,
+    resistance_tolerance: Band = ...,
+    frequency_tolerance: Band = ...,
+    diode_drop_range: Band = ...,
+    load_range: Band = ...,
+    distribution: Words = ...,
+    limit: Words = ...,
+    samples: Optional[int] = ...,
+    seed: int = ...,
+    **options: Values,
+) -> Study: ...
+def monte_carlo(
+    circuit: Value,
+    voltage: Value,
+    current: Value,
+    core: str,
+    ripple: Value,
+    *,
+    samples: int,
+    seed: int = ...,
+    executor: Optional[Any] = ...,
+    **options: Any,
+) -> Study: ...
+def monte_carlo_samples(
+    circuit: Value,
+    voltage: Value,
+    current: Value,
+    core: str,
+    ripple: Value,
+    *,
+    samples: int,
+    seed: int = ...,
+    first: int = ...,
+    count: Optional[int] = ...,
+    **options: Any,
+) -> dict[str, Any]: ...

@@ -24,6 +24,7 @@
 #include "python/design_dicts.hpp"
 #include "python/model_environment.hpp"
 #include "python/module_docs.hpp"
+#include "python/study_calls.hpp"
 #include "simulation/simulator.hpp"
 
 namespace rectifier::python {
@@ -288,6 +289,7 @@ PYBIND11_MODULE(rectifier, module) {
     module.def("simulate", [state](const py::handle& design, const py::kwargs& parts) {
         return simulate(*state, design, parts);
     }, py::arg("design"), (std::string(simulateDoc) + benchKeywords).c_str());
+    defineStudyCalls(module);
 }
 
 }  // namespace rectifier::python

@@ -11,7 +11,7 @@ import pytest
 
 import rectifier
 
-FUNCTIONS = ["design", "sweep", "plot_svg", "netlist", "simulate"]
+FUNCTIONS = ["design", "sweep", "plot_svg", "netlist", "simulate", "tolerance", "monte_carlo", "monte_carlo_samples"]
 
 
 def stub():

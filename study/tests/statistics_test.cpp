@@ -8,6 +8,7 @@
 #include "fast/fast_cutoff_solver.hpp"
 #include "study/monte_carlo.hpp"
 #include "study/sampling.hpp"
+#include "study/statistics_bytes.hpp"
 #include "study/tests/supplies.hpp"
 
 namespace rectifier::study {
@@ -152,6 +153,30 @@ TEST(MonteCarlo, OnlyTheFollowingSamplesMerge) {
     PartialStatistics first = runBatch(study.supply, study.plan, 0, solver);
     const PartialStatistics third = runBatch(study.supply, study.plan, 2, solver);
     EXPECT_THROW(mergeFollowing(first, third), std::invalid_argument);
+}
+
+// A batch computed elsewhere merges to the same bits; bytes that are not a batch's are refused.
+TEST(MonteCarlo, StatisticsThroughBytesMergeToTheSameBits) {
+    Study study;
+    study.plan.spreads[indexOf(Parameter::Resistance)] = {0, 1000, 2000};  // some samples fail
+    FastCutoffSolver solver;
+    PartialStatistics direct = emptyStatistics(study.plan);
+    PartialStatistics throughBytes = emptyStatistics(study.plan);
+    for (std::uint64_t batch = 0; batch < batchCount(study.plan.samples); ++batch) {
+        const PartialStatistics statistics = runBatch(study.supply, study.plan, batch, solver);
+        mergeFollowing(direct, statistics);
+        mergeFollowing(throughBytes, statisticsOf(bytesOf(statistics)));
+    }
+    ASSERT_GT(direct.failures, 0u);
+    expectSameBits(direct, throughBytes);
+    EXPECT_EQ(bytesOf(direct), bytesOf(throughBytes));
+    const std::string bytes = bytesOf(direct);
+    EXPECT_THROW(statisticsOf(bytes.substr(0, bytes.size() - 1)), std::invalid_argument);
+    EXPECT_THROW(statisticsOf(bytes + "x"), std::invalid_argument);
+    EXPECT_THROW(statisticsOf("rectifier-study-0"), std::invalid_argument);
+    // A count of limits beyond the bytes is refused before anything is allocated for it.
+    std::string huge = "rectifier-study-1" + std::string(3 * 8, '\0') + std::string(1, '\0') + std::string(8, '\xff');
+    EXPECT_THROW(statisticsOf(huge), std::invalid_argument);
 }
 
 }  // namespace
