@@ -4,6 +4,14 @@
 
 namespace rectifier::engine {
 
+ComputedDesign studyDesign(const StudyRequest& request, CutoffSolver& solver) {
+    ComputedDesign design;
+    forEachDesignCase(request.design, [&](const DesignCase& designCase) {
+        design = computeDesignCase(designCase, {}, solver);
+    });
+    return design;
+}
+
 study::BuiltSupply builtSupplyOf(const ComputedDesign& design) {
     const DesignCase& c = design.designCase;
     return {.input = c.input, .coefficients = c.coefficients, .constants = c.constants, .result = *design.result()};
@@ -17,10 +25,7 @@ bool movesFigure(const study::Spreads& spreads, study::Figure figure, study::Par
 StudyResult runStudy(const StudyRequest& request, unsigned threads) {
     StudyResult result{.limits = request.limits, .seed = request.seed};
     FastCutoffSolver solver;
-    std::optional<ComputedDesign> design;
-    forEachDesignCase(request.design, [&](const DesignCase& designCase) {
-        design = computeDesignCase(designCase, {}, solver);
-    });
+    const std::optional<ComputedDesign> design = studyDesign(request, solver);
     result.designCase = design->designCase;
     if (design->result() == nullptr) {
         result.error = design->error;

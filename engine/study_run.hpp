@@ -22,6 +22,9 @@ struct StudyResult {
     std::uint64_t seed = 0;
 };
 
+// The one design of the request, as `rectifier design` computes it.
+ComputedDesign studyDesign(const StudyRequest& request, CutoffSolver& solver);
+
 // The supply the design builds.
 study::BuiltSupply builtSupplyOf(const ComputedDesign& design);
 

@@ -169,7 +169,7 @@ py::object objectOf(const engine::StudyNode& node) {
 // The design of a study and what its batches need, or the design's error.
 struct PreparedStudy {
     engine::StudyRequest request{};
-    engine::StudyResult result{};  // the corners; no Monte Carlo yet
+    engine::StudyResult result{};  // the design, the spreads, the limits; no corners
     std::optional<study::BuiltSupply> supply{};
     study::MonteCarloPlan plan{};
 };
@@ -177,17 +177,19 @@ struct PreparedStudy {
 PreparedStudy prepared(const StudyCall& call) {
     PreparedStudy prepared;
     prepared.request = studyRequestOf(call);
-    engine::StudyRequest cornersOnly = prepared.request;
-    cornersOnly.samples = 0;
-    prepared.result = engine::runStudy(cornersOnly, 1);
-    if (!prepared.result.error.empty()) return prepared;
     FastCutoffSolver solver;
-    engine::ComputedDesign design;
-    engine::forEachDesignCase(prepared.request.design, [&](const engine::DesignCase& designCase) {
-        design = engine::computeDesignCase(designCase, {}, solver);
-    });
+    const engine::ComputedDesign design = engine::studyDesign(prepared.request, solver);
+    engine::StudyResult& result = prepared.result;
+    result.designCase = design.designCase;
+    result.limits = prepared.request.limits;
+    result.seed = prepared.request.seed;
+    if (design.result() == nullptr) {
+        result.error = design.error;
+        return prepared;
+    }
     prepared.supply = engine::builtSupplyOf(design);
-    prepared.plan = {.spreads = prepared.result.spreads, .limits = prepared.request.limits,
+    result.spreads = engine::spreadsOf(prepared.request, design.designCase);
+    prepared.plan = {.spreads = result.spreads, .limits = prepared.request.limits,
                      .samples = prepared.request.samples, .seed = prepared.request.seed};
     return prepared;
 }

@@ -13,9 +13,8 @@ namespace rectifier::study {
 
 namespace {
 
-// The samples' values of one figure and what is known without sorting them.
+// The statistics of one figure, sample by sample.
 struct FigureBatch {
-    std::vector<Single> values;
     FigureStatistics statistics;
 
     void add(Single value, Figure figure, const Sample& sample) {
@@ -32,7 +31,7 @@ struct FigureBatch {
         s.mean += delta / static_cast<double>(s.count);
         s.squaredDeviations += delta * (value - s.mean);
         if (!s.worst || isWorse(figure, value, s.worst->value)) s.worst = WorstSample{sample, value};
-        values.push_back(value);
+        s.histogram.add(value);
     }
 };
 
@@ -98,7 +97,6 @@ PartialStatistics runBatch(const BuiltSupply& supply, const MonteCarloPlan& plan
     statistics.firstSample = batch * batchSize;
     statistics.sampleCount = std::min(batchSize, plan.samples - std::min(plan.samples, statistics.firstSample));
     std::array<FigureBatch, figureCount> figures;
-    for (FigureBatch& figure : figures) figure.values.reserve(statistics.sampleCount);
     SampleStream stream(plan.seed, batch);
     for (std::uint64_t k = 0; k < statistics.sampleCount; ++k) {
         resetArithmeticFaults();  // a thread of its own starts in the model's environment too
@@ -115,10 +113,7 @@ PartialStatistics runBatch(const BuiltSupply& supply, const MonteCarloPlan& plan
             if (meets(limit, (*values)[indexOf(limit.figure)])) ++statistics.withinLimit[l];
         }
     }
-    for (std::size_t f = 0; f < figureCount; ++f) {
-        statistics.figures[f] = std::move(figures[f].statistics);
-        statistics.figures[f].histogram = QuantileSketch::of(figures[f].values);
-    }
+    for (std::size_t f = 0; f < figureCount; ++f) statistics.figures[f] = std::move(figures[f].statistics);
     return statistics;
 }
 

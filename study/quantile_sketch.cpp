@@ -33,63 +33,48 @@ Single QuantileSketch::highestOf(std::int32_t key) {
     return fromOrder((std::int64_t{key} + 1) * (std::int64_t{1} << droppedBits) - 1);
 }
 
-QuantileSketch QuantileSketch::of(std::vector<Single>& values) {
-    std::sort(values.begin(), values.end());
+QuantileSketch QuantileSketch::fromBins(const std::vector<Bin>& bins) {
     QuantileSketch sketch;
-    for (const Single value : values) {
-        const std::int32_t key = keyOf(value);
-        if (sketch.bins_.empty() || sketch.bins_.back().key != key) sketch.bins_.push_back({key, 0});
-        ++sketch.bins_.back().count;
-    }
-    return sketch;
-}
-
-QuantileSketch QuantileSketch::fromBins(std::vector<Bin> bins) {
     for (std::size_t k = 0; k < bins.size(); ++k) {
         if (bins[k].count == 0 || (k > 0 && bins[k - 1].key >= bins[k].key)) {
             throw std::invalid_argument("histogram bins out of order or empty");
         }
+        sketch.counts_.emplace(bins[k].key, bins[k].count);
     }
-    QuantileSketch sketch;
-    sketch.bins_ = std::move(bins);
     return sketch;
 }
 
 void QuantileSketch::merge(const QuantileSketch& other) {
-    std::vector<Bin> merged;
-    merged.reserve(bins_.size() + other.bins_.size());
-    auto a = bins_.begin();
-    auto b = other.bins_.begin();
-    while (a != bins_.end() || b != other.bins_.end()) {
-        if (b == other.bins_.end() || (a != bins_.end() && a->key < b->key)) {
-            merged.push_back(*a++);
-        } else if (a == bins_.end() || b->key < a->key) {
-            merged.push_back(*b++);
-        } else {
-            merged.push_back({a->key, a->count + b->count});
-            ++a;
-            ++b;
-        }
-    }
-    bins_ = std::move(merged);
+    for (const auto& [key, count] : other.counts_) counts_[key] += count;
 }
 
 std::uint64_t QuantileSketch::count() const {
     std::uint64_t total = 0;
-    for (const Bin& bin : bins_) total += bin.count;
+    for (const auto& bin : counts_) total += bin.second;
     return total;
 }
 
-Single QuantileSketch::valueAtRank(std::uint64_t rank) const {
+std::vector<QuantileSketch::Bin> QuantileSketch::bins() const {
+    std::vector<Bin> sorted;
+    sorted.reserve(counts_.size());
+    for (const auto& [key, count] : counts_) sorted.push_back({key, count});
+    std::sort(sorted.begin(), sorted.end(), [](const Bin& a, const Bin& b) { return a.key < b.key; });
+    return sorted;
+}
+
+std::vector<Single> QuantileSketch::valuesAtRanks(const std::vector<std::uint64_t>& ranks) const {
+    std::vector<Single> values;
     std::uint64_t below = 0;
-    for (const Bin& bin : bins_) {
+    auto rank = ranks.begin();
+    for (const Bin& bin : bins()) {
         below += bin.count;
-        if (below >= rank) {
+        for (; rank != ranks.end() && *rank <= below; ++rank) {
             const Extended low = lowestOf(bin.key);
-            return static_cast<Single>((low + Extended{highestOf(bin.key)}) / 2);
+            values.push_back(static_cast<Single>((low + Extended{highestOf(bin.key)}) / 2));
         }
     }
-    throw std::out_of_range("rank beyond the values of the histogram");
+    if (rank != ranks.end()) throw std::out_of_range("rank beyond the values of the histogram");
+    return values;
 }
 
 }  // namespace rectifier::study

@@ -58,9 +58,11 @@ FigureSummary summaryOf(const FigureStatistics& statistics) {
     const double n = static_cast<double>(statistics.count);
     summary.standardDeviation =
         statistics.count > 1 ? static_cast<Single>(std::sqrt(statistics.squaredDeviations / (n - 1))) : 0;
+    std::vector<std::uint64_t> ranks;
+    for (const std::uint64_t level : percentileLevels) ranks.push_back(percentileRank(level, statistics.count));
+    const std::vector<Single> values = statistics.histogram.valuesAtRanks(ranks);
     for (std::size_t k = 0; k < percentileLevels.size(); ++k) {
-        const Single value = statistics.histogram.valueAtRank(percentileRank(percentileLevels[k], statistics.count));
-        summary.percentiles[k] = std::clamp(value, statistics.minimum, statistics.maximum);
+        summary.percentiles[k] = std::clamp(values[k], statistics.minimum, statistics.maximum);
     }
     return summary;
 }

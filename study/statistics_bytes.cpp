@@ -24,6 +24,23 @@ public:
             put(sample->deviation);
         }
     }
+    // 7 bits a byte, the low ones first, a high bit on every byte but the last.
+    void putVarint(std::uint64_t value) {
+        for (; value >= 0x80; value >>= 7) bytes_.push_back(static_cast<char>((value & 0x7f) | 0x80));
+        bytes_.push_back(static_cast<char>(value));
+    }
+    // The bins in order, each as the step of its key from the last one's and its count:
+    // a batch's are mostly neighbours counted once, two bytes a bin.
+    void putBins(const std::vector<QuantileSketch::Bin>& bins) {
+        put(std::uint64_t{bins.size()});
+        std::int64_t last = 0;
+        for (const QuantileSketch::Bin& bin : bins) {
+            const std::int64_t step = std::int64_t{bin.key} - last;
+            putVarint(step >= 0 ? static_cast<std::uint64_t>(step) << 1 : (static_cast<std::uint64_t>(-step) << 1) | 1);
+            putVarint(bin.count);
+            last = bin.key;
+        }
+    }
     std::string& bytes() { return bytes_; }
 
 private:
@@ -57,6 +74,29 @@ public:
         if (count > bytes_.size() / size) throw std::invalid_argument("the statistics of a batch end early");
         return count;
     }
+    std::uint64_t takeVarint() {
+        std::uint64_t value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const auto byte = take<std::uint8_t>();
+            value |= std::uint64_t{byte & 0x7fU} << shift;
+            if ((byte & 0x80) == 0) return value;
+        }
+        throw std::invalid_argument("a number of a batch's statistics runs on");
+    }
+    std::vector<QuantileSketch::Bin> takeBins() {
+        std::vector<QuantileSketch::Bin> bins(takeCount(2));
+        std::int64_t last = 0;
+        for (QuantileSketch::Bin& bin : bins) {
+            const std::uint64_t zigzag = takeVarint();
+            const std::int64_t magnitude = static_cast<std::int64_t>(zigzag >> 1);
+            const std::int64_t key = last + ((zigzag & 1) != 0 ? -magnitude : magnitude);
+            if (key < INT32_MIN || key > INT32_MAX) throw std::invalid_argument("a histogram bin out of range");
+            bin.key = static_cast<std::int32_t>(key);
+            bin.count = takeVarint();
+            last = key;
+        }
+        return bins;
+    }
     void finish() const {
         if (!bytes_.empty()) throw std::invalid_argument("the statistics of a batch run on");
     }
@@ -83,11 +123,7 @@ std::string bytesOf(const PartialStatistics& s) {
         out.put(f.squaredDeviations);
         out.putSample(f.worst ? std::optional<Sample>(f.worst->sample) : std::nullopt);
         if (f.worst) out.put(f.worst->value);
-        out.put(std::uint64_t{f.histogram.bins().size()});
-        for (const QuantileSketch::Bin& bin : f.histogram.bins()) {
-            out.put(bin.key);
-            out.put(bin.count);
-        }
+        out.putBins(f.histogram.bins());
     }
     return std::move(out.bytes());
 }
@@ -108,12 +144,7 @@ PartialStatistics statisticsOf(std::string_view bytes) {
         f.mean = in.take<double>();
         f.squaredDeviations = in.take<double>();
         if (const std::optional<Sample> worst = in.takeSample()) f.worst = WorstSample{*worst, in.take<Single>()};
-        std::vector<QuantileSketch::Bin> bins(in.takeCount(sizeof(std::int32_t) + sizeof(std::uint64_t)));
-        for (QuantileSketch::Bin& bin : bins) {
-            bin.key = in.take<std::int32_t>();
-            bin.count = in.take<std::uint64_t>();
-        }
-        f.histogram = QuantileSketch::fromBins(std::move(bins));
+        f.histogram = QuantileSketch::fromBins(in.takeBins());
     }
     in.finish();
     return s;

@@ -27,25 +27,34 @@ TEST(Statistics, PercentileRanksAreTheNearestRanks) {
 TEST(Statistics, TheHistogramMergesExactlyAndFindsRanksWithinABin) {
     std::vector<Single> values;
     for (int k = -500; k < 1500; ++k) values.push_back(static_cast<Single>(k) * 0.37f);
-    std::vector<Single> first(values.begin(), values.begin() + 700);
-    std::vector<Single> second(values.begin() + 700, values.end());
-    QuantileSketch merged = QuantileSketch::of(first);
-    merged.merge(QuantileSketch::of(second));
-    std::vector<Single> all = values;
-    const QuantileSketch whole = QuantileSketch::of(all);
-    ASSERT_EQ(merged.bins().size(), whole.bins().size());
-    for (std::size_t k = 0; k < whole.bins().size(); ++k) {
-        EXPECT_EQ(merged.bins()[k].key, whole.bins()[k].key);
-        EXPECT_EQ(merged.bins()[k].count, whole.bins()[k].count);
+    QuantileSketch first;
+    QuantileSketch second;
+    QuantileSketch whole;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        (k % 3 == 0 ? first : second).add(values[k]);
+        whole.add(values[k]);
     }
-    for (const std::uint64_t rank : {1u, 2u, 499u, 500u, 501u, 1000u, 2000u}) {
-        const Single exact = all[rank - 1];
-        const std::int32_t key = QuantileSketch::keyOf(exact);
-        const Single found = whole.valueAtRank(rank);
-        EXPECT_GE(found, QuantileSketch::lowestOf(key)) << rank;
-        EXPECT_LE(found, QuantileSketch::highestOf(key)) << rank;
+    first.merge(second);
+    const std::vector<QuantileSketch::Bin> merged = first.bins();
+    const std::vector<QuantileSketch::Bin> bins = whole.bins();
+    ASSERT_EQ(merged.size(), bins.size());
+    for (std::size_t k = 0; k < bins.size(); ++k) {
+        EXPECT_EQ(merged[k].key, bins[k].key);
+        EXPECT_EQ(merged[k].count, bins[k].count);
     }
+    EXPECT_EQ(whole.count(), values.size());
+    const std::vector<std::uint64_t> ranks = {1, 2, 499, 500, 501, 1000, 2000};
+    const std::vector<Single> found = whole.valuesAtRanks(ranks);
+    std::vector<Single> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t k = 0; k < ranks.size(); ++k) {
+        const std::int32_t key = QuantileSketch::keyOf(sorted[ranks[k] - 1]);
+        EXPECT_GE(found[k], QuantileSketch::lowestOf(key)) << ranks[k];
+        EXPECT_LE(found[k], QuantileSketch::highestOf(key)) << ranks[k];
+    }
+    EXPECT_THROW(whole.valuesAtRanks({2001}), std::out_of_range);
     EXPECT_THROW(QuantileSketch::fromBins({{3, 1}, {2, 1}}), std::invalid_argument);
+    EXPECT_THROW(QuantileSketch::fromBins({{3, 0}}), std::invalid_argument);
 }
 
 struct Study {
@@ -70,7 +79,13 @@ void expectSameBits(const PartialStatistics& a, const PartialStatistics& b) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(x.mean), std::bit_cast<std::uint64_t>(y.mean));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(x.squaredDeviations), std::bit_cast<std::uint64_t>(y.squaredDeviations));
         EXPECT_EQ(x.worst->sample.index, y.worst->sample.index);
-        EXPECT_EQ(x.histogram.bins().size(), y.histogram.bins().size());
+        const auto xBins = x.histogram.bins();
+        const auto yBins = y.histogram.bins();
+        ASSERT_EQ(xBins.size(), yBins.size());
+        for (std::size_t k = 0; k < xBins.size(); ++k) {
+            EXPECT_EQ(xBins[k].key, yBins[k].key);
+            EXPECT_EQ(xBins[k].count, yBins[k].count);
+        }
     }
 }
 
