@@ -392,8 +392,13 @@ DesignRequest readDesignRequest(const RequestInput& options) {
     sweep.spiceFile = options.spiceFile;
     sweep.simulate = options.simulate || options.refine;
     sweep.refine = options.refine;
-    sweep.parts = partsRequestOf(options);
     sweep.bench = benchPartsOf(options);
+    sweep.parts = partsRequestOf(options);
+    // The parts list keeps the design's C at the capacitor's low tolerance, the bench's.
+    if (const auto percent = benchValueOf("--capacitor-tolerance", options.capacitorTolerance, 50, "");
+        sweep.parts && percent) {
+        sweep.parts->capacitorTolerance = *percent;
+    }
     return sweep;
 }
 

@@ -42,6 +42,9 @@ TEST(PartsOptions, AreReadAndRefusedAsTheOtherOptions) {
     EXPECT_EQ(request.parts->ambient, 55);
     EXPECT_TRUE(request.parts->secondaryFuse);
     EXPECT_EQ(readDesignRequest(bridgeWithParts()).parts->ambient, 40);
+    EXPECT_EQ(readDesignRequest(bridgeWithParts()).parts->capacitorTolerance, 20);
+    input.capacitorTolerance = {std::string("10")};
+    EXPECT_EQ(readDesignRequest(input).parts->capacitorTolerance, 10);
 
     const auto with = [](auto change) {
         RequestInput changed = bridgeWithParts();
