@@ -56,7 +56,7 @@ struct RequestInput {
     GivenValues capacitorSeries{};       // --capacitor-series: one of E3, E6, E12; none given: E6
     GivenValues ambient{};               // --ambient: one temperature, °C; none given: 40
     bool secondaryFuse = false;          // --secondary-fuse: a fuse in the secondary too
-    std::string catalogueFile{};         // --catalogue: the user's own parts, CSV
+    GivenValues catalogueFile{};         // --catalogue: one file of the user's own parts, CSV
 };
 
 // The transformer core types, each with its core factor in the design.

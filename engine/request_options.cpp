@@ -98,7 +98,7 @@ const std::array<RequestOption, 27> options = {{
     {.name = "catalogue", .valueName = "FILE.csv",
      .description = "with --parts: the parts to choose from, transformers, capacitors and rectifiers (the "
                     "manual's PARTS LIST names the columns); a kind it lists none of comes from the standard series",
-     .field = &RequestInput::catalogueFile},
+     .faces = notPage, .field = &RequestInput::catalogueFile},
     {.name = "jobs", .shortName = "j", .valueName = "N",
      .description = "simulations run at once, each in a process of its own, 1 to 256 (default: one per processor)",
      .field = &RequestInput::jobs},

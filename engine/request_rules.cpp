@@ -261,12 +261,10 @@ std::optional<parts::PartsRequest> partsRequestOf(const RequestInput& options) {
                    "needs --parts");
         }
         if (options.secondaryFuse) throw RequestError("--secondary-fuse: needs --parts");
-        if (!options.catalogueFile.empty()) refuse("--catalogue", printableText(options.catalogueFile), "needs --parts");
         return std::nullopt;
     }
     return parts::PartsRequest{
-        .capacitorSeries = series, .ambient = ambient.front(), .secondaryFuse = options.secondaryFuse,
-        .catalogue = options.catalogueFile.empty() ? nullptr : readCatalogueFile(options.catalogueFile)};
+        .capacitorSeries = series, .ambient = ambient.front(), .secondaryFuse = options.secondaryFuse};
 }
 
 // A required option that was not given.
@@ -398,6 +396,13 @@ DesignRequest readDesignRequest(const RequestInput& options) {
     if (const auto percent = benchValueOf("--capacitor-tolerance", options.capacitorTolerance, 50, "");
         sweep.parts && percent) {
         sweep.parts->capacitorTolerance = *percent;
+    }
+    if (const auto file = oneValue("--catalogue", options.catalogueFile)) {
+        if (const auto* number = std::get_if<Single>(&*file)) refuse("--catalogue", readBackText(*number), "not a file");
+        const std::string& path = std::get<std::string>(*file);
+        refuseNul("--catalogue", path);
+        if (!sweep.parts) refuse("--catalogue", printableText(path), "needs --parts");
+        sweep.parts->catalogue = readCatalogueFile(path);
     }
     return sweep;
 }

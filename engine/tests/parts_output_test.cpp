@@ -136,7 +136,7 @@ RequestInput withCatalogue(const std::string& text) {
     const std::string path = test_support::scratchPath("catalogue.csv");
     std::ofstream(path, std::ios::binary) << text;
     RequestInput input = bridgeWithParts();
-    input.catalogueFile = path;
+    input.catalogueFile = {path};
     input.format = "json";
     return input;
 }
@@ -144,14 +144,15 @@ RequestInput withCatalogue(const std::string& text) {
 TEST(PartsCatalogue, MalformedRowIsRefusedWithItsLineAndColumn) {
     const RequestInput input = withCatalogue("part,capacitance,voltage,ripple_current\ncapacitor,0.01,25,1\n"
                                              "capacitor,0.01,2x5,1\n");
-    EXPECT_EQ(refusalOf(input), "--catalogue " + input.catalogueFile +
+    EXPECT_EQ(refusalOf(input), "--catalogue " + test_support::scratchPath("catalogue.csv") +
                                     ": line 3, column 3: voltage '2x5' is not a number");
     RequestInput missing = bridgeWithParts();
-    missing.catalogueFile = test_support::scratchPath("no-such-catalogue.csv");
-    EXPECT_EQ(refusalOf(missing), "--catalogue " + missing.catalogueFile + ": cannot read: No such file or directory");
+    missing.catalogueFile = {test_support::scratchPath("no-such-catalogue.csv")};
+    EXPECT_EQ(refusalOf(missing), "--catalogue " + test_support::scratchPath("no-such-catalogue.csv") +
+                                      ": cannot read: No such file or directory");
     RequestInput withoutParts = input;
     withoutParts.parts = false;
-    EXPECT_EQ(refusalOf(withoutParts), "--catalogue " + input.catalogueFile + ": needs --parts");
+    EXPECT_EQ(refusalOf(withoutParts), "--catalogue " + test_support::scratchPath("catalogue.csv") + ": needs --parts");
 }
 
 TEST(PartsCatalogue, ThePartsComeFromItAndAShortOneNamesTheFigure) {

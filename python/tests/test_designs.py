@@ -39,6 +39,19 @@ def test_parts_lists_equal_the_command_line():
         assert_same_design(design, command, f"design {number}")
 
 
+def test_parts_from_a_catalogue_equal_the_command_line(tmp_path):
+    catalogue = tmp_path / "stock, spare.csv"
+    catalogue.write_text("part,name,capacitance,voltage,ripple_current\ncapacitor,C1,0.01,35,2.2\n")
+    expected = command_designs(["-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5", "--parts",
+                                "--catalogue", str(catalogue)])[0]
+    design = rectifier.design("bridge", 12, 1, "SHL", 5, parts=True, catalogue=str(catalogue))
+    assert design["parts"][0]["name"] == "C1"
+    assert_same_design(design, expected)
+    with pytest.raises(ValueError, match="line 2, column 3: voltage 'x' is not a number"):
+        catalogue.write_text("part,capacitance,voltage,ripple_current\ncapacitor,0.01,x,2.2\n")
+        rectifier.design("bridge", 12, 1, "SHL", 5, parts=True, catalogue=str(catalogue))
+
+
 def test_designs_without_angle_or_with_a_fault_carry_their_error():
     arguments = ["-c", "bridge", "-U", "1.5,12", "-I", "1E-33,1", "-k", "SHL", "-p", "5", "-l", "0"]
     expected = command_designs(arguments)
