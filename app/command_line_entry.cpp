@@ -9,6 +9,7 @@
 
 #include "arith/numeric.hpp"
 #include "cli/command_line_mode.hpp"
+#include "engine/design_pipeline.hpp"
 #include "console/program_end.hpp"
 #include "platform/output.hpp"
 #include "platform/signals.hpp"
@@ -16,10 +17,17 @@
 
 namespace rectifier {
 
+namespace {
+
+// How long a child ended by a signal sent to the whole process group may be seen to
+// end before the same signal reaches the program.
+constexpr int childSignalGraceMs = 100;
+
+}  // namespace
+
 int runCommandLineMode(int argc, const char* const* argv) {
     resetArithmeticFaults();
     platform::ignoreBrokenPipe();  // a reader that leaves is told by EPIPE, as in batch mode
-    platform::ignoreFileSizeLimit();  // a file grown to the limit is a failed write, told in one line
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // A signal that ends the program ends the sweep after the design under way: the
     // output keeps whole records and is closed, then the signal ends the program. A
@@ -35,8 +43,17 @@ int runCommandLineMode(int argc, const char* const* argv) {
         const auto encoder = [&characterSet](std::string_view utf8) {
             return platform::textInCharacterSet(utf8, characterSet);
         };
-        status = cli::runCommandLine(arguments, output, std::cerr, encoder, files,
-                                     [&] { return signals.terminatingCaught() || output.failed(); });
+        // A simulation in flight is ended at once by a signal that ends the program,
+        // or when the reader of the output has gone; a child ended by the signal that
+        // ends the program (a Ctrl-C to the process group) did not fail.
+        const engine::SweepInterruptions interruptions{
+            .stopRequested = [&] { return signals.terminatingCaught() || output.failed(); },
+            .childWait = {.interruptions = {.wakeFd = signals.wakeFd(),
+                                            .onSignal = [&] { return signals.terminatingCaught(); },
+                                            .hangupFd = STDOUT_FILENO,
+                                            .onHangup = [] { throw ProgramEnd{}; }},
+                          .endsProgram = [&](int signal) { return signals.caughtSoon(signal, childSignalGraceMs); }}};
+        status = cli::runCommandLine(arguments, output, std::cerr, encoder, files, interruptions);
         output.flush();
     } catch (const ProgramEnd&) {
         return 0;  // the reader closed the pipe: it has all it wanted

@@ -35,7 +35,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
 }
 
 int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
-                   const TextEncoder& toShownCharacterSet, OutputFiles& files, const StopCheck& stopRequested) {
+                   const TextEncoder& toShownCharacterSet, OutputFiles& files, const engine::SweepInterruptions& interruptions) {
     const TextEncoder encoder =
         toShownCharacterSet ? toShownCharacterSet : [](std::string_view utf8) { return std::string(utf8); };
     try {
@@ -56,7 +56,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output
         const auto writer =
             engine::makeDesignWriter(sweep.format, output, sweep.simulate, sweep.digits, encoder, sweep.refine,
                                      sweep.parts.has_value());
-        return engine::writeDesigns(sweep, *writer, output, errors, files, stopRequested);
+        return engine::writeDesigns(sweep, *writer, output, errors, files, interruptions);
     } catch (const engine::RequestError& error) {
         errors << "rectifier: " << engine::printableText(error.what());
         if (error.pointsToHelp()) errors << "; try 'rectifier --help'";

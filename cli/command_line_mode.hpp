@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/design_pipeline.hpp"
 #include "engine/design_writer.hpp"
 #include "engine/output_files.hpp"
 #include "console/devices.hpp"
@@ -23,13 +24,11 @@ using engine::TextEncoder;
 // error (told in one line on `errors`, with nothing written to `output`).
 int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
                    const TextEncoder& toShownCharacterSet = {});
-// Asked before each design of a sweep: true ends the sweep there, the designs before
-// it written whole and the output closed (a signal has come).
-using StopCheck = std::function<bool()>;
-
 // The same, with the plot and the netlists written to `files` instead of the disk,
-// and the sweep ended early when `stopRequested` says so.
+// and the sweep ended early as `interruptions` say: the designs before written whole
+// and the output closed (a signal has come, or the reader has gone).
 int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
-                   const TextEncoder& toShownCharacterSet, engine::OutputFiles& files, const StopCheck& stopRequested = {});
+                   const TextEncoder& toShownCharacterSet, engine::OutputFiles& files,
+                   const engine::SweepInterruptions& interruptions = {});
 
 }  // namespace rectifier::cli

@@ -1,7 +1,12 @@
 #include "engine/design_exports.hpp"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <variant>
 
+#include "arith/decimal_chars.hpp"
+#include "engine/figures.hpp"
 #include "engine/input_names.hpp"
 #include "engine/printable_text.hpp"
 #include "engine/shortest_number.hpp"
@@ -117,8 +122,45 @@ std::optional<SimulationRequest> DesignExports::add(ComputedDesign& design) {
     return request;
 }
 
-void DesignExports::recordSimulation(ComputedDesign& design, const SimulationOutcome& outcome) {
+namespace {
+
+bool holdable(double figure) { return std::isfinite(figure) && std::fabs(figure) <= std::numeric_limits<Single>::max(); }
+
+// "simulated_output_voltage is 1e+300, not a finite number a figure holds": the first
+// figure of `group` that no Single holds, named by its key; nothing when every one is held.
+std::optional<std::string> unholdableFigure(const ComputedDesign& design, FigureGroup group) {
+    for (const Figure& figure : designFigures()) {
+        if (figure.group != group) continue;
+        const FigureReading reading = figure.read(design);
+        const double* value = std::get_if<double>(&reading);
+        if (value == nullptr || holdable(*value)) continue;
+        char text[32];
+        const auto end = decimal_chars::toChars(text, text + sizeof text, *value).ptr;
+        return std::string(figure.key) + " is " + std::string(text, end) + ", not a finite number a figure holds";
+    }
+    return std::nullopt;
+}
+
+// A simulation with a figure that cannot be shown is told as the design's failure,
+// and a refined design with one as the refinement's.
+SimulationOutcome withHoldableFigures(ComputedDesign& design, SimulationOutcome outcome) {
     design.simulated = outcome.simulation;
+    if (!design.simulated) return outcome;
+    if (std::optional<std::string> unholdable = unholdableFigure(design, FigureGroup::Simulated)) {
+        design.simulated.reset();
+        return {.simulation = std::nullopt, .error = std::move(*unholdable)};
+    }
+    if (std::optional<std::string> unholdable = unholdableFigure(design, FigureGroup::Refined)) {
+        design.simulated->refinement.reset();
+        design.simulated->refinementError = std::move(*unholdable);
+    }
+    return {.simulation = design.simulated, .error = {}};
+}
+
+}  // namespace
+
+void DesignExports::recordSimulation(ComputedDesign& design, const SimulationOutcome& given) {
+    const SimulationOutcome outcome = withHoldableFigures(design, given);
     const std::string title = netlistTitle(design.designCase);
     if (!outcome.simulation) fail("simulation of " + title + ": " + outcome.error);
     if (outcome.simulation && !outcome.simulation->refinementError.empty()) {
@@ -134,7 +176,7 @@ void DesignExports::recordSimulation(ComputedDesign& design, const SimulationOut
     refinedNetlists_.pop_front();
 }
 
-const PrivateDirectory& DesignExports::simulationDirectory() {
+const SimulationFolder& DesignExports::simulationDirectory() {
     if (!simulationDirectory_) simulationDirectory_.emplace();
     return *simulationDirectory_;
 }

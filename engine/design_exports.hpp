@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/design_simulation.hpp"
 #include "engine/output_files.hpp"
 #include "engine/sweep.hpp"
 #include "plot/plotted_design.hpp"
@@ -41,7 +42,7 @@ public:
     void recordSimulation(ComputedDesign& design, const SimulationOutcome& outcome);
 
     // The private folder the simulations run in, made for the first of them.
-    const PrivateDirectory& simulationDirectory();
+    const SimulationFolder& simulationDirectory();
 
     // The lines of the failures since the last call, to be told after the design they
     // belong to has been written out.
@@ -62,7 +63,7 @@ private:
     std::vector<PlottedDesign> plotted_;
     CutoffSolver& solver_;  // for the curves at the plot's own currents
     OutputFiles& files_;
-    std::optional<PrivateDirectory> simulationDirectory_;  // made for the first simulation
+    std::optional<SimulationFolder> simulationDirectory_;  // made for the first simulation
     std::deque<std::size_t> refinedNetlists_;  // numbers of the netlists that wait for their refinement
     std::string failures_;  // lines not yet told
     int status_ = 0;

@@ -4,30 +4,63 @@
 
 namespace rectifier::engine {
 
-DesignPipeline::DesignPipeline(DesignExports& exports, std::size_t depth, WriteOut writeOut)
-    : exports_(exports), depth_(std::max<std::size_t>(depth, 1)), writeOut_(std::move(writeOut)) {}
+DesignPipeline::DesignPipeline(DesignExports& exports, std::size_t depth, WriteOut writeOut,
+                               const SweepInterruptions& interruptions)
+    : exports_(exports), depth_(std::max<std::size_t>(depth, 1)), writeOut_(std::move(writeOut)),
+      interruptions_(interruptions) {}
 
 void DesignPipeline::add(ComputedDesign design) {
+    if (abandoned_) return;
     Entry entry{.design = std::move(design), .failures = {}, .simulation = nullptr};
     const std::optional<SimulationRequest> request = exports_.add(entry.design);
     entry.failures = exports_.takeFailures();
-    if (request) entry.simulation = std::make_unique<PendingSimulation>(*request, exports_.simulationDirectory());
+    if (request) entry.simulation = startSimulation(*request);
+    if (abandoned_) return;
     entries_.push_back(std::move(entry));
     if (entries_.size() >= depth_) writeOutOldest();
 }
 
 void DesignPipeline::finish() {
-    while (!entries_.empty()) writeOutOldest();
+    while (!entries_.empty() && !abandoned_) writeOutOldest();
+}
+
+std::unique_ptr<PendingSimulation> DesignPipeline::startSimulation(const SimulationRequest& request) {
+    for (;;) {
+        auto simulation = std::make_unique<PendingSimulation>(request, exports_.simulationDirectory());
+        if (!simulation->lackedProcesses() || !simulationsRunning()) return simulation;
+        simulation.reset();
+        writeOutOldest();  // its child ends, which leaves room for this one
+        if (abandoned_) return nullptr;
+    }
+}
+
+bool DesignPipeline::simulationsRunning() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.simulation != nullptr; });
 }
 
 void DesignPipeline::writeOutOldest() {
-    Entry entry = std::move(entries_.front());
-    entries_.pop_front();
-    if (entry.simulation) {
-        exports_.recordSimulation(entry.design, entry.simulation->finish());
-        entry.failures += exports_.takeFailures();
+    Entry& oldest = entries_.front();
+    if (oldest.simulation) {
+        if (interruptions_.stopRequested && interruptions_.stopRequested()) return abandon();
+        std::optional<SimulationOutcome> outcome;
+        try {
+            outcome = oldest.simulation->finish(interruptions_.childWait);
+        } catch (...) {
+            abandon();
+            throw;
+        }
+        if (!outcome) return abandon();
+        exports_.recordSimulation(oldest.design, *outcome);
+        oldest.failures += exports_.takeFailures();
     }
+    const Entry entry = std::move(oldest);
+    entries_.pop_front();
     writeOut_(entry.design, entry.failures);
+}
+
+void DesignPipeline::abandon() {
+    abandoned_ = true;
+    entries_.clear();  // each child still running is killed and reaped
 }
 
 }  // namespace rectifier::engine

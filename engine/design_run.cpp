@@ -11,9 +11,9 @@ namespace rectifier::engine {
 
 namespace {
 
-// When the designs written so far go out to the reader: at once after a design that
-// took long (a simulation), so that a long sweep shows its progress and a signal that
-// ends it loses no finished design; after quick ones every few milliseconds, so that
+// When the designs written so far go out to the reader: at once after a simulated
+// design (the next may keep the sweep waiting for its child), so that a long sweep
+// shows its progress and a signal that ends it loses no finished design; after quick ones every few milliseconds, so that
 // a fast sweep into a pipe is not slowed by a write per design.
 class WriteOutPace {
 public:
@@ -35,7 +35,7 @@ void addDesigns(const DesignRequest& sweep, DesignPipeline& pipeline, CutoffSolv
     struct Stopped {};
     try {
         forEachDesignCase(sweep, [&](const DesignCase& designCase) {
-            if (stopRequested && stopRequested()) throw Stopped{};
+            if ((stopRequested && stopRequested()) || pipeline.abandoned()) throw Stopped{};
             pipeline.add(computeStreamedDesignCase(designCase, sweep.loads, solver));
         });
     } catch (const Stopped&) {
@@ -46,7 +46,7 @@ void addDesigns(const DesignRequest& sweep, DesignPipeline& pipeline, CutoffSolv
 }  // namespace
 
 int writeDesigns(const DesignRequest& sweep, DesignWriter& writer, ByteOutput& output, std::ostream& errors,
-                 OutputFiles& files, const std::function<bool()>& stopRequested) {
+                 OutputFiles& files, const SweepInterruptions& interruptions) {
     int status = 0;
     FastCutoffSolver solver;  // one serves the whole run
     DesignExports exports(sweep, errors, solver, files);
@@ -55,10 +55,11 @@ int writeDesigns(const DesignRequest& sweep, DesignWriter& writer, ByteOutput& o
                             [&](const ComputedDesign& design, const std::string& failures) {
                                 if (!design.error.empty()) status = 1;
                                 writer.write(design);
-                                if (pace.due() || !failures.empty()) output.flush();
+                                if (sweep.simulate || pace.due() || !failures.empty()) output.flush();
                                 errors << failures;
-                            });
-    addDesigns(sweep, pipeline, solver, stopRequested);
+                            },
+                            interruptions);
+    addDesigns(sweep, pipeline, solver, interruptions.stopRequested);
     pipeline.finish();
     writer.finish();
     output.flush();

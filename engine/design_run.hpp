@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 
+#include "engine/design_pipeline.hpp"
 #include "engine/design_request.hpp"
 #include "engine/design_writer.hpp"
 #include "engine/output_files.hpp"
@@ -16,8 +17,9 @@ namespace rectifier::engine {
 // lines of a design's failed exports go to `errors` after the design has reached the
 // reader. With --simulate, `sweep.jobs` designs are simulated at once. Returns 1 when
 // any design has an error or an export failed, else 0. Before each design
-// `stopRequested` may end the sweep: what was computed is written out and closed.
+// `interruptions` may end the sweep: what was computed is written out and closed,
+// and the simulations in flight are ended and not written.
 int writeDesigns(const DesignRequest& sweep, DesignWriter& writer, ByteOutput& output, std::ostream& errors,
-                 OutputFiles& files, const std::function<bool()>& stopRequested = {});
+                 OutputFiles& files, const SweepInterruptions& interruptions = {});
 
 }  // namespace rectifier::engine

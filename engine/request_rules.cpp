@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "arith/runtime_error.hpp"
 #include "engine/design_request.hpp"
+#include "engine/design_simulation.hpp"
 #include "engine/load_bounds.hpp"
 #include "engine/parts_catalogue.hpp"
 #include "engine/input_names.hpp"
@@ -26,6 +26,7 @@
 #include "design/answers.hpp"
 #include "design/load_point.hpp"
 #include "parts/capacitor_rules.hpp"
+#include "platform/process/processors.hpp"
 
 namespace rectifier::engine {
 
@@ -409,12 +410,12 @@ DesignRequest readDesignRequest(const RequestInput& options) {
 
 int simulationJobs(const DesignRequest& request) {
     if (request.jobs != 0) return request.jobs;
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 256U));
+    return std::clamp(platform::usableProcessorCount(), 1, 256);  // the affinity mask's, not the machine's
 }
 
 void requireSimulator(const DesignRequest& request) {
     if (!request.simulate) return;
-    const std::string whyNot = simulatorUnavailableReason();
+    const std::string whyNot = simulationUnavailableReason();
     if (!whyNot.empty()) throw RequestError((request.refine ? "--refine: " : "--simulate: ") + whyNot);
 }
 

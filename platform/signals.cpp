@@ -1,9 +1,12 @@
 #include "platform/signals.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/coverage_flush.hpp"
@@ -140,6 +143,19 @@ bool SignalWatch::terminatingCaught() const {
         if (caught[signal] != 0 && roleOf(signal) == SignalRole::Terminating) return true;
     }
     return false;
+}
+
+bool SignalWatch::caughtSoon(int signal, int withinMs) const {
+    if (!validSignal(signal) || roleOf(signal) != SignalRole::Terminating || !installed_.test(static_cast<std::size_t>(signal))) {
+        return false;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(withinMs);
+    for (;;) {
+        if (caught[signal] != 0) return true;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return false;
+        ::poll(nullptr, 0, static_cast<int>(std::min<long long>(left, 5)));  // the wake-up pipe stays for take()
+    }
 }
 
 void SignalWatch::stopProcess() {

@@ -51,6 +51,10 @@ public:
     // Whether a signal whose default action ends the program has been caught and not
     // yet taken: the handlers' flags alone are read, so a busy loop may ask often.
     bool terminatingCaught() const;
+    // Whether `signal`, one whose default action ends the program, has been caught,
+    // waiting up to `withinMs` for it: a child ended by a signal sent to the whole
+    // process group may be seen to end before the same signal reaches this process.
+    bool caughtSoon(int signal, int withinMs) const;
     // Stops the process as SIGTSTP does by default; returns once it is continued.
     void stopProcess();
     // Ends the process by `signal` with its default action, as if never caught.

@@ -4,13 +4,18 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <chrono>
+#include <csignal>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/design_exports.hpp"
 #include "engine/design_pipeline.hpp"
+#include "engine/design_simulation.hpp"
 #include "engine/output_files.hpp"
 #include "engine/design_record.hpp"
 #include "engine/printable_text.hpp"
@@ -245,19 +250,52 @@ std::string netlist(ModuleState& state, const py::handle& given, const py::kwarg
     return engine::designNetlist(withResults("netlist", oneDesign("netlist", values, state, environment))).text();
 }
 
+// Raises the exception of a signal's Python handler (KeyboardInterrupt for Ctrl-C), if
+// one has come; the interpreter runs the handlers in its main thread alone.
+void raiseSignalledException() {
+    const py::gil_scoped_acquire held;
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+}
+
+// The wait for a simulation with the interpreter's lock released, so that its other
+// threads run (and simulate) meanwhile, and a Ctrl-C answered within a tenth of a
+// second: the child is ended, and the caller gets KeyboardInterrupt.
+platform::ChildWait interpreterWait() {
+    platform::ChildWait wait;
+    wait.meanwhileMs = 50;
+    wait.meanwhile = raiseSignalledException;
+    // A child ended by the Ctrl-C that its process group was sent: the interpreter's
+    // own SIGINT follows within moments, if it has not come already.
+    wait.endsProgram = [](int signal) {
+        if (signal != SIGINT) return false;
+        for (int look = 0; look < 10; ++look) {
+            raiseSignalledException();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    return wait;
+}
+
 py::dict simulate(ModuleState& state, const py::handle& given, const py::kwargs& parts) {
     engine::RequestInput values = requestInputOfDesign("simulate", given);
     takeBenchKeywords(values, "simulate", parts);
     ModelEnvironment environment;
     engine::ComputedDesign design = oneDesign("simulate", values, state, environment);
     const SimulationRequest request = engine::simulationRequestOf(withResults("simulate", design));
-    if (const std::string whyNot = simulatorUnavailableReason(); !whyNot.empty()) {
-        throw std::runtime_error("simulate(): " + whyNot);
+    std::optional<SimulationOutcome> outcome;
+    {
+        const py::gil_scoped_release othersRun;
+        if (const std::string whyNot = engine::simulationUnavailableReason(); !whyNot.empty()) {
+            const py::gil_scoped_acquire held;
+            throw std::runtime_error("simulate(): " + whyNot);
+        }
+        const engine::SimulationFolder folder;
+        outcome = engine::simulateDesign(request, folder, interpreterWait());
     }
-    const PrivateDirectory directory;
-    const SimulationOutcome outcome = simulateDesign(request, directory);
-    if (!outcome.simulation) throw std::runtime_error("simulate(): " + engine::printableText(outcome.error));
-    design.simulated = outcome.simulation;
+    if (!outcome) throw std::runtime_error("simulate(): the simulation was ended");
+    if (!outcome->simulation) throw std::runtime_error("simulate(): " + engine::printableText(outcome->error));
+    design.simulated = outcome->simulation;
     return state.dicts.of(design, true, false);
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 // The simulation of a design in ngspice through its shared library (libngspice),
-// loaded in a child process of its own for every design: the steady state at the
-// rated load, switch-on and the ends of the mains tolerance, each run bounded in
-// simulated cycles and the whole design in wall time.
+// loaded in the process that runs it (a child process of its own for every design,
+// which the engine starts): the steady state at the rated load, switch-on and the
+// ends of the mains tolerance, each run bounded in simulated cycles and the whole
+// design in processor time.
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "simulation/isolated_run.hpp"
 #include "simulation/netlist.hpp"
 
 namespace rectifier {
@@ -54,7 +53,7 @@ struct SimulationOutcome {
     std::string error;  // why there is none: ngspice's own error lines, or what failed
 };
 
-// The bounds of a simulation: simulated cycles of one run, wall time of a design.
+// The bounds of a simulation: simulated cycles of one run, processor time of a design.
 inline constexpr int maximumRunCycles = 1000;
 inline constexpr std::chrono::milliseconds designTimeLimit{20'000};
 
@@ -80,20 +79,13 @@ std::string simulatorUnavailableReason();
 // Every run of the design in this process: what the child process of a design does.
 SimulationOutcome runDesignSimulation(const SimulationRequest& request);
 
-// A design's simulation under way in its child process.
-class PendingSimulation {
-public:
-    PendingSimulation(const SimulationRequest& request, const PrivateDirectory& directory,
-                      std::chrono::milliseconds timeLimit = designTimeLimit);
-    // Waits for the child and reads its answer.
-    SimulationOutcome finish();
-
-private:
-    std::unique_ptr<IsolatedRun> run_;
-};
-
-// One design simulated in its child process, waited for.
-SimulationOutcome simulateDesign(const SimulationRequest& request, const PrivateDirectory& directory);
+// The files a simulation's folder holds, each empty: the simulator's start-up files
+// (the user's .spiceinit, read from the working folder before the home one, and the
+// installed spinit, read from SPICE_SCRIPTS, which only loads code models that the
+// netlists do not use), so that none of the user's or the system's runs.
+inline constexpr const char* emptyStartupFiles[] = {".spiceinit", "spinit"};
+// The environment variables that name the folder the simulation runs in.
+inline constexpr const char* startupFolderVariables[] = {"HOME", "SPICE_SCRIPTS"};
 
 // The outcome as the child sends it, and back.
 std::string encodeOutcome(const SimulationOutcome& outcome);

@@ -1,11 +1,11 @@
-// The designs on the bench in ngspice: they run, and the simulated figures stay as close
-// to the computed ones as measured when the method was checked (doc/validation.md).
+// The designs on the bench in ngspice, run in the test's own process: they run, and the
+// simulated figures stay as close to the computed ones as measured when the method was
+// checked (doc/validation.md).
 
 #include "simulation/simulator.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,8 +75,7 @@ class CheckedDesignTest : public SimulationTest, public ::testing::WithParamInte
 TEST_P(CheckedDesignTest, SimulatedFiguresStayWithinTheMeasuredDifferences) {
     const CheckedDesign& checked = GetParam();
     const SimulationCase design = caseOf(checked);
-    const PrivateDirectory directory;
-    const SimulationOutcome outcome = simulateDesign({.design = design}, directory);
+    const SimulationOutcome outcome = runDesignSimulation({.design = design});
     ASSERT_TRUE(outcome.simulation) << outcome.error;
     const SimulatedFigures& simulated = outcome.simulation->figures;
     const DesignResult& computed = design.result;
@@ -125,8 +124,7 @@ TEST_F(SimulationTest, APublishedDiodeModelGivesItsOwnFigures) {
     design.parts = {.diode = readDiodeChoice("IS=7.03n N=1.81 RS=0.034").choice.value(),
                     .leakageInductance = 0,
                     .equivalentSeriesResistance = 0};
-    const PrivateDirectory directory;
-    const SimulationOutcome outcome = simulateDesign({.design = design}, directory);
+    const SimulationOutcome outcome = runDesignSimulation({.design = design});
     ASSERT_TRUE(outcome.simulation) << outcome.error;
     const SimulatedFigures& s = outcome.simulation->figures;
     const std::pair<double, double> figures[] = {{s.outputVoltage, 11.97},  {s.ripplePeakToPeak, 0.952},
@@ -151,26 +149,13 @@ TEST_F(SimulationTest, NetlistFilesRunInNgspiceBatchMode) {
     }
 }
 
-// The simulation runs in a child process: ngspice's arithmetic leaves no flag and no
-// mode behind in the caller's floating-point environment.
-TEST_F(SimulationTest, FloatingPointEnvironmentIsKept) {
-    const SimulationCase design = caseOf(unmeasured("half-wave", RectifierKind::HalfWave));
-    const PrivateDirectory directory;
-    resetArithmeticFaults();
-    std::feclearexcept(FE_ALL_EXCEPT);
-    ASSERT_TRUE(simulateDesign({.design = design}, directory).simulation);
-    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
-    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
-}
-
 // Switch-on and the ends of the mains tolerance of the 12 V bridge: the surge lies
 // between the steady diode peak and the crest of high mains over the winding's own
 // resistance, and is higher without leakage inductance; low mains give less than
 // nominal, high mains without load more, and less than the crest.
 TEST_F(SimulationTest, SwitchOnAndMainsRunsLieWhereTheCircuitPutsThem) {
     SimulationCase design = caseOf(unmeasured("bridge", RectifierKind::Bridge));
-    const PrivateDirectory directory;
-    const SimulationOutcome outcome = simulateDesign({.design = design, .mainsTolerance = 0.1}, directory);
+    const SimulationOutcome outcome = runDesignSimulation({.design = design, .mainsTolerance = 0.1});
     ASSERT_TRUE(outcome.simulation) << outcome.error;
     const DesignSimulation& s = *outcome.simulation;
     const double highCrest = std::sqrt(2.0) * 1.1 * design.result.windingVoltage;
@@ -180,7 +165,7 @@ TEST_F(SimulationTest, SwitchOnAndMainsRunsLieWhereTheCircuitPutsThem) {
     EXPECT_GT(s.highLineNoLoadVoltage, s.figures.outputVoltage);
     EXPECT_LT(s.highLineNoLoadVoltage, highCrest);
     design.parts.leakageInductance = 0;
-    const SimulationOutcome withoutLeakage = simulateDesign({.design = design, .mainsTolerance = 0.1}, directory);
+    const SimulationOutcome withoutLeakage = runDesignSimulation({.design = design, .mainsTolerance = 0.1});
     ASSERT_TRUE(withoutLeakage.simulation) << withoutLeakage.error;
     EXPECT_GT(withoutLeakage.simulation->surgeCurrent, 1.1 * s.surgeCurrent);
 }
@@ -200,12 +185,11 @@ std::optional<double> batchMeasurement(const std::string& log, const std::string
 // runs, and the refined surge and high-mains output are the refined design's own.
 TEST_F(SimulationTest, TheRefinedNetlistAtTheLowestCapacitorMeetsU0AndTheRipple) {
     const bool batch = std::system("command -v ngspice >/dev/null 2>&1") == 0;
-    const PrivateDirectory directory;
     for (const RectifierKind kind : {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap,
                                      RectifierKind::Bridge, RectifierKind::Doubler}) {
         const CheckedDesign checked = unmeasured("refined", kind);
         SimulationCase design = caseOf(checked);
-        const SimulationOutcome outcome = simulateDesign({.design = design, .refine = true}, directory);
+        const SimulationOutcome outcome = runDesignSimulation({.design = design, .refine = true});
         ASSERT_TRUE(outcome.simulation) << static_cast<int>(kind) << ": " << outcome.error;
         ASSERT_TRUE(outcome.simulation->refinement) << static_cast<int>(kind) << ": "
                                                     << outcome.simulation->refinementError;

@@ -1,11 +1,10 @@
-// A design's simulation in a child process, and its outcome through the pipe: the
-// figures as the shortest decimals that read back as the same doubles.
+// A design's simulation outcome as bytes, for the process that runs it to send back:
+// the figures as the shortest decimals that read back as the same doubles.
 
 #include <charconv>
 #include <string_view>
 #include <vector>
 
-#include "arith/preserved_floating_point.hpp"
 #include "simulation/simulator.hpp"
 
 namespace rectifier {
@@ -99,23 +98,6 @@ SimulationOutcome decodeOutcome(const std::string& bytes) {
         return failed("the simulation's answer is too long");
     }
     return {.simulation = simulation, .error = {}};
-}
-
-PendingSimulation::PendingSimulation(const SimulationRequest& request, const PrivateDirectory& directory,
-                                     std::chrono::milliseconds timeLimit)
-    : run_(std::make_unique<IsolatedRun>([request] { return encodeOutcome(runDesignSimulation(request)); },
-                                         directory, timeLimit)) {}
-
-SimulationOutcome PendingSimulation::finish() {
-    // Reading the figures back rounds (an inexact flag), which the design arithmetic
-    // of the caller must not see.
-    const PreservedFloatingPoint callers;
-    IsolatedOutcome outcome = run_->finish();
-    return outcome.answer ? decodeOutcome(*outcome.answer) : failed(outcome.failure);
-}
-
-SimulationOutcome simulateDesign(const SimulationRequest& request, const PrivateDirectory& directory) {
-    return PendingSimulation(request, directory).finish();
 }
 
 }  // namespace rectifier
