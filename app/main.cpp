@@ -1,9 +1,12 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 #include "app/command_line_entry.hpp"
 #include "app/entry.hpp"
+#include "platform/signals.hpp"
 #include "platform/standard_streams.hpp"
 #include "platform/terminal_choice.hpp"
 #include "platform/terminal_session.hpp"
@@ -27,6 +30,10 @@ int main(int argc, char** argv) {
     // Before anything is opened: a closed standard stream must not be given the
     // number of a pipe or a file that the program then writes as its output.
     rectifier::platform::holdClosedStandardStreams();
+    // Output to a file grown to the size limit (ulimit -f) is a failed write, told in
+    // one line and status 1, not a death by SIGXFSZ; a terminal has no such limit,
+    // and the dialogue drawn on one ends by the signal as by any other.
+    if (argc > 1 || ::isatty(STDOUT_FILENO) != 1) rectifier::platform::ignoreFileSizeLimit();
     // With arguments the program is a command; without, the dialogue as ever.
     if (argc > 1) return rectifier::runCommandLineMode(argc, argv);
     const auto session = startSession();

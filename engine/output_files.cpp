@@ -31,7 +31,10 @@ void requireApart(const NamedOutput& first, const NamedOutput& second) {
 
 std::string DiskFiles::write(const std::string& path, const std::string& text) {
     const auto opened = opened_.find(path);
-    if (opened == opened_.end()) return platform::replaceFile(path, text);
+    if (opened == opened_.end()) {
+        stale_.removeBeside(path);
+        return platform::replaceFile(path, text);
+    }
     const std::unique_ptr<platform::ReplacedFile> file = std::move(opened->second);
     opened_.erase(opened);
     file->write(text);
@@ -39,6 +42,7 @@ std::string DiskFiles::write(const std::string& path, const std::string& text) {
 }
 
 std::string DiskFiles::open(const std::string& path) {
+    stale_.removeBeside(path);
     auto file = std::make_unique<platform::ReplacedFile>(path);
     std::string failure = file->failure();
     if (failure.empty()) opened_[path] = std::move(file);
@@ -53,20 +57,35 @@ std::optional<std::string> DiskFiles::standardOutputKey() {
     return keyOf(platform::regularFileIdentity(STDOUT_FILENO));
 }
 
+std::optional<std::string> DiskFiles::standardErrorKey() {
+    return keyOf(platform::regularFileIdentity(STDERR_FILENO));
+}
+
+std::string DiskFiles::specialKind(const std::string& path) { return platform::specialFileKind(path); }
+
 void requireDistinctOutputs(const DesignRequest& sweep, OutputFiles& files) {
+    // Standard output and standard error may share a file (2>&1): both append to it.
     const NamedOutput output{files.standardOutputKey(), "standard output"};
+    const NamedOutput error{files.standardErrorKey(), "standard error"};
     NamedOutput plot{};
     if (!sweep.plotFile.empty()) {
         plot = {files.fileKey(sweep.plotFile), "--plot " + sweep.plotFile};
         requireApart(plot, output);
+        requireApart(plot, error);
     }
-    if (sweep.spiceFile.empty() || (!plot.key && !output.key)) return;
+    if (sweep.spiceFile.empty()) return;
     const std::size_t count = designCount(sweep);
+    if (const std::string kind = files.specialKind(sweep.spiceFile); count > 1 && !kind.empty()) {
+        throw RequestError("--spice " + sweep.spiceFile + ": a " + kind + "; the netlists of a sweep are files " +
+                           "numbered after a file's name (FILE-1.cir, FILE-2.cir, ...)");
+    }
+    if (!plot.key && !output.key && !error.key) return;
     for (std::size_t number = 1; number <= count; ++number) {
         const std::string path = netlistPath(sweep.spiceFile, number, count);
         const NamedOutput netlist{files.fileKey(path), "--spice " + path};
         requireApart(plot, netlist);
         requireApart(netlist, output);
+        requireApart(netlist, error);
     }
 }
 

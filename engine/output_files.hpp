@@ -28,10 +28,15 @@ public:
     virtual std::optional<std::string> fileKey(const std::string& path) { return path; }
     // The key of the file standard output writes, when it is such a file.
     virtual std::optional<std::string> standardOutputKey() { return std::nullopt; }
+    // The same for standard error, whose lines a file replaced whole would lose.
+    virtual std::optional<std::string> standardErrorKey() { return std::nullopt; }
+    // What `path` names when it is not a file that numbered names can go beside
+    // ("folder", "device", "FIFO", "socket"), or nothing.
+    virtual std::string specialKind(const std::string& /*path*/) { return {}; }
 };
 
 // The files of the file system, each replaced whole: a failed write leaves the old
-// file as it was. A symbolic link is followed to its file. A file opened and never
+// file as it was, and the temporary files a killed run left beside it are removed. A symbolic link is followed to its file. A file opened and never
 // written is left as it was.
 class DiskFiles final : public OutputFiles {
 public:
@@ -39,13 +44,18 @@ public:
     std::string open(const std::string& path) override;
     std::optional<std::string> fileKey(const std::string& path) override;
     std::optional<std::string> standardOutputKey() override;
+    std::optional<std::string> standardErrorKey() override;
+    std::string specialKind(const std::string& path) override;
 
 private:
     std::map<std::string, std::unique_ptr<platform::ReplacedFile>> opened_;  // by path, until written
+    platform::StaleTemporaries stale_;  // what killed runs left beside the files written
 };
 
-// Raises RequestError when two outputs of `sweep` (the plot, a netlist, standard output)
-// would write the same file, through the same path or another.
+// Raises RequestError when two outputs of `sweep` (the plot, a netlist, standard
+// output, standard error) would write the same file, through the same path or another,
+// and when the netlists of a sweep of several designs are to be numbered beside a
+// name that is not a file's (a folder, a device).
 void requireDistinctOutputs(const DesignRequest& sweep, OutputFiles& files);
 
 }  // namespace rectifier::engine

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -40,11 +41,26 @@ using rectifier::test_support::require;
 // short one does not, and would only slow the search.
 constexpr std::size_t largestRun = 2000;
 
+// Standard output and standard error go to files of these names; a name that starts
+// with "dev" is a device, one that ends in '/' a folder.
+constexpr std::string_view standardOutputFile = "out.json";
+constexpr std::string_view standardErrorFile = "err.log";
+
 class MemoryFiles final : public OutputFiles {
 public:
     std::string write(const std::string& path, const std::string& text) override {
         files[path] = text;
         return {};
+    }
+    std::optional<std::string> fileKey(const std::string& path) override {
+        if (!specialKind(path).empty()) return std::nullopt;
+        return path;
+    }
+    std::optional<std::string> standardOutputKey() override { return std::string(standardOutputFile); }
+    std::optional<std::string> standardErrorKey() override { return std::string(standardErrorFile); }
+    std::string specialKind(const std::string& path) override {
+        if (path.ends_with('/')) return "folder";
+        return path.starts_with("dev") ? "device" : "";
     }
     std::map<std::string, std::string> files;
 };
@@ -130,7 +146,11 @@ void requireOutputs(const std::vector<std::string>& arguments, const std::string
     if (format == OutputFormat::Csv) requireWholeCsv(output);
     if (format == OutputFormat::Json) require(nlohmann::json::accept(output));
     if (format == OutputFormat::Text) requirePrintable(output, "\n");
+    // Netlists numbered beside a device or inside a folder were refused.
+    const std::string& spice = commandLine.design.spiceFile;
+    const bool special = !spice.empty() && !MemoryFiles().specialKind(spice).empty();
     for (const auto& [path, text] : files.files) {
+        require(!special || path == spice || path == commandLine.design.plotFile);
         if (path == commandLine.design.plotFile) {
             require(test_support::isWellFormedXml(text));
         } else {
@@ -200,6 +220,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     requirePrintable(told, "\n");
+    // No file written is one that standard output or standard error appends to.
+    for (const auto& [path, text] : files.files) require(path != standardOutputFile && path != standardErrorFile);
     requireOutputs(arguments, output.bytes, files);
     resetArithmeticFaults();
     requireBothSolversAgree(arguments);

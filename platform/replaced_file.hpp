@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,19 @@ private:
 // nothing.
 std::string replaceFile(const std::string& path, std::string_view bytes);
 
+// The temporary files that a program killed while it replaced a file (by SIGKILL, which
+// leaves it no time to remove them) left beside it: ".NAME.PID-N.tmp", this user's,
+// whose process is gone. Each folder is read once.
+class StaleTemporaries {
+public:
+    // Removes those left beside the file at `path` (a link followed to its file).
+    void removeBeside(const std::string& path);
+
+private:
+    // By folder, the stale temporaries found there, each under its file's name.
+    std::map<std::string, std::multimap<std::string, std::string>> byFolder_;
+};
+
 // What a path names, for telling outputs that would write the same file: the file
 // itself (device and inode) when it exists, else its folder's and its name.
 struct FileIdentity {
@@ -58,6 +72,11 @@ struct FileIdentity {
 // nothing for a file written in place (a device, a FIFO), which outputs may share,
 // and for a path that cannot be written at all.
 std::optional<FileIdentity> replacedFileIdentity(const std::string& path);
+
+// What `path` names when it is there and not a regular file, links followed:
+// "folder" (a name ending in '/' too), "device", "FIFO" or "socket"; empty for a
+// regular file or one not yet there.
+std::string specialFileKind(const std::string& path);
 
 // The identity of the regular file open at `fd`, if it is one.
 std::optional<FileIdentity> regularFileIdentity(int fd);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
@@ -65,6 +66,28 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "Bad file descriptor"}),
     test_support::CaseName{});
+
+// A file that reaches the file size limit (ulimit -f) is a failed write, as in the
+// command line, not a death by SIGXFSZ.
+TEST(FileSizeLimit, IsNamedInOneLineWithStatusOne) {
+    const std::string output = scratchPath("output_errors_limited.out");
+    const std::string input = sessionWithLoadRows(20000);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit small = limit;
+    small.rlim_cur = 4096;  // far less than 20,000 load rows
+    static std::string path;
+    path = output;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);  // the program takes it over
+    const Spawned child = spawnProgram(input, [](posix_spawn_file_actions_t* actions, int) {
+        posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    });
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    ASSERT_GT(child.pid, 0);
+    const Ended ended = waitForEnd(child);
+    EXPECT_EQ(ended.exitStatus, 1);
+    EXPECT_EQ(ended.standardError, "rectifier: cannot write to standard output: File too large\n");
+}
 
 TEST(ClosedPipe, AReaderThatLeavesEndsTheProgramQuietlyWithStatusZero) {
     // Far more output than the pipe and the program's buffer hold, so that writes

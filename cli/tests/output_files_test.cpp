@@ -1,10 +1,12 @@
-// The files the command line writes: two outputs that would write one file are a
-// usage error, and a write that fails (here at the file size limit) leaves the old
+// The files the command line writes: two outputs that would write one file (standard
+// error among them), and a sweep's netlists numbered beside a name that is not a
+// file's, are usage errors, and a write that fails (here at the file size limit) leaves the old
 // file whole and is told in one line, with status 1.
 
 #include "engine/output_files.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -38,6 +40,10 @@ std::string scratchFolder(const char* name) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
+}
+
+std::ptrdiff_t entriesOf(const std::string& folder) {
+    return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
 }
 
 struct SameFile {
@@ -83,6 +89,81 @@ TEST(SameFileTest, DistinctFilesAndSharedDevicesAreWritten) {
     EXPECT_EQ(runCommand(bridgeDesign({"--plot", "/dev/null", "--spice", "/dev/null"})).status, 0);
 }
 
+// A sweep's netlists are numbered beside the name given: a name that is not a file's
+// would put them beside a device (/dev/null-1) or inside a folder (outd/-1).
+struct UnnumberableName {
+    const char* name;
+    const char* spice;  // in the scratch folder, which holds a FIFO and a folder
+    const char* kind;
+};
+
+class UnnumberableNetlistName : public ::testing::TestWithParam<UnnumberableName> {};
+
+TEST_P(UnnumberableNetlistName, IsAUsageErrorBeforeAnything) {
+    const std::string folder = scratchFolder("unnumberable");
+    ASSERT_EQ(::mkfifo((folder + "/fifo").c_str(), 0600), 0);
+    fs::create_directories(folder + "/outd");
+    const fs::path caller = fs::current_path();
+    fs::current_path(folder);
+    const CommandRun run = runCommand(bridgeDesign({"--spice", GetParam().spice}, "12,24"));
+    fs::current_path(caller);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, std::string("rectifier: --spice ") + GetParam().spice + ": a " + GetParam().kind +
+                              "; the netlists of a sweep are files numbered after a file's name "
+                              "(FILE-1.cir, FILE-2.cir, ...)\n");
+    EXPECT_EQ(entriesOf(folder), 2);
+    EXPECT_EQ(entriesOf(folder + "/outd"), 0);
+    if (std::string(GetParam().kind) == "device") {
+        EXPECT_EQ(runCommand(bridgeDesign({"--spice", GetParam().spice})).status, 0)
+            << "one design's netlist goes to the device";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnnumberableNetlistName,
+                         ::testing::Values(UnnumberableName{"Device", "/dev/null", "device"},
+                                           UnnumberableName{"Fifo", "fifo", "FIFO"},
+                                           UnnumberableName{"Folder", "outd", "folder"},
+                                           UnnumberableName{"TrailingSlash", "outd/", "folder"}),
+                         test_support::CaseName{});
+
+// `command` (the program's path first, then the shell's words) in the scratch folder
+// `folder`: its exit status and what it wrote to standard output.
+struct ShellRun {
+    int status = -1;
+    std::string output;
+};
+
+ShellRun runInShell(const std::string& folder, const std::string& command) {
+    const std::string outputPath = folder + "/shell-output";
+    const std::string line = "cd '" + folder + "' && '" + test_support::programPath() + "' " + command;
+    const int wait = std::system(("(" + line + ") >'" + outputPath + "'").c_str());
+    return {WIFSIGNALED(wait) ? 128 + WTERMSIG(wait) : WEXITSTATUS(wait), test_support::fileBytes(outputPath)};
+}
+
+// A file replaced whole would lose the lines standard error appended to it.
+TEST(SameFileTest, StandardErrorIsOneOfTheOutputs) {
+    const std::string folder = scratchFolder("standard-error-output");
+    const std::string design = "design -c bridge -U 12,24 -I 1 -k SHL -p 5 ";
+    EXPECT_EQ(runInShell(folder, design + "--plot log.svg 2>log.svg").status, 2);
+    EXPECT_EQ(test_support::fileBytes(folder + "/log.svg"),
+              "rectifier: --plot log.svg and standard error: the same file\n");
+    EXPECT_EQ(runInShell(folder, design + "--spice n.cir 2>n-2.cir").status, 2);
+    EXPECT_EQ(test_support::fileBytes(folder + "/n-2.cir"),
+              "rectifier: --spice n-2.cir and standard error: the same file\n");
+    // Standard output and standard error may share their file.
+    EXPECT_EQ(runInShell(folder, design + "--plot p.svg >both 2>&1").status, 0);
+}
+
+// /dev/stdout into a pipe is a link to a descriptor with no path, not a dangling link.
+TEST(DiskFiles, APlotToStandardOutputInAPipeIsWritten) {
+    const std::string folder = scratchFolder("plot-to-pipe");
+    const ShellRun run = runInShell(folder, "design -c bridge -U 12 -I 1 -k SHL -p 5 -o json --plot /dev/stdout | cat");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("<svg"), std::string::npos);
+    EXPECT_NE(run.output.find("</svg>"), std::string::npos);
+}
+
 // `rectifier ARGUMENTS`, standard output to `output`, under a file size limit of one
 // block of 512 bytes; its exit status (128 + the signal for a death by signal) and
 // standard error.
@@ -109,10 +190,6 @@ TEST(FileSizeLimit, APlotBeyondItLeavesTheOldFileAndIsOneLine) {
     EXPECT_EQ(run.errors, "rectifier: cannot write " + plot + ": File too large\n");
     EXPECT_EQ(test_support::fileBytes(plot), "old picture");
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(plot).parent_path()), fs::directory_iterator()), 1);
-}
-
-std::ptrdiff_t entriesOf(const std::string& folder) {
-    return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
 }
 
 TEST(DiskFiles, AnOpenedFileTakesItsWriteAndOneNeverWrittenStaysAsItWas) {

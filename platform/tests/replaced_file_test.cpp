@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -103,6 +104,30 @@ TEST_F(ReplacedFileTest, OneFileThroughDifferentPathsHasOneIdentity) {
     const int fd = ::open(path("a.svg").c_str(), O_RDONLY);
     EXPECT_EQ(regularFileIdentity(fd), a);
     ::close(fd);
+}
+
+// What a run killed by SIGKILL left beside the file is removed when the file is next
+// written; what may be another's (a live process's, another file's) stays.
+TEST_F(ReplacedFileTest, TemporariesLeftByAKilledRunAreRemovedBesideTheirFile) {
+    const pid_t gone = ::fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string alive = std::to_string(::getppid());
+    for (const std::string& name : {".p.svg." + dead + "-1.tmp", ".p.svg." + dead + "-7.tmp", ".p.svg." + alive + "-1.tmp",
+                                    ".q.svg." + dead + "-1.tmp", std::string(".p.svg.x-1.tmp")}) {
+        put(path(name), "partly written");
+    }
+    StaleTemporaries stale;
+    stale.removeBeside(path("p.svg"));
+    EXPECT_FALSE(fs::exists(path(".p.svg." + dead + "-1.tmp")));
+    EXPECT_FALSE(fs::exists(path(".p.svg." + dead + "-7.tmp")));
+    EXPECT_TRUE(fs::exists(path(".p.svg." + alive + "-1.tmp")));
+    EXPECT_TRUE(fs::exists(path(".q.svg." + dead + "-1.tmp")));
+    EXPECT_TRUE(fs::exists(path(".p.svg.x-1.tmp")));
+    stale.removeBeside(path("q.svg"));  // the folder read once serves its other files
+    EXPECT_FALSE(fs::exists(path(".q.svg." + dead + "-1.tmp")));
 }
 
 }  // namespace
