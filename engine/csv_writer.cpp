@@ -33,17 +33,16 @@ void appendField(std::string& row, std::string_view text) {
     row += '"';
 }
 
-std::string fieldText(const FieldValue& value) {
-    if (const auto* number = std::get_if<Single>(&value)) return shortestText(*number);
-    if (const auto* text = std::get_if<std::string_view>(&value)) return std::string(*text);
-    return {};
-}
-
-// Appends a field, a comma before each but the row's first.
+// Appends a field, a comma before each but the row's first. A number's text has no
+// character that wants quotes: it goes straight into the row.
 void appendValue(std::string& row, const FieldValue& value, bool& first) {
     if (!first) row += ',';
     first = false;
-    appendField(row, fieldText(value));
+    if (const auto* number = std::get_if<Single>(&value)) {
+        appendShortestText(row, *number);
+    } else if (const auto* text = std::get_if<std::string_view>(&value)) {
+        appendField(row, *text);
+    }
 }
 
 class CsvWriter final : public DesignWriter {

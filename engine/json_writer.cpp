@@ -1,6 +1,7 @@
 // JSON: an array with one object per design, one design a line, written directly as
 // it is computed. Every number is the shortest text that reads back as its Single.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ constexpr std::size_t chunkBytes = 64 * 1024;
 
 void appendValue(std::string& text, const FieldValue& value) {
     if (const auto* number = std::get_if<Single>(&value)) {
-        text += shortestText(*number);
+        appendShortestText(text, *number);
     } else if (const auto* name = std::get_if<std::string_view>(&value)) {
         appendJsonString(text, *name);
     } else {
@@ -41,6 +42,47 @@ void appendMembers(std::string& text, const FieldRecord& record) {
     }
 }
 
+// `"key":` of each of `keys`, escaped once for every design the writer writes.
+template <typename Keys>
+std::vector<std::string> escapedKeys(const Keys& keys) {
+    std::vector<std::string> escaped;
+    for (const std::string_view key : keys) {
+        std::string text;
+        appendJsonString(text, key);
+        escaped.push_back(text + ':');
+    }
+    return escaped;
+}
+
+// The members of `record`, whose keys are `keys` in their order, escaped.
+void appendMembers(std::string& text, const FieldRecord& record, const std::vector<std::string>& keys) {
+    for (std::size_t k = 0; k < record.size(); ++k) {
+        if (text.back() != '{') text += ',';
+        text += keys[k];
+        appendValue(text, record[k].value);
+    }
+}
+
+// The keys of a design's record (designRecordWithoutLoad) and of a load point's.
+std::vector<std::string_view> designKeys(bool simulated, bool refined) {
+    std::vector<std::string_view> keys;
+    for (const Figure& figure : designFigures()) {
+        if (recordHas(figure, simulated, refined)) keys.push_back(figure.key);
+    }
+    return keys;
+}
+
+std::vector<std::string_view> loadKeys() {
+    std::vector<std::string_view> keys;
+    for (const LoadFigure& figure : loadFigures()) keys.push_back(figure.key);
+    return keys;
+}
+
+struct EscapedKeys {
+    std::vector<std::string> design;
+    std::vector<std::string> load;
+};
+
 void appendWarnings(std::string& text, std::string_view key, const std::vector<std::string>& warnings) {
     appendKey(text, key);
     text += '[';
@@ -53,10 +95,15 @@ void appendWarnings(std::string& text, std::string_view key, const std::vector<s
 
 // The design's line, handed to `output` in pieces of about `chunkBytes` as its load
 // points are computed, so that a design of a million points is never held whole.
-void writeDesign(ByteOutput& output, std::string& text, const ComputedDesign& design, bool simulated, bool refined) {
+void writeDesign(ByteOutput& output, std::string& text, const ComputedDesign& design, bool simulated, bool refined,
+                 const EscapedKeys& keys) {
     const DesignRecord record = designRecordWithoutLoad(design, simulated, refined);
     text += '{';
-    appendMembers(text, record.fields);
+    if (record.fields.size() == keys.design.size()) {
+        appendMembers(text, record.fields, keys.design);
+    } else {
+        appendMembers(text, record.fields);  // not reached: the record has the figures' keys
+    }
     if (record.warnings) appendWarnings(text, warningsKey, *record.warnings);
     if (record.parts) {
         appendKey(text, partsKey);
@@ -75,7 +122,12 @@ void writeDesign(ByteOutput& output, std::string& text, const ComputedDesign& de
     forEachLoadRow(design, [&](const LoadRow& row) {
         text += firstPoint ? "{" : ",{";
         firstPoint = false;
-        appendMembers(text, loadRecord(row));
+        const std::span<const LoadFigure> figures = loadFigures();
+        for (std::size_t k = 0; k < figures.size(); ++k) {
+            if (k > 0) text += ',';
+            text += keys.load[k];
+            appendValue(text, fieldValueOf(figures[k].read(row)));
+        }
         text += '}';
         if (text.size() >= chunkBytes) {
             output.write(text);
@@ -92,12 +144,13 @@ void writeDesign(ByteOutput& output, std::string& text, const ComputedDesign& de
 class JsonWriter final : public DesignWriter {
 public:
     JsonWriter(ByteOutput& output, bool simulated, bool refined)
-        : output_(output), simulated_(simulated), refined_(refined) {}
+        : output_(output), simulated_(simulated), refined_(refined),
+          keys_{escapedKeys(designKeys(simulated, refined)), escapedKeys(loadKeys())} {}
 
     void write(const ComputedDesign& design) override {
         std::string line = first_ ? "[\n" : ",\n";
         first_ = false;
-        writeDesign(output_, line, design, simulated_, refined_);
+        writeDesign(output_, line, design, simulated_, refined_, keys_);
     }
 
     void finish() override { output_.write(first_ ? "[]\n" : "\n]\n"); }
@@ -106,6 +159,7 @@ private:
     ByteOutput& output_;
     bool simulated_;
     bool refined_;
+    EscapedKeys keys_;
     bool first_ = true;
 };
 

@@ -7,10 +7,18 @@
 
 namespace rectifier::engine {
 
+// The C++ library's shortest form (Ryu), exact by its definition: the shortest
+// decimal that reads back as the same float.
+void appendShortestText(std::string& text, Single value) {
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, result.ptr);
+}
+
 std::string shortestText(Single value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return {text, result.ptr};
+    std::string text;
+    appendShortestText(text, value);
+    return text;
 }
 
 std::string readBackText(Single value) {

@@ -9,6 +9,9 @@ namespace rectifier::engine {
 
 // "0.93246055", "1e-05", "50": never rounded for show.
 std::string shortestText(Single value);
+// The same appended to `text`, with no string of its own: what a writer of a million
+// numbers calls.
+void appendShortestText(std::string& text, Single value);
 
 }  // namespace rectifier::engine
 

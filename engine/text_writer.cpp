@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <span>
 #include <vector>
@@ -26,27 +27,37 @@ namespace {
 
 constexpr std::size_t chunkBytes = 64 * 1024;
 
-std::string padded(std::string text, std::size_t width) {
-    // Counted in characters: the labels and units are ASCII but for µ and Ω (two bytes each).
+// `text` appended to `out` with blanks after it up to `width` characters, and at least
+// `leastBlanks` of them. Counted in characters: the labels and units are ASCII but for
+// µ and Ω (two bytes each).
+void appendPadded(std::string& out, std::string_view text, std::size_t width, std::size_t leastBlanks = 0) {
     std::size_t characters = 0;
     for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    if (characters < width) text.append(width - characters, ' ');
-    return text;
+    out += text;
+    out.append(std::max(leastBlanks, width > characters ? width - characters : 0), ' ');
+}
+
+std::string padded(std::string_view text, std::size_t width) {
+    std::string out;
+    appendPadded(out, text, width);
+    return out;
 }
 
 // The longest fixed label, "capacitor ripple current (each of 2)", and two blanks.
 constexpr std::size_t labelWidth = 38;
 
-// A label in its column, and at least two blanks after one that outgrows it (a long
-// mains tolerance or rated current in the label), so that it never runs into its value.
-std::string labelColumn(const std::string& label) { return padded(label + "  ", labelWidth); }
-
 class Block {
 public:
     explicit Block(int digits) : digits_(digits) {}
 
-    void line(const std::string& label, const std::string& value) {
-        text_ += "  " + labelColumn(label) + value + '\n';
+    // A label in its column, and at least two blanks after one that outgrows it (a long
+    // mains tolerance or rated current in the label), so that it never runs into its
+    // value; written into the block, with no string of its own.
+    void line(std::string_view label, std::string_view value) {
+        text_ += "  ";
+        appendPadded(text_, label, labelWidth, 2);
+        text_ += value;
+        text_ += '\n';
     }
     std::string& text() { return text_; }
     int digits() const { return digits_; }
@@ -118,7 +129,7 @@ void appendLoadTable(std::string& text, const ComputedDesign& design, int digits
     const auto appendRow = [&](const std::vector<std::string>& cells) {
         text += "  ";
         for (std::size_t k = 0; k < cells.size(); ++k) {
-            text += k < columnWidths.size() ? padded(cells[k], columnWidths[k]) : cells[k];
+            appendPadded(text, cells[k], k < columnWidths.size() ? columnWidths[k] : 0);
         }
         text += '\n';
     };
