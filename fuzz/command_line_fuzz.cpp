@@ -80,7 +80,7 @@ std::vector<std::string> argumentsOf(std::string_view input) {
 // small and not simulated. A usage error is run too (it stops before any design).
 bool worthRunning(const std::vector<std::string>& arguments) {
     try {
-        const CommandLine commandLine = parseCommandLine(arguments);
+        const cli::CommandLine commandLine = parseCommandLine(arguments);
         if (commandLine.action != CommandLine::Action::Design) return true;
         const DesignRequest sweep = readDesignRequest(commandLine.design);
         if (sweep.simulate) return false;
@@ -137,7 +137,7 @@ void requireNetlist(std::string_view text) {
 
 void requireOutputs(const std::vector<std::string>& arguments, const std::string& output,
                     const MemoryFiles& files) {
-    const CommandLine commandLine = parseCommandLine(arguments);
+    const cli::CommandLine commandLine = parseCommandLine(arguments);
     if (commandLine.action != CommandLine::Action::Design) {
         require(output == commandLine.text);
         return;
@@ -188,7 +188,7 @@ std::string bitsOf(const ComputedDesign& design) {
 }
 
 void requireBothSolversAgree(const std::vector<std::string>& arguments) {
-    const CommandLine commandLine = parseCommandLine(arguments);
+    const cli::CommandLine commandLine = parseCommandLine(arguments);
     if (commandLine.action != CommandLine::Action::Design) return;
     const DesignRequest sweep = readDesignRequest(commandLine.design);
     FastCutoffSolver fast;

@@ -1,7 +1,8 @@
 // Random designs, as the command line accepts them, into the netlist and its diode
-// model: the netlist is printable ASCII lines closed by ".end", after a title of one
-// line (the design's own, or the rest of the input with its control bytes blanked),
-// or a NetlistError when no diode model fits; a model that fits is finite, and at the
+// model (the bench's default, a built-in one, or the fit to the method): the netlist is
+// printable ASCII lines closed by ".end", after a title of one line (the design's own,
+// or the rest of the input with its control bytes blanked), or, for the fit alone, a
+// NetlistError when no diode model fits; a model that fits is finite, and at the
 // average diode current it gives the design's drop and slope resistance.
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "engine/sweep.hpp"
 #include "engine/request_error.hpp"
 #include "fast/fast_cutoff_solver.hpp"
+#include "simulation/diode_choice.hpp"
 #include "simulation/diode_model.hpp"
 #include "simulation/netlist.hpp"
 #include "testing/fuzz_require.hpp"
@@ -114,13 +116,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const engine::RequestError&) {
         return 0;  // a value the command line refuses
     }
+    // The diode: the fit to the method, or one of the bench's own (the default first).
+    const std::uint8_t diode = fields.byte(0) % (diodeCatalogue().size() + 2);
     FastCutoffSolver solver;
     forEachDesignCase(sweep, [&](const DesignCase& c) {
         const ComputedDesign design = computeDesignCase(c, {}, solver);
         if (design.result() == nullptr) return;
         SimulationCase simulationCase = simulationRequestOf(design).design;
         if (const std::string title = fields.rest(); !title.empty()) simulationCase.title = title;
-        const bool fits = requireFittedModel(simulationCase);
+        if (diode == 1) simulationCase.parts.diode = readDiodeChoice("fitted").choice.value();
+        if (diode > 1) simulationCase.parts.diode = readDiodeChoice(diodeCatalogue()[diode - 2].name).choice.value();
+        const bool fits = diode != 1 || requireFittedModel(simulationCase);
         try {
             requireNetlistText(netlistOf(simulationCase).text());
             require(fits);
