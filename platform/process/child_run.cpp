@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/coverage_flush.hpp"
+
 namespace rectifier::platform {
 
 namespace {
@@ -70,9 +72,12 @@ void limitProcessorTime(std::chrono::milliseconds limit) {
     try {
         bytes = work();
     } catch (...) {
+        flushCoverage();
         _exit(123);
     }
-    _exit(writeAll(answer, bytes) == 0 ? 0 : 122);
+    const int status = writeAll(answer, bytes) == 0 ? 0 : 122;
+    flushCoverage();
+    _exit(status);
 }
 
 double secondsOf(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
