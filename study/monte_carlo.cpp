@@ -135,8 +135,10 @@ PartialStatistics runMonteCarlo(const BuiltSupply& supply, const MonteCarloPlan&
     if (threads == 1) {
         work();
     } else {
-        std::vector<std::jthread> workers;
+        // std::thread, not std::jthread: the WebAssembly build's C++ library has no jthread.
+        std::vector<std::thread> workers;
         for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+        for (std::thread& worker : workers) worker.join();
     }
     return merge.result();
 }

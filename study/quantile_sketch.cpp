@@ -1,7 +1,7 @@
 #include "study/quantile_sketch.hpp"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace rectifier::study {
@@ -10,15 +10,28 @@ namespace {
 
 // The Singles in their numeric order as integers: negative ones mirrored below zero,
 // both zeros at 0.
+// The bits of a Single and back (memcpy: the WebAssembly build's C++ library has no bit_cast).
+std::uint32_t bitsOf(Single value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+Single singleOf(std::uint32_t bits) {
+    Single value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 std::int32_t orderOf(Single value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t bits = bitsOf(value);
     const auto magnitude = static_cast<std::int32_t>(bits & 0x7fffffffU);
     return (bits & 0x80000000U) != 0 ? -magnitude : magnitude;
 }
 
 Single fromOrder(std::int64_t order) {
     const auto magnitude = static_cast<std::uint32_t>(order < 0 ? -order : order);
-    return std::bit_cast<Single>(order < 0 ? (magnitude | 0x80000000U) : magnitude);
+    return singleOf(order < 0 ? (magnitude | 0x80000000U) : magnitude);
 }
 
 }  // namespace

@@ -18,16 +18,17 @@ constexpr std::uint64_t goldenGamma = 0x9e3779b97f4a7c15ULL;
 
 Extended logarithmOf(Extended x) { return elementary::rounded(elementary::logarithm<Extended>(x)); }
 
-// The coefficients of the approximation, in its central part and in its tails.
-constexpr std::array<long double, 6> a = {-3.969683028665376e+01L, 2.209460984245205e+02L, -2.759285104469687e+02L,
-                                          1.383577518672690e+02L,  -3.066479806614716e+01L, 2.506628277459239e+00L};
-constexpr std::array<long double, 5> b = {-5.447609879822406e+01L, 1.615858368580409e+02L, -1.556989798598866e+02L,
-                                          6.680131188771972e+01L,  -1.328068155288572e+01L};
-constexpr std::array<long double, 6> c = {-7.784894002430293e-03L, -3.223964580411365e-01L, -2.400758277161838e+00L,
-                                          -2.549732539343734e+00L, 4.374664141464968e+00L,  2.938163982698783e+00L};
-constexpr std::array<long double, 4> d = {7.784695709041462e-03L, 3.224671290700398e-01L, 2.445134137142996e+00L,
-                                          3.754408661907416e+00L};
-constexpr long double tailBound = 0.02425L;
+// The coefficients of the approximation, in its central part and in its tails: doubles,
+// which every Extended type holds exactly.
+constexpr std::array<double, 6> a = {-3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
+                                          1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
+constexpr std::array<double, 5> b = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
+                                     6.680131188771972e+01,  -1.328068155288572e+01};
+constexpr std::array<double, 6> c = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
+                                          -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
+constexpr std::array<double, 4> d = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
+                                          3.754408661907416e+00};
+constexpr double tailBound = 0.02425;
 
 // The lower tail, p below tailBound.
 Extended lowerTail(Extended p) {
@@ -50,14 +51,14 @@ std::uint64_t SampleStream::next() {
 }
 
 Extended SampleStream::uniform() {
-    constexpr Extended bitWeight = 1.0L / 9007199254740992.0L;  // 2^-53
-    return (Extended(static_cast<long long>(next() >> 11)) + Extended{0.5L}) * bitWeight;
+    constexpr double bitWeight = 0x1p-53;
+    return (Extended(static_cast<long long>(next() >> 11)) + Extended{0.5}) * Extended{bitWeight};
 }
 
 Extended normalQuantile(Extended p) {
     if (p < tailBound) return lowerTail(p);
     if (p > 1 - tailBound) return -lowerTail(1 - p);
-    const Extended q = p - Extended{0.5L};
+    const Extended q = p - Extended{0.5};
     const Extended r = q * q;
     const Extended numerator = (((((Extended{a[0]} * r + a[1]) * r + a[2]) * r + a[3]) * r + a[4]) * r + a[5]) * q;
     const Extended denominator = ((((Extended{b[0]} * r + b[1]) * r + b[2]) * r + b[3]) * r + b[4]) * r + 1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace rectifier::study {
 namespace {
 
@@ -21,13 +23,12 @@ TEST(Sampling, EachBatchHasItsOwnStreamFromTheSeedAndItsIndex) {
 
 TEST(Sampling, NormalQuantiles) {
     struct Case {
-        long double p, z;
+        double p, z;
     };
-    for (const Case c : {Case{0.5L, 0}, Case{0.975L, 1.959963984540054L}, Case{0.01L, -2.326347874040841L},
-                         Case{0.99865L, 2.999976992L}, Case{1e-9L, -5.997807015L}}) {
-        EXPECT_NEAR(static_cast<double>(normalQuantile(c.p)), static_cast<double>(c.z),
-                    2e-9 * (1 + std::abs(static_cast<double>(c.z))))
-            << static_cast<double>(c.p);
+    for (const Case c : {Case{0.5, 0}, Case{0.975, 1.959963984540054}, Case{0.01, -2.326347874040841},
+                         Case{0.99865, 2.999976992703393}, Case{1e-9, -5.997807015007687}}) {
+        const Extended error = absoluteValue(normalQuantile(Extended{c.p}) - Extended{c.z});
+        EXPECT_TRUE(error < Extended{2e-9 * (1 + std::abs(c.z))}) << c.p;
     }
 }
 

@@ -23,7 +23,7 @@ inline Spreads typicalSpreads(const BuiltSupply& supply, Distribution distributi
     const Single i0 = supply.input.loadCurrent;
     return {Spread{-10, 0, 10, distribution}, Spread{-20, 0, 50, distribution}, Spread{-15, 0, 15, distribution},
             Spread{0.6f, 0.85f, 1.1f, distribution},
-            Spread{checkedSingle(Extended{i0} * 0.8L), i0, checkedSingle(Extended{i0} * 1.2L), distribution},
+            Spread{checkedSingle(Extended{i0} * Extended{0.8}), i0, checkedSingle(Extended{i0} * Extended{1.2}), distribution},
             Spread{49, 50, 51, distribution}};
 }
 
