@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -13,11 +14,20 @@
 namespace rectifier::engine {
 
 struct StudyNode;
+struct StudyMember;
 using StudyList = std::vector<StudyNode>;
-using StudyObject = std::vector<std::pair<std::string, StudyNode>>;
+using StudyObject = std::vector<StudyMember>;
 
 struct StudyNode {
     std::variant<std::monostate, Single, std::uint64_t, std::string, StudyList, StudyObject> value;
+};
+
+// A member of an object: its key and its value (a struct of its own, not a std::pair,
+// which may not name the incomplete StudyNode inside it).
+struct StudyMember {
+    StudyMember(std::string_view key, StudyNode node) : first(key), second(std::move(node)) {}
+    std::string first;
+    StudyNode second;
 };
 
 // {"design": the inputs, "spreads": each parameter's, "corners": the worst corner of each
