@@ -89,11 +89,30 @@ PlottedDesign plottedDesignOf(const ComputedDesign& design, bool atLoadCurrents,
     return plotted;
 }
 
+namespace {
+
+// A transformer the parts list took from the user's catalogue is simulated as it is: its
+// open-circuit voltage behind the resistance its regulation gives, (no-load − full-load
+// voltage) ÷ rated current, instead of the method's U2 and r_tr.
+void drawCatalogueTransformer(const ComputedDesign& design, SimulationCase& drawn) {
+    if (!design.parts || !design.parts->transformer || design.parts->transformer->source.line == 0) return;
+    const parts::TransformerPart& transformer = *design.parts->transformer;
+    if (!(transformer.current.value > 0)) return;
+    drawn.result.windingVoltage = transformer.noLoadVoltage;
+    drawn.result.windingResistance = static_cast<Single>(
+        (static_cast<double>(transformer.noLoadVoltage) - transformer.voltage.value) / transformer.current.value);
+    drawn.parts.transformerSource = transformer.source.name + ", catalogue line " + std::to_string(transformer.source.line);
+}
+
+}  // namespace
+
 SimulationRequest simulationRequestOf(const ComputedDesign& design) {
     const DesignCase& c = design.designCase;
-    return {.design = {.input = c.input, .result = *design.result(), .constants = c.constants,
-                       .title = netlistTitle(c), .parts = c.bench},
-            .mainsTolerance = static_cast<double>(mainsFractionOf(c.constants.mainsTolerance))};
+    SimulationRequest request{.design = {.input = c.input, .result = *design.result(), .constants = c.constants,
+                                         .title = netlistTitle(c), .parts = c.bench},
+                              .mainsTolerance = static_cast<double>(mainsFractionOf(c.constants.mainsTolerance))};
+    drawCatalogueTransformer(design, request.design);
+    return request;
 }
 
 Netlist designNetlist(const ComputedDesign& design) { return netlistOf(simulationRequestOf(design).design); }

@@ -4,6 +4,7 @@
 // given is estimated from the design (simulation/bench_models.hpp).
 
 #include <optional>
+#include <string>
 
 #include "simulation/diode_choice.hpp"
 
@@ -16,6 +17,9 @@ struct BenchParts {
     std::optional<double> leakageInductance{};  // henry, referred to the secondary
     std::optional<double> equivalentSeriesResistance{};  // ohm, of each filter capacitor
     double capacitorTolerance = defaultCapacitorTolerance;  // fraction either side of C
+    // A transformer of the user's catalogue that the winding's voltage and resistance are
+    // of ("T1, catalogue line 2"), or empty: the method's.
+    std::string transformerSource{};
 };
 
 }  // namespace rectifier

@@ -154,8 +154,12 @@ void appendModels(std::vector<std::string>& lines, const DrawnCase& drawn) {
     const BenchModels& models = drawn.models;
     const SimulationCase& design = drawn.design;
     lines.push_back("* diodes: " + models.diodeNote);
-    lines.push_back("* transformer: the method's winding resistance r_tr = " +
-                    number(design.result.windingResistance) + " ohm; leakage inductance " +
+    const std::string& part = design.parts.transformerSource;
+    const std::string winding =
+        part.empty() ? "the method's winding resistance"
+                     : part + ": its open-circuit voltage behind the resistance its regulation gives,";
+    lines.push_back("* transformer: " + winding + " r_tr = " + number(design.result.windingResistance) +
+                    " ohm; leakage inductance " +
                     number(models.leakageInductance) + " H referred to the secondary (" + models.leakageNote + ")");
     const double c = design.result.filterCapacitance;
     lines.push_back("* capacitor: C = " + number(c) + " F, tolerance " + percent(models.capacitorTolerance) + " (" +

@@ -256,6 +256,22 @@ TEST(BenchOptions, RefusedInOneLineOrDrawnInTheNetlist) {
     }
 }
 
+// A transformer the parts list takes from the user's catalogue is on the bench as it is:
+// 14.3 V open circuit (13 V at 2 A full load, 10 % regulation) behind 0.65 ohm.
+TEST(BenchOptions, ACatalogueTransformerIsDrawnAsItIs) {
+    const std::string catalogue = test_support::scratchPath("bench-catalogue.csv");
+    std::ofstream(catalogue, std::ios::binary) << "part,name,voltage,current,regulation\ntransformer,T1,13,2,10\n";
+    const std::string netlistFile = test_support::scratchPath("bench-catalogue.cir");
+    const CommandRun run = runCommand(designArguments({"--parts", "--catalogue", catalogue, "--spice", netlistFile}));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string netlist = test_support::fileBytes(netlistFile);
+    for (const char* line : {"\nV1 w1 w2 SIN(0 20.22325421167509 50)\n", "\nRTR1 w1 l1 0.6500001\n",
+                             "\n* transformer: T1, catalogue line 2: its open-circuit voltage behind the resistance "
+                             "its regulation gives, r_tr = 0.6500001 ohm;"}) {
+        EXPECT_NE(netlist.find(line), std::string::npos) << line << "\n" << netlist;
+    }
+}
+
 // --refine: the refined design beside the method's in every format, its netlist the
 // refined one; a simulated output more than 5 % off U0 is a warning, in text and JSON.
 TEST(RefineOption, TheRefinedDesignBesideTheMethodsAndItsNetlist) {
