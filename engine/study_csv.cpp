@@ -1,4 +1,5 @@
-// A tolerance study as CSV: one header, then a row for each figure's worst corner
+// A tolerance study as CSV (RFC 4180, as the designs' CSV: CR LF line ends, no field
+// that needs quotes): one header, then a row for each figure's worst corner
 // ("corner"), each figure's Monte Carlo statistics with its worst sample
 // ("monte_carlo"), each limit's yield ("limit") and the samples that failed
 // ("failures"); the cells a kind of row has not are empty.
@@ -48,13 +49,13 @@ std::string header() {
     row[Yield] = "yield";
     std::string text;
     for (std::size_t c = 0; c < row.size(); ++c) text += (c > 0 ? "," : "") + row[c];
-    return text + "\n";
+    return text + "\r\n";
 }
 
 std::string line(const Row& row) {
     std::string text;
     for (std::size_t c = 0; c < row.size(); ++c) text += (c > 0 ? "," : "") + row[c];
-    return text + "\n";
+    return text + "\r\n";
 }
 
 Row figureRow(const char* record, std::size_t f) {

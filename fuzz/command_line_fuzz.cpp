@@ -22,6 +22,7 @@
 #include "engine/output_files.hpp"
 #include "engine/sweep.hpp"
 #include "engine/request_error.hpp"
+#include "engine/study_request.hpp"
 #include "fast/fast_cutoff_solver.hpp"
 #include "testing/fake_devices.hpp"
 #include "testing/fuzz_require.hpp"
@@ -40,6 +41,8 @@ using rectifier::test_support::require;
 // Designs times rows beyond this are left at the parse: a long sweep tells nothing a
 // short one does not, and would only slow the search.
 constexpr std::size_t largestRun = 2000;
+// Monte Carlo samples beyond this are left at the parse, for the same reason.
+constexpr std::uint64_t largestStudy = 10000;
 
 // Standard output and standard error go to files of these names; a name that starts
 // with "dev" is a device, one that ends in '/' a folder.
@@ -81,6 +84,10 @@ std::vector<std::string> argumentsOf(std::string_view input) {
 bool worthRunning(const std::vector<std::string>& arguments) {
     try {
         const cli::CommandLine commandLine = parseCommandLine(arguments);
+        if (commandLine.action == CommandLine::Action::Tolerance) {
+            // A study of a few batches: more samples only take longer.
+            return readStudyRequest(commandLine.design, commandLine.study).samples <= largestStudy;
+        }
         if (commandLine.action != CommandLine::Action::Design) return true;
         const DesignRequest sweep = readDesignRequest(commandLine.design);
         if (sweep.simulate) return false;
@@ -138,7 +145,8 @@ void requireNetlist(std::string_view text) {
 void requireOutputs(const std::vector<std::string>& arguments, const std::string& output,
                     const MemoryFiles& files) {
     const cli::CommandLine commandLine = parseCommandLine(arguments);
-    if (commandLine.action != CommandLine::Action::Design) {
+    const bool study = commandLine.action == CommandLine::Action::Tolerance;
+    if (commandLine.action != CommandLine::Action::Design && !study) {
         require(output == commandLine.text);
         return;
     }
@@ -146,6 +154,10 @@ void requireOutputs(const std::vector<std::string>& arguments, const std::string
     if (format == OutputFormat::Csv) requireWholeCsv(output);
     if (format == OutputFormat::Json) require(nlohmann::json::accept(output));
     if (format == OutputFormat::Text) requirePrintable(output, "\n");
+    if (study) {
+        require(files.files.empty());
+        return;
+    }
     // Netlists numbered beside a device or inside a folder were refused.
     const std::string& spice = commandLine.design.spiceFile;
     const bool special = !spice.empty() && !MemoryFiles().specialKind(spice).empty();

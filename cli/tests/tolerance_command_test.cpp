@@ -74,13 +74,14 @@ TEST(ToleranceCommand, CsvRowsOfEachKind) {
     std::vector<std::string> kinds;
     std::size_t columns = 0;
     for (std::size_t at = 0; at < run.output.size();) {
-        const std::size_t end = run.output.find('\n', at);
+        const std::size_t end = run.output.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
         const std::string line = run.output.substr(at, end - at);
         const std::size_t commas = static_cast<std::size_t>(std::count(line.begin(), line.end(), ','));
         if (columns == 0) columns = commas;
         EXPECT_EQ(commas, columns) << line;
         kinds.push_back(line.substr(0, line.find(',')));
-        at = end + 1;
+        at = end + 2;
     }
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "corner"), 9);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "monte_carlo"), 9);

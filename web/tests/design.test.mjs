@@ -291,6 +291,9 @@ describe('the design view', () => {
     const pageOwn = ['help', 'version', 'format', 'plot', 'plot-axis', 'spice', 'simulate', 'refine', 'jobs'];
     // The parts list is not shown in the page yet.
     pageOwn.push('parts', 'capacitor-series', 'ambient', 'secondary-fuse', 'catalogue');
+    // Nor the tolerance study's own options.
+    pageOwn.push('resistance-tolerance', 'frequency-tolerance', 'diode-drop-range', 'load-range', 'distribution',
+      'limit', 'samples', 'seed');
     const options = [...new Set([...help.matchAll(/--([a-z][a-z-]*)/g)].map(([, name]) => name))];
     const fields = await page.$$eval('#design-fields input', (inputs) => inputs.map((input) => input.name));
     assert.deepEqual(fields.sort(), options.filter((name) => !pageOwn.includes(name)).sort());
