@@ -6,9 +6,12 @@
 // the run takes at most 8 MB more than the parsed list of their currents.
 
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -28,16 +31,24 @@ struct MeasuredRun {
 };
 
 // The program with `arguments` (single-quoted, so plain words only), standard output
-// discarded; the children this test waited for are this one alone.
+// discarded, and its own largest resident size: wait4 reports the child it waits for,
+// where RUSAGE_CHILDREN would give the largest of every child the test process has had.
 MeasuredRun measure(const std::string& arguments) {
     const std::string errorsPath = test_support::scratchPath("memory-errors.txt");
     // Under AddressSanitizer the freed blocks it holds back from reuse, up to 256 MB,
     // would count as the program's: a megabyte of them is enough to find misuse.
     const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:quarantine_size_mb=1\" exec '" +
                                 test_support::programPath() + "' " + arguments + " >/dev/null 2>'" + errorsPath + "'";
-    const int wait = std::system(command.c_str());
+    const char* shell[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t child = 0;
+    if (::posix_spawn(&child, shell[0], nullptr, nullptr, const_cast<char* const*>(shell), environ) != 0) {
+        ADD_FAILURE() << "cannot start " << command;
+        return {};
+    }
+    int wait = 0;
     rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
+    while (::wait4(child, &wait, 0, &usage) < 0 && errno == EINTR) {
+    }
     return {WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait), test_support::fileBytes(errorsPath),
             usage.ru_maxrss};
 }
@@ -68,7 +79,6 @@ TEST(MemoryBound, TheLoadPointsOfOneDesignAreNotHeld) {
     const MeasuredRun listOnly = measure(std::string("design -c 1,2,3,4 -k SHL,OL,PL -U 1:100:1") + manyLoads +
                                          " --plot " + test_support::scratchPath("refused.svg"));
     ASSERT_EQ(listOnly.status, 2) << listOnly.errors;
-    // The children's largest size is the largest of them all so far: the list's run is first.
     for (const char* format : {"json", "csv", "text"}) {
         const MeasuredRun run = measure(std::string("design -c bridge -U 12 -k SHL") + manyLoads + " -o " + format);
         EXPECT_EQ(run.status, 0) << run.errors;
