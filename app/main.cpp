@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/command_line_entry.hpp"
+#include "app/run_command_on_standard_streams.hpp"
 #include "app/entry.hpp"
 #include "platform/signals.hpp"
 #include "platform/standard_streams.hpp"
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     // and the dialogue drawn on one ends by the signal as by any other.
     if (argc > 1 || ::isatty(STDOUT_FILENO) != 1) rectifier::platform::ignoreFileSizeLimit();
     // With arguments the program is a command; without, the dialogue as ever.
-    if (argc > 1) return rectifier::runCommandLineMode(argc, argv);
+    if (argc > 1) return rectifier::runCommandOnStandardStreams(argc, argv);
     const auto session = startSession();
     rectifier::TextConsole console(session->devices());
     try {

@@ -224,6 +224,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool lat
     CLI::App* design =
         defineCommandLine(app, version, commandLine.design, lists, latinCoreNames, commandLine.study, tolerance);
 
+    // CLI11's parse of a vector takes the arguments last first: it pops each from the back.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);

@@ -38,7 +38,6 @@ public:
                        SourceLocation where = SourceLocation::current());
     std::string inputText(std::string_view prompt,
                           SourceLocation where = SourceLocation::current());
-    static bool textEquals(std::string_view a, std::string_view b) { return a == b; }
 
     // --- Faults and the end of the program ----------------------------------------
     // The regular end: stop report, key wait at the console, exit.

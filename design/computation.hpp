@@ -28,8 +28,8 @@ struct DesignFigures {
     std::optional<DesignResult> result;
 };
 
-// The resistances r_tr, r_d, r and the parameter A, the fourth root taken by `solver`;
-// a fault of the arithmetic raises.
+// The resistances r_tr, r_d and r, and the parameter A; `solver` takes the fourth root
+// in r_tr. A fault of the arithmetic raises.
 ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
                              const DesignConstants& constants, CutoffSolver& solver);
 // The same, by the plain solver.

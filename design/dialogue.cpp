@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/code_page_866.hpp"
-#include "design/answers.hpp"
+#include "design/answer_rules.hpp"
 #include "design/coefficients.hpp"
 #include "design/layout.hpp"
 

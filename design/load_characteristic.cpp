@@ -29,6 +29,9 @@ void printOpening(TextConsole& console) {
     printZoneTwoLine(console, "(XX & ОТ 0,1 ДО 1,5 I НОМ.) ВВЕДИТЕ "_cp866);
     printZoneTwoLine(console, "ЗНАЧЕНИЕ ТОКА. РАСЧЕТ ПРЕКРАЩАЕТСЯ "_cp866);
     console.printText("", EndLine);
+    // The sentence's last words on a line of their own, from column 24 rather than
+    // zone two's column 15: under the middle of the lines above, as the dialogue's
+    // screen has them and the golden transcripts hold them.
     tabToColumn(console, 24);
     console.printText(" ПРИ ВВОДЕ '999'."_cp866, EndLine);
     console.printText("", EndLine);

@@ -23,7 +23,7 @@
 #include "simulation/simulator.hpp"
 #include "engine/value_list.hpp"
 #include "console/reply_conversion.hpp"
-#include "design/answers.hpp"
+#include "design/answer_rules.hpp"
 #include "design/load_point.hpp"
 #include "parts/capacitor_rules.hpp"
 #include "platform/process/processors.hpp"

@@ -4,7 +4,7 @@
 
 #include "arith/numeric.hpp"
 #include "engine/input_names.hpp"
-#include "design/answers.hpp"
+#include "design/answer_rules.hpp"
 #include "design/coefficients.hpp"
 
 namespace rectifier::engine {

@@ -27,7 +27,9 @@ namespace rectifier {
 
 class SolverTree {
 public:
-    // Up to `nodeLimit` nodes are kept; passes beyond them are computed as they go.
+    // Up to `nodeLimit` nodes are kept; passes beyond them are computed as they go. The
+    // default bounds the tree's memory, at a few tens of bytes a node, to some 10 MB
+    // whatever a sweep's values of A.
     static constexpr std::size_t defaultNodeLimit = std::size_t{1} << 18;
     explicit SolverTree(std::size_t nodeLimit = defaultNodeLimit);
 

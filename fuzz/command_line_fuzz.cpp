@@ -18,7 +18,7 @@
 
 #include "arith/numeric.hpp"
 #include "cli/command_line.hpp"
-#include "cli/command_line_mode.hpp"
+#include "cli/run_command.hpp"
 #include "engine/output_files.hpp"
 #include "engine/sweep.hpp"
 #include "engine/request_error.hpp"
@@ -223,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test_support::StringOutput output;
     std::ostringstream errors;
     MemoryFiles files;
-    const int status = runCommandLine(arguments, output, errors, {}, files);
+    const int status = runCommand(arguments, output, errors, {}, files);
     require(status == 0 || status == 1 || status == 2);
     const std::string told = errors.str();
     if (status == 2) {

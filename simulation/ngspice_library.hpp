@@ -30,7 +30,6 @@ public:
 
     void forgetErrors() { errors_.clear(); }
     const std::string& errors() const { return errors_; }
-    bool exited() const { return exited_; }
 
 private:
     // The library's handle and entry points, or why there are none.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line_mode.hpp"
+#include "cli/run_command.hpp"
 #include "testing/fake_devices.hpp"
 
 namespace rectifier::cli {
@@ -19,7 +19,7 @@ struct CommandRun {
 inline CommandRun runCommand(const std::vector<std::string>& arguments) {
     test_support::StringOutput output;
     std::ostringstream errors;
-    const int status = runCommandLine(arguments, output, errors);
+    const int status = runCommand(arguments, output, errors);
     return {status, output.bytes, errors.str()};
 }
 

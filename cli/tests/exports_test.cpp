@@ -154,7 +154,7 @@ TEST(ExportOptions, EachDesignReachesTheReaderBeforeTheNextAndItsFailuresFollowI
     Arguments exported = sweep;
     exported.insert(exported.end(), {"--spice", missing});
     ArrivalOrder order;
-    EXPECT_EQ(runCommandLine(exported, order, order.errors), 1);
+    EXPECT_EQ(runCommand(exported, order, order.errors), 1);
     const std::size_t secondRow = rows.output.find("\r\nbridge,ШЛ,24,") + 2;
     const auto failure = [&](int number) {
         return "rectifier: cannot write " + netlistPath(missing, number, 2) + ": No such file or directory\n";

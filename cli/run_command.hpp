@@ -22,12 +22,12 @@ using engine::TextEncoder;
 // format go through `toShownCharacterSet` (UTF-8 stays UTF-8 without one). Returns
 // the exit status: 0 when every design was computed, 1 when any has an error, 2 for a usage
 // error (told in one line on `errors`, with nothing written to `output`).
-int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
+int runCommand(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
                    const TextEncoder& toShownCharacterSet = {});
 // The same, with the plot and the netlists written to `files` instead of the disk,
 // and the sweep ended early as `interruptions` say: the designs before written whole
 // and the output closed (a signal has come, or the reader has gone).
-int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
+int runCommand(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
                    const TextEncoder& toShownCharacterSet, engine::OutputFiles& files,
                    const engine::SweepInterruptions& interruptions = {});
 

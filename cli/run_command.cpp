@@ -1,4 +1,4 @@
-#include "cli/command_line_mode.hpp"
+#include "cli/run_command.hpp"
 
 #include "cli/command_line.hpp"
 #include "engine/design_exports.hpp"
@@ -28,13 +28,13 @@ int runTolerance(const CommandLine& commandLine, ByteOutput& output, const TextE
 
 }  // namespace
 
-int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
+int runCommand(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
                    const TextEncoder& toShownCharacterSet) {
     DiskFiles files;
-    return runCommandLine(arguments, output, errors, toShownCharacterSet, files);
+    return runCommand(arguments, output, errors, toShownCharacterSet, files);
 }
 
-int runCommandLine(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
+int runCommand(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
                    const TextEncoder& toShownCharacterSet, OutputFiles& files, const engine::SweepInterruptions& interruptions) {
     const TextEncoder encoder =
         toShownCharacterSet ? toShownCharacterSet : [](std::string_view utf8) { return std::string(utf8); };

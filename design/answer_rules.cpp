@@ -1,4 +1,4 @@
-#include "design/answers.hpp"
+#include "design/answer_rules.hpp"
 
 #include "console/code_page_866.hpp"
 

@@ -5,6 +5,6 @@ namespace rectifier {
 // The program run with arguments: one command of the command-line front end, its
 // output on standard output (a failed write named on standard error, status 1).
 // Returns the exit status.
-int runCommandLineMode(int argc, const char* const* argv);
+int runCommandOnStandardStreams(int argc, const char* const* argv);
 
 }  // namespace rectifier

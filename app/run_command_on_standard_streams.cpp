@@ -1,4 +1,4 @@
-#include "app/command_line_entry.hpp"
+#include "app/run_command_on_standard_streams.hpp"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "arith/numeric.hpp"
-#include "cli/command_line_mode.hpp"
+#include "cli/run_command.hpp"
 #include "engine/design_pipeline.hpp"
 #include "console/program_end.hpp"
 #include "platform/output.hpp"
@@ -25,7 +25,7 @@ constexpr int childSignalGraceMs = 100;
 
 }  // namespace
 
-int runCommandLineMode(int argc, const char* const* argv) {
+int runCommandOnStandardStreams(int argc, const char* const* argv) {
     resetArithmeticFaults();
     platform::ignoreBrokenPipe();  // a reader that leaves is told by EPIPE, as in batch mode
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -53,7 +53,7 @@ int runCommandLineMode(int argc, const char* const* argv) {
                                             .hangupFd = STDOUT_FILENO,
                                             .onHangup = [] { throw ProgramEnd{}; }},
                           .endsProgram = [&](int signal) { return signals.caughtSoon(signal, childSignalGraceMs); }}};
-        status = cli::runCommandLine(arguments, output, std::cerr, encoder, files, interruptions);
+        status = cli::runCommand(arguments, output, std::cerr, encoder, files, interruptions);
         output.flush();
     } catch (const ProgramEnd&) {
         return 0;  // the reader closed the pipe: it has all it wanted
