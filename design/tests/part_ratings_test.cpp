@@ -1,11 +1,14 @@
 // The ratings of the worked designs (12 V, 1 A, ШЛ, 5 %, mains 10 %), each the Single
-// of its formula evaluated in Extended from the design's own fields.
+// that the golden generator works out independently of the program.
 
 #include "design/part_ratings.hpp"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -16,6 +19,7 @@
 #include "design/load_characteristic.hpp"
 #include "testing/single_bits.hpp"
 #include "testing/case_name.hpp"
+#include "testing/program_paths.hpp"
 #include "testing/worked_design.hpp"
 
 namespace rectifier {
@@ -23,29 +27,36 @@ namespace {
 
 using test_support::bitsOf;
 
+// The ratings of the worked designs as the golden generator works them out, with
+// exact rational arithmetic rounded as the numeric model rounds
+// (app/tests/golden/worked_ratings.txt): by circuit, then by rating, the Single's bits.
+std::map<std::string, std::map<std::string, std::uint32_t>> generatedRatings() {
+    std::ifstream file(test_support::sourcePath("app/tests/golden/worked_ratings.txt"));
+    std::map<std::string, std::map<std::string, std::uint32_t>> ratings;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string circuit;
+        std::string rating;
+        std::uint32_t bits = 0;
+        fields >> circuit >> rating >> std::hex >> bits;
+        ratings[circuit][rating] = bits;
+    }
+    return ratings;
+}
+
 struct RatingsCase {
     const char* name;
     RectifierKind kind;
-    Single capacitorCount;
-    Single capacitorVoltage;
-    Single capacitorRippleCurrent;  // √(m · Irms² − I0²)
-    Single surgeCurrent;            // √2 · 1.1 · U2 ÷ r
-    Single lowLineVoltage;          // 0.9 · U at I0
-    Single highLineNoLoadVoltage;
-    Single highLineDiodeReverseVoltage;
 };
 
 void PrintTo(const RatingsCase& c, std::ostream* out) { *out << c.name; }
 
 const RatingsCase ratingsCases[] = {
-    {"HalfWave", RectifierKind::HalfWave, 1, 18.8326683f, 1.94345391f, 22.2583885f, 10.8000002f, 18.8326683f,
-     37.6653366f},
-    {"CentreTap", RectifierKind::FullWaveCenterTap, 1, 18.8326683f, 1.17834914f, 10.9566927f, 10.8000002f,
-     18.8326683f, 37.6653366f},
-    {"Bridge", RectifierKind::Bridge, 1, 19.1761513f, 1.15664077f, 10.2777433f, 10.8000011f, 19.1761513f,
-     19.1761513f},
-    {"Doubler", RectifierKind::Doubler, 2, 8.43333626f, 2.15296602f, 17.8253593f, 10.8000002f, 16.8666725f,
-     16.8666725f},
+    {"HalfWave", RectifierKind::HalfWave},
+    {"CentreTap", RectifierKind::FullWaveCenterTap},
+    {"Bridge", RectifierKind::Bridge},
+    {"Doubler", RectifierKind::Doubler},
 };
 
 class WorkedRatings : public ::testing::TestWithParam<RatingsCase> {
@@ -62,18 +73,30 @@ protected:
     DesignResult result{};
 };
 
-TEST_P(WorkedRatings, EachFigureIsItsFormulasSingle) {
-    const RatingsCase& expected = GetParam();
+TEST_P(WorkedRatings, EachFigureIsTheGoldenGeneratorsSingle) {
+    static const auto generated = generatedRatings();
+    ASSERT_TRUE(generated.contains(GetParam().name)) << "no worked_ratings.txt, or no " << GetParam().name;
+    const std::map<std::string, std::uint32_t>& expected = generated.at(GetParam().name);
     const PartRatings ratings = computePartRatings(input, coefficients, result, 10);
-    EXPECT_SINGLE_EQ_BITS(ratings.capacitorCount, expected.capacitorCount);
-    EXPECT_SINGLE_EQ_BITS(ratings.capacitorVoltage, expected.capacitorVoltage);
-    EXPECT_SINGLE_EQ_BITS(ratings.capacitorRippleCurrent, expected.capacitorRippleCurrent);
-    EXPECT_SINGLE_EQ_BITS(ratings.ripplePeakToPeak, 1.20000005f);
-    EXPECT_SINGLE_EQ_BITS(ratings.surgeCurrent, expected.surgeCurrent);
     ASSERT_TRUE(ratings.lowLineVoltage);
-    EXPECT_SINGLE_EQ_BITS(*ratings.lowLineVoltage, expected.lowLineVoltage);
-    EXPECT_SINGLE_EQ_BITS(ratings.highLineNoLoadVoltage, expected.highLineNoLoadVoltage);
-    EXPECT_SINGLE_EQ_BITS(ratings.highLineDiodeReverseVoltage, expected.highLineDiodeReverseVoltage);
+    const std::map<std::string, Single> computed = {
+        {"noLoadVoltage", ratings.noLoadVoltage},
+        {"diodeReverseVoltage", ratings.diodeReverseVoltage},
+        {"secondaryPower", ratings.secondaryPower},
+        {"capacitorCount", ratings.capacitorCount},
+        {"capacitorVoltage", ratings.capacitorVoltage},
+        {"capacitorRippleCurrent", ratings.capacitorRippleCurrent},
+        {"ripplePeakToPeak", ratings.ripplePeakToPeak},
+        {"surgeCurrent", ratings.surgeCurrent},
+        {"lowLineVoltage", *ratings.lowLineVoltage},
+        {"highLineNoLoadVoltage", ratings.highLineNoLoadVoltage},
+        {"highLineDiodeReverseVoltage", ratings.highLineDiodeReverseVoltage},
+    };
+    ASSERT_EQ(expected.size(), computed.size());
+    for (const auto& [rating, value] : computed) {
+        ASSERT_TRUE(expected.contains(rating)) << rating;
+        EXPECT_EQ(bitsOf(value), expected.at(rating)) << rating << " " << value;
+    }
 }
 
 // Without a tolerance the mains figures are the nominal ones, and the low-line voltage

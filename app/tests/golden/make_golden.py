@@ -469,8 +469,51 @@ CASES = {
 }
 
 
+# --- the part ratings of the worked designs -----------------------------------------
+
+RATING_NAMES = ["noLoadVoltage", "diodeReverseVoltage", "secondaryPower", "capacitorCount", "capacitorVoltage",
+                "capacitorRippleCurrent", "ripplePeakToPeak", "surgeCurrent", "lowLineVoltage",
+                "highLineNoLoadVoltage", "highLineDiodeReverseVoltage"]
+
+
+def ratings(kind, u0, i0, kp, tolerance):
+    """The part ratings of a design, each formula of the ratings evaluated in the model's
+    rules, the load point at I0 as the load characteristic finds it."""
+    k = coefficients(kind)
+    r = compute(u0, i0, lit("1"), kp, k)
+    t = S(X(tolerance / 100))
+    out = {"noLoadVoltage": S(X(X(sqrt(2) * r["u2"]) / k["kv"]))}
+    out["diodeReverseVoltage"] = S(X(sqrt(2) * r["u2"])) if kind == 3 else S(X(X(2 * sqrt(2)) * r["u2"]))
+    out["secondaryPower"] = S(X(X(2 * r["u2"]) * r["i2"])) if kind == 2 else S(X(r["u2"] * r["i2"]))
+    out["highLineNoLoadVoltage"] = S(X(X(1 + t) * out["noLoadVoltage"]))
+    out["highLineDiodeReverseVoltage"] = S(X(X(1 + t) * out["diodeReverseVoltage"]))
+    out["capacitorCount"] = Q(2 if kind == 4 else 1)
+    out["capacitorVoltage"] = S(X(out["highLineNoLoadVoltage"] / 2)) if kind == 4 else out["highLineNoLoadVoltage"]
+    out["capacitorRippleCurrent"] = S(sqrt(X(X(X(k["m"] * r["irms"]) * r["irms"]) - X(i0 * i0))))
+    out["ripplePeakToPeak"] = S(X(X(2 * kp) * u0))
+    out["surgeCurrent"] = S(X(X(X(sqrt(2) * X(1 + t)) * r["u2"]) / r["r"]))
+    theta = solve(S(X(X(X(PI / X(u0 * k["m"])) * i0) * r["r"])))
+    rated = S(X(cos(theta) * out["noLoadVoltage"]))
+    out["lowLineVoltage"] = S(X(X(1 - t) * rated))
+    return out
+
+
+def ratings_table():
+    """A line a rating of each worked design: circuit, rating, the Single's bits."""
+    lines = ["# The part ratings of the worked designs (12 V, 1 A, ШЛ, 5 %, mains 10 %), worked out",
+             "# by make_golden.py; design/tests/part_ratings_test.cpp holds the program to them."]
+    for kind, name in [(1, "HalfWave"), (2, "CentreTap"), (3, "Bridge"), (4, "Doubler")]:
+        figures = ratings(kind, Q(12), Q(1), S(X(Q(5) / 100)), Q(10))
+        for rating in RATING_NAMES:
+            bits = struct.unpack("<I", struct.pack("<f", float(figures[rating])))[0]
+            lines.append(f"{name} {rating} 0x{bits:08x}")
+    return "\n".join(lines) + "\n"
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "worked_ratings.txt"), "w", encoding="utf-8") as f:
+        f.write(ratings_table())
     for name, (replies, unfinished) in CASES.items():
         stdin = b"".join(r.encode("cp866") + b"\r\n" for r in replies) + unfinished.encode("cp866")
         with open(os.path.join(here, name + ".in"), "wb") as f:
