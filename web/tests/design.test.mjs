@@ -287,7 +287,8 @@ describe('the design view', () => {
 
   test('has a field for every option of the command line but those of its files and simulation', async () => {
     const { page, close } = await openDesign();
-    const help = spawnSync(native, ['--help'], { encoding: 'utf8' }).stdout;
+    // The design command's own help: the other commands' options are not the form's.
+    const help = spawnSync(native, ['design', '--help'], { encoding: 'utf8' }).stdout;
     const pageOwn = ['help', 'version', 'format', 'plot', 'plot-axis', 'spice', 'simulate', 'refine', 'jobs'];
     // The parts list is not shown in the page yet.
     pageOwn.push('parts', 'capacitor-series', 'ambient', 'secondary-fuse', 'catalogue');
