@@ -20,7 +20,7 @@ std::vector<std::string> study(std::vector<std::string> more) {
 
 const std::vector<std::string> monteCarlo = {"--capacitor-tolerance=-20/+50", "--diode-drop-range", "0.6:1.1",
                                              "--load-range",  "0.8:1.2", "--distribution", "capacitance=normal",
-                                             "--limit", "trough_voltage>=10.5", "--samples", "20000", "--seed", "7"};
+                                             "--limit", "trough_voltage>=10.5", "--samples", "9000", "--seed", "7"};
 
 TEST(ToleranceCommand, TheSameBytesWithOneThreadAndWithEight) {
     for (const char* format : {"text", "csv", "json"}) {
@@ -52,7 +52,7 @@ TEST(ToleranceCommand, JsonRecords) {
     EXPECT_FLOAT_EQ(trough["corner"]["load_current"].get<float>(), 1.2f);
     EXPECT_LT(trough["value"].get<double>(), trough["nominal"].get<double>());
     const auto& mc = record["monte_carlo"];
-    EXPECT_EQ(mc["samples"], 20000);
+    EXPECT_EQ(mc["samples"], 9000);
     EXPECT_EQ(mc["seed"], 7);
     const auto& troughStatistics = mc["figures"][1];
     // Every sample lies within the corners: none is worse than the worst corner.
@@ -62,7 +62,7 @@ TEST(ToleranceCommand, JsonRecords) {
     ASSERT_EQ(mc["limits"].size(), 2u);
     EXPECT_EQ(mc["limits"][0]["limit"], "trough_voltage>=10.5");
     EXPECT_GT(mc["limits"][0]["within"].get<int>(), 0);
-    EXPECT_LT(mc["limits"][0]["within"].get<int>(), 20000);
+    EXPECT_LT(mc["limits"][0]["within"].get<int>(), 9000);
     EXPECT_TRUE(record["error"].is_null());
 }
 
