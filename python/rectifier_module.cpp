@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -74,6 +75,34 @@ void warnOfFailures(const std::string& failures) {
     }
 }
 
+// The wait for a simulation's child: a Ctrl-C is answered within a twentieth of a
+// second by `raiseSignalled`, which raises the exception of the signal's Python
+// handler (KeyboardInterrupt), and ends the child; a child ended by the Ctrl-C that its
+// process group was sent is no failure, since the interpreter's own SIGINT follows
+// within moments if it has not come already.
+platform::ChildWait interpreterWait(const std::function<void()>& raiseSignalled) {
+    platform::ChildWait wait;
+    wait.meanwhileMs = 50;
+    wait.meanwhile = raiseSignalled;
+    wait.endsProgram = [raiseSignalled](int signal) {
+        if (signal != SIGINT) return false;
+        for (int look = 0; look < 10; ++look) {
+            raiseSignalled();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    return wait;
+}
+
+// Runs the handlers of the signals Python has caught, in the caller's floating-point
+// environment; raises the exception of one that raised (KeyboardInterrupt).
+void raiseSignalledException(ModelEnvironment& environment) {
+    environment.asCaller([] {
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    });
+}
+
 // Every design of the sweep, in its order, handed to `take` as it is computed, with
 // its simulation where the request asks for one (`jobs` of them at once) and the lines
 // of its failures; the angles found by the module's solver. A signal Python has caught
@@ -88,17 +117,18 @@ void computeEach(const engine::DesignRequest& sweep, ModuleState& state, ModelEn
     std::ostringstream errors;
     engine::DiskFiles files;  // none is written: the module asks for no picture and no netlist
     engine::DesignExports exports(sweep, errors, state.solver, files);
+    const engine::SweepInterruptions interruptions{
+        .stopRequested = {}, .childWait = interpreterWait([&environment] { raiseSignalledException(environment); })};
     engine::DesignPipeline pipeline(exports, sweep.simulate ? static_cast<std::size_t>(engine::simulationJobs(sweep)) : 1,
                                     [&](const engine::ComputedDesign& design, const std::string& failures) {
                                         take(design, failures);
-                                    });
+                                    },
+                                    interruptions);
     engine::forEachDesignCase(sweep, [&](const engine::DesignCase& designCase) {
         solutions += solutionsOfDesign;
         if (solutions >= solutionsBetweenSignalChecks) {
             solutions = 0;
-            environment.asCaller([] {
-                if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-            });
+            raiseSignalledException(environment);
         }
         pipeline.add(engine::computeDesignCase(designCase, sweep.loads, state.solver));
     });
@@ -250,33 +280,6 @@ std::string netlist(ModuleState& state, const py::handle& given, const py::kwarg
     return engine::designNetlist(withResults("netlist", oneDesign("netlist", values, state, environment))).text();
 }
 
-// Raises the exception of a signal's Python handler (KeyboardInterrupt for Ctrl-C), if
-// one has come; the interpreter runs the handlers in its main thread alone.
-void raiseSignalledException() {
-    const py::gil_scoped_acquire held;
-    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-}
-
-// The wait for a simulation with the interpreter's lock released, so that its other
-// threads run (and simulate) meanwhile, and a Ctrl-C answered within a tenth of a
-// second: the child is ended, and the caller gets KeyboardInterrupt.
-platform::ChildWait interpreterWait() {
-    platform::ChildWait wait;
-    wait.meanwhileMs = 50;
-    wait.meanwhile = raiseSignalledException;
-    // A child ended by the Ctrl-C that its process group was sent: the interpreter's
-    // own SIGINT follows within moments, if it has not come already.
-    wait.endsProgram = [](int signal) {
-        if (signal != SIGINT) return false;
-        for (int look = 0; look < 10; ++look) {
-            raiseSignalledException();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    };
-    return wait;
-}
-
 py::dict simulate(ModuleState& state, const py::handle& given, const py::kwargs& parts) {
     engine::RequestInput values = requestInputOfDesign("simulate", given);
     takeBenchKeywords(values, "simulate", parts);
@@ -291,7 +294,11 @@ py::dict simulate(ModuleState& state, const py::handle& given, const py::kwargs&
             throw std::runtime_error("simulate(): " + whyNot);
         }
         const engine::SimulationFolder folder;
-        outcome = engine::simulateDesign(request, folder, interpreterWait());
+        // The lock is taken again only to run Python's signal handlers.
+        outcome = engine::simulateDesign(request, folder, interpreterWait([&environment] {
+            const py::gil_scoped_acquire held;
+            raiseSignalledException(environment);
+        }));
     }
     if (!outcome) throw std::runtime_error("simulate(): the simulation was ended");
     if (!outcome->simulation) throw std::runtime_error("simulate(): " + engine::printableText(outcome->error));
