@@ -1,5 +1,7 @@
 #include "platform/awaited_answers.hpp"
 
+#include "platform/fault_restore.hpp"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -37,7 +39,8 @@ std::string AwaitedAnswers::close() {
     return reader_.takeTyped() + reader_.answers().typed;
 }
 
-std::string AwaitedAnswers::readFrom(int fd, int wakeFd, bool wait, const std::function<bool()>& enough) {
+std::string AwaitedAnswers::readFrom(int fd, int wakeFd, Clock::time_point until,
+                                     const std::function<bool()>& enough) {
     std::string typed;
     while (!closed_ && !(enough && enough())) {
         const Clock::time_point now = Clock::now();
@@ -45,15 +48,18 @@ std::string AwaitedAnswers::readFrom(int fd, int wakeFd, bool wait, const std::f
             typed += close();
             break;
         }
+        const Clock::time_point end = std::min(until, deadline_);
+        const auto waitMs = end > now ? std::chrono::ceil<std::chrono::milliseconds>(end - now).count() : 0;
         std::array<pollfd, 2> watched{{{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}}};
-        const int ready = ::poll(watched.data(), watched.size(), wait ? millisecondsLeft(now) : 0);
+        const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(waitMs));
         if (ready < 0 && errno == EINTR) continue;
         // Nothing more now, a signal to act on, or a terminal gone: the main line sees to it.
         if (ready <= 0 || watched[1].revents != 0 || (watched[0].revents & POLLIN) == 0) {
-            if (ready == 0 && wait) continue;  // the deadline, found above
+            if (ready == 0 && Clock::now() >= deadline_) continue;  // the deadline, found above
             break;
         }
-        std::array<char, 256> bytes;
+        std::array<char, 256> bytes{};
+        const BytesInReading reading({bytes.data(), bytes.size()});
         const ssize_t count = ::read(fd, bytes.data(), bytes.size());
         if (count <= 0) break;
         typed += typedAmong({bytes.data(), static_cast<std::size_t>(count)}, Clock::now());

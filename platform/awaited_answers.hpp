@@ -35,9 +35,10 @@ public:
     // of an answer typed before them.
     std::string typedAmong(std::string_view bytes, Clock::time_point now);
     // Reads terminal `fd` while answers are awaited and `enough()` does not hold,
-    // waiting for them when `wait` (until the deadline, or a signal waits on `wakeFd`);
-    // the typed bytes. A terminal that cannot be read ends the wait.
-    std::string readFrom(int fd, int wakeFd, bool wait, const std::function<bool()>& enough = {});
+    // waiting for them up to `until` (never past the deadline; a signal waiting on
+    // `wakeFd` ends the wait too); the typed bytes. A terminal that cannot be read
+    // ends the wait.
+    std::string readFrom(int fd, int wakeFd, Clock::time_point until, const std::function<bool()>& enough = {});
 
 private:
     std::string close();

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "platform/signal_table.hpp"
@@ -29,21 +30,37 @@ struct PreparedRestore {
 
 PreparedRestore prepared[2];
 
+// What BytesInReading holds, for the handler.
+struct ReadBytes {
+    volatile std::sig_atomic_t armed = 0;
+    const char* bytes = nullptr;
+    std::size_t length = 0;
+};
+ReadBytes inReading;
+
 // A stack for the handler, so that a fault from a stack overflow is handled too.
 alignas(16) char alternateStack[64 * 1024];
 
 // The bytes that give `terminal` back: those of the style its unread report names,
-// when it holds one, else the prepared ones. Reading the terminal takes the keys
-// typed meanwhile too, but only while the report may still come.
+// when it holds one, else the prepared ones. The answers still to come are read up to
+// the report that ends them or their deadline: a terminal passes on what was sent to
+// it a moment later, and the process is ending anyway. Reading the terminal takes the
+// keys typed meanwhile too, but only while the report may still come.
 std::string_view restoringBytes(const PreparedRestore& terminal) {
+    using Clock = std::chrono::steady_clock;
     const std::string_view preparedBytes(terminal.bytes, terminal.length);
     const UnreadStyleReport& unread = terminal.unread;
-    if (unread.fd < 0 || std::chrono::steady_clock::now() >= unread.deadline) return preparedBytes;
+    if (unread.fd < 0) return preparedBytes;
     char waiting[512];
     std::size_t length = 0;
-    for (int reads = 0; reads < 4 && length < sizeof waiting; ++reads) {
+    if (inReading.armed != 0) {
+        length = std::min(inReading.length, sizeof waiting);
+        std::copy_n(inReading.bytes, length, waiting);
+    }
+    while (length < sizeof waiting && !answersEndIn({waiting, length})) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(unread.deadline - Clock::now()).count();
         pollfd readable{unread.fd, POLLIN, 0};
-        if (::poll(&readable, 1, 0) <= 0 || (readable.revents & POLLIN) == 0) break;
+        if (left <= 0 || ::poll(&readable, 1, static_cast<int>(left)) <= 0 || (readable.revents & POLLIN) == 0) break;
         const ssize_t count = ::read(unread.fd, waiting + length, sizeof waiting - length);
         if (count <= 0) break;
         length += static_cast<std::size_t>(count);
@@ -115,5 +132,14 @@ void prepareFaultRestore(int slot, int fd, const termios& settings, std::string_
 }
 
 void clearFaultRestore(int slot) { prepared[slot].armed = 0; }
+
+BytesInReading::BytesInReading(std::string_view bytes) {
+    inReading.armed = 0;
+    inReading.bytes = bytes.data();
+    inReading.length = bytes.size();
+    inReading.armed = 1;
+}
+
+BytesInReading::~BytesInReading() { inReading.armed = 0; }
 
 }  // namespace rectifier::platform

@@ -33,4 +33,16 @@ void prepareFaultRestore(int slot, int fd, const termios& settings, std::string_
 // Nothing more to give back in `slot`: the terminal has been restored.
 void clearFaultRestore(int slot);
 
+// The buffer that a read of the terminal fills while its answers are awaited, zeroed
+// before the read: an unread style report is looked for in it first, since a signal
+// is handled as the read returns, before the main line has taken its bytes apart.
+// Kept while it lives.
+class BytesInReading {
+public:
+    explicit BytesInReading(std::string_view bytes);
+    ~BytesInReading();
+    BytesInReading(const BytesInReading&) = delete;
+    BytesInReading& operator=(const BytesInReading&) = delete;
+};
+
 }  // namespace rectifier::platform

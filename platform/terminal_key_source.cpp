@@ -8,9 +8,11 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 
 #include "console/program_end.hpp"
 #include "platform/blocking_io.hpp"
+#include "platform/fault_restore.hpp"
 
 namespace rectifier::platform {
 
@@ -86,7 +88,9 @@ void TerminalKeySource::waitWhileHeld() {
 // Feeds the decoder with the bytes the terminal has; its end ends the program.
 // True when a Ctrl-C is among them.
 bool TerminalKeySource::readAvailableBytes() {
-    std::array<char, 256> bytes;
+    std::array<char, 256> bytes{};
+    std::optional<BytesInReading> reading;
+    if (answers_) reading.emplace(std::string_view(bytes.data(), bytes.size()));
     const ssize_t count = ::read(fd_, bytes.data(), bytes.size());
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
         return false;
@@ -144,10 +148,12 @@ void TerminalKeySource::discardWaitingKeys() {
 // Reads away what reached the terminal after the flush, without waiting; a closed
 // terminal is left for the next read to find.
 void TerminalKeySource::drainTerminal() {
-    std::array<char, 256> bytes;
     for (int reads = 0; reads < 64; ++reads) {
         pollfd input{fd_, POLLIN, 0};
         if (::poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) return;
+        std::array<char, 256> bytes{};
+        std::optional<BytesInReading> reading;
+        if (answers_) reading.emplace(std::string_view(bytes.data(), bytes.size()));
         const ssize_t count = ::read(fd_, bytes.data(), bytes.size());
         if (count <= 0) return;
         if (answers_) answers_->typedAmong({bytes.data(), static_cast<std::size_t>(count)}, Clock::now());

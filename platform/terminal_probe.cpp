@@ -177,6 +177,16 @@ std::optional<int> cursorStyleReportedIn(std::string_view bytes) {
     return std::nullopt;
 }
 
+bool answersEndIn(std::string_view bytes) {
+    if (cursorStyleReportedIn(bytes)) return true;
+    for (std::size_t start = bytes.find("\x1b["); start != std::string_view::npos;
+         start = bytes.find("\x1b[", start + 1)) {
+        const std::size_t end = bytes.find('R', start);
+        if (end != std::string_view::npos && reportedColumn(bytes.substr(start, end - start))) return true;
+    }
+    return false;
+}
+
 std::string cursorStyleSequence(int style) { return "\x1b[" + std::to_string(style) + " q"; }
 
 }  // namespace rectifier::platform

@@ -69,6 +69,10 @@ private:
 // AnswerReader reads one; nothing without one. It allocates nothing: a fault's signal
 // handler calls it.
 std::optional<int> cursorStyleReportedIn(std::string_view bytes);
+// Whether `bytes` hold a cursor style report or a position report (ESC [ row ;
+// column R), which ends the answers the fault's handler waits for. It allocates
+// nothing either.
+bool answersEndIn(std::string_view bytes);
 
 // The sequence that sets cursor style `style` (0 to 6).
 std::string cursorStyleSequence(int style);

@@ -61,12 +61,12 @@ TEST(AwaitedAnswers, ReadFromStopsWhereEnoughHasCome) {
     };
     Answered answered(Clock::now() + 10s, true);
     send("\x1b[5;1Rk\x1b[5;2R");
-    EXPECT_EQ(answered.answers.readFrom(pipe[0], -1, true, [&] { return answered.answers.characterSetKnown(); }),
+    EXPECT_EQ(answered.answers.readFrom(pipe[0], -1, Clock::time_point::max(), [&] { return answered.answers.characterSetKnown(); }),
               "k");
     EXPECT_EQ(answered.answers.reader().answers().showsUtf8, true);
     EXPECT_TRUE(answered.answers.awaited(Clock::now()));
     send("\x1bP1$r6 q\x1b\\\x1b[5;2Rz");
-    EXPECT_EQ(answered.answers.readFrom(pipe[0], -1, false), "z");
+    EXPECT_EQ(answered.answers.readFrom(pipe[0], -1, Clock::now()), "z");
     EXPECT_EQ(answered.styles, std::vector<int>{6});
     EXPECT_FALSE(answered.answers.awaited(Clock::now()));
     ::close(pipe[0]);
@@ -78,9 +78,9 @@ TEST(AwaitedAnswers, ASilentTerminalIsWaitedForUntilTheDeadlineOnly) {
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
     Answered answered(Clock::now() + 20ms);
-    EXPECT_EQ(answered.answers.readFrom(pipe[0], -1, false), "");
+    EXPECT_EQ(answered.answers.readFrom(pipe[0], -1, Clock::now()), "");
     EXPECT_TRUE(answered.answers.awaited(Clock::now()));
-    EXPECT_EQ(answered.answers.readFrom(pipe[0], -1, true), "");
+    EXPECT_EQ(answered.answers.readFrom(pipe[0], -1, Clock::time_point::max()), "");
     EXPECT_FALSE(answered.answers.awaited(Clock::now()));
     ::close(pipe[0]);
     ::close(pipe[1]);

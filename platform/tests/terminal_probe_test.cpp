@@ -71,6 +71,14 @@ TEST(CursorStyleReportedIn, FindsTheFirstValidReportAmongOtherBytes) {
     }
 }
 
+TEST(AnswersEndIn, AStyleReportOrAPositionReport) {
+    EXPECT_TRUE(answersEndIn("\x1bP1$r5 q\x1b\\"));
+    EXPECT_TRUE(answersEndIn("x\x1b[D\x1b[12;1R"));
+    for (const std::string_view none : {"", "\x1bP1$r5 q", "\x1b[12;1", "\x1b[12R", "\x1b[1;5C"}) {
+        EXPECT_FALSE(answersEndIn(none)) << none;
+    }
+}
+
 TEST(TerminalQueries, AskTheCharactersColumnsOnlyWhereAsked) {
     EXPECT_EQ(terminalQueries(false), "\x1b" "7\x1bP$q q\x1b\\\x1b[6n\x1b" "8\x1b[K");
     EXPECT_EQ(terminalQueries(true), "\x1b" "7\x1b[6n\xc3\xa9\x1b[6n\x1bP$q q\x1b\\\x1b[6n\x1b" "8\x1b[K");
