@@ -50,6 +50,8 @@ struct Figure {
     FigureReading (*read)(const ComputedDesign&) = nullptr;
     // A simulated or refined figure: the one it is compared with in text, the method's.
     FigureReading (*comparedWith)(const ComputedDesign&) = nullptr;
+    // A simulated figure held to that one as to a rating: more than it by a margin is a warning.
+    bool heldToRating = false;
 };
 
 // A figure of a load point, read from its row.

@@ -25,9 +25,7 @@ std::string valueText(double value, const Figure& figure, const DesignCase& desi
 // "simulated diode peak current 3.43 A is 16.8 % above the method's 2.936 A".
 void appendRatingWarnings(std::vector<std::string>& warnings, const ComputedDesign& design) {
     for (const Figure& figure : designFigures()) {
-        bool rated = false;
-        for (const std::string_view key : ratedFigureKeys) rated = rated || key == figure.key;
-        if (!rated) continue;
+        if (!figure.heldToRating) continue;
         const FigureReading simulated = figure.read(design);
         const FigureReading method = figure.comparedWith(design);
         const double* value = std::get_if<double>(&simulated);
