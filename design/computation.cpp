@@ -49,20 +49,30 @@ DesignResult designAtCutoffWith(const DesignInput& input, const CircuitCoefficie
     computeRatings<Check>(input, circuit, constants, result);
     return result;
 }
-// The resistances r_tr, r_d, r and the parameter A, the fourth root taken by `solver`.
+// The method's estimate of r_tr from the core factor s and U0 · I0, the fourth root
+// taken by `solver`.
 template <typename Check>
-ChargePath chargePathWith(const DesignInput& input, const CircuitCoefficients& circuit,
-                          const DesignConstants& constants, CutoffSolver& solver) {
+Single estimatedResistanceWith(const DesignInput& input, const CircuitCoefficients& circuit,
+                               const DesignConstants& constants, CutoffSolver& solver) {
     const Single u0 = input.outputVoltage;
     const Single i0 = input.loadCurrent;
     const Single s = input.coreFactor;
-    const Single m = circuit.pulseCount;
     const Single f = constants.supplyFrequency;
     const Single bm = constants.fluxDensity;
     const Single kr = circuit.resistanceCoeff;
-    ChargePath path;
     const Extended p = solver.fourthRootOf(((Extended{s} / (Extended{i0} * u0)) * f) * bm);
-    path.windingResistance = Check::single(((p / ((Extended{bm} * f) * i0)) * kr) * u0);
+    return Check::single(((p / ((Extended{bm} * f) * i0)) * kr) * u0);
+}
+
+// r_d, r and the parameter A about a winding of resistance `windingResistance`.
+template <typename Check>
+ChargePath chargePathAbout(Single windingResistance, const DesignInput& input, const CircuitCoefficients& circuit,
+                           const DesignConstants& constants) {
+    const Single u0 = input.outputVoltage;
+    const Single i0 = input.loadCurrent;
+    const Single m = circuit.pulseCount;
+    ChargePath path;
+    path.windingResistance = windingResistance;
     path.diodeResistance = Check::single((Extended{constants.diodeDrop} / (Extended{i0} * 3)) * m);
     path.totalResistance =
         Check::single((Extended{circuit.diodesInPath} * path.diodeResistance) + path.windingResistance);
@@ -71,11 +81,21 @@ ChargePath chargePathWith(const DesignInput& input, const CircuitCoefficients& c
     return path;
 }
 
+// The resistances r_tr, r_d, r and the parameter A, r_tr as `winding` says.
+template <typename Check>
+ChargePath chargePathWith(const DesignInput& input, const CircuitCoefficients& circuit,
+                          const DesignConstants& constants, CutoffSolver& solver, const WindingResistance& winding) {
+    const Single windingResistance =
+        winding.given ? *winding.given : estimatedResistanceWith<Check>(input, circuit, constants, solver);
+    return chargePathAbout<Check>(windingResistance, input, circuit, constants);
+}
+
 template <typename Check>
 DesignFigures designFiguresWith(const DesignInput& input, const CircuitCoefficients& circuit,
-                                const DesignConstants& constants, CutoffSolver& solver) {
+                                const DesignConstants& constants, CutoffSolver& solver,
+                                const WindingResistance& winding) {
     DesignFigures figures;
-    figures.chargePath = chargePathWith<Check>(input, circuit, constants, solver);
+    figures.chargePath = chargePathWith<Check>(input, circuit, constants, solver, winding);
     figures.cutoff = solver.solve(figures.chargePath.paramA);
     if (figures.cutoff) {
         figures.result = designAtCutoffWith<Check>(input, circuit, constants, figures.chargePath,
@@ -96,9 +116,27 @@ DesignResult designAtCutoff(const DesignInput& input, const CircuitCoefficients&
 
 ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
                              const DesignConstants& constants, CutoffSolver& solver) {
+    return computeChargePath(input, circuit, constants, solver, WindingResistance{});
+}
+
+ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
+                             const DesignConstants& constants, CutoffSolver& solver,
+                             const WindingResistance& winding) {
     return computedBy(solver, [&](auto check) {
-        return chargePathWith<decltype(check)>(input, circuit, constants, solver);
+        return chargePathWith<decltype(check)>(input, circuit, constants, solver, winding);
     });
+}
+
+Single estimatedWindingResistance(const DesignInput& input, const CircuitCoefficients& circuit,
+                                  const DesignConstants& constants, CutoffSolver& solver) {
+    return computedBy(solver, [&](auto check) {
+        return estimatedResistanceWith<decltype(check)>(input, circuit, constants, solver);
+    });
+}
+
+ChargePath chargePathWith(Single windingResistance, const DesignInput& input, const CircuitCoefficients& circuit,
+                          const DesignConstants& constants) {
+    return chargePathAbout<CheckAtEveryAssignment>(windingResistance, input, circuit, constants);
 }
 
 ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
@@ -121,8 +159,14 @@ std::optional<DesignResult> computeDesign(const DesignInput& input, const Circui
 
 DesignFigures computeDesignFigures(const DesignInput& input, const CircuitCoefficients& circuit,
                                    const DesignConstants& constants, CutoffSolver& solver) {
+    return computeDesignFigures(input, circuit, constants, solver, WindingResistance{});
+}
+
+DesignFigures computeDesignFigures(const DesignInput& input, const CircuitCoefficients& circuit,
+                                   const DesignConstants& constants, CutoffSolver& solver,
+                                   const WindingResistance& winding) {
     return computedBy(solver, [&](auto check) {
-        return designFiguresWith<decltype(check)>(input, circuit, constants, solver);
+        return designFiguresWith<decltype(check)>(input, circuit, constants, solver, winding);
     });
 }
 

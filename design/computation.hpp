@@ -28,6 +28,13 @@ struct DesignFigures {
     std::optional<DesignResult> result;
 };
 
+// Where r_tr comes from: the method's estimate from the core type and U0 · I0 (nothing
+// given), or the transformer's own figure (measured, or worked out from its catalogue
+// data), ohm, for the winding or each half of a centre-tapped one.
+struct WindingResistance {
+    std::optional<Single> given;
+};
+
 // The resistances r_tr, r_d and r, and the parameter A; `solver` takes the fourth root
 // in r_tr. A fault of the arithmetic raises.
 ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
@@ -35,6 +42,19 @@ ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients
 // The same, by the plain solver.
 ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
                              const DesignConstants& constants = {});
+
+// The same with r_tr as `winding` says.
+ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
+                             const DesignConstants& constants, CutoffSolver& solver,
+                             const WindingResistance& winding);
+
+// The method's estimate of r_tr from the core factor s and U0 · I0.
+Single estimatedWindingResistance(const DesignInput& input, const CircuitCoefficients& circuit,
+                                  const DesignConstants& constants, CutoffSolver& solver);
+
+// r_d, r and A about a winding of resistance `windingResistance`, checked at every assignment.
+ChargePath chargePathWith(Single windingResistance, const DesignInput& input, const CircuitCoefficients& circuit,
+                          const DesignConstants& constants);
 
 // Everything after the solver (X, F, B, D, U2, I2, the diode currents and C) from the
 // charging path and the cut-off angle θ, its sine and cosine taken by `solver`.
@@ -55,5 +75,10 @@ std::optional<DesignResult> computeDesign(const DesignInput& input, const Circui
 // The same design with the figures behind it; the same values, bit for bit.
 DesignFigures computeDesignFigures(const DesignInput& input, const CircuitCoefficients& circuit,
                                    const DesignConstants& constants, CutoffSolver& solver);
+
+// The same design about a winding whose r_tr `winding` gives.
+DesignFigures computeDesignFigures(const DesignInput& input, const CircuitCoefficients& circuit,
+                                   const DesignConstants& constants, CutoffSolver& solver,
+                                   const WindingResistance& winding);
 
 }  // namespace rectifier

@@ -8,12 +8,14 @@
 
 namespace rectifier {
 
-// The circuit, by its menu code.
+// The circuit, by its menu code. The ± supply has no menu code: the dialogue offers
+// codes 1 to 4 only.
 enum class RectifierKind {
     HalfWave = 1,
     FullWaveCenterTap = 2,
     Bridge = 3,
     Doubler = 4,
+    Dual = 5,  // ± supply: a centre-tapped winding and a bridge, +U0 and −U0 about the tap
 };
 
 // The five answers of the design dialogue.

@@ -7,16 +7,16 @@ namespace rectifier {
 namespace {
 
 // A blocking diode sees the peak of the whole winding (both halves for the centre
-// tap, the winding plus the charged capacitor for half-wave and doubler); in the
-// bridge two diodes share it.
+// tap and the ± supply, the winding plus the charged capacitor for half-wave and
+// doubler); in the bridge two diodes share it.
 template <typename Check> Single diodeReverseVoltageOf(RectifierKind kind, Single windingVoltage) {
     if (kind == RectifierKind::Bridge) return Check::single(Check::root(2) * windingVoltage);
     return Check::single((2 * Check::root(2)) * windingVoltage);
 }
 
-// U2 and I2 of the centre tap are those of one half of its winding.
+// U2 and I2 of the centre tap and the ± supply are those of one half of their winding.
 template <typename Check> Single secondaryPowerOf(RectifierKind kind, Single windingVoltage, Single windingCurrent) {
-    if (kind == RectifierKind::FullWaveCenterTap) {
+    if (kind == RectifierKind::FullWaveCenterTap || kind == RectifierKind::Dual) {
         return Check::single((2 * Extended{windingVoltage}) * windingCurrent);
     }
     return Check::single(Extended{windingVoltage} * windingCurrent);
@@ -52,7 +52,7 @@ PartRatings partRatingsWith(const DesignInput& input, const CircuitCoefficients&
     ratings.highLineNoLoadVoltage = Check::single((1 + Extended{t}) * ratings.noLoadVoltage);
     ratings.highLineDiodeReverseVoltage = Check::single((1 + Extended{t}) * ratings.diodeReverseVoltage);
     const bool doubler = input.kind == RectifierKind::Doubler;
-    ratings.capacitorCount = doubler ? 2 : 1;
+    ratings.capacitorCount = doubler || input.kind == RectifierKind::Dual ? 2 : 1;
     ratings.capacitorVoltage =
         doubler ? Check::single(Extended{ratings.highLineNoLoadVoltage} / 2) : ratings.highLineNoLoadVoltage;
     ratings.capacitorRippleCurrent = capacitorRippleCurrentOf<Check>(input, coefficients, result);

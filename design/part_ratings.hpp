@@ -13,8 +13,8 @@ namespace rectifier {
 struct PartRatings {
     Single noLoadVoltage = 0;        // √2 · U2 ÷ kv, volt: the capacitor charges to it at no load
     Single diodeReverseVoltage = 0;  // volt: √2 · U2 for the bridge, 2 · √2 · U2 for the others
-    Single secondaryPower = 0;       // U2 · I2, volt-ampere (both halves for the centre tap)
-    Single capacitorCount = 0;       // 2 for the doubler, else 1
+    Single secondaryPower = 0;       // U2 · I2, volt-ampere (both halves for the centre tap and ± supply)
+    Single capacitorCount = 0;       // 2 for the doubler and the ± supply, else 1
     Single capacitorVoltage = 0;     // volt: what each capacitor stands at high mains and no load
     Single capacitorRippleCurrent = 0;  // √(m · Irms² − I0²), ampere RMS, in each capacitor
     Single ripplePeakToPeak = 0;        // 2 · Kp · U0, volt: the permitted ripple

@@ -10,6 +10,7 @@ std::string_view circuitName(RectifierKind kind) {
         case RectifierKind::FullWaveCenterTap: return "centre-tap";
         case RectifierKind::Bridge: return "bridge";
         case RectifierKind::Doubler: return "doubler";
+        case RectifierKind::Dual: return "dual";
     }
     return {};
 }

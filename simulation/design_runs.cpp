@@ -35,7 +35,8 @@ double highLineStart(const SimulationCase& design, double mainsFactor) {
     const DiodeModel model = benchModelsOf(design).diode;
     const RectifierKind kind = design.input.kind;
     const double diodes = kind == RectifierKind::Bridge ? 2 : 1;
-    const double pulses = kind == RectifierKind::FullWaveCenterTap || kind == RectifierKind::Bridge ? 2 : 1;
+    const double pulses =
+        kind == RectifierKind::FullWaveCenterTap || kind == RectifierKind::Bridge || kind == RectifierKind::Dual ? 2 : 1;
     const double omega = 2 * std::numbers::pi * design.constants.supplyFrequency;
     const double crest = std::sqrt(2.0) * r.windingVoltage * mainsFactor;
     const double slope = diodes * model.emissionCoefficient * thermalVoltage;

@@ -106,12 +106,23 @@ void appendDoubler(std::vector<std::string>& lines, const DrawnCase& drawn) {
     lines.push_back("EOUT vout 0 out neg 1");
 }
 
+// The ± supply: the centre tap's two halves and rail, and the negative rail from the
+// same ends through D3 and D4 into C2, below the tap. VW reads half 1's current, which
+// carries a pulse of each rail.
+void appendDual(std::vector<std::string>& lines, const DrawnCase& drawn) {
+    appendCenterTap(lines, drawn);
+    lines.push_back("D3 neg p1 DRECT");
+    lines.push_back("D4 neg a2 DRECT");
+    appendCapacitor(lines, "2", "0", "neg", drawn);
+}
+
 void appendCircuit(std::vector<std::string>& lines, const DrawnCase& drawn) {
     switch (drawn.design.input.kind) {
         case RectifierKind::HalfWave: appendFirstPath(lines, drawn, "0"); break;
         case RectifierKind::FullWaveCenterTap: appendCenterTap(lines, drawn); break;
         case RectifierKind::Bridge: appendBridge(lines, drawn); break;
         case RectifierKind::Doubler: appendDoubler(lines, drawn); break;
+        case RectifierKind::Dual: appendDual(lines, drawn); break;
     }
 }
 
@@ -130,7 +141,8 @@ std::vector<StateNode> stateNodesOf(const DrawnCase& drawn) {
     const bool esr = drawn.models.equivalentSeriesResistance > 0;
     std::vector<StateNode> nodes{{"c1", esr ? "e1" : "0"}};
     // C2 runs from ground to e2, its ESR from e2 to neg.
-    if (drawn.design.input.kind == RectifierKind::Doubler) nodes.push_back({esr ? "e2" : "neg", "0"});
+    const RectifierKind kind = drawn.design.input.kind;
+    if (kind == RectifierKind::Doubler || kind == RectifierKind::Dual) nodes.push_back({esr ? "e2" : "neg", "0"});
     return nodes;
 }
 
@@ -140,6 +152,7 @@ std::vector<double> startState(const DrawnCase& drawn) {
     const double volts = drawn.conditions.switchOn ? 0.0
                                                    : drawn.conditions.startVoltage.value_or(design.input.outputVoltage);
     if (design.input.kind == RectifierKind::Doubler) return {volts / 2, -volts / 2};
+    if (design.input.kind == RectifierKind::Dual) return {volts, -volts};
     return {volts};
 }
 
@@ -218,6 +231,12 @@ Netlist netlistOf(const SimulationCase& design, const RunConditions& conditions)
     const double loadResistance =
         static_cast<double>(design.input.outputVoltage) / design.input.loadCurrent / conditions.loadFraction;
     netlist.circuit.push_back("RL " + outputNodes(design.input.kind) + " " + number(loadResistance));
+    if (design.input.kind == RectifierKind::Dual) {
+        const double negativeCurrent = design.negativeCurrent > 0 ? design.negativeCurrent : design.input.loadCurrent;
+        const double negativeLoad =
+            static_cast<double>(design.input.outputVoltage) / negativeCurrent / conditions.loadFraction;
+        netlist.circuit.push_back("RLN 0 neg " + number(negativeLoad));
+    }
     appendModels(netlist.circuit, drawn);
     appendRun(netlist, design);
     netlist.stateNodes = stateNodesOf(drawn);

@@ -23,6 +23,7 @@ struct SimulationCase {
     DesignConstants constants{};
     std::string title{};  // the netlist's first line, e.g. the design's name
     BenchParts parts{};   // the diode, the leakage inductance, the capacitor's ESR and tolerance
+    Single negativeCurrent = 0;  // ± supply: the negative rail's load, ampere; 0: the positive rail's
 };
 
 // What a run changes of the design's own conditions: the mains (the secondary's

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "testing/single_bits.hpp"
@@ -22,7 +23,18 @@ TEST(CoefficientTable, ComputedRootsAreTheNearestSingles) {
 }
 
 TEST(CoefficientTable, NoRowForACodeOutsideTheMenu) {
-    EXPECT_THROW(selectCircuitCoefficients(static_cast<RectifierKind>(5)), std::invalid_argument);
+    EXPECT_THROW(selectCircuitCoefficients(static_cast<RectifierKind>(6)), std::invalid_argument);
+}
+
+// The ± supply: each rail half of a bridge across the whole winding (the bridge's
+// 3.5 over the fourth root of 2, one diode in the path, the bridge's 1/√2).
+TEST(CoefficientTable, DualSupplyRow) {
+    const CircuitCoefficients dual = selectCircuitCoefficients(RectifierKind::Dual);
+    EXPECT_NEAR(dual.resistanceCoeff, 3.5 / std::pow(2.0, 0.25), 3e-7);
+    EXPECT_EQ(dual.pulseCount, 2);
+    EXPECT_EQ(dual.diodesInPath, 1);
+    EXPECT_EQ(dual.voltageCoeff, 1);
+    EXPECT_EQ(bitsOf(dual.currentCoeff), 0x3F3504F3u);
 }
 
 }  // namespace

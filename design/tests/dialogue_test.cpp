@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                      1E30f, 7, 1, 1.5f},
         AcceptedCase{"CoreTypeWithBlanksAround", typed({"4", "5", "2", "  ПЛ  "_cp866, "10"}),
                      RectifierKind::Doubler, 5, 2, 2, 0.1f},
-        // Every refused answer is replaced by the next accepted one.
+        // Every refused answer is replaced by the next accepted one; the ± supply's
+        // code 5 is no menu code.
         AcceptedCase{"AfterRefusals",
                      typed({"1.5", "0", "5", "-1", "2", "0", "-3", "24", "0", "2", "пл"_cp866, "", "PL", "ПЛ"_cp866,
                             "0.99", "0", "3"}),
