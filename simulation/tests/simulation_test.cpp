@@ -16,6 +16,7 @@
 
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
+#include "design/dual_supply.hpp"
 #include "simulation/diode_choice.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/text_files.hpp"
@@ -95,7 +96,8 @@ TEST_P(CheckedDesignTest, SimulatedFiguresStayWithinTheMeasuredDifferences) {
     }
 }
 
-// The four circuits of the worked example's values (12 V, 1 A, ШЛ, 5 %) and two others,
+// The four circuits of the worked example's values (12 V, 1 A, ШЛ, 5 %), the ± supply
+// (each half's current, both rails' pulses, off by what one diode's is) and others,
 // on the default bench: the silicon rectifier of the smallest class that carries the
 // current, the estimated leakage inductance and ESR. The real diode's drop at the
 // average current is near the method's 0.7 V, but its resistance is a tenth of r_d: the
@@ -112,9 +114,44 @@ INSTANTIATE_TEST_SUITE_P(
         CheckedDesign{"doubler", RectifierKind::Doubler, 12, 1, 5, -16.71, -54.1, -20.81, -16.67, -19.36, -19.37,
                       false},
         CheckedDesign{"bridge_5V_2A", RectifierKind::Bridge, 5, 2, 5, -7.01, -16.8, 19.01, -7.01, 4.34, 4.34, true},
+        CheckedDesign{"dual", RectifierKind::Dual, 12, 1, 5, 0.03, -15.4, 10.10, 0.04, 4.04, 4.04, true},
+        CheckedDesign{"dual_15V_300mA", RectifierKind::Dual, 15, 0.3f, 5, 0.36, -18.3, 9.19, 0.38, 4.29, 4.29, true},
         CheckedDesign{"doubler_300V_100mA", RectifierKind::Doubler, 300, 0.1f, 5, -7.96, -51.0, -25.36, -7.95,
                       -17.75, -17.76, false}),
     test_support::CaseName{});
+
+// The ± supply at 12 V with 1 A on the positive rail and 0.25 A on the negative one:
+// the design is the heavier rail's; the lighter rail is what the check gives for the
+// same winding and capacitors at its current. The circuit is symmetric, so the lighter
+// rail is measured as the positive one of the same supply with the loads swapped.
+TEST_F(SimulationTest, UnbalancedDualSupplyBothRails) {
+    const DesignInput input{.kind = RectifierKind::Dual, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = 1,
+                            .rippleFraction = 0.05f};
+    const CircuitCoefficients circuit = selectCircuitCoefficients(input.kind);
+    const DesignResult result = computeDesign(input, circuit).value();
+    const LighterRail light = lighterRailOf(input, result, 0.25f, circuit, {}).value();
+    const SimulationCase heavyCase{.input = input, .result = result, .title = "dual 1 A and 0.25 A",
+                                   .negativeCurrent = 0.25f};
+    const SimulationOutcome heavy = runDesignSimulation({.design = heavyCase});
+    ASSERT_TRUE(heavy.simulation) << heavy.error;
+    // The lighter rail's load draws 0.25 A at the voltage the check gives it.
+    SimulationCase swapped = heavyCase;
+    swapped.input.loadCurrent = static_cast<Single>(0.25 * 12 / light.voltage);
+    swapped.negativeCurrent = 1;
+    const SimulationOutcome lighter = runDesignSimulation({.design = swapped});
+    ASSERT_TRUE(lighter.simulation) << lighter.error;
+    const SimulatedFigures& heavyFigures = heavy.simulation->figures;
+    const SimulatedFigures& lightFigures = lighter.simulation->figures;
+    // Measured with ngspice 39 on the default bench: the heavier rail as the balanced
+    // supply's (+0.03 %), the lighter one 3.6 % above the check with 15 % more ripple (at
+    // a light load the method's ripple is not on the safe side), each half's current
+    // 6.3 % above √(Irms_heavy² + Irms_light²) (the balanced one's diode RMS is 4 % above).
+    EXPECT_NEAR(percentOff(heavyFigures.outputVoltage, 12), 0.03, marginPoints);
+    EXPECT_NEAR(percentOff(lightFigures.outputVoltage, light.voltage), 3.63, marginPoints);
+    EXPECT_NEAR(percentOff(lightFigures.ripplePeakToPeak, 2.0 * light.rippleFraction * light.voltage), 15.4,
+                marginPoints);
+    EXPECT_NEAR(percentOff(heavyFigures.windingCurrent, light.windingCurrent), 6.28, marginPoints);
+}
 
 // A published model of a general-purpose 1 A silicon rectifier on the 12 V, 1 A bridge,
 // with the method's winding and capacitance and neither leakage nor ESR: the figures a
