@@ -12,7 +12,7 @@
 namespace rectifier {
 
 // The usual low tolerance of an electrolytic filter capacitor, percent below nominal.
-inline constexpr Single defaultCapacitorTolerance = 20;
+inline constexpr Single defaultCapacitorLowTolerance = 20;
 
 struct TroughFigures {
     Single troughVoltage = 0;  // U0 · (1 − Kp): the mean less half the ripple's peak to peak

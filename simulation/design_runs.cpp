@@ -124,7 +124,7 @@ SimulationOutcome runDesignSimulation(const SimulationRequest& request) {
     const double t = request.mainsTolerance;
     const SettledRun nominal = runSteadyState(*library, netlistOf(design), plan);
     if (!nominal.figures) return failed("steady state", nominal.error);
-    DesignSimulation simulation{.figures = *nominal.figures};
+    DesignSimulation simulation{.figures = *nominal.figures, .troughVoltage = nominal.outputTrough.value_or(0)};
     // Low mains start from the nominal run's end, the capacitors at 1 - t of its voltages.
     RunConditions lowLine{.mainsFactor = 1 - t, .startState = nominal.endState};
     for (double& volts : lowLine.startState) volts *= 1 - t;

@@ -24,7 +24,8 @@ std::vector<double*> fieldsOf(SimulatedFigures& f) {
 // The figures of a simulation in one fixed order.
 std::vector<double*> fieldsOf(DesignSimulation& simulation) {
     std::vector<double*> fields = fieldsOf(simulation.figures);
-    fields.insert(fields.end(), {&simulation.surgeCurrent, &simulation.lowLineVoltage, &simulation.highLineNoLoadVoltage});
+    fields.insert(fields.end(), {&simulation.surgeCurrent, &simulation.troughVoltage, &simulation.lowLineVoltage,
+                                 &simulation.highLineNoLoadVoltage});
     return fields;
 }
 

@@ -20,7 +20,7 @@ std::string number(double value) {
 
 SettledRun failure(NgspiceLibrary& library, const std::string& what, int cycles = 0) {
     const std::string& errors = library.errors();
-    return {.figures = std::nullopt, .outputPeak = std::nullopt, .cycles = cycles,
+    return {.figures = std::nullopt, .outputPeak = std::nullopt, .outputTrough = std::nullopt, .cycles = cycles,
             .error = what + (errors.empty() ? "" : ": " + errors)};
 }
 
@@ -64,12 +64,14 @@ public:
     double average() const { return sum_ / span_; }
     double rms() const { return std::sqrt(squares_ / span_); }
     double highest() const { return highest_; }
+    double lowest() const { return lowest_; }
     double peakToPeak() const { return highest_ - lowest_; }
 
     double of(std::string_view kind) const {
         if (kind == "AVG") return average();
         if (kind == "RMS") return rms();
         if (kind == "MAX") return highest();
+        if (kind == "MIN") return lowest();
         return peakToPeak();
     }
 
@@ -106,9 +108,13 @@ SettledRun measuredRun(NgspiceLibrary& library, const Netlist& netlist, double f
     }
     const Measurement peak{"output_peak", "MAX", netlist.outputVector};
     const std::optional<double> outputPeak = measured(library, peak, from, to);
-    if (values.size() != 7 || !outputPeak) return failure(library, "the netlist has not its seven measurements", cycles);
+    const Measurement trough{"output_trough", "MIN", netlist.outputVector};
+    const std::optional<double> outputTrough = measured(library, trough, from, to);
+    if (values.size() != 7 || !outputPeak || !outputTrough) {
+        return failure(library, "the netlist has not its seven measurements", cycles);
+    }
     return {.figures = SimulatedFigures{values[0], values[1], values[2], values[3], values[4], values[5], values[6]},
-            .outputPeak = outputPeak, .cycles = cycles, .error = {}};
+            .outputPeak = outputPeak, .outputTrough = outputTrough, .cycles = cycles, .error = {}};
 }
 
 // Runs on to the end of cycle `cycle`; false when the run failed or ended before it.

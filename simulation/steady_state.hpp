@@ -26,7 +26,8 @@ struct RunPlan {
 
 struct SettledRun {
     std::optional<SimulatedFigures> figures;
-    std::optional<double> outputPeak;  // the highest output voltage of the measured cycles
+    std::optional<double> outputPeak;    // the highest output voltage of the measured cycles
+    std::optional<double> outputTrough;  // the lowest
     int cycles = 0;                    // simulated
     std::string error;
     std::vector<double> endState{};    // the capacitors' voltages at the end of the run

@@ -17,6 +17,7 @@
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
 #include "design/dual_supply.hpp"
+#include "design/headroom.hpp"
 #include "simulation/diode_choice.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/text_files.hpp"
@@ -42,12 +43,13 @@ struct CheckedDesign {
     double diodeAverageCurrent;
     double diodeRmsCurrent;
     double windingCurrent;
+    double troughVoltage;  // the lowest output against U0 · (1 − Kp)
     // The method's output voltage is to be trusted within 10 % of U0 for this design.
     bool voltageWithinTenPercent;
 };
 
 CheckedDesign unmeasured(const char* name, RectifierKind kind, Single voltage = 12, Single current = 1) {
-    return {name, kind, voltage, current, 5, 0, 0, 0, 0, 0, 0, false};
+    return {name, kind, voltage, current, 5, 0, 0, 0, 0, 0, 0, 0, false};
 }
 
 void PrintTo(const CheckedDesign& design, std::ostream* out) { *out << design.name; }
@@ -94,6 +96,10 @@ TEST_P(CheckedDesignTest, SimulatedFiguresStayWithinTheMeasuredDifferences) {
     if (checked.voltageWithinTenPercent) {
         EXPECT_NEAR(simulated.outputVoltage, checked.voltage, 0.1 * checked.voltage);
     }
+    PlainCutoffSolver solver;
+    const CircuitCoefficients circuit = selectCircuitCoefficients(checked.kind);
+    const TroughFigures trough = computeTroughFigures(design.input, circuit, computed, {}, 20, solver);
+    expectWithin(outcome.simulation->troughVoltage, trough.troughVoltage, checked.troughVoltage);
 }
 
 // The four circuits of the worked example's values (12 V, 1 A, ШЛ, 5 %), the ± supply
@@ -107,17 +113,17 @@ TEST_P(CheckedDesignTest, SimulatedFiguresStayWithinTheMeasuredDifferences) {
 INSTANTIATE_TEST_SUITE_P(
     Designs, CheckedDesignTest,
     ::testing::Values(
-        CheckedDesign{"half_wave", RectifierKind::HalfWave, 12, 1, 5, -1.50, -34.7, 3.97, -1.46, 0.49, 0.49, true},
+        CheckedDesign{"half_wave", RectifierKind::HalfWave, 12, 1, 5, -1.50, -34.7, 3.97, -1.46, 0.49, 0.49, 0.42, true},
         CheckedDesign{"centre_tap", RectifierKind::FullWaveCenterTap, 12, 1, 5, -0.79, -24.7, 5.43, -0.79, 1.49,
-                      1.49, true},
-        CheckedDesign{"bridge", RectifierKind::Bridge, 12, 1, 5, -0.60, -20.9, 16.81, -0.61, 6.85, 6.85, true},
-        CheckedDesign{"doubler", RectifierKind::Doubler, 12, 1, 5, -16.71, -54.1, -20.81, -16.67, -19.36, -19.37,
+                      1.49, 0.54, true},
+        CheckedDesign{"bridge", RectifierKind::Bridge, 12, 1, 5, -0.60, -20.9, 16.81, -0.61, 6.85, 6.85, 0.57, true},
+        CheckedDesign{"doubler", RectifierKind::Doubler, 12, 1, 5, -16.71, -54.1, -20.81, -16.67, -19.36, -19.37, -14.68,
                       false},
-        CheckedDesign{"bridge_5V_2A", RectifierKind::Bridge, 5, 2, 5, -7.01, -16.8, 19.01, -7.01, 4.34, 4.34, true},
-        CheckedDesign{"dual", RectifierKind::Dual, 12, 1, 5, 0.03, -15.4, 10.10, 0.04, 4.04, 4.04, true},
-        CheckedDesign{"dual_15V_300mA", RectifierKind::Dual, 15, 0.3f, 5, 0.36, -18.3, 9.19, 0.38, 4.29, 4.29, true},
+        CheckedDesign{"bridge_5V_2A", RectifierKind::Bridge, 5, 2, 5, -7.01, -16.8, 19.01, -7.01, 4.34, 4.34, -6.23, true},
+        CheckedDesign{"dual", RectifierKind::Dual, 12, 1, 5, 0.03, -15.4, 10.10, 0.04, 4.04, 4.04, 0.95, true},
+        CheckedDesign{"dual_15V_300mA", RectifierKind::Dual, 15, 0.3f, 5, 0.36, -18.3, 9.19, 0.38, 4.29, 4.29, 1.36, true},
         CheckedDesign{"doubler_300V_100mA", RectifierKind::Doubler, 300, 0.1f, 5, -7.96, -51.0, -25.36, -7.95,
-                      -17.75, -17.76, false}),
+                      -17.75, -17.76, -5.67, false}),
     test_support::CaseName{});
 
 // The ± supply at 12 V with 1 A on the positive rail and 0.25 A on the negative one:
@@ -174,7 +180,7 @@ TEST_F(SimulationTest, APublishedDiodeModelGivesItsOwnFigures) {
 TEST_F(SimulationTest, NetlistFilesRunInNgspiceBatchMode) {
     if (std::system("command -v ngspice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ngspice program";
     for (const RectifierKind kind : {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap,
-                                     RectifierKind::Bridge, RectifierKind::Doubler}) {
+                                     RectifierKind::Bridge, RectifierKind::Doubler, RectifierKind::Dual}) {
         const CheckedDesign checked = unmeasured("12 V 1 A", kind);
         const std::string stem = test_support::scratchPath("circuit" + std::to_string(static_cast<int>(kind)));
         std::ofstream(stem + ".cir") << netlistOf(caseOf(checked)).text();
