@@ -1,5 +1,6 @@
 #include "engine/design_record.hpp"
 
+#include "engine/method_warnings.hpp"
 #include "engine/parts_record.hpp"
 #include "engine/simulation_warnings.hpp"
 
@@ -34,7 +35,11 @@ DesignRecord designRecordWithoutLoad(const ComputedDesign& design, bool simulate
     for (const Figure& figure : designFigures()) {
         if (recordHas(figure, simulated, refined)) record.fields.push_back({figure.key, fieldValueOf(figure.read(design))});
     }
-    if (simulated) record.warnings = simulationWarnings(design, refined);
+    std::vector<std::string> warnings = methodWarnings(design);
+    if (simulated) {
+        for (std::string& warning : simulationWarnings(design, refined)) warnings.push_back(std::move(warning));
+    }
+    if (simulated || !warnings.empty()) record.warnings = std::move(warnings);
     if (design.parts) {
         record.parts.emplace();
         for (PartRecord& part : partRecords(*design.parts)) record.parts->push_back(std::move(part.fields));

@@ -25,8 +25,8 @@ struct NamedField {
 
 using FieldRecord = std::vector<NamedField>;
 
-// After the figures: `warningsKey` with the simulated ones, then `loadKey` with a
-// record per load point, then `errorKey`.
+// After the figures: `warningsKey` with the method's and the simulated ones (where there
+// are any, or a simulation), then `loadKey` with a record per load point, then `errorKey`.
 inline constexpr std::string_view warningsKey = "warnings";
 inline constexpr std::string_view loadKey = "load";
 inline constexpr std::string_view errorKey = "error";

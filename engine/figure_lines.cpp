@@ -6,6 +6,7 @@
 
 #include "engine/design_record.hpp"
 #include "engine/input_names.hpp"
+#include "engine/method_warnings.hpp"
 #include "engine/rounded_number.hpp"
 #include "engine/shortest_number.hpp"
 
@@ -46,6 +47,13 @@ std::string shownFigure(const Figure& figure, double value, const DesignCase& c,
     return unit.empty() ? number : number + " " + unit;
 }
 
+// Which doubler and which ± supply, in words: the circuits' names do not tell.
+std::string_view circuitNote(RectifierKind circuit) {
+    if (circuit == RectifierKind::Doubler) return " (symmetric: the capacitors' midpoint tied to the winding)";
+    if (circuit == RectifierKind::Dual) return " (± supply: centre-tapped winding, bridge, +U0 and -U0 about the tap)";
+    return {};
+}
+
 std::string assumptionsText(const DesignConstants& constants) {
     return given(constants.supplyFrequency) + " Hz supply, " + given(constants.diodeDrop) + " V diode drop, " +
            given(constants.fluxDensity) + " T flux density, mains " + given(constants.mainsTolerance) +
@@ -55,8 +63,14 @@ std::string assumptionsText(const DesignConstants& constants) {
 }  // namespace
 
 std::string designHeading(const DesignCase& c) {
-    return std::string(circuitName(c.circuit)) + ", core " + std::string(namesOf(c.core).cyrillic) + ": " +
-           given(c.voltage) + " V, " + given(c.current) + " A, ripple " + given(c.ripple) + " %";
+    const std::string circuit = std::string(circuitName(c.circuit)) + std::string(circuitNote(c.circuit)) + ", core " +
+                                std::string(namesOf(c.core).cyrillic) + ": ";
+    // What a check's parts deliver, rounded as every computed figure is.
+    if (c.checked) {
+        return circuit + "check: " + roundedText(c.voltage, 4) + " V at " + given(c.current) + " A, ripple " +
+               roundedText(c.ripple, 4) + " %";
+    }
+    return circuit + given(c.voltage) + " V, " + given(c.current) + " A, ripple " + given(c.ripple) + " %";
 }
 
 std::vector<FigureLine> figureLines(const ComputedDesign& design, int digits) {
@@ -65,9 +79,14 @@ std::vector<FigureLine> figureLines(const ComputedDesign& design, int digits) {
     std::vector<FigureLine> lines;
     for (const Figure* figure : lined) {
         const FigureReading reading = figure->read(design);
-        const auto* value = std::get_if<double>(&reading);
-        if (value == nullptr) continue;
-        const std::string text = shownFigure(*figure, *value, c, digits);
+        std::string text;
+        if (const auto* name = std::get_if<std::string_view>(&reading)) {
+            text = *name;
+        } else if (const auto* value = std::get_if<double>(&reading)) {
+            text = shownFigure(*figure, *value, c, digits);
+        } else {
+            continue;
+        }
         if (figure->joined && !lines.empty()) {
             lines.back().text += " (" + text + ")";
         } else {
@@ -76,6 +95,9 @@ std::vector<FigureLine> figureLines(const ComputedDesign& design, int digits) {
     }
     lines.push_back({"assumptions", FigureGroup::Design, "assumptions", assumptionsText(c.constants)});
     if (!design.error.empty()) lines.push_back({errorKey, FigureGroup::Design, std::string(errorKey), design.error});
+    for (std::string& warning : methodWarnings(design)) {
+        lines.push_back({warningsKey, FigureGroup::Design, "warning", std::move(warning)});
+    }
     return lines;
 }
 

@@ -83,6 +83,77 @@ FigureReading refinedNoLoad(const ComputedDesign& d) {
     return static_cast<double>(*voltage);
 }
 
+// The figures beyond the method's: the transformer, the trough and regulator, the mains
+// side, the rails of the ± supply; nothing where they were not asked for or computed.
+// A field of one of the supply figures' records that every design with results has.
+template <auto part, auto field>
+FigureReading supply(const ComputedDesign& d) {
+    const SupplyFigures* figures = d.supplyFigures();
+    if (figures == nullptr) return {};
+    return static_cast<double>(figures->*part.*field);
+}
+
+template <auto part, auto field>
+FigureReading supplyPart(const ComputedDesign& d) {
+    const SupplyFigures* figures = d.supplyFigures();
+    if (figures == nullptr || !(figures->*part)) return {};
+    return static_cast<double>((*(figures->*part)).*field);
+}
+
+FigureReading resistanceSource(const ComputedDesign& d) {
+    if (d.chargePath() == nullptr) return {};
+    return resistanceSourceName(d.designCase.supply.transformer.source);
+}
+
+FigureReading transformerDelivers(const ComputedDesign& d) {
+    const SupplyFigures* figures = d.supplyFigures();
+    if (figures == nullptr || !figures->delivers) return {};
+    return std::string_view(*figures->delivers ? "yes" : "no");
+}
+
+FigureReading lowLineTrough(const ComputedDesign& d) {
+    const SupplyFigures* figures = d.supplyFigures();
+    if (figures == nullptr || !figures->trough.lowLineTroughVoltage) return {};
+    return static_cast<double>(*figures->trough.lowLineTroughVoltage);
+}
+
+FigureReading regulatorDissipation(const ComputedDesign& d) {
+    const SupplyFigures* figures = d.supplyFigures();
+    if (figures == nullptr || !figures->regulator || !figures->regulator->dissipation) return {};
+    return static_cast<double>(*figures->regulator->dissipation);
+}
+
+template <Single CatalogueWinding::*field>
+FigureReading catalogue(const ComputedDesign& d) {
+    if (d.designCase.supply.transformer.source != ResistanceSource::Catalogue) return {};
+    return static_cast<double>(d.designCase.supply.transformer.catalogue.*field);
+}
+
+FigureReading negativeCurrent(const ComputedDesign& d) {
+    if (d.designCase.circuit != RectifierKind::Dual) return {};
+    const Single given = d.designCase.supply.negativeCurrent;
+    return static_cast<double>(given > 0 ? given : d.designCase.current);
+}
+
+FigureReading mainsVoltage(const ComputedDesign& d) {
+    if (!d.designCase.supply.mainsVoltage) return {};
+    return static_cast<double>(*d.designCase.supply.mainsVoltage);
+}
+
+FigureReading capacitorTolerance(const ComputedDesign& d) {
+    return static_cast<double>(d.designCase.supply.capacitorTolerance);
+}
+
+FigureReading regulatorMinimumInput(const ComputedDesign& d) {
+    if (!d.designCase.supply.regulator) return {};
+    return static_cast<double>(d.designCase.supply.regulator->minimumInput);
+}
+
+FigureReading regulatorOutput(const ComputedDesign& d) {
+    if (!d.designCase.supply.regulator || !d.designCase.supply.regulator->output) return {};
+    return static_cast<double>(*d.designCase.supply.regulator->output);
+}
+
 constexpr auto path = &ComputedDesign::chargePath;
 constexpr auto cutoff = &ComputedDesign::cutoff;
 constexpr auto result = &ComputedDesign::result;
@@ -99,6 +170,7 @@ constexpr auto capacitorRippleCurrent = of<ratings, &PartRatings::capacitorRippl
 constexpr auto ripplePeakToPeak = of<ratings, &PartRatings::ripplePeakToPeak>;
 constexpr auto surgeCurrent = of<ratings, &PartRatings::surgeCurrent>;
 constexpr auto highLineNoLoadVoltage = of<ratings, &PartRatings::highLineNoLoadVoltage>;
+constexpr auto troughVoltage = supply<&SupplyFigures::trough, &TroughFigures::troughVoltage>;
 constexpr auto simulatedOutput = simulated<&SimulatedFigures::outputVoltage>;
 constexpr auto simulatedRipple = simulated<&SimulatedFigures::ripplePeakToPeak>;
 constexpr auto simulatedDiodePeak = simulated<&SimulatedFigures::diodePeakCurrent>;
@@ -109,7 +181,7 @@ constexpr auto simulatedCapacitorRipple = simulated<&SimulatedFigures::capacitor
 constexpr TextDigits exact = TextDigits::Exact;
 
 // JSON's order, the inputs first.
-const std::array<Figure, 53> figures = {{
+const std::array<Figure, 77> figures = {{
     {.key = "circuit", .label = "circuit", .group = G::Input, .digits = exact, .read = circuit},
     {.key = "core", .label = "core type", .group = G::Input, .digits = exact, .read = core},
     {.key = "voltage", .label = "rectified voltage U0", .unit = "V", .group = G::Input, .digits = exact,
@@ -126,8 +198,26 @@ const std::array<Figure, 53> figures = {{
      .read = constant<&DesignConstants::fluxDensity>},
     {.key = "mains_tolerance", .label = "mains tolerance", .unit = "%", .group = G::Input, .digits = exact,
      .read = constant<&DesignConstants::mainsTolerance>},
+    {.key = "negative_current", .label = "negative rail's load current", .unit = "A", .group = G::Input,
+     .digits = exact, .read = negativeCurrent},
+    {.key = "mains_voltage", .label = "mains voltage", .unit = "V", .group = G::Input, .digits = exact,
+     .read = mainsVoltage},
+    {.key = "rated_voltage", .label = "transformer's rated voltage", .unit = "V", .group = G::Input,
+     .digits = exact, .read = catalogue<&CatalogueWinding::ratedVoltage>},
+    {.key = "rated_current", .label = "transformer's rated current", .unit = "A", .group = G::Input,
+     .digits = exact, .read = catalogue<&CatalogueWinding::ratedCurrent>},
+    {.key = "transformer_no_load_voltage", .label = "transformer's no-load voltage", .unit = "V", .group = G::Input,
+     .digits = exact, .read = catalogue<&CatalogueWinding::noLoadVoltage>},
+    {.key = "capacitor_tolerance", .label = "capacitor tolerance", .unit = "% below nominal", .group = G::Input,
+     .digits = exact, .read = capacitorTolerance},
+    {.key = "regulator_minimum_input", .label = "regulator's minimum input", .unit = "V", .group = G::Input,
+     .digits = exact, .read = regulatorMinimumInput},
+    {.key = "regulator_output", .label = "regulator's output", .unit = "V", .group = G::Input, .digits = exact,
+     .read = regulatorOutput},
     {.key = "winding_resistance", .label = "winding resistance", .unit = "Ω", .group = G::Working, .textLine = 170,
      .read = of<path, &ChargePath::windingResistance>},
+    {.key = "winding_resistance_source", .label = "winding resistance from", .group = G::Working, .textLine = 171,
+     .joined = true, .read = resistanceSource},
     {.key = "diode_resistance", .label = "diode resistance", .unit = "Ω", .group = G::Working, .textLine = 180,
      .read = of<path, &ChargePath::diodeResistance>},
     {.key = "total_resistance", .label = "total resistance", .unit = "Ω", .group = G::Working, .textLine = 190,
@@ -138,8 +228,13 @@ const std::array<Figure, 53> figures = {{
      .joined = true, .read = of<cutoff, &CutoffSolution::radians>},
     {.key = "cutoff_angle_degrees", .label = "cut-off angle", .unit = "degrees", .group = G::Working, .digits = exact,
      .textLine = 210, .read = of<cutoff, &CutoffSolution::degrees>},
-    {.key = "winding_voltage", .label = "winding voltage", .unit = "V", .group = G::Design,
+    {.key = "winding_voltage", .label = "winding voltage (open circuit)", .unit = "V", .group = G::Design,
      .parts = LikeParts::WindingHalves, .textLine = 10, .read = windingVoltage},
+    {.key = "winding_voltage_at_rated_load", .label = "winding voltage at rated load", .unit = "V",
+     .group = G::Design, .parts = LikeParts::WindingHalves, .textLine = 11,
+     .read = supply<&SupplyFigures::ratedLoad, &RatedLoadFigures::windingVoltageAtRatedLoad>},
+    {.key = "regulation", .label = "regulation", .unit = "% of the rated-load voltage", .group = G::Design,
+     .textLine = 12, .read = supply<&SupplyFigures::ratedLoad, &RatedLoadFigures::regulation>},
     {.key = "winding_current", .label = "winding current", .unit = "A", .group = G::Design,
      .parts = LikeParts::WindingHalves, .textLine = 20, .read = windingCurrent},
     {.key = "diode_peak_current", .label = "diode peak current", .unit = "A", .group = G::Ratings, .textLine = 30,
@@ -170,6 +265,30 @@ const std::array<Figure, 53> figures = {{
      .textLine = 150, .read = lowLineVoltage},
     {.key = "high_line_no_load_voltage", .label = "no-load voltage{+mains}", .unit = "V", .group = G::Design,
      .textLine = 140, .read = highLineNoLoadVoltage},
+    {.key = "trough_voltage", .label = "ripple's trough at {current} A", .unit = "V", .group = G::Design,
+     .textLine = 151, .read = troughVoltage},
+    {.key = "low_line_trough_voltage", .label = "low-line trough{-mains}, C{-capacitor}",
+     .unit = "V", .group = G::Design, .textLine = 152, .read = lowLineTrough},
+    {.key = "headroom", .label = "regulator headroom", .unit = "V", .group = G::Design, .textLine = 153,
+     .read = supplyPart<&SupplyFigures::regulator, &RegulatorFigures::headroom>},
+    {.key = "regulator_dissipation", .label = "regulator dissipation{+mains}", .unit = "W", .group = G::Ratings,
+     .textLine = 154, .read = regulatorDissipation},
+    {.key = "transformer_delivers", .label = "transformer delivers", .group = G::Design, .textLine = 13,
+     .read = transformerDelivers},
+    {.key = "turns_ratio", .label = "turns ratio", .group = G::Design, .parts = LikeParts::WindingHalves,
+     .textLine = 161, .read = supplyPart<&SupplyFigures::mains, &MainsSide::turnsRatio>},
+    {.key = "primary_current", .label = "primary current", .unit = "A RMS", .group = G::Design, .textLine = 162,
+     .read = supplyPart<&SupplyFigures::mains, &MainsSide::primaryCurrent>},
+    {.key = "primary_power", .label = "primary power", .unit = "VA", .group = G::Design, .textLine = 163,
+     .read = supplyPart<&SupplyFigures::mains, &MainsSide::primaryPower>},
+    {.key = "positive_rail_voltage", .label = "positive rail", .unit = "V", .group = G::Design, .textLine = 121,
+     .read = supplyPart<&SupplyFigures::rails, &RailFigures::positiveVoltage>},
+    {.key = "positive_rail_ripple", .label = "positive rail's ripple", .unit = "V peak to peak", .group = G::Design,
+     .textLine = 122, .read = supplyPart<&SupplyFigures::rails, &RailFigures::positiveRipple>},
+    {.key = "negative_rail_voltage", .label = "negative rail", .unit = "V", .group = G::Design, .textLine = 123,
+     .read = supplyPart<&SupplyFigures::rails, &RailFigures::negativeVoltage>},
+    {.key = "negative_rail_ripple", .label = "negative rail's ripple", .unit = "V peak to peak", .group = G::Design,
+     .textLine = 124, .read = supplyPart<&SupplyFigures::rails, &RailFigures::negativeRipple>},
     {.key = "high_line_diode_reverse_voltage", .label = "diode reverse voltage{+mains}", .unit = "V",
      .group = G::Ratings, .textLine = 70, .read = of<ratings, &PartRatings::highLineDiodeReverseVoltage>},
     {.key = "simulated_output_voltage", .label = "output voltage", .unit = "V", .group = G::Simulated,
@@ -191,6 +310,8 @@ const std::array<Figure, 53> figures = {{
      .read = simulatedRun<&DesignSimulation::surgeCurrent>, .comparedWith = surgeCurrent, .heldToRating = true},
     {.key = "simulated_low_line_voltage", .label = "output at low mains", .unit = "V", .group = G::Simulated,
      .read = simulatedRun<&DesignSimulation::lowLineVoltage>, .comparedWith = lowLineVoltage},
+    {.key = "simulated_trough_voltage", .label = "ripple's trough", .unit = "V", .group = G::Simulated,
+     .read = simulatedRun<&DesignSimulation::troughVoltage>, .comparedWith = troughVoltage},
     {.key = "simulated_high_line_no_load_voltage", .label = "no load at high mains", .unit = "V",
      .group = G::Simulated, .read = simulatedRun<&DesignSimulation::highLineNoLoadVoltage>,
      .comparedWith = highLineNoLoadVoltage, .heldToRating = true},
@@ -251,6 +372,7 @@ std::string withInputs(std::string_view pattern, const DesignCase& c) {
     replaceAll(text, "{ripple}", shortestText(c.ripple));
     replaceAll(text, "{+mains}", ", +" + tolerance);
     replaceAll(text, "{-mains}", ", -" + tolerance);
+    replaceAll(text, "{-capacitor}", " -" + shortestText(c.supply.capacitorTolerance) + " %");
     return text;
 }
 
@@ -286,10 +408,18 @@ std::optional<ComparisonTitles> comparisonTitles(FigureGroup group) {
 
 std::string figureLabel(const Figure& figure, const DesignCase& designCase) {
     std::string label = withInputs(figure.label, designCase);
-    if (figure.parts == LikeParts::WindingHalves && designCase.circuit == RectifierKind::FullWaveCenterTap) {
-        label += " (each half)";
-    } else if (figure.parts == LikeParts::Capacitors && designCase.circuit == RectifierKind::Doubler) {
-        label += " (each of 2)";
+    const RectifierKind circuit = designCase.circuit;
+    const bool halves = circuit == RectifierKind::FullWaveCenterTap || circuit == RectifierKind::Dual;
+    const bool twoCapacitors = circuit == RectifierKind::Doubler || circuit == RectifierKind::Dual;
+    std::string_view part;
+    if (figure.parts == LikeParts::WindingHalves && halves) part = "each half";
+    if (figure.parts == LikeParts::Capacitors && twoCapacitors) part = "each of 2";
+    if (part.empty()) return label;
+    // One bracket: "winding voltage (open circuit, each half)".
+    if (label.ends_with(')')) {
+        label.insert(label.size() - 1, ", " + std::string(part));
+    } else {
+        label += " (" + std::string(part) + ")";
     }
     return label;
 }

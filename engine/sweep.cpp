@@ -6,6 +6,7 @@
 #include "engine/input_names.hpp"
 #include "design/answer_rules.hpp"
 #include "design/coefficients.hpp"
+#include "design/supply_check.hpp"
 
 namespace rectifier::engine {
 
@@ -37,25 +38,63 @@ void visitLoadRows(const DesignCase& designCase, const DesignResult& result, std
     }
 }
 
+// r_tr as the transformer data say: the core estimate, or the resistance given or worked out.
+WindingResistance windingResistanceOf(const DesignCase& designCase) {
+    const TransformerData& transformer = designCase.supply.transformer;
+    if (transformer.source == ResistanceSource::CoreEstimate) return {};
+    return {.given = transformer.resistance};
+}
+
+// The figures of the design, or of the check of its given parts; a check that finds its
+// output sets the case's voltage, ripple and input to what the parts deliver.
+std::optional<DesignFigures> designFiguresOf(DesignCase& designCase, CutoffSolver& solver) {
+    if (!designCase.checked) {
+        return computeDesignFigures(designCase.input, designCase.coefficients, designCase.constants, solver,
+                                    windingResistanceOf(designCase));
+    }
+    const SupplyParts parts{.windingVoltage = designCase.checked->windingVoltage,
+                            .winding = windingResistanceOf(designCase),
+                            .coreFactor = designCase.input.coreFactor,
+                            .capacitance = designCase.checked->capacitance,
+                            .loadCurrent = designCase.input.loadCurrent};
+    std::optional<SupplyCheck> check =
+        checkSupply(designCase.circuit, parts, designCase.coefficients, designCase.constants);
+    if (!check) return std::nullopt;
+    designCase.input = check->input;
+    designCase.voltage = check->input.outputVoltage;
+    designCase.ripple = checkedSingle(Extended{check->input.rippleFraction} * 100);
+    return std::move(check->figures);
+}
+
+// The ratings and the figures beyond the method's of a design with results; an
+// unbalanced ± supply's winding current is that of both rails' pulses.
+void completeFigures(ComputedDesign& design, CutoffSolver& solver) {
+    const DesignCase& c = design.designCase;
+    DesignResult& result = *design.figures->result;
+    const std::optional<LighterRail> lighter =
+        lighterRailFor(c.supply, c.current, c.input, c.coefficients, c.constants, result);
+    if (lighter) result.windingCurrent = lighter->windingCurrent;
+    design.ratings = computePartRatings(c.input, c.coefficients, result, c.constants.mainsTolerance, solver);
+    if (c.partsRequest) {
+        design.parts =
+            parts::choosePartsList(c.input, c.coefficients, c.constants, result, *design.ratings, *c.partsRequest);
+    }
+    design.supply =
+        computeSupplyFigures(c.supply, c.current, lighter, c.input, c.coefficients, c.constants, result, solver);
+}
+
 // The design's figures and ratings, then `addLoad` with its results. An arithmetic
 // fault stops the design: its error is set and what it did not reach stays empty.
 template <typename AddLoad>
 ComputedDesign computeDesign(const DesignCase& designCase, CutoffSolver& solver, AddLoad&& addLoad) {
     ComputedDesign design{.designCase = designCase};
     try {
-        design.figures =
-            computeDesignFigures(designCase.input, designCase.coefficients, designCase.constants, solver);
-        const auto& result = design.figures->result;
-        if (!result) {
+        design.figures = designFiguresOf(design.designCase, solver);
+        if (!design.figures || !design.figures->result) {
             design.error = "no cut-off angle";
         } else {
-            design.ratings = computePartRatings(designCase.input, designCase.coefficients, *result,
-                                                designCase.constants.mainsTolerance, solver);
-            if (designCase.partsRequest) {
-                design.parts = parts::choosePartsList(designCase.input, designCase.coefficients, designCase.constants,
-                                                      *result, *design.ratings, *designCase.partsRequest);
-            }
-            addLoad(design, *result);
+            completeFigures(design, solver);
+            addLoad(design, *design.figures->result);
         }
     } catch (const RuntimeError& fault) {
         design.error = faultMessage(fault.number());
@@ -114,7 +153,7 @@ void forEachDesignCase(const DesignRequest& sweep, const std::function<void(cons
 ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector<Single>& loads,
                                  CutoffSolver& solver) {
     ComputedDesign design = computeDesign(designCase, solver, [&](ComputedDesign& d, const DesignResult& result) {
-        appendLoadRows(d.load, designCase, result, loads, solver);
+        appendLoadRows(d.load, d.designCase, result, loads, solver);
     });
     // Every load current has its row, whatever the design reached.
     while (design.load.size() < loads.size()) design.load.push_back(LoadRow{.current = loads[design.load.size()]});
@@ -124,8 +163,8 @@ ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector
 ComputedDesign computeStreamedDesignCase(const DesignCase& designCase, const std::vector<Single>& loads,
                                          CutoffSolver& solver) {
     StreamedLoad streamed{.currents = &loads, .solver = &solver};
-    ComputedDesign design = computeDesign(designCase, solver, [&](ComputedDesign&, const DesignResult& result) {
-        visitLoadRows(designCase, result, loads, solver, [&](const LoadRow&) { ++streamed.computedRows; });
+    ComputedDesign design = computeDesign(designCase, solver, [&](ComputedDesign& d, const DesignResult& result) {
+        visitLoadRows(d.designCase, result, loads, solver, [&](const LoadRow&) { ++streamed.computedRows; });
     });
     design.streamedLoad = streamed;
     return design;

@@ -14,11 +14,21 @@
 #include "design/load_point.hpp"
 #include "design/part_ratings.hpp"
 #include "parts/parts_list.hpp"
+#include "engine/supply_figures.hpp"
 #include "simulation/simulator.hpp"
 
 namespace rectifier::engine {
 
-// One combination of the sweep's values, and the design input it makes.
+// The parts a check is given: the winding's open-circuit voltage (each half for the
+// centre tap and the ± supply) and the capacitance (each of 2 for the doubler and the ±
+// supply); the rest as a design's inputs.
+struct CheckedParts {
+    Single windingVoltage = 0;  // U2, volt RMS
+    Single capacitance = 0;     // C, farad
+};
+
+// One combination of the sweep's values, and the design input it makes. A check's
+// voltage and ripple are what the parts deliver, set once it is computed.
 struct DesignCase {
     RectifierKind circuit = RectifierKind::HalfWave;
     CoreType core = CoreType::Shl;
@@ -30,6 +40,8 @@ struct DesignCase {
     CircuitCoefficients coefficients{};
     std::optional<parts::PartsRequest> partsRequest{};  // with --parts
     BenchParts bench{};  // the request's, for the netlist and the simulation
+    SupplyInputs supply{};
+    std::optional<CheckedParts> checked{};  // a check of these parts, not a design
 };
 
 // One load current of the characteristic; the point is empty when the solver finds
@@ -57,12 +69,14 @@ struct ComputedDesign {
     std::optional<StreamedLoad> streamedLoad{};
     std::string error{};  // empty, "no cut-off angle", or the fault's message
     std::optional<DesignSimulation> simulated{};  // with --simulate, when ngspice ran the design
+    std::optional<SupplyFigures> supply{};        // with the ratings
 
     // The parts of the figures that were computed, or null.
     const ChargePath* chargePath() const { return figures ? &figures->chargePath : nullptr; }
     const CutoffSolution* cutoff() const { return figures && figures->cutoff ? &*figures->cutoff : nullptr; }
     const DesignResult* result() const { return figures && figures->result ? &*figures->result : nullptr; }
     const PartRatings* partRatings() const { return ratings ? &*ratings : nullptr; }
+    const SupplyFigures* supplyFigures() const { return supply ? &*supply : nullptr; }
 };
 
 // A field of a record that may not have been computed.

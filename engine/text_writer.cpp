@@ -43,8 +43,8 @@ std::string padded(std::string_view text, std::size_t width) {
     return out;
 }
 
-// The longest fixed label, "capacitor ripple current (each of 2)", and two blanks.
-constexpr std::size_t labelWidth = 38;
+// The longest fixed label, "winding voltage (open circuit, each half)", and two blanks.
+constexpr std::size_t labelWidth = 43;
 
 class Block {
 public:

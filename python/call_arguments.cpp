@@ -186,6 +186,9 @@ engine::RequestInput requestInputOfDesign(const char* function, const py::handle
     for (const engine::Figure& figure : engine::inputFigures()) {
         const std::string key(figure.key);
         if (!record.contains(key)) throw py::value_error(std::string(function) + "(): the design has no '" + key + "'");
+        // An input the design was not given (the negative rail of another circuit, no
+        // mains voltage) is None, and no option.
+        if (record[key.c_str()].is_none()) continue;
         takeArgument(input, function, *engine::requestOption(optionOf(key)), record[key.c_str()]);
     }
     const std::string loadKey(engine::loadKey);

@@ -134,7 +134,8 @@ TEST(ProgramSweep, TextHasABlockPerDesignInTheSweepsOrder) {
     EXPECT_EQ(run.ended.exitStatus, 0);
     std::size_t position = 0;
     for (int i = 0; i < 24; ++i) {
-        const std::string heading = std::string(circuits[i / 6]) + ", core " + cores[i / 2 % 3] + ": " +
+        const std::string note = i / 6 == 3 ? " (symmetric: the capacitors' midpoint tied to the winding)" : "";
+        const std::string heading = std::string(circuits[i / 6]) + note + ", core " + cores[i / 2 % 3] + ": " +
                                     (i % 2 == 0 ? "12" : "24") + " V, 1 A, ripple 5 %\n";
         position = run.output.find(heading, position);
         ASSERT_NE(position, std::string::npos) << heading;
@@ -148,13 +149,13 @@ TEST(ProgramSweep, TextIsInTheLocalesCharacterSet) {
         const std::string text = runCommand(bridge).output;
         EXPECT_NE(text.find("core ШЛ:"), std::string::npos);
         EXPECT_NE(text.find("6319 µF\n"), std::string::npos);
-        EXPECT_NE(text.find("0.9325 Ω\n"), std::string::npos);
+        EXPECT_NE(text.find("0.9325 Ω (core estimate)\n"), std::string::npos);
     }
     const LocaleSetting ascii("C");
     const std::string text = runCommand(bridge).output;
     EXPECT_NE(text.find("core SHL:"), std::string::npos);
     EXPECT_NE(text.find("6319 uF\n"), std::string::npos);
-    EXPECT_NE(text.find("0.9325 Ohm\n"), std::string::npos);
+    EXPECT_NE(text.find("0.9325 Ohm (core estimate)\n"), std::string::npos);
 }
 
 TEST(ProgramHelp, NamesTheCoresOnceWhereCyrillicBecomesLatin) {

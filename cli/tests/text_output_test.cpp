@@ -39,12 +39,12 @@ std::string textOf(std::vector<std::string> more) {
 }
 
 bool hasLine(const std::string& text, const std::string& label, const std::string& value) {
-    return text.find("  " + label + std::string(38 - label.size(), ' ') + value + "\n") != std::string::npos;
+    return text.find("  " + label + std::string(43 - label.size(), ' ') + value + "\n") != std::string::npos;
 }
 
 TEST(TextOutput, CentreTapWindingIsEachHalf) {
     const std::string text = textOf({"-c", "centre-tap"});
-    EXPECT_TRUE(hasLine(text, "winding voltage (each half)", "12.11 V")) << text;
+    EXPECT_TRUE(hasLine(text, "winding voltage (open circuit, each half)", "12.11 V")) << text;
     EXPECT_TRUE(hasLine(text, "winding current (each half)", "1.093 A")) << text;
     EXPECT_TRUE(hasLine(text, "filter capacitance", "6273 µF")) << text;
     EXPECT_TRUE(hasLine(text, "permitted ripple", "1.2 V peak to peak (5 %)")) << text;
@@ -52,7 +52,7 @@ TEST(TextOutput, CentreTapWindingIsEachHalf) {
 
 TEST(TextOutput, DoublerCapacitorsAreEachOfTwo) {
     const std::string text = textOf({"-c", "doubler", "--mains-tolerance", "15"});
-    EXPECT_TRUE(hasLine(text, "winding voltage", "5.421 V")) << text;
+    EXPECT_TRUE(hasLine(text, "winding voltage (open circuit)", "5.421 V")) << text;
     EXPECT_TRUE(hasLine(text, "filter capacitance (each of 2)", "20230 µF")) << text;
     EXPECT_TRUE(hasLine(text, "capacitor voltage (each of 2)", "8.817 V")) << text;  // 1.15 · 15.33 / 2
     EXPECT_TRUE(hasLine(text, "capacitor ripple current (each of 2)", "2.153 A RMS")) << text;
@@ -64,13 +64,12 @@ TEST(TextOutput, DoublerCapacitorsAreEachOfTwo) {
 // A label that outgrows its column, with a long mains tolerance or rated current in it,
 // still has two blanks before its value.
 TEST(TextOutput, LongLabelsKeepTwoBlanksBeforeTheValue) {
-    const std::string text = textOf({"-c", "bridge", "--mains-tolerance", "33.333"});
-    EXPECT_NE(text.find("\n  diode reverse voltage, +33.333 % mains  23.24 V\n"), std::string::npos) << text;
-    EXPECT_TRUE(hasLine(text, "switch-on surge, +33.333 % mains", "12.46 A")) << text;
-    const CommandRun small = runCommand({"design", "-c", "bridge", "-U", "12", "-I", "0.0012345", "-k", "SHL", "-p",
-                                         "5", "--mains-tolerance", "12.5"});
-    EXPECT_NE(small.output.find("\n  voltage at 0.0012345 A, -12.5 % mains  10.5 V\n"), std::string::npos)
-        << small.output;
+    const CommandRun run = runCommand({"design", "-c", "bridge", "-U", "12", "-I", "0.01234567", "-k", "SHL", "-p",
+                                       "5", "--mains-tolerance", "33.333333"});
+    EXPECT_NE(run.output.find("\n  diode reverse voltage, +33.333332 % mains  28.25 V\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\n  voltage at 0.01234567 A, -33.333332 % mains  8 V\n"), std::string::npos)
+        << run.output;
 }
 
 // So many microfarads would overflow the Single they are shown in: farads instead of inf.
@@ -81,8 +80,8 @@ TEST(TextOutput, ACapacitanceBeyondTheMicrofaradRangeIsShownInFarads) {
 }
 
 TEST(TextOutput, DigitsAskedFor) {
-    EXPECT_TRUE(hasLine(textOf({"-c", "bridge", "--digits", "9"}), "winding voltage", "12.3268967 V"));
-    EXPECT_TRUE(hasLine(textOf({"-c", "bridge", "--digits", "1"}), "winding voltage", "10 V"));
+    EXPECT_TRUE(hasLine(textOf({"-c", "bridge", "--digits", "9"}), "winding voltage (open circuit)", "12.3268967 V"));
+    EXPECT_TRUE(hasLine(textOf({"-c", "bridge", "--digits", "1"}), "winding voltage (open circuit)", "10 V"));
     EXPECT_TRUE(hasLine(textOf({"-c", "bridge", "--digits", "1"}), "filter capacitance", "6000 µF"));
     for (const char* digits : {"0", "10", "abc", "4.5", "-1", ""}) {
         const CommandRun run = runCommand({"design", "-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5",
