@@ -19,6 +19,8 @@ constexpr const char* examples = R"(Examples:
       one design and three points of its load characteristic, as text
   rectifier design -c 1,2,3,4 -k SHL,PL -U 5:25:5 -I 1 -p 5 -o csv > sweep.csv
       40 designs, every circuit and two cores at five voltages, as CSV
+  rectifier check -c bridge --winding-voltage 12 -k SHL -C 4700 -I 1
+      what a 12 V winding and 4700 uF deliver at 1 A
 
 Exit status: 0 when every design was computed, 1 when one has no cut-off angle
 or met an arithmetic fault (its error is in the output), 2 for a usage error.)";
@@ -64,14 +66,15 @@ std::string optionNames(const engine::RequestOption& option) {
 // Each option of the table on the design command: a list option given more than once
 // joins its lists; a one-value option is checked by refuseUnclearValues for how it was
 // given.
-// A study (`tolerance`) takes the options of one design that the study keeps.
-void addDesignOptions(CLI::App& design, engine::RequestInput& options, ListTexts& lists, bool latinCoreNames,
-                      bool study = false) {
+// A study (`tolerance`) takes the options of one design that the study keeps. The
+// commands share `lists`: only one of them is given.
+void addDesignOptions(CLI::App& design, engine::Command command, engine::RequestInput& options, ListTexts& lists,
+                      bool latinCoreNames, bool study = false) {
     const std::span<const engine::RequestOption> table = engine::requestOptions();
-    lists.assign(table.size(), {});
+    lists.resize(table.size());
     for (std::size_t k = 0; k < table.size(); ++k) {
         const engine::RequestOption& option = table[k];
-        if (study && !engine::takenByStudy(option)) continue;
+        if (study ? !engine::takenByStudy(option) : !option.takenBy(command)) continue;
         const std::string names = optionNames(option);
         const std::string description = wrapped(
             study ? engine::studyOptionDescription(option, latinCoreNames) : engine::optionDescription(option, latinCoreNames),
@@ -163,10 +166,16 @@ std::string flagValueRefusal(const CLI::ConversionError& error) {
            ": takes no value";
 }
 
+// The commands beside design, which fill the same request; only one of them is given.
+struct OtherCommands {
+    CLI::App* tolerance = nullptr;
+    CLI::App* check = nullptr;
+};
+
 // The whole command line defined on `app`: its own options, and the design command
-// (returned) with its options, which fill `options` and `lists`.
+// (returned) with its options, which fill `options` and `lists`, and the others.
 CLI::App* defineCommandLine(CLI::App& app, bool& version, engine::RequestInput& options, ListTexts& lists,
-                            bool latinCoreNames, engine::StudyInput& study, CLI::App*& tolerance) {
+                            bool latinCoreNames, engine::StudyInput& study, OtherCommands& others) {
     app.name("rectifier");
     app.description(wrapped("Design calculator for a transformer-fed rectifier with a capacitor-input filter. "
                             "Without arguments it runs the interactive dialogue.",
@@ -182,16 +191,25 @@ CLI::App* defineCommandLine(CLI::App& app, bool& version, engine::RequestInput& 
                           "ripple, frequency, diode drop, flux density, mains tolerance",
                           helpWidth - subcommandIndent));
     design->allow_extras();
-    addDesignOptions(*design, options, lists, latinCoreNames);
-    tolerance = app.add_subcommand(
+    addDesignOptions(*design, engine::DesignCommand, options, lists, latinCoreNames);
+    CLI::App* const check = app.add_subcommand(
+        "check", wrapped("check given parts: the rectified voltage and the ripple that a winding (its open-circuit "
+                         "voltage and resistance, or its catalogue data) and a filter capacitance give at the load "
+                         "current, with the same figures as a design; lists as for design",
+                         helpWidth - subcommandIndent));
+    check->allow_extras();
+    addDesignOptions(*check, engine::CheckCommand, options, lists, latinCoreNames);
+    others.check = check;
+    CLI::App* const tolerance = app.add_subcommand(
         "tolerance",
         wrapped("the worst corner of each figure of one design over the tolerances of its mains, capacitor, "
                 "winding resistance, diode drop, load and frequency, and with --samples a Monte Carlo study "
                 "of them: percentiles, yields against the limits and the worst sample",
                 helpWidth - subcommandIndent));
     tolerance->allow_extras();
-    addDesignOptions(*tolerance, options, lists, latinCoreNames, true);
+    addDesignOptions(*tolerance, engine::DesignCommand, options, lists, latinCoreNames, true);
     addStudyOptions(*tolerance, study);
+    others.tolerance = tolerance;
     return design;
 }
 
@@ -203,10 +221,12 @@ std::vector<std::string> commandLineOptionNames() {
     engine::RequestInput options;
     ListTexts lists;
     engine::StudyInput study;
-    CLI::App* tolerance = nullptr;
-    const CLI::App* design = defineCommandLine(app, version, options, lists, false, study, tolerance);
+    OtherCommands others;
+    const CLI::App* design = defineCommandLine(app, version, options, lists, false, study, others);
     std::vector<std::string> names;
-    for (const CLI::App* command : {static_cast<const CLI::App*>(&app), design, static_cast<const CLI::App*>(tolerance)}) {
+    for (const CLI::App* command : {static_cast<const CLI::App*>(&app), design,
+                                    static_cast<const CLI::App*>(others.check),
+                                    static_cast<const CLI::App*>(others.tolerance)}) {
         for (const CLI::Option* option : command->get_options()) {
             std::string optionNames = option->get_name(false, true);
             if (std::find(names.begin(), names.end(), optionNames) == names.end()) names.push_back(optionNames);
@@ -220,9 +240,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool lat
     CLI::App app;
     bool version = false;
     ListTexts lists;
-    CLI::App* tolerance = nullptr;
+    OtherCommands others;
     CLI::App* design =
-        defineCommandLine(app, version, commandLine.design, lists, latinCoreNames, commandLine.study, tolerance);
+        defineCommandLine(app, version, commandLine.design, lists, latinCoreNames, commandLine.study, others);
+    CLI::App* const tolerance = others.tolerance;
 
     // CLI11's parse of a vector takes the arguments last first: it pops each from the back.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -247,15 +268,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool lat
     refuseExtras(app.remaining());
     refuseExtras(design->remaining());
     refuseExtras(tolerance->remaining());
+    refuseExtras(others.check->remaining());
     if (tolerance->parsed()) {
         refuseUnclearValues(*tolerance);
         takeListTexts(commandLine.design, lists);
         commandLine.action = CommandLine::Action::Tolerance;
         return commandLine;
     }
-    if (!design->parsed()) throw UsageError("no command given", true);
-    refuseUnclearValues(*design);
+    const bool check = others.check->parsed();
+    if (!design->parsed() && !check) throw UsageError("no command given", true);
+    refuseUnclearValues(check ? *others.check : *design);
     takeListTexts(commandLine.design, lists);
+    commandLine.design.check = check;
     commandLine.action = CommandLine::Action::Design;
     return commandLine;
 }

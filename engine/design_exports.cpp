@@ -37,6 +37,13 @@ std::string cannotWriteLine(const std::string& path, const std::string& failure)
     return "rectifier: " + printableText("cannot write " + path + ": " + failure) + '\n';
 }
 
+// The ± supply's netlist draws the designed (heavier) rail as the positive one, whose
+// figures the simulation measures, and the lighter one below the tap.
+Single otherRailCurrent(const DesignCase& c) {
+    if (c.circuit != RectifierKind::Dual || c.supply.negativeCurrent <= 0) return 0;
+    return c.supply.negativeCurrent < c.current ? c.supply.negativeCurrent : c.current;
+}
+
 }  // namespace
 
 std::string netlistPath(const std::string& given, std::size_t number, std::size_t count) {
@@ -109,7 +116,8 @@ void drawCatalogueTransformer(const ComputedDesign& design, SimulationCase& draw
 SimulationRequest simulationRequestOf(const ComputedDesign& design) {
     const DesignCase& c = design.designCase;
     SimulationRequest request{.design = {.input = c.input, .result = *design.result(), .constants = c.constants,
-                                         .title = netlistTitle(c), .parts = c.bench},
+                                         .title = netlistTitle(c), .parts = c.bench,
+                                         .negativeCurrent = otherRailCurrent(c)},
                               .mainsTolerance = static_cast<double>(mainsFractionOf(c.constants.mainsTolerance))};
     drawCatalogueTransformer(design, request.design);
     return request;

@@ -11,6 +11,7 @@
 #include "design/constants.hpp"
 #include "design/design_types.hpp"
 #include "parts/parts_list.hpp"
+#include "engine/supply_figures.hpp"
 #include "plot/plotted_design.hpp"
 #include "simulation/bench_parts.hpp"
 
@@ -57,6 +58,25 @@ struct RequestInput {
     GivenValues ambient{};               // --ambient: one temperature, °C; none given: 40
     bool secondaryFuse = false;          // --secondary-fuse: a fuse in the secondary too
     GivenValues catalogueFile{};         // --catalogue: one file of the user's own parts, CSV
+    // The transformer: its measured resistance, or its catalogue data.
+    GivenValues windingResistances{};
+    GivenValues ratedVoltages{};
+    GivenValues ratedCurrents{};
+    GivenValues ratedPowers{};
+    GivenValues noLoadVoltages{};
+    GivenValues regulations{};
+    std::string regulationOf = "full-load";  // --regulation-of: full-load or no-load
+    GivenValues negativeCurrents{};          // the ± supply's negative rail; none given: the positive one's
+    GivenValues mainsVoltages{};
+    // The regulator after the filter: by name, or its output and dropout, or its minimum input.
+    std::string regulator{};
+    GivenValues regulatorOutputs{};
+    GivenValues regulatorDropouts{};
+    GivenValues minimumInputs{};
+    // `rectifier check`: the given winding and capacitance, in place of U0 and the ripple.
+    bool check = false;
+    GivenValues windingVoltages{};
+    GivenValues capacitances{};  // microfarad
 };
 
 // The transformer core types, each with its core factor in the design.
@@ -86,6 +106,19 @@ struct DesignRequest {
     bool refine = false;  // implies simulate
     std::optional<parts::PartsRequest> parts{};  // with --parts
     BenchParts bench{};   // of the netlists and the simulations
+    // The lists beyond the method's, each with one entry (the core estimate, the same
+    // current, no mains voltage, 20 %, no regulator) where none is given; the designs are
+    // their combinations too, in this order, after the mains tolerance.
+    std::vector<TransformerData> transformers{TransformerData{}};
+    std::vector<Single> negativeCurrents{0};  // 0: the positive rail's
+    std::vector<std::optional<Single>> mainsVoltages{std::nullopt};
+    std::vector<Single> capacitorTolerances{defaultCapacitorLowTolerance};  // percent: the bench's, below nominal
+    std::vector<std::optional<RegulatorNeeds>> regulators{std::nullopt};
+    // A check: the winding voltages (none with catalogue data: its no-load voltage) and
+    // the capacitances (farad) in place of the voltages and ripples.
+    bool check = false;
+    std::vector<Single> windingVoltages{};
+    std::vector<Single> capacitances{};
 };
 
 // Reads and tests every option as the dialogue tests its answers; raises RequestError

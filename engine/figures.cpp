@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/input_names.hpp"
+#include "engine/rounded_number.hpp"
 #include "engine/shortest_number.hpp"
 
 namespace rectifier::engine {
@@ -129,6 +130,11 @@ FigureReading catalogue(const ComputedDesign& d) {
     return static_cast<double>(d.designCase.supply.transformer.catalogue.*field);
 }
 
+FigureReading givenResistance(const ComputedDesign& d) {
+    if (d.designCase.supply.transformer.source != ResistanceSource::Given) return {};
+    return static_cast<double>(d.designCase.supply.transformer.resistance);
+}
+
 FigureReading negativeCurrent(const ComputedDesign& d) {
     if (d.designCase.circuit != RectifierKind::Dual) return {};
     const Single given = d.designCase.supply.negativeCurrent;
@@ -181,7 +187,7 @@ constexpr auto simulatedCapacitorRipple = simulated<&SimulatedFigures::capacitor
 constexpr TextDigits exact = TextDigits::Exact;
 
 // JSON's order, the inputs first.
-const std::array<Figure, 77> figures = {{
+const std::array<Figure, 78> figures = {{
     {.key = "circuit", .label = "circuit", .group = G::Input, .digits = exact, .read = circuit},
     {.key = "core", .label = "core type", .group = G::Input, .digits = exact, .read = core},
     {.key = "voltage", .label = "rectified voltage U0", .unit = "V", .group = G::Input, .digits = exact,
@@ -207,11 +213,13 @@ const std::array<Figure, 77> figures = {{
     {.key = "rated_current", .label = "transformer's rated current", .unit = "A", .group = G::Input,
      .digits = exact, .read = catalogue<&CatalogueWinding::ratedCurrent>},
     {.key = "transformer_no_load_voltage", .label = "transformer's no-load voltage", .unit = "V", .group = G::Input,
-     .digits = exact, .read = catalogue<&CatalogueWinding::noLoadVoltage>},
+     .digits = exact, .read = catalogue<&CatalogueWinding::noLoadVoltage>, .option = "no-load-voltage"},
+    {.key = "given_winding_resistance", .label = "winding resistance given", .unit = "Ω", .group = G::Input,
+     .digits = exact, .read = givenResistance, .option = "winding-resistance"},
     {.key = "capacitor_tolerance", .label = "capacitor tolerance", .unit = "% below nominal", .group = G::Input,
      .digits = exact, .read = capacitorTolerance},
     {.key = "regulator_minimum_input", .label = "regulator's minimum input", .unit = "V", .group = G::Input,
-     .digits = exact, .read = regulatorMinimumInput},
+     .digits = exact, .read = regulatorMinimumInput, .option = "minimum-input"},
     {.key = "regulator_output", .label = "regulator's output", .unit = "V", .group = G::Input, .digits = exact,
      .read = regulatorOutput},
     {.key = "winding_resistance", .label = "winding resistance", .unit = "Ω", .group = G::Working, .textLine = 170,
@@ -369,7 +377,7 @@ std::string withInputs(std::string_view pattern, const DesignCase& c) {
     if (text.find('{') == std::string::npos) return text;
     const std::string tolerance = shortestText(c.constants.mainsTolerance) + " % mains";
     replaceAll(text, "{current}", shortestText(c.current));
-    replaceAll(text, "{ripple}", shortestText(c.ripple));
+    replaceAll(text, "{ripple}", c.checked ? roundedText(c.ripple, 4) : shortestText(c.ripple));
     replaceAll(text, "{+mains}", ", +" + tolerance);
     replaceAll(text, "{-mains}", ", -" + tolerance);
     replaceAll(text, "{-capacitor}", " -" + shortestText(c.supply.capacitorTolerance) + " %");

@@ -11,9 +11,9 @@ constexpr std::uint8_t notPython = CommandLine | Page;
 constexpr std::uint8_t notPage = CommandLine | Python;
 constexpr std::uint8_t bench = everyFace | PythonBench;
 
-const std::array<RequestOption, 27> options = {{
+const std::array<RequestOption, 42> options = {{
     {.name = "circuit", .shortName = "c", .valueName = "LIST",
-     .description = "circuit: half-wave, centre-tap, bridge, doubler, or the menu codes 1 to 4", .faces = everyFace,
+     .description = "circuit: half-wave, centre-tap, bridge, doubler, dual (the ± supply), or the menu codes 1 to 4", .faces = everyFace,
      .field = &RequestInput::circuits},
     {.name = "voltage", .shortName = "U", .valueName = "LIST", .description = "rectified voltage U0, V (greater than 0)",
      .faces = everyFace, .field = &RequestInput::voltages},
@@ -22,7 +22,7 @@ const std::array<RequestOption, 27> options = {{
     {.name = "ripple", .shortName = "p", .valueName = "LIST",
      .description = "permitted ripple p, % (at least 1): the output may ripple by 2 p/100 U0 peak to peak "
                     "(1.2 V for 12 V at 5 %)",
-     .faces = everyFace, .field = &RequestInput::ripples},
+     .faces = everyFace, .field = &RequestInput::ripples, .commands = DesignCommand},
     {.name = "core", .shortName = "k", .valueName = "LIST",
      .description = "core type: {cores}, strip-wound cores of shell, toroidal or U shape; the first two give the "
                     "same figures",
@@ -40,6 +40,52 @@ const std::array<RequestOption, 27> options = {{
     {.name = "mains-tolerance", .valueName = "LIST",
      .description = "mains variation either side of nominal that the ratings allow for, % (0 to 50, default 10)",
      .faces = everyFace, .field = &RequestInput::mainsTolerances},
+    {.name = "winding-voltage", .valueName = "LIST",
+     .description = "check: the winding's open-circuit voltage, V RMS, each half's for centre-tap and dual "
+                    "(default with catalogue data: its no-load voltage)",
+     .field = &RequestInput::windingVoltages, .commands = CheckCommand},
+    {.name = "capacitance", .shortName = "C", .valueName = "LIST",
+     .description = "check: the filter capacitance, microfarad, each of the two for doubler and dual (greater than 0)",
+     .field = &RequestInput::capacitances, .commands = CheckCommand},
+    {.name = "negative-current", .valueName = "LIST",
+     .description = "dual: the negative rail's load current, A (greater than 0; default the positive rail's, -I)",
+     .faces = everyFace, .field = &RequestInput::negativeCurrents},
+    {.name = "winding-resistance", .valueName = "LIST",
+     .description = "the winding's measured resistance, ohm, each half's for centre-tap and dual, in place of the "
+                    "core's estimate",
+     .faces = everyFace, .field = &RequestInput::windingResistances},
+    {.name = "rated-voltage", .valueName = "LIST",
+     .description = "or the transformer's catalogue data: its secondary voltage at full load, V RMS (each half's), "
+                    "with --rated-current or --rated-power and --no-load-voltage or --regulation",
+     .faces = everyFace, .field = &RequestInput::ratedVoltages},
+    {.name = "rated-current", .valueName = "LIST", .description = "its rated secondary current, A RMS (each half's)",
+     .faces = everyFace, .field = &RequestInput::ratedCurrents},
+    {.name = "rated-power", .valueName = "LIST",
+     .description = "or its rated power, VA, of the whole secondary (shared by two halves)", .faces = everyFace,
+     .field = &RequestInput::ratedPowers},
+    {.name = "no-load-voltage", .valueName = "LIST",
+     .description = "its secondary voltage at no load, V RMS (each half's), above the rated voltage",
+     .faces = everyFace, .field = &RequestInput::noLoadVoltages},
+    {.name = "regulation", .valueName = "LIST", .description = "or its regulation, % (above 0, below 100)",
+     .faces = everyFace, .field = &RequestInput::regulations},
+    {.name = "regulation-of", .valueName = "BASE",
+     .description = "what the regulation is over: full-load (the default) or no-load voltage", .faces = everyFace,
+     .field = &RequestInput::regulationOf},
+    {.name = "mains-voltage", .valueName = "LIST",
+     .description = "the mains voltage, V RMS: the turns ratio and the primary's current and VA", .faces = everyFace,
+     .field = &RequestInput::mainsVoltages},
+    {.name = "regulator", .valueName = "NAME",
+     .description = "a regulator after the filter: 7812 (12 V, 2 V dropout), LM317 (1.7 V) or LDO (0.5 V), "
+                    "the last two with --regulator-output: the headroom and its dissipation",
+     .faces = everyFace, .field = &RequestInput::regulator},
+    {.name = "regulator-output", .valueName = "LIST", .description = "the regulator's output, V (greater than 0)",
+     .faces = everyFace, .field = &RequestInput::regulatorOutputs},
+    {.name = "regulator-dropout", .valueName = "LIST",
+     .description = "its dropout, V (0 or more; with --regulator-output)", .faces = everyFace,
+     .field = &RequestInput::regulatorDropouts},
+    {.name = "minimum-input", .valueName = "LIST",
+     .description = "or its minimum input, V (greater than 0), in place of output and dropout", .faces = everyFace,
+     .field = &RequestInput::minimumInputs},
     {.name = "format", .shortName = "o", .valueName = "FORMAT", .description = "output: text, csv or json (default text)",
      .field = &RequestInput::format},
     {.name = "digits", .valueName = "N",
@@ -80,7 +126,7 @@ const std::array<RequestOption, 27> options = {{
     {.name = "refine",
      .description = "simulate, and find the winding voltage that gives U0 and the smallest capacitance that keeps "
                     "the ripple, shown beside the method's",
-     .faces = notPage, .field = &RequestInput::refine},
+     .faces = notPage, .field = &RequestInput::refine, .commands = DesignCommand},
     {.name = "parts",
      .description = "the parts list of each design: capacitor, rectifier, transformer, fuses and inrush limiter "
                     "chosen from the standard series by stated rules, each rating beside the figure it was chosen "

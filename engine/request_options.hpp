@@ -19,6 +19,9 @@ namespace rectifier::engine {
 // parts are also keywords of Python's netlist() and simulate() (PythonBench).
 enum Face : std::uint8_t { CommandLine = 1, Python = 2, Page = 4, PythonBench = 8 };
 
+// The commands that take an option: `rectifier design`, `rectifier check`, or both.
+enum Command : std::uint8_t { DesignCommand = 1, CheckCommand = 2 };
+
 // Where an option's values go: a list, one text, or a flag.
 using OptionField =
     std::variant<GivenValues RequestInput::*, std::string RequestInput::*, bool RequestInput::*>;
@@ -31,13 +34,15 @@ struct RequestOption {
     std::string_view description{};
     std::uint8_t faces = CommandLine;
     OptionField field{};
+    std::uint8_t commands = DesignCommand | CheckCommand;
 
     bool isList() const { return std::holds_alternative<GivenValues RequestInput::*>(field); }
     bool isFlag() const { return std::holds_alternative<bool RequestInput::*>(field); }
     bool takenBy(Face face) const { return (faces & face) != 0; }
+    bool takenBy(Command command) const { return (commands & command) != 0; }
 };
 
-// Every option of `rectifier design`, in the order of its help.
+// Every option of `rectifier design` and `rectifier check`, in the order of their help.
 std::span<const RequestOption> requestOptions();
 
 // The option of that long name, or null.

@@ -124,12 +124,13 @@ std::vector<Single> valuesOf(const std::vector<NumberItem>& items) {
 // the dialogue reads it.
 RectifierKind circuitOf(const ListItem& item) {
     const std::string text = textOf(item);
-    static constexpr std::array<std::pair<std::string_view, RectifierKind>, 5> names{{
+    static constexpr std::array<std::pair<std::string_view, RectifierKind>, 6> names{{
         {"half-wave", RectifierKind::HalfWave},
         {"centre-tap", RectifierKind::FullWaveCenterTap},
         {"center-tap", RectifierKind::FullWaveCenterTap},
         {"bridge", RectifierKind::Bridge},
         {"doubler", RectifierKind::Doubler},
+        {"dual", RectifierKind::Dual},
     }};
     const std::string lower = asciiLowerCase(text);
     for (const auto& [name, kind] : names) {
@@ -141,7 +142,7 @@ RectifierKind circuitOf(const ListItem& item) {
     } catch (const RuntimeError&) {
     }
     if (const auto kind = code ? circuitOfMenuCode(*code) : std::nullopt) return *kind;
-    refuse("--circuit", text, "must be half-wave, centre-tap, bridge, doubler or a menu code 1 to 4");
+    refuse("--circuit", text, "must be half-wave, centre-tap, bridge, doubler, dual or a menu code 1 to 4");
 }
 
 // A core type by its Cyrillic name in either case, or its Latin spelling in any case.
@@ -268,10 +269,6 @@ std::optional<parts::PartsRequest> partsRequestOf(const RequestInput& options) {
         .capacitorSeries = series, .ambient = ambient.front(), .secondaryFuse = options.secondaryFuse};
 }
 
-// A required option that was not given.
-void require(std::string_view option, const GivenValues& texts) {
-    if (texts.empty()) throw RequestError("design needs " + std::string(option), true);
-}
 
 // Each load current, tested on its decimal against the rated currents' decimals.
 std::vector<Single> loadsOf(const GivenValues& texts, const std::vector<NumberItem>& currents) {
@@ -356,16 +353,207 @@ BenchParts benchPartsOf(const RequestInput& options) {
     return parts;
 }
 
+std::vector<NumberItem> positiveItems(std::string_view option, const GivenValues& given, std::string_view unit) {
+    return numberItems(option, given, isPositive, "must be greater than 0 " + std::string(unit));
+}
+
+// Two options of which one is taken at most.
+void refuseBoth(std::string_view option, const GivenValues& given, std::string_view other, const GivenValues& others) {
+    if (given.empty() || others.empty()) return;
+    refuse(option, textOf(listValues(option, given).front()), "not with " + std::string(other));
+}
+
+RegulationBase regulationBaseOf(const std::string& text) {
+    if (text == "full-load") return RegulationBase::FullLoad;
+    if (text == "no-load") return RegulationBase::NoLoad;
+    refuse("--regulation-of", text, "must be full-load or no-load");
+}
+
+// The catalogue's transformers: every combination of the rated voltage, the rated
+// current or power, and the no-load voltage (above the rated one) or the regulation.
+std::vector<TransformerData> catalogueTransformersOf(const RequestInput& o) {
+    if (o.ratedVoltages.empty()) throw RequestError("the catalogue data need --rated-voltage", true);
+    refuseBoth("--rated-power", o.ratedPowers, "--rated-current", o.ratedCurrents);
+    refuseBoth("--regulation", o.regulations, "--no-load-voltage", o.noLoadVoltages);
+    if (o.ratedCurrents.empty() && o.ratedPowers.empty()) {
+        throw RequestError("--rated-voltage needs --rated-current or --rated-power", true);
+    }
+    if (o.noLoadVoltages.empty() && o.regulations.empty()) {
+        throw RequestError("--rated-voltage needs --no-load-voltage or --regulation", true);
+    }
+    const RegulationBase base = regulationBaseOf(o.regulationOf);
+    const auto ratedVoltages = positiveItems("--rated-voltage", o.ratedVoltages, "V");
+    const bool byPower = !o.ratedPowers.empty();
+    const auto ratings = byPower ? positiveItems("--rated-power", o.ratedPowers, "VA")
+                                 : positiveItems("--rated-current", o.ratedCurrents, "A");
+    const bool byRegulation = !o.regulations.empty();
+    const auto noLoad = byRegulation ? numberItems("--regulation", o.regulations,
+                                                   [](Single r) { return r > 0 && r < 100; },
+                                                   "must be above 0 and below 100 %")
+                                     : positiveItems("--no-load-voltage", o.noLoadVoltages, "V");
+    std::vector<TransformerData> transformers;
+    for (const NumberItem& rated : ratedVoltages) {
+        for (const NumberItem& rating : ratings) {
+            for (const NumberItem& unloaded : noLoad) {
+                if (!byRegulation && !(unloaded.value > rated.value)) {
+                    refuse("--no-load-voltage", textOf(unloaded.given),
+                           "must be above the rated voltage " + textOf(rated.given) + " V");
+                }
+                TransformerData t{.source = ResistanceSource::Catalogue, .regulationBase = base};
+                t.catalogue.ratedVoltage = rated.value;
+                if (byPower) {
+                    t.ratedPower = rating.value;
+                } else {
+                    t.catalogue.ratedCurrent = rating.value;
+                }
+                if (byRegulation) {
+                    t.regulation = unloaded.value;
+                } else {
+                    t.catalogue.noLoadVoltage = unloaded.value;
+                }
+                transformers.push_back(t);
+            }
+        }
+    }
+    return transformers;
+}
+
+// The transformers of the request: its measured resistances, its catalogue data, or
+// the core estimate alone.
+std::vector<TransformerData> transformersOf(const RequestInput& o) {
+    const bool catalogue = !o.ratedVoltages.empty() || !o.ratedCurrents.empty() || !o.ratedPowers.empty() ||
+                           !o.noLoadVoltages.empty() || !o.regulations.empty();
+    if (catalogue) {
+        if (!o.windingResistances.empty()) {
+            refuse("--winding-resistance", textOf(listValues("--winding-resistance", o.windingResistances).front()),
+                   "not with the catalogue data (--rated-voltage and the rest)");
+        }
+        return catalogueTransformersOf(o);
+    }
+    if (o.windingResistances.empty()) return {TransformerData{}};
+    std::vector<TransformerData> transformers;
+    for (const Single r : valuesOf(positiveItems("--winding-resistance", o.windingResistances, "ohm"))) {
+        transformers.push_back({.source = ResistanceSource::Given, .resistance = r});
+    }
+    return transformers;
+}
+
+// A regulator's minimum input, its output plus its dropout.
+Single minimumInputOf(const NumberItem& output, Single dropout) {
+    const Extended sum = Extended{output.value} + dropout;
+    if (!isAssignableValue(sum)) refuse("--regulator-output", textOf(output.given), "overflow");
+    return static_cast<Single>(sum);
+}
+
+// The regulators a named one stands for: the 7812 as it is, the others at each output.
+std::vector<std::optional<RegulatorNeeds>> namedRegulatorsOf(const RequestInput& o) {
+    refuseBoth("--regulator", GivenValues{o.regulator}, "--regulator-dropout", o.regulatorDropouts);
+    refuseBoth("--regulator", GivenValues{o.regulator}, "--minimum-input", o.minimumInputs);
+    const std::string name = asciiLowerCase(o.regulator);
+    if (name == "7812") {
+        refuseBoth("--regulator", GivenValues{o.regulator}, "--regulator-output", o.regulatorOutputs);
+        return {RegulatorNeeds{.minimumInput = 14, .output = 12}};
+    }
+    if (name != "lm317" && name != "ldo") refuse("--regulator", o.regulator, "must be 7812, LM317 or LDO");
+    if (o.regulatorOutputs.empty()) throw RequestError("--regulator " + o.regulator + " needs --regulator-output", true);
+    const Single dropout = name == "lm317" ? 1.7f : 0.5f;
+    std::vector<std::optional<RegulatorNeeds>> regulators;
+    for (const NumberItem& output : positiveItems("--regulator-output", o.regulatorOutputs, "V")) {
+        regulators.push_back(RegulatorNeeds{.minimumInput = minimumInputOf(output, dropout), .output = output.value});
+    }
+    return regulators;
+}
+
+// The regulators of the request: by name, by output and dropout, by minimum input (with
+// or without its output), or none.
+std::vector<std::optional<RegulatorNeeds>> regulatorsOf(const RequestInput& o) {
+    if (!o.regulator.empty()) return namedRegulatorsOf(o);
+    refuseBoth("--minimum-input", o.minimumInputs, "--regulator-dropout", o.regulatorDropouts);
+    const auto outputs = positiveItems("--regulator-output", o.regulatorOutputs, "V");
+    std::vector<std::optional<RegulatorNeeds>> regulators;
+    if (!o.minimumInputs.empty()) {
+        for (const Single minimum : valuesOf(positiveItems("--minimum-input", o.minimumInputs, "V"))) {
+            if (outputs.empty()) regulators.push_back(RegulatorNeeds{.minimumInput = minimum});
+            for (const NumberItem& output : outputs) {
+                regulators.push_back(RegulatorNeeds{.minimumInput = minimum, .output = output.value});
+            }
+        }
+        return regulators;
+    }
+    if (!o.regulatorDropouts.empty() && outputs.empty()) {
+        throw RequestError("--regulator-dropout needs --regulator-output", true);
+    }
+    if (!outputs.empty() && o.regulatorDropouts.empty()) {
+        throw RequestError("--regulator-output needs --regulator-dropout, --minimum-input or --regulator", true);
+    }
+    const auto dropouts = numberItems("--regulator-dropout", o.regulatorDropouts, [](Single v) { return v >= 0; },
+                                      "must be 0 V or more");
+    for (const NumberItem& output : outputs) {
+        for (const NumberItem& dropout : dropouts) {
+            regulators.push_back(RegulatorNeeds{.minimumInput = minimumInputOf(output, dropout.value),
+                                                .output = output.value});
+        }
+    }
+    if (regulators.empty()) regulators.push_back(std::nullopt);
+    return regulators;
+}
+
+// The inputs beyond the method's: the transformer, the negative rail (the ± supply
+// only), the mains voltage and the regulator.
+void readSupplyInputs(const RequestInput& o, DesignRequest& sweep) {
+    sweep.transformers = transformersOf(o);
+    if (!o.negativeCurrents.empty()) {
+        const auto& circuits = sweep.circuits;
+        if (std::find(circuits.begin(), circuits.end(), RectifierKind::Dual) == circuits.end()) {
+            refuse("--negative-current", textOf(listValues("--negative-current", o.negativeCurrents).front()),
+                   "only for the dual circuit");
+        }
+        sweep.negativeCurrents = valuesOf(positiveItems("--negative-current", o.negativeCurrents, "A"));
+    }
+    if (!o.mainsVoltages.empty()) {
+        sweep.mainsVoltages.clear();
+        for (const Single v : valuesOf(positiveItems("--mains-voltage", o.mainsVoltages, "V"))) {
+            sweep.mainsVoltages.emplace_back(v);
+        }
+    }
+    sweep.regulators = regulatorsOf(o);
+}
+
+// A check's winding voltages (none with catalogue data: each transformer's no-load
+// voltage) and its capacitances in farads.
+void readCheckedParts(const RequestInput& o, DesignRequest& sweep) {
+    sweep.check = true;
+    if (o.windingVoltages.empty() && sweep.transformers.front().source != ResistanceSource::Catalogue) {
+        throw RequestError("check needs --winding-voltage", true);
+    }
+    sweep.windingVoltages = valuesOf(positiveItems("--winding-voltage", o.windingVoltages, "V"));
+    for (const NumberItem& item : positiveItems("--capacitance", o.capacitances, "µF")) {
+        const Extended farads = Extended{item.value} / 1000000;
+        if (!isAssignableValue(farads)) refuse("--capacitance", textOf(item.given), "overflow");
+        sweep.capacitances.push_back(static_cast<Single>(farads));
+    }
+}
+
+// The options a command needs.
+void requireOptions(const RequestInput& o) {
+    const bool resistance = !o.windingResistances.empty() || !o.ratedVoltages.empty() || !o.ratedCurrents.empty() ||
+                            !o.ratedPowers.empty() || !o.noLoadVoltages.empty() || !o.regulations.empty();
+    const std::string command = o.check ? "check" : "design";
+    std::vector<std::pair<const char*, const GivenValues*>> required = {{"--circuit", &o.circuits},
+                                                                        {"--current", &o.currents}};
+    if (!o.check) required.insert(required.begin() + 1, {"--voltage", &o.voltages});
+    if (!resistance) required.emplace_back("--core", &o.cores);
+    if (o.check) required.emplace_back("--capacitance", &o.capacitances);
+    if (!o.check) required.emplace_back("--ripple", &o.ripples);
+    for (const auto& [option, given] : required) {
+        if (given->empty()) throw RequestError(command + " needs " + option, true);
+    }
+}
+
 }  // namespace
 
 DesignRequest readDesignRequest(const RequestInput& options) {
-    for (const auto& [option, texts] : {std::pair{"--circuit", &options.circuits},
-                                        std::pair{"--voltage", &options.voltages},
-                                        std::pair{"--current", &options.currents},
-                                        std::pair{"--core", &options.cores},
-                                        std::pair{"--ripple", &options.ripples}}) {
-        require(option, *texts);
-    }
+    requireOptions(options);
     for (const RequestOption& option : requestOptions()) {
         if (const auto* text = std::get_if<std::string RequestInput::*>(&option.field)) {
             refuseNul("--" + std::string(option.name), options.**text);
@@ -374,6 +562,7 @@ DesignRequest readDesignRequest(const RequestInput& options) {
     DesignRequest sweep;
     for (const ListItem& item : listValues("--circuit", options.circuits)) sweep.circuits.push_back(circuitOf(item));
     for (const ListItem& item : listValues("--core", options.cores)) sweep.cores.push_back(coreOf(item));
+    if (sweep.cores.empty()) sweep.cores.push_back(CoreType::Shl);  // the resistance is given: the core takes no part
     sweep.voltages = valuesOf(numberItems("--voltage", options.voltages, isPositive, "must be greater than 0 V"));
     const auto currents = numberItems("--current", options.currents, isPositive, "must be greater than 0 A");
     sweep.currents = valuesOf(currents);
@@ -383,6 +572,8 @@ DesignRequest readDesignRequest(const RequestInput& options) {
     sweep.diodeDrops = constantsOf(diodeDropRange, options.diodeDrops);
     sweep.fluxDensities = constantsOf(fluxDensityRange, options.fluxDensities);
     sweep.mainsTolerances = constantsOf(mainsToleranceRange, options.mainsTolerances);
+    readSupplyInputs(options, sweep);
+    if (options.check) readCheckedParts(options, sweep);
     sweep.format = formatOf(options.format);
     sweep.digits = digitsOf(options.digits);
     sweep.jobs = jobsOf(options.jobs);
@@ -405,6 +596,8 @@ DesignRequest readDesignRequest(const RequestInput& options) {
         if (!sweep.parts) refuse("--catalogue", printableText(path), "needs --parts");
         sweep.parts->catalogue = readCatalogueFile(path);
     }
+    // The trough at low mains takes the capacitor at the low end of the same tolerance.
+    sweep.capacitorTolerances = {static_cast<Single>(sweep.bench.capacitorTolerance * 100)};
     return sweep;
 }
 

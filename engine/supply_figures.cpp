@@ -40,6 +40,18 @@ std::string_view resistanceSourceName(ResistanceSource source) {
     return {};
 }
 
+void resolveTransformer(TransformerData& transformer, RectifierKind kind) {
+    if (transformer.source != ResistanceSource::Catalogue) return;
+    CatalogueWinding& catalogue = transformer.catalogue;
+    const bool halves = kind == RectifierKind::FullWaveCenterTap || kind == RectifierKind::Dual;
+    if (transformer.ratedPower) catalogue.ratedCurrent = ratedCurrentOf(*transformer.ratedPower, catalogue.ratedVoltage, halves ? 2 : 1);
+    if (transformer.regulation) {
+        catalogue.noLoadVoltage =
+            noLoadVoltageOf(catalogue.ratedVoltage, *transformer.regulation, transformer.regulationBase);
+    }
+    transformer.resistance = windingResistanceOf(catalogue);
+}
+
 Single designedRailCurrent(Single current, Single negativeCurrent) {
     return negativeCurrent > current ? negativeCurrent : current;
 }

@@ -18,12 +18,21 @@ namespace rectifier::engine {
 enum class ResistanceSource { CoreEstimate, Given, Catalogue };
 
 // The transformer as the request gives it: nothing (the core estimate), its measured
-// resistance, or its catalogue data (from which the resistance is worked out).
+// resistance, or its catalogue data, from which the resistance is worked out: the rated
+// voltage, the rated current or power, the no-load voltage or the regulation.
 struct TransformerData {
     ResistanceSource source = ResistanceSource::CoreEstimate;
-    Single resistance = 0;          // given or worked out, ohm
-    CatalogueWinding catalogue{};   // with ResistanceSource::Catalogue
+    Single resistance = 0;          // given, or worked out by resolveTransformer, ohm
+    CatalogueWinding catalogue{};   // with ResistanceSource::Catalogue, completed by resolveTransformer
+    std::optional<Single> ratedPower{};  // volt-ampere of the whole secondary, for the rated current
+    std::optional<Single> regulation{};  // percent, for the no-load voltage
+    RegulationBase regulationBase = RegulationBase::FullLoad;
 };
+
+// The catalogue data of `transformer` completed for the circuit `kind` (the rated power
+// shared by two halves for the centre tap and the ± supply) and its resistance worked
+// out; nothing to do for the other sources. A fault of the arithmetic raises.
+void resolveTransformer(TransformerData& transformer, RectifierKind kind);
 
 // The request's inputs beyond the method's: the transformer, the negative rail's current
 // of the ± supply (0: as the positive one's), the mains voltage, the capacitor's low

@@ -12,14 +12,31 @@ namespace rectifier::engine {
 
 namespace {
 
-DesignCase makeCase(RectifierKind circuit, CoreType core, Single voltage, Single current, Single ripple,
-                    const DesignConstants& constants) {
-    DesignCase designCase{.circuit = circuit, .core = core, .voltage = voltage, .current = current,
+// The values of one design: the sweep's first five lists (for a check its winding
+// voltage and capacitance in place of U0 and the ripple), the constants and the inputs
+// beyond the method's.
+struct CaseValues {
+    RectifierKind circuit;
+    CoreType core;
+    Single first;  // U0, or a check's winding voltage (0: the catalogue's no-load voltage)
+    Single current;
+    Single second;  // the ripple, or a check's capacitance
+};
+
+DesignCase makeCase(const CaseValues& v, bool check, const DesignConstants& constants, const SupplyInputs& supply) {
+    const Single voltage = check ? 0 : v.first;
+    const Single ripple = check ? 0 : v.second;
+    DesignCase designCase{.circuit = v.circuit, .core = v.core, .voltage = voltage, .current = v.current,
                           .ripple = ripple, .constants = constants};
-    designCase.input = {.kind = circuit, .outputVoltage = voltage, .loadCurrent = current,
-                        .coreFactor = coreFactorOf(namesOf(core).dialogueAnswer).value(),
+    const bool dual = v.circuit == RectifierKind::Dual;
+    designCase.input = {.kind = v.circuit, .outputVoltage = voltage,
+                        .loadCurrent = dual ? designedRailCurrent(v.current, supply.negativeCurrent) : v.current,
+                        .coreFactor = coreFactorOf(namesOf(v.core).dialogueAnswer).value(),
                         .rippleFraction = rippleFractionOf(ripple)};
-    designCase.coefficients = selectCircuitCoefficients(circuit);
+    designCase.coefficients = selectCircuitCoefficients(v.circuit);
+    designCase.supply = supply;
+    if (!dual) designCase.supply.negativeCurrent = 0;
+    if (check) designCase.checked = CheckedParts{.windingVoltage = v.first, .capacitance = v.second};
     return designCase;
 }
 
@@ -48,6 +65,10 @@ WindingResistance windingResistanceOf(const DesignCase& designCase) {
 // The figures of the design, or of the check of its given parts; a check that finds its
 // output sets the case's voltage, ripple and input to what the parts deliver.
 std::optional<DesignFigures> designFiguresOf(DesignCase& designCase, CutoffSolver& solver) {
+    resolveTransformer(designCase.supply.transformer, designCase.circuit);
+    if (designCase.checked && designCase.checked->windingVoltage == 0) {
+        designCase.checked->windingVoltage = designCase.supply.transformer.catalogue.noLoadVoltage;
+    }
     if (!designCase.checked) {
         return computeDesignFigures(designCase.input, designCase.coefficients, designCase.constants, solver,
                                     windingResistanceOf(designCase));
@@ -112,6 +133,28 @@ void forEachConstants(const DesignRequest& sweep, const std::function<void(const
                            .mainsTolerance = mainsTolerance});
 }
 
+// The inputs beyond the method's of every combination of their lists, in the sweep's order.
+void forEachSupply(const DesignRequest& sweep, const std::function<void(const SupplyInputs&)>& visit) {
+    for (const TransformerData& transformer : sweep.transformers)
+        for (const Single negativeCurrent : sweep.negativeCurrents)
+            for (const std::optional<Single>& mainsVoltage : sweep.mainsVoltages)
+                for (const Single capacitorTolerance : sweep.capacitorTolerances)
+                    for (const std::optional<RegulatorNeeds>& regulator : sweep.regulators)
+                        visit({.transformer = transformer, .negativeCurrent = negativeCurrent,
+                               .mainsVoltage = mainsVoltage, .capacitorTolerance = capacitorTolerance,
+                               .regulator = regulator});
+}
+
+// A check's winding voltages: those given, or one 0 for the catalogue's no-load voltage.
+std::vector<Single> firstValues(const DesignRequest& sweep) {
+    if (!sweep.check) return sweep.voltages;
+    return sweep.windingVoltages.empty() ? std::vector<Single>{0} : sweep.windingVoltages;
+}
+
+const std::vector<Single>& secondValues(const DesignRequest& sweep) {
+    return sweep.check ? sweep.capacitances : sweep.ripples;
+}
+
 }  // namespace
 
 void appendLoadRows(std::vector<LoadRow>& rows, const DesignCase& designCase, const DesignResult& result,
@@ -121,10 +164,11 @@ void appendLoadRows(std::vector<LoadRow>& rows, const DesignCase& designCase, co
 
 std::size_t designCount(const DesignRequest& sweep) {
     std::size_t count = 1;
-    for (const std::size_t values : {sweep.circuits.size(), sweep.cores.size(), sweep.voltages.size(),
-                                     sweep.currents.size(), sweep.ripples.size(), sweep.frequencies.size(),
-                                     sweep.diodeDrops.size(), sweep.fluxDensities.size(),
-                                     sweep.mainsTolerances.size()}) {
+    for (const std::size_t values :
+         {sweep.circuits.size(), sweep.cores.size(), firstValues(sweep).size(), sweep.currents.size(),
+          secondValues(sweep).size(), sweep.frequencies.size(), sweep.diodeDrops.size(), sweep.fluxDensities.size(),
+          sweep.mainsTolerances.size(), sweep.transformers.size(), sweep.negativeCurrents.size(),
+          sweep.mainsVoltages.size(), sweep.capacitorTolerances.size(), sweep.regulators.size()}) {
         if (values != 0 && count > std::numeric_limits<std::size_t>::max() / values) {
             return std::numeric_limits<std::size_t>::max();
         }
@@ -134,19 +178,23 @@ std::size_t designCount(const DesignRequest& sweep) {
 }
 
 void forEachDesignCase(const DesignRequest& sweep, const std::function<void(const DesignCase&)>& visit) {
+    const std::vector<Single> firsts = firstValues(sweep);
     for (const RectifierKind circuit : sweep.circuits)
         for (const CoreType core : sweep.cores)
-            for (const Single voltage : sweep.voltages)
+            for (const Single first : firsts)
                 for (const Single current : sweep.currents)
-                    for (const Single ripple : sweep.ripples)
+                    for (const Single second : secondValues(sweep))
                         forEachConstants(sweep, [&](const DesignConstants& constants) {
-                            // Each design starts from the model's environment: no flag that
-                            // the last one's exports left (their arithmetic is double) is its fault.
-                            resetArithmeticFaults();
-                            DesignCase designCase = makeCase(circuit, core, voltage, current, ripple, constants);
-                            designCase.partsRequest = sweep.parts;
-                            designCase.bench = sweep.bench;
-                            visit(designCase);
+                            forEachSupply(sweep, [&](const SupplyInputs& supply) {
+                                // Each design starts from the model's environment: no flag that
+                                // the last one's exports left (their arithmetic is double) is its fault.
+                                resetArithmeticFaults();
+                                DesignCase designCase =
+                                    makeCase({circuit, core, first, current, second}, sweep.check, constants, supply);
+                                designCase.partsRequest = sweep.parts;
+                                designCase.bench = sweep.bench;
+                                visit(designCase);
+                            });
                         });
 }
 

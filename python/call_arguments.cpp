@@ -101,6 +101,12 @@ void takeValues(engine::RequestInput& input, const char* function, const engine:
         input.*std::get<bool engine::RequestInput::*>(option.field) = value.ptr() == Py_True;
         return;
     }
+    if (const auto* text = std::get_if<std::string engine::RequestInput::*>(&option.field)) {
+        // A one-text option (the regulator's name): a str, as the command line's text.
+        if (!py::isinstance<py::str>(value)) refuseType(function, option.name, value, "a text");
+        input.**text = py::str(value);
+        return;
+    }
     engine::GivenValues& values = input.*std::get<engine::GivenValues engine::RequestInput::*>(option.field);
     auto takeScalar = [&](const py::handle& item) {
         auto scalar = scalarOf(item);
@@ -189,7 +195,8 @@ engine::RequestInput requestInputOfDesign(const char* function, const py::handle
         // An input the design was not given (the negative rail of another circuit, no
         // mains voltage) is None, and no option.
         if (record[key.c_str()].is_none()) continue;
-        takeArgument(input, function, *engine::requestOption(optionOf(key)), record[key.c_str()]);
+        const std::string option = figure.option.empty() ? optionOf(key) : std::string(figure.option);
+        takeArgument(input, function, *engine::requestOption(option), record[key.c_str()]);
     }
     const std::string loadKey(engine::loadKey);
     if (record.contains(loadKey)) {

@@ -200,10 +200,10 @@ TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
         {with({"-U", "1e2&"}), "--voltage 1e2&: not a number"},
         {with({"-U", "1,,2"}), "--voltage : empty value"},
         {with({"-p", "1:5:0"}), "--ripple 1:5:0: the STEP of a range must not be 0"},
-        {with({"-c", "5"}), "--circuit 5: must be half-wave, centre-tap, bridge, doubler or a menu code 1 to 4"},
-        {with({"-c", "1.5"}), "--circuit 1.5: must be half-wave, centre-tap, bridge, doubler or a menu code 1 to 4"},
+        {with({"-c", "5"}), "--circuit 5: must be half-wave, centre-tap, bridge, doubler, dual or a menu code 1 to 4"},
+        {with({"-c", "1.5"}), "--circuit 1.5: must be half-wave, centre-tap, bridge, doubler, dual or a menu code 1 to 4"},
         {with({"-c", "full-wave"}),
-         "--circuit full-wave: must be half-wave, centre-tap, bridge, doubler or a menu code 1 to 4"},
+         "--circuit full-wave: must be half-wave, centre-tap, bridge, doubler, dual or a menu code 1 to 4"},
         {with({"-k", "XL"}), "--core XL: must be ШЛ, ОЛ or ПЛ (or SHL, OL, PL)"},
         {with({"-k", "Шл"}), "--core Шл: must be ШЛ, ОЛ or ПЛ (or SHL, OL, PL)"},
         {with({"-k", ""}), "--core : empty value"},
@@ -259,8 +259,8 @@ TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
     }
 }
 
-// The parser defines every option of the engine's table, by its names, a flag taking
-// no value and every other option one.
+// The parser defines every option of the engine's table, by its names, on each command
+// that takes it and on no other, a flag taking no value and every other option one.
 TEST(CommandLine, DefinesEveryOptionOfTheTable) {
     const std::vector<std::string> names = commandLineOptionNames();
     for (const RequestOption& option : requestOptions()) {
@@ -268,9 +268,16 @@ TEST(CommandLine, DefinesEveryOptionOfTheTable) {
         const std::string expected =
             option.shortName.empty() ? longName : "-" + std::string(option.shortName) + "," + longName;
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
-        EXPECT_NO_THROW(parseCommandLine({"design", longName + (option.isFlag() ? "" : "=x")})) << longName;
-        if (option.isFlag()) {
-            EXPECT_THROW(parseCommandLine({"design", longName + "=x"}), RequestError) << longName;
+        for (const auto& [command, takenBy] : {std::pair{"design", DesignCommand}, std::pair{"check", CheckCommand}}) {
+            const std::vector<std::string> given = {command, longName + (option.isFlag() ? "" : "=x")};
+            if (!option.takenBy(takenBy)) {
+                EXPECT_THROW(parseCommandLine(given), RequestError) << command << " " << longName;
+                continue;
+            }
+            EXPECT_NO_THROW(parseCommandLine(given)) << command << " " << longName;
+            if (option.isFlag()) {
+                EXPECT_THROW(parseCommandLine({command, longName + "=x"}), RequestError) << longName;
+            }
         }
     }
 }

@@ -102,11 +102,11 @@ TEST(SupplyFiguresTest, HeadroomAndItsWarning) {
 // The catalogue's transformer against what the design needs of it.
 TEST(SupplyFiguresTest, CatalogueTransformerThatDoesNotDeliver) {
     DesignCase c = caseOf(RectifierKind::FullWaveCenterTap, 15, 0.25f, 5);
-    c.supply.transformer = {.source = ResistanceSource::Catalogue, .resistance = 18.03f,
+    c.supply.transformer = {.source = ResistanceSource::Catalogue,
                             .catalogue = {.ratedVoltage = 15, .ratedCurrent = 0.233f, .noLoadVoltage = 19.2f}};
     const ComputedDesign design = computed(c);
     ASSERT_NE(design.result(), nullptr) << design.error;
-    EXPECT_EQ(design.result()->windingResistance, 18.03f);
+    EXPECT_NEAR(design.result()->windingResistance, (19.2 - 15) / 0.233, 1e-4);
     EXPECT_EQ(*design.supplyFigures()->delivers, design.result()->windingVoltage <= 19.2f &&
                                                      design.result()->windingCurrent <= 0.233f);
 }
