@@ -62,16 +62,18 @@ function shownRows(page, selector) {
 // The labels of the figures under each heading, with what a circuit or the mains
 // tolerance adds to a label taken off: " (each half)", ", +15 % mains".
 const figureHeadings = {
-  Design: ['winding voltage', 'winding current', 'filter capacitance', 'permitted ripple', 'no-load voltage',
-           'no-load voltage, mains', 'voltage at I0, mains', 'secondary power', 'assumptions'],
+  Design: ['winding voltage (open circuit)', 'winding voltage at rated load', 'regulation', 'winding current',
+           'filter capacitance', 'permitted ripple', 'no-load voltage', 'no-load voltage, mains', 'voltage at I0, mains',
+           'ripple\'s trough at I0', 'low-line trough, mains, C', 'secondary power', 'assumptions'],
   Working: ['winding resistance', 'diode resistance', 'total resistance', 'parameter A', 'cut-off angle'],
   Ratings: ['diode peak current', 'diode RMS current', 'diode average current', 'diode reverse voltage',
             'diode reverse voltage, mains', 'switch-on surge, mains', 'capacitor voltage', 'capacitor ripple current'],
 };
 
 function baseLabel(label) {
-  return label.replace(/ \((each half|each of 2)\)$/, '').replace(/, [+-][0-9.]+ % mains$/, ', mains')
-    .replace(/^voltage at [0-9.]+ A,/, 'voltage at I0,');
+  return label.replace(/ \((each half|each of 2)\)$/, '').replace(/, (each half|each of 2)\)$/, ')')
+    .replace(/, [+-][0-9.]+ % mains, C -[0-9.]+ %$/, ', mains, C').replace(/, [+-][0-9.]+ % mains$/, ', mains')
+    .replace(/^voltage at [0-9.]+ A,/, 'voltage at I0,').replace(/^ripple's trough at [0-9.]+ A$/, 'ripple\'s trough at I0');
 }
 
 // The figures shown for one design: the cells of each table's rows under its heading.
