@@ -39,6 +39,20 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The whole program on `arguments`, standard output to /dev/null; microseconds for each
+// of its `designs`.
+double programPerDesign(const std::vector<std::string>& arguments, double designs) {
+    const auto start = Clock::now();
+    const test_support::Spawned child = test_support::spawnProgram(
+        "/dev/null",
+        [](posix_spawn_file_actions_t* actions, int) {
+            posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        },
+        -1, arguments);
+    if (test_support::waitForEnd(child).exitStatus != 0) std::abort();
+    return microsecondsSince(start) / designs;
+}
+
 // The whole program on the sweep, standard output to /dev/null; microseconds per design.
 double programPerDesign() {
     const auto start = Clock::now();
@@ -79,6 +93,31 @@ void jsonSweepAgainstComputation(benchmark::State& state) {
     state.SetLabel("us per design: JSON sweep / computation alone");
 }
 BENCHMARK(jsonSweepAgainstComputation)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// 10,000 checks of given parts (the five circuits, 20 winding voltages, 100 capacitances,
+// the winding's resistance estimated, 16 load points) beside 10,000 designs of the same
+// circuits (20 voltages, 100 ripples), each as JSON to /dev/null: microseconds a supply.
+void checkSweepAgainstDesignSweep(benchmark::State& state) {
+    const std::vector<std::string> shared = {"-c", "1,2,3,4,dual", "-I", "1", "-k", "SHL", "-l", "0,0.1:1.5:0.1",
+                                             "-o", "json"};
+    std::vector<std::string> design = {"design", "-U", "10:200:10", "-p", "1:100:1"};
+    std::vector<std::string> check = {"check", "--winding-voltage", "10:200:10", "-C", "1000:100000:1000"};
+    design.insert(design.end(), shared.begin(), shared.end());
+    check.insert(check.end(), shared.begin(), shared.end());
+    std::vector<double> checks;
+    std::vector<double> designs;
+    programPerDesign(check, designsInSweep);  // warm
+    for (auto _ : state) {
+        checks.push_back(programPerDesign(check, designsInSweep));
+        designs.push_back(programPerDesign(design, designsInSweep));
+        state.SetIterationTime((checks.back() + designs.back()) * designsInSweep / 1e6);
+    }
+    state.counters["value"] = median(checks);
+    state.counters["baseline"] = median(designs);
+    state.counters["ratio"] = median(checks) / median(designs);
+    state.SetLabel("us a supply: check sweep / design sweep, JSON");
+}
+BENCHMARK(checkSweepAgainstDesignSweep)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rectifier
