@@ -100,10 +100,13 @@ TEST(PartsOutput, CsvHasARowAPartAfterTheDesignsInputs) {
     std::getline(rows, header);
     EXPECT_TRUE(header.starts_with("design_circuit,design_core,design_voltage,"));
     EXPECT_TRUE(header.ends_with(",energy,warning,error\r"));
+    // The inputs: the method's, then those not given (the negative rail, the mains, the
+    // transformer's data and resistance) but the capacitor's tolerance, and no regulator.
+    const std::string inputs = "bridge,ШЛ,12,1,5,50,0.7,1.4,10,,,,,,,20,,,";
     std::vector<std::string> parts;
     for (std::string row; std::getline(rows, row);) {
-        EXPECT_TRUE(row.starts_with("bridge,ШЛ,12,1,5,50,0.7,1.4,10,")) << row;
-        parts.push_back(row.substr(std::string("bridge,ШЛ,12,1,5,50,0.7,1.4,10,").size()));
+        EXPECT_TRUE(row.starts_with(inputs)) << row;
+        parts.push_back(row.substr(inputs.size()));
     }
     ASSERT_EQ(parts.size(), 5u);
     EXPECT_TRUE(parts[0].starts_with("capacitor,,,,1,0.01,"));  // no name nor catalogue line
