@@ -35,11 +35,7 @@ DesignRecord designRecordWithoutLoad(const ComputedDesign& design, bool simulate
     for (const Figure& figure : designFigures()) {
         if (recordHas(figure, simulated, refined)) record.fields.push_back({figure.key, fieldValueOf(figure.read(design))});
     }
-    std::vector<std::string> warnings = methodWarnings(design);
-    if (simulated) {
-        for (std::string& warning : simulationWarnings(design, refined)) warnings.push_back(std::move(warning));
-    }
-    if (simulated || !warnings.empty()) record.warnings = std::move(warnings);
+    record.warnings = designWarnings(design, simulated, refined);
     if (design.parts) {
         record.parts.emplace();
         for (PartRecord& part : partRecords(*design.parts)) record.parts->push_back(std::move(part.fields));
@@ -47,6 +43,15 @@ DesignRecord designRecordWithoutLoad(const ComputedDesign& design, bool simulate
     }
     record.error = errorValue(design);
     return record;
+}
+
+std::optional<std::vector<std::string>> designWarnings(const ComputedDesign& design, bool simulated, bool refined) {
+    std::vector<std::string> warnings = methodWarnings(design);
+    if (simulated) {
+        for (std::string& warning : simulationWarnings(design, refined)) warnings.push_back(std::move(warning));
+    }
+    if (!simulated && warnings.empty()) return std::nullopt;
+    return warnings;
 }
 
 FieldValue errorValue(const ComputedDesign& design) {

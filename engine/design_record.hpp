@@ -52,6 +52,10 @@ DesignRecord designRecord(const ComputedDesign& design, bool simulated, bool ref
 // The same without its load points, for a writer that takes them one at a time.
 DesignRecord designRecordWithoutLoad(const ComputedDesign& design, bool simulated, bool refined = false);
 
+// The warnings of a design: the method's, then the simulation's when `simulated`;
+// nothing where there are none and no simulation.
+std::optional<std::vector<std::string>> designWarnings(const ComputedDesign& design, bool simulated, bool refined);
+
 // The record of one load point.
 FieldRecord loadRecord(const LoadRow& row);
 

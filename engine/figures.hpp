@@ -52,6 +52,8 @@ struct Figure {
     FigureReading (*comparedWith)(const ComputedDesign&) = nullptr;
     // A simulated figure held to that one as to a rating: more than it by a margin is a warning.
     bool heldToRating = false;
+    // A name (a word) rather than a number, even where the design has none to give.
+    bool name = false;
     // An input given by an option whose name is not its key's ("no-load-voltage" for
     // transformer_no_load_voltage); empty: the key's, its underscores dashes.
     std::string_view option{};

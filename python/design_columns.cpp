@@ -6,7 +6,7 @@
 
 #include "engine/design_record.hpp"
 #include "engine/figures.hpp"
-#include "engine/simulation_warnings.hpp"
+#include "engine/design_record.hpp"
 
 namespace rectifier::python {
 
@@ -16,7 +16,7 @@ namespace {
 
 // A name's figure (the circuit, the core): every design has a name there.
 bool isName(const engine::Figure& figure, const engine::ComputedDesign& any) {
-    return std::holds_alternative<std::string_view>(figure.read(any));
+    return figure.name || std::holds_alternative<std::string_view>(figure.read(any));
 }
 
 float numberOf(const engine::FigureReading& reading) {
@@ -44,7 +44,11 @@ DesignColumns::DesignColumns(const DesignDicts& dicts, std::size_t designs, std:
 }
 
 const py::object& DesignColumns::nameObject(const engine::FigureReading& reading) {
-    const std::string_view name = std::get<std::string_view>(reading);
+    // A name the design does not give (no catalogue to compare with) is None.
+    static const py::object* const none = new py::object(py::none());
+    const auto* given = std::get_if<std::string_view>(&reading);
+    if (given == nullptr) return *none;
+    const std::string_view name = *given;
     auto found = nameObjects_.find(name.data());
     if (found == nameObjects_.end()) found = nameObjects_.emplace(name.data(), objectOf(reading)).first;
     return found->second;
@@ -72,7 +76,9 @@ void DesignColumns::add(const engine::ComputedDesign& design) {
     errors_[row] = design.error.empty() ? py::object(py::none()) : py::object(py::str(design.error));
     if (simulated_) {
         py::list warnings;
-        for (const std::string& warning : engine::simulationWarnings(design, refined_)) warnings.append(py::str(warning));
+        for (const std::string& warning : *engine::designWarnings(design, true, refined_)) {
+            warnings.append(py::str(warning));
+        }
         warnings_[row] = warnings;
     }
 }

@@ -5,7 +5,7 @@
 #include "engine/design_record.hpp"
 #include "engine/figures.hpp"
 #include "engine/parts_record.hpp"
-#include "engine/simulation_warnings.hpp"
+#include "engine/design_record.hpp"
 
 namespace rectifier::python {
 
@@ -58,7 +58,9 @@ py::dict DesignDicts::of(const engine::ComputedDesign& design, bool simulated, b
             setItem(object, figureKeys_[k], objectOf(figures[k].read(design)));
         }
     }
-    if (simulated) setItem(object, warningsKey_, listOf(engine::simulationWarnings(design, refined)));
+    if (const auto warnings = engine::designWarnings(design, simulated, refined)) {
+        setItem(object, warningsKey_, listOf(*warnings));
+    }
     if (design.parts) {
         py::list parts;
         for (const engine::PartRecord& part : engine::partRecords(*design.parts)) {
