@@ -146,10 +146,6 @@ FigureReading mainsVoltage(const ComputedDesign& d) {
     return static_cast<double>(*d.designCase.supply.mainsVoltage);
 }
 
-FigureReading capacitorTolerance(const ComputedDesign& d) {
-    return static_cast<double>(d.designCase.supply.capacitorTolerance);
-}
-
 FigureReading regulatorMinimumInput(const ComputedDesign& d) {
     if (!d.designCase.supply.regulator) return {};
     return static_cast<double>(d.designCase.supply.regulator->minimumInput);
@@ -187,7 +183,7 @@ constexpr auto simulatedCapacitorRipple = simulated<&SimulatedFigures::capacitor
 constexpr TextDigits exact = TextDigits::Exact;
 
 // JSON's order, the inputs first.
-const std::array<Figure, 78> figures = {{
+const std::array<Figure, 77> figures = {{
     {.key = "circuit", .label = "circuit", .group = G::Input, .digits = exact, .read = circuit},
     {.key = "core", .label = "core type", .group = G::Input, .digits = exact, .read = core},
     {.key = "voltage", .label = "rectified voltage U0", .unit = "V", .group = G::Input, .digits = exact,
@@ -216,8 +212,6 @@ const std::array<Figure, 78> figures = {{
      .digits = exact, .read = catalogue<&CatalogueWinding::noLoadVoltage>, .option = "no-load-voltage"},
     {.key = "given_winding_resistance", .label = "winding resistance given", .unit = "Ω", .group = G::Input,
      .digits = exact, .read = givenResistance, .option = "winding-resistance"},
-    {.key = "capacitor_tolerance", .label = "capacitor tolerance", .unit = "% below nominal", .group = G::Input,
-     .digits = exact, .read = capacitorTolerance},
     {.key = "regulator_minimum_input", .label = "regulator's minimum input", .unit = "V", .group = G::Input,
      .digits = exact, .read = regulatorMinimumInput, .option = "minimum-input"},
     {.key = "regulator_output", .label = "regulator's output", .unit = "V", .group = G::Input, .digits = exact,

@@ -101,8 +101,8 @@ TEST(PartsOutput, CsvHasARowAPartAfterTheDesignsInputs) {
     EXPECT_TRUE(header.starts_with("design_circuit,design_core,design_voltage,"));
     EXPECT_TRUE(header.ends_with(",energy,warning,error\r"));
     // The inputs: the method's, then those not given (the negative rail, the mains, the
-    // transformer's data and resistance) but the capacitor's tolerance, and no regulator.
-    const std::string inputs = "bridge,ШЛ,12,1,5,50,0.7,1.4,10,,,,,,,20,,,";
+    // transformer's data and resistance, the regulator).
+    const std::string inputs = "bridge,ШЛ,12,1,5,50,0.7,1.4,10,,,,,,,,,";
     std::vector<std::string> parts;
     for (std::string row; std::getline(rows, row);) {
         EXPECT_TRUE(row.starts_with(inputs)) << row;

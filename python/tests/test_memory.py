@@ -65,7 +65,7 @@ def test_the_columns_of_a_long_sweep_hold_a_tenth_of_its_dicts():
                           check=True)
     figures = json.loads(done.stdout)
     assert figures["count"] == 100_000
-    # 52 float32 columns and five of objects (circuit, core, the winding resistance's
-    # source, whether the transformer delivers, error): some 24.8 MB, and the lists those
+    # 51 float32 columns and five of objects (circuit, core, the winding resistance's
+    # source, whether the transformer delivers, error): some 24.4 MB, and the lists those
     # five are gathered in on the way.
     assert figures["held"] < 25 * 2**20 and figures["peak"] < 29 * 2**20, figures

@@ -14,8 +14,8 @@ CASES = [
       "--rated-power", "7", "--regulation", "23", "--regulation-of", "no-load", "--mains-voltage", "230"],
      dict(rated_voltage=12, rated_power=7, regulation=23, regulation_of="no-load", mains_voltage=230)),
     (["-c", "bridge", "-U", "16", "-I", "1", "-k", "SHL", "-p", "5", "--winding-resistance", "0.8",
-      "--regulator", "LM317", "--regulator-output", "12", "--capacitor-tolerance", "30"],
-     dict(winding_resistance=0.8, regulator="LM317", regulator_output=12, capacitor_tolerance=30)),
+      "--regulator", "LM317", "--regulator-output", "12"],
+     dict(winding_resistance=0.8, regulator="LM317", regulator_output=12)),
 ]
 
 
