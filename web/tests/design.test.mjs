@@ -297,6 +297,8 @@ describe('the design view', () => {
     // Nor the tolerance study's own options.
     pageOwn.push('resistance-tolerance', 'frequency-tolerance', 'diode-drop-range', 'load-range', 'distribution',
       'limit', 'samples', 'seed');
+    // Nor the check's, which its example in the help names.
+    pageOwn.push('winding-voltage');
     const options = [...new Set([...help.matchAll(/--([a-z][a-z-]*)/g)].map(([, name]) => name))];
     const fields = await page.$$eval('#design-fields input', (inputs) => inputs.map((input) => input.name));
     assert.deepEqual(fields.sort(), options.filter((name) => !pageOwn.includes(name)).sort());
