@@ -1,6 +1,7 @@
 #include "engine/design_record.hpp"
 
 #include "engine/method_warnings.hpp"
+#include "engine/as_built.hpp"
 #include "engine/parts_record.hpp"
 #include "engine/simulation_warnings.hpp"
 
@@ -40,6 +41,8 @@ DesignRecord designRecordWithoutLoad(const ComputedDesign& design, bool simulate
         record.parts.emplace();
         for (PartRecord& part : partRecords(*design.parts)) record.parts->push_back(std::move(part.fields));
         record.partsWarnings = partsWarnings(*design.parts);
+        for (std::string& warning : asBuiltWarnings(design)) record.partsWarnings->push_back(std::move(warning));
+        if (design.asBuilt) record.asBuilt = designRecordWithoutLoad(*design.asBuilt, false).fields;
     }
     record.error = errorValue(design);
     return record;

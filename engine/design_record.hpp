@@ -29,6 +29,7 @@ using FieldRecord = std::vector<NamedField>;
 // are any, or a simulation), then `loadKey` with a record per load point, then `errorKey`.
 inline constexpr std::string_view warningsKey = "warnings";
 inline constexpr std::string_view loadKey = "load";
+inline constexpr std::string_view asBuiltKey = "as_built";
 inline constexpr std::string_view errorKey = "error";
 
 // Whether a record has `figure`: the simulated ones with `simulated`, the refined ones
@@ -41,6 +42,8 @@ struct DesignRecord {
     // With --parts: a record a part (`partsKey`), and the figures no part reaches (`partsWarningsKey`).
     std::optional<std::vector<FieldRecord>> parts;
     std::optional<std::vector<std::string>> partsWarnings;
+    // With --parts and the parts for it: the supply as built, under the design's keys (`asBuiltKey`).
+    std::optional<FieldRecord> asBuilt;
     std::vector<FieldRecord> load;
     FieldValue error;
 };

@@ -115,6 +115,12 @@ void writeDesign(ByteOutput& output, std::string& text, const ComputedDesign& de
         }
         text += ']';
         appendWarnings(text, partsWarningsKey, *record.partsWarnings);
+        if (record.asBuilt) {
+            appendKey(text, asBuiltKey);
+            text += '{';
+            appendMembers(text, *record.asBuilt);
+            text += '}';
+        }
     }
     appendKey(text, loadKey);
     text += '[';

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "arith/numeric.hpp"
+#include "engine/as_built.hpp"
 #include "engine/input_names.hpp"
 #include "design/answer_rules.hpp"
 #include "design/coefficients.hpp"
@@ -96,12 +97,24 @@ void completeFigures(ComputedDesign& design, CutoffSolver& solver) {
         lighterRailFor(c.supply, c.current, c.input, c.coefficients, c.constants, result);
     if (lighter) result.windingCurrent = lighter->windingCurrent;
     design.ratings = computePartRatings(c.input, c.coefficients, result, c.constants.mainsTolerance, solver);
-    if (c.partsRequest) {
-        design.parts =
-            parts::choosePartsList(c.input, c.coefficients, c.constants, result, *design.ratings, *c.partsRequest);
-    }
     design.supply =
         computeSupplyFigures(c.supply, c.current, lighter, c.input, c.coefficients, c.constants, result, solver);
+    if (c.partsRequest) {
+        // The primary fuse carries the mains side's current, where the mains voltage is given.
+        parts::PartsRequest request = *c.partsRequest;
+        // The capacitor's low tolerance is the case's, as its trough's.
+        request.capacitorTolerance = c.supply.capacitorTolerance;
+        if (design.supply->mains) request.primaryCurrent = design.supply->mains->primaryCurrent;
+        design.parts = parts::choosePartsList(c.input, c.coefficients, c.constants, result, *design.ratings, request);
+        design.asBuilt = asBuiltOf(design, solver);
+        if (design.asBuilt && design.asBuilt->ratings && design.parts->capacitor) {
+            parts::coverRippleCurrent(*design.parts->capacitor, design.asBuilt->ratings->capacitorRippleCurrent,
+                                      request.ambient);
+        }
+        if (design.asBuilt && design.asBuilt->supply && design.asBuilt->supply->mains && design.parts->primaryFuse) {
+            parts::coverFuseCurrent(*design.parts->primaryFuse, design.asBuilt->supply->mains->primaryCurrent);
+        }
+    }
 }
 
 // The design's figures and ratings, then `addLoad` with its results. An arithmetic

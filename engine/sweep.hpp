@@ -4,6 +4,7 @@
 // wrong, if anything. The output writers consume these records.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,6 +66,7 @@ struct ComputedDesign {
     std::optional<DesignFigures> figures{};  // empty after an arithmetic fault
     std::optional<PartRatings> ratings{};    // with the results only
     std::optional<parts::PartsList> parts{};  // with the ratings, when the case asks for them
+    std::shared_ptr<const ComputedDesign> asBuilt{};  // the chosen parts read back by the check
     std::vector<LoadRow> load{};  // empty when streamedLoad is set
     std::optional<StreamedLoad> streamedLoad{};
     std::string error{};  // empty, "no cut-off angle", or the fault's message

@@ -16,6 +16,7 @@
 #include "engine/design_writer.hpp"
 #include "engine/figure_lines.hpp"
 #include "engine/figures.hpp"
+#include "engine/as_built.hpp"
 #include "engine/parts_text.hpp"
 #include "engine/simulation_warnings.hpp"
 #include "engine/rounded_number.hpp"
@@ -72,32 +73,65 @@ void appendFigures(Block& block, const ComputedDesign& design) {
     for (const FigureLine& line : figureLines(design, block.digits())) block.line(line.label, line.text);
 }
 
+// A figure as a number (µ for millionths), or NaN where there is none.
+double numberOf(const FigureReading& reading, bool inMillionths) {
+    const auto* value = std::get_if<double>(&reading);
+    if (value == nullptr) return double(NAN);
+    return inMillionths ? 1e6 * *value : *value;
+}
+
+// One row of a comparison: the label, both figures and the difference in percent of the first.
+void appendComparisonRow(std::string& text, const std::string& label, double first, double second, int digits,
+                         std::size_t width = 30) {
+    const auto shown = [&](double value) {
+        return std::isnan(value) ? std::string("-") : roundedText(static_cast<Single>(value), digits);
+    };
+    char difference[32] = "-";
+    if (!std::isnan(first) && !std::isnan(second)) {
+        std::snprintf(difference, sizeof difference, "%+.1f %%", 100 * (second - first) / first);
+    }
+    text += "  " + padded(label, width) + padded(shown(first), 13) + padded(shown(second), 13) + difference + '\n';
+}
+
+std::string comparisonLabel(const Figure& figure, const DesignCase& designCase) {
+    return figureLabel(figure, designCase) + ", " + (figure.inMillionths ? "µ" : "") + figureUnit(figure, designCase);
+}
+
 // The figures of `group` (simulated or refined) beside those they are compared with, the
 // difference in percent of the method's; a figure that does not exist is a dash.
 void appendComparison(std::string& text, const ComputedDesign& design, FigureGroup group, int digits) {
     const ComparisonTitles titles = *comparisonTitles(group);
     text += "  " + padded(std::string(titles.table), 30) + padded(std::string(titles.method), 13) +
             padded(std::string(titles.other), 13) + "difference\n";
-    const auto number = [](const FigureReading& reading, bool inMillionths) {
-        const auto* value = std::get_if<double>(&reading);
-        if (value == nullptr) return double(NAN);
-        return inMillionths ? 1e6 * *value : *value;
-    };
-    const auto shown = [&](double value) {
-        return std::isnan(value) ? std::string("-") : roundedText(static_cast<Single>(value), digits);
-    };
     for (const Figure& figure : designFigures()) {
         if (figure.group != group) continue;
-        const double first = number(figure.comparedWith(design), figure.inMillionths);
-        const double second = number(figure.read(design), figure.inMillionths);
-        char difference[32] = "-";
-        if (!std::isnan(first) && !std::isnan(second)) {
-            std::snprintf(difference, sizeof difference, "%+.1f %%", 100 * (second - first) / first);
-        }
-        const std::string label = figureLabel(figure, design.designCase) + ", " +
-                                  (figure.inMillionths ? "µ" : "") + figureUnit(figure, design.designCase);
-        text += "  " + padded(label, 30) + padded(shown(first), 13) + padded(shown(second), 13) + difference + '\n';
+        appendComparisonRow(text, comparisonLabel(figure, design.designCase),
+                            numberOf(figure.comparedWith(design), figure.inMillionths),
+                            numberOf(figure.read(design), figure.inMillionths), digits);
     }
+}
+
+// The supply built from the chosen parts beside the design: the check's output and
+// ripple (the capacitor at its low tolerance), the winding and capacitor it was given,
+// and the ratings it asks of the parts.
+void appendAsBuilt(std::string& text, const ComputedDesign& design, int digits) {
+    if (!design.asBuilt) return;
+    constexpr std::string_view keys[] = {"voltage", "ripple", "winding_voltage", "filter_capacitance",
+        "winding_resistance", "winding_current", "diode_average_current", "diode_peak_current",
+        "capacitor_voltage", "capacitor_ripple_current", "high_line_diode_reverse_voltage", "surge_current",
+        "low_line_voltage", "secondary_power"};
+    text += "  " + padded("as built: the parts checked", labelWidth) + padded("design", 13) + padded("as built", 13) +
+            "difference\n";
+    for (const std::string_view key : keys) {
+        for (const Figure& figure : designFigures()) {
+            if (figure.key != key) continue;
+            appendComparisonRow(text, comparisonLabel(figure, design.designCase),
+                                numberOf(figure.read(design), figure.inMillionths),
+                                numberOf(figure.read(*design.asBuilt), figure.inMillionths), digits, labelWidth);
+        }
+    }
+    text += "  the capacitor at its low tolerance, the transformer's resistance from its full-load voltage and current\n";
+    if (!design.asBuilt->error.empty()) text += "  as built: " + design.asBuilt->error + '\n';
 }
 
 // The simulated figures beside the computed ones; the ripple is compared with the
@@ -157,7 +191,11 @@ public:
             appendWarnings(block.text(), design, refined_);
         }
         if (refined_) appendRefinement(block.text(), design, digits_);
-        if (design.parts) appendPartsText(block.text(), *design.parts, *design.designCase.partsRequest, digits_);
+        if (design.parts) {
+            appendPartsText(block.text(), *design.parts, *design.designCase.partsRequest, digits_);
+            appendAsBuilt(block.text(), design, digits_);
+            for (const std::string& warning : asBuiltWarnings(design)) block.text() += "  warning: " + warning + '\n';
+        }
         const auto writeOut = [&](std::string& text) {
             output_.write(encoder_(text));
             text.clear();

@@ -224,6 +224,24 @@ InrushPart inrushOf(const DesignResult& result, const PartRatings& ratings, cons
 
 }  // namespace
 
+void coverRippleCurrent(CapacitorPart& part, Single rippleCurrent, Single ambient) {
+    if (part.source.line != 0) return;
+    const Single rating = rippleRatingFor(rippleCurrent, part.rippleFrequency, ambient);
+    if (rating <= part.rippleCurrent.value) return;
+    const Single needed = rippleRatingFor(part.rippleCurrent.figure, part.rippleFrequency, ambient);
+    part.rippleCurrent.value = rating;
+    part.rippleCurrent.margin = marginPercent(rating, needed);
+    part.coreTemperature = coreTemperatureOf(ambient, part.rippleCurrent.figure, part.rippleFrequency, rating);
+    part.life = lifeEstimate(part.ratedLife, part.coreTemperature);
+}
+
+void coverFuseCurrent(FusePart& fuse, Single current) {
+    const auto rating = fuseFor(current);
+    if (!rating || *rating <= fuse.current.value) return;
+    fuse.current.value = *rating;
+    fuse.current.margin = marginPercent(*rating, fuse.current.figure);
+}
+
 PartsList choosePartsList(const DesignInput& input, const CircuitCoefficients& coefficients,
                           const DesignConstants& constants, const DesignResult& result, const PartRatings& ratings,
                           const PartsRequest& request) {

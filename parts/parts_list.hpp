@@ -120,4 +120,12 @@ PartsList choosePartsList(const DesignInput& input, const CircuitCoefficients& c
                           const DesignConstants& constants, const DesignResult& result, const PartRatings& ratings,
                           const PartsRequest& request);
 
+// A standard capacitor's ripple rating raised to carry `rippleCurrent` (the supply as
+// built may draw more than the design) at the part's ripple frequency and `ambient`;
+// its core temperature and life estimate follow. A catalogue's part keeps its rating.
+void coverRippleCurrent(CapacitorPart& part, Single rippleCurrent, Single ambient);
+
+// The fuse raised to the next of the series that `current` (the supply as built) asks for.
+void coverFuseCurrent(FusePart& fuse, Single current);
+
 }  // namespace rectifier::parts

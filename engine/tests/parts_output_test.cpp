@@ -88,7 +88,7 @@ TEST(PartsOutput, JsonHasARecordAPartUnderTheDesignsNames) {
               std::string::npos);
     EXPECT_NE(json.find(R"({"part":"transformer","count":1,"power":20,)"), std::string::npos);
     EXPECT_NE(json.find(R"({"part":"inrush limiter","surge_current":50,)"), std::string::npos);
-    EXPECT_NE(json.find(R"("parts_warnings":[],"load")"), std::string::npos);
+    EXPECT_NE(json.find(R"("parts_warnings":[],"as_built":{"circuit":"bridge",)"), std::string::npos);
 }
 
 TEST(PartsOutput, CsvHasARowAPartAfterTheDesignsInputs) {
@@ -112,6 +112,41 @@ TEST(PartsOutput, CsvHasARowAPartAfterTheDesignsInputs) {
     EXPECT_TRUE(parts[0].starts_with("capacitor,,,,1,0.01,"));  // no name nor catalogue line
     EXPECT_TRUE(parts[3].starts_with("fuse,,,secondary,,")) << parts[3];
     EXPECT_TRUE(parts[4].starts_with("inrush limiter,"));
+}
+
+TEST(PartsAsBuilt, TheChosenPartsAreCheckedUnderTheDesignsKeys) {
+    RequestInput input = bridgeWithParts();
+    input.format = "json";
+    const std::string json = output(input);
+    // 10,000 µF at -20 %; the 20 VA transformer's 12 V at 15 % regulation, 13.8 V open
+    // circuit, (13.8 - 12) / 1.667 A = 1.08 ohm.
+    EXPECT_NE(json.find(R"("as_built":{"circuit":"bridge","core":"ШЛ","voltage":13.54701,"current":1,)"
+                        R"("ripple":3.4868553,)"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("filter_capacitance":0.007999999,)"), std::string::npos);
+    EXPECT_NE(json.find(R"("winding_resistance":1.0800002,)"), std::string::npos);
+    // The capacitor as built carries 1.167 A: the rating to order covers it.
+    EXPECT_NE(json.find(R"("ripple_current":0.6139667,"ripple_current_figure":1.1566408,)"), std::string::npos);
+    EXPECT_NE(json.find(R"("parts_warnings":[],"as_built")"), std::string::npos);
+}
+
+TEST(PartsAsBuilt, TextSetsItBesideTheDesign) {
+    const std::string text = output(bridgeWithParts());
+    EXPECT_NE(text.find("  rectified voltage U0, V                    12           13.55        +12.9 %\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  permitted ripple p, %                      5            3.487        -30.3 %\n"),
+              std::string::npos);
+}
+
+TEST(PartsOutput, PrimaryFuseWithTheMainsVoltage) {
+    RequestInput input = bridgeWithParts();
+    input.mainsVoltages = {std::string("230")};
+    input.format = "json";
+    // 1.5 times the design's 0.08195 A and the 0.09219 A as built: 0.16 A.
+    EXPECT_NE(output(input).find(R"({"part":"fuse","winding":"primary","current":0.16,"current_figure":0.081946656,)"),
+              std::string::npos);
 }
 
 TEST(PartsOutput, TextHasARatingALineBesideItsFigureAndMargin) {
@@ -169,6 +204,14 @@ TEST(PartsCatalogue, ThePartsComeFromItAndAShortOneNamesTheFigure) {
     EXPECT_NE(json.find(R"("parts_warnings":["capacitor: no part of the catalogue meets its capacitance figure of )"
                         R"(0.007899 F"])"),
               std::string::npos);
+}
+
+TEST(PartsAsBuilt, APartThatDoesNotHoldIsAWarningNamingIt) {
+    // The stock's one transformer, 18 V at 10 %: 19.8 V open circuit, where the design
+    // wants 12.33 V; the 25 V capacitor chosen for the design's 19.18 V sees more.
+    const std::string json = output(withCatalogue("part,voltage,power,regulation\ntransformer,18,30,10\n"));
+    EXPECT_NE(json.find(R"("parts_warnings":["capacitor: its voltage of 25 V is exceeded as built, )"), std::string::npos)
+        << json;
 }
 
 }  // namespace
