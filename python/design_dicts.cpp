@@ -1,5 +1,7 @@
 #include "python/design_dicts.hpp"
 
+#include "engine/as_built.hpp"
+
 #include <string_view>
 
 #include "engine/design_record.hpp"
@@ -38,7 +40,8 @@ void setItem(py::dict& object, const py::object& key, const py::object& value) {
 
 DesignDicts::DesignDicts()
     : warningsKey_(keyOf(engine::warningsKey)), partsKey_(keyOf(engine::partsKey)),
-      partsWarningsKey_(keyOf(engine::partsWarningsKey)), loadKey_(keyOf(engine::loadKey)),
+      partsWarningsKey_(keyOf(engine::partsWarningsKey)), asBuiltKey_(keyOf(engine::asBuiltKey)),
+      loadKey_(keyOf(engine::loadKey)),
       errorKey_(keyOf(engine::errorKey)) {
     for (const engine::Figure& figure : engine::designFigures()) figureKeys_.push_back(keyOf(figure.key));
     for (const engine::LoadFigure& figure : engine::loadFigures()) loadFigureKeys_.push_back(keyOf(figure.key));
@@ -69,7 +72,18 @@ py::dict DesignDicts::of(const engine::ComputedDesign& design, bool simulated, b
             parts.append(record);
         }
         setItem(object, partsKey_, parts);
-        setItem(object, partsWarningsKey_, listOf(engine::partsWarnings(*design.parts)));
+        std::vector<std::string> warnings = engine::partsWarnings(*design.parts);
+        for (std::string& warning : engine::asBuiltWarnings(design)) warnings.push_back(std::move(warning));
+        setItem(object, partsWarningsKey_, listOf(warnings));
+        if (design.asBuilt) {
+            py::dict built;
+            for (std::size_t k = 0; k < figures.size(); ++k) {
+                if (engine::recordHas(figures[k], false, false)) {
+                    setItem(built, figureKeys_[k], objectOf(figures[k].read(*design.asBuilt)));
+                }
+            }
+            setItem(object, asBuiltKey_, built);
+        }
     }
     py::list load(engine::loadRowCount(design));
     std::size_t row = 0;

@@ -46,6 +46,7 @@ private:
     py::object warningsKey_;
     py::object partsKey_;
     py::object partsWarningsKey_;
+    py::object asBuiltKey_;
     py::object loadKey_;
     py::object errorKey_;
 };

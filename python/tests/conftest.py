@@ -69,6 +69,8 @@ def assert_same_design(module_design, command_design, where=""):
             assert len(actual) == len(expected), where
             for number, (point, expected_point) in enumerate(zip(actual, expected)):
                 assert_same_design(point, expected_point, f"{where} {key}[{number}]")
+        elif key == "as_built":
+            assert_same_design(actual, expected, f"{where} {key}")
         elif isinstance(expected, CommandNumber):
             assert isinstance(actual, float), (where, key, actual)
             assert is_single(actual), (where, key, actual)
