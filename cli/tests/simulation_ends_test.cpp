@@ -226,7 +226,8 @@ TEST(SimulationEnds, ManyJobsOnTwoProcessorsGiveTheBytesOfOne) {
 
 // Under a process limit with room for one child more, the designs wait for each
 // other's children instead of failing. The limit counts the processes of the user,
-// so the program runs as one that has none (nobody, where the test runs as root).
+// so the program runs as one that has none: a user id of this test's own, where the
+// test runs as root (not nobody, whose processes other tests may start meanwhile).
 TEST(SimulationEnds, AProcessLimitMakesTheSimulationsWaitNotFail) {
     if (simulatorMissing()) GTEST_SKIP() << engine::simulationUnavailableReason();
     if (::geteuid() != 0) GTEST_SKIP() << "runs the program as a user with no processes, which needs root";
@@ -238,7 +239,8 @@ TEST(SimulationEnds, AProcessLimitMakesTheSimulationsWaitNotFail) {
     if (child == 0) {
         ::dup2(ends[1], STDOUT_FILENO);
         ::dup2(ends[1], STDERR_FILENO);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(90);
+        const uid_t unusedUser = 200000 + static_cast<uid_t>(::getpid() % 100000);
+        if (::setgid(65534) != 0 || ::setuid(unusedUser) != 0) _exit(90);
         // This process and one child: the probe of the library, then each simulation in turn.
         const rlimit processes{.rlim_cur = 2, .rlim_max = 2};
         if (::setrlimit(RLIMIT_NPROC, &processes) != 0) _exit(91);
