@@ -223,7 +223,7 @@ ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector
 
 ComputedDesign computeStreamedDesignCase(const DesignCase& designCase, const std::vector<Single>& loads,
                                          CutoffSolver& solver) {
-    StreamedLoad streamed{.currents = &loads, .solver = &solver};
+    StreamedLoad streamed{.currents = loads, .solver = solver};
     ComputedDesign design = computeDesign(designCase, solver, [&](ComputedDesign& d, const DesignResult& result) {
         visitLoadRows(d.designCase, result, loads, solver, [&](const LoadRow&) { ++streamed.computedRows; });
     });
@@ -232,7 +232,7 @@ ComputedDesign computeStreamedDesignCase(const DesignCase& designCase, const std
 }
 
 std::size_t loadRowCount(const ComputedDesign& design) {
-    return design.streamedLoad ? design.streamedLoad->currents->size() : design.load.size();
+    return design.streamedLoad ? design.streamedLoad->currents.size() : design.load.size();
 }
 
 void forEachLoadRow(const ComputedDesign& design, const std::function<void(const LoadRow&)>& visit) {
@@ -241,14 +241,14 @@ void forEachLoadRow(const ComputedDesign& design, const std::function<void(const
         return;
     }
     const StreamedLoad& streamed = *design.streamedLoad;
-    const std::span<const Single> currents(*streamed.currents);
+    const std::span<const Single> currents = streamed.currents;
     std::size_t index = 0;
     if (const DesignResult* result = design.result(); result != nullptr && streamed.computedRows > 0) {
         // Each row starts as the first computation's did, with no fault flag up: what the
         // exports and the writer did in between is no fault of the rows.
         resetArithmeticFaults();
         try {
-            visitLoadRows(design.designCase, *result, currents.first(streamed.computedRows), *streamed.solver,
+            visitLoadRows(design.designCase, *result, currents.first(streamed.computedRows), streamed.solver.get(),
                           [&](const LoadRow& row) {
                               visit(row);
                               ++index;

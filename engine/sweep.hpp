@@ -55,9 +55,10 @@ struct LoadRow {
 
 // The load rows of a design that are not held but computed again as they are written,
 // so that a design of a million load currents takes no more memory than one of ten.
+// It refers to the sweep's load currents and solver, which outlive the design.
 struct StreamedLoad {
-    const std::vector<Single>* currents = nullptr;
-    CutoffSolver* solver = nullptr;
+    std::span<const Single> currents;
+    std::reference_wrapper<CutoffSolver> solver;
     std::size_t computedRows = 0;  // the rows before the design's fault, all of them without one
 };
 
