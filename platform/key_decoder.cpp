@@ -1,4 +1,4 @@
-// The byte-level state machine of the key decoder and the tables of the escape
+// The keys of the escape tokens (escape_tokenizer.hpp) and the tables of the escape
 // sequences that xterm, VTE, the Linux console, tmux, screen and rxvt send.
 //
 // How an ESC ends:
@@ -32,7 +32,6 @@ constexpr int noModifier = 1;
 constexpr int ctrlModifier = 5;
 
 bool isContinuation(std::uint8_t byte) { return byte >= 0x80 && byte <= 0xBF; }
-bool isFinalByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 
 // The lead bytes of UTF-8 with the number of bytes that follow and the range of the
 // second one, which rules out overlong forms, surrogates and values past U+10FFFF.
@@ -80,11 +79,6 @@ Parameters parseParameters(std::string_view text) {
         }
     }
     return parameters;
-}
-
-// True when a sequence so far holds only decimal parameters.
-bool isDecimalList(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ';' || (c >= '0' && c <= '9'); });
 }
 
 // `key` pressed with the modifier `modifier` (xterm's code, nothing when malformed):
@@ -207,45 +201,25 @@ Key ss3Key(std::string_view parameterBytes, std::uint8_t final) {
 void KeyDecoder::feed(std::uint8_t byte, Clock::time_point now) {
     timeout(now);
     lastByteAt_ = now;
-    dispatch(byte);
-}
-
-// Hands the byte to the handler of the current state.
-void KeyDecoder::dispatch(std::uint8_t byte) {
-    switch (state_) {
-        case State::Ground: feedGround(byte); return;
-        case State::Utf8: feedUtf8(byte); return;
-        case State::Escape: feedEscape(byte); return;
-        case State::Csi: feedCsi(byte); return;
-        case State::LinuxFunction: feedLinuxFunction(byte); return;
-        case State::Ss3: feedSs3(byte); return;
-        case State::ControlString: feedControlString(byte); return;
-        case State::StringEscape: feedStringEscape(byte); return;
-        case State::Discarding: feedDiscarding(byte); return;
+    const auto& tokens = tokenizer_.feed(byte);
+    if (tokens.empty()) {  // an ESC: it ends a character cut short and any skipping
+        if (utf8_.missing > 0) endUtf8();
+        skippingContinuations_ = false;
     }
+    take(tokens);
 }
 
 // Ends a pending ESC as Esc and anything else cut short as Other, once due.
 void KeyDecoder::timeout(Clock::time_point now) {
     const auto due = deadline();
     if (!due || now < *due) return;
-    const State ended = state_;
-    state_ = State::Ground;
-    switch (ended) {
-        case State::Ground:
-        case State::Discarding: return;  // its Other was given when it grew too long
-        case State::Escape: keys_.push_back(escapeKey); return;
-        case State::StringEscape:
-            keys_.push_back(otherKey);
-            keys_.push_back(escapeKey);
-            return;
-        default: keys_.push_back(otherKey); return;
-    }
+    if (utf8_.missing > 0) endUtf8();
+    take(tokenizer_.end());
 }
 
 // Pending input waits escapeTimeout after its last byte.
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
-    if (state_ == State::Ground) return std::nullopt;
+    if (utf8_.missing == 0 && !tokenizer_.pending()) return std::nullopt;
     return lastByteAt_ + escapeTimeout;
 }
 
@@ -266,21 +240,59 @@ std::optional<Key> KeyDecoder::nextKey() {
 
 // Back to the state of a new decoder.
 void KeyDecoder::clear() {
-    state_ = State::Ground;
-    parameters_.clear();
+    tokenizer_.clear();
     utf8_ = {};
     skippingContinuations_ = false;
     keys_.clear();
 }
 
-// A byte between keys: a character, a control key, or the start of UTF-8 or of an
-// escape sequence. The continuation bytes of a rejected UTF-8 form are dropped.
+void KeyDecoder::take(const std::vector<EscapeToken>& tokens) {
+    for (const EscapeToken& token : tokens) takeToken(token);
+}
+
+// The key of one token, by the rules at the top of this file.
+void KeyDecoder::takeToken(const EscapeToken& token) {
+    using Kind = EscapeToken::Kind;
+    switch (token.kind) {
+        case Kind::Byte:
+            if (utf8_.missing > 0) {
+                feedUtf8(token.final);
+            } else {
+                feedGround(token.final);
+            }
+            return;
+        case Kind::Escaped:
+            keys_.push_back(otherKey);
+            if (token.final >= 0x80 && characterSet_.typesUtf8()) skippingContinuations_ = true;
+            return;
+        case Kind::LoneEscape: keys_.push_back(escapeKey); return;
+        case Kind::Csi: push(csiKey(token.parameters, token.final)); return;
+        case Kind::LinuxFunction:
+            push(token.final >= 'A' && token.final <= 'E'
+                     ? Key::function(static_cast<std::uint8_t>(token.final - 'A' + 1))
+                     : otherKey);
+            return;
+        case Kind::Ss3: push(ss3Key(token.parameters, token.final)); return;
+        // A complete answer of the terminal is no key, nor is the rest of an overlong
+        // sequence: its Other was given when it grew too long.
+        case Kind::ControlString:
+        case Kind::Skipped: return;
+        case Kind::CutShort:
+        case Kind::StringCutShort:
+        case Kind::Overlong: keys_.push_back(otherKey); return;
+    }
+}
+
+void KeyDecoder::push(std::optional<Key> key) {
+    if (key) keys_.push_back(*key);
+}
+
+// A byte between keys: a character, a control key, or the start of UTF-8. The
+// continuation bytes of a rejected UTF-8 form are dropped.
 void KeyDecoder::feedGround(std::uint8_t byte) {
     if (skippingContinuations_ && isContinuation(byte)) return;
     skippingContinuations_ = false;
-    if (byte == escapeCode) {
-        state_ = State::Escape;
-    } else if (byte == deleteCode) {
+    if (byte == deleteCode) {
         keys_.push_back(Key::character(backspaceCode));
     } else if (byte >= 0x80 && characterSet_.typesUtf8()) {
         startUtf8(byte);
@@ -291,30 +303,29 @@ void KeyDecoder::feedGround(std::uint8_t byte) {
     }
 }
 
-// Begins a multi-byte character at `lead`; a byte that cannot lead one is Other.
+// Begins a multi-byte character at `lead`; a byte that cannot lead one is Other, and
+// the continuation bytes after it are dropped, so that one broken character is one Other.
 void KeyDecoder::startUtf8(std::uint8_t lead) {
     const auto* entry = std::find_if(utf8Leads.begin(), utf8Leads.end(),
                                      [lead](const Utf8Lead& e) { return lead >= e.first && lead <= e.last; });
     if (entry == utf8Leads.end()) {
         keys_.push_back(otherKey);
-        skipContinuations();
+        skippingContinuations_ = true;
         return;
     }
     utf8_ = {static_cast<char32_t>(lead & (0x7F >> (entry->missing + 1))), entry->missing, entry->low,
              entry->high};
-    state_ = State::Utf8;
 }
 
 // The next byte of a multi-byte character. The complete character is typed as its
 // code page 866 byte, or is Other without one; a byte out of range ends it as Other.
 void KeyDecoder::feedUtf8(std::uint8_t byte) {
     if (byte < utf8_.low || byte > utf8_.high) {
-        state_ = State::Ground;
-        keys_.push_back(otherKey);
+        endUtf8();
         if (isContinuation(byte)) {
-            skipContinuations();
+            skippingContinuations_ = true;
         } else {
-            dispatch(byte);
+            feedGround(byte);
         }
         return;
     }
@@ -322,10 +333,16 @@ void KeyDecoder::feedUtf8(std::uint8_t byte) {
     utf8_.low = 0x80;
     utf8_.high = 0xBF;
     if (--utf8_.missing == 0) {
-        state_ = State::Ground;
         const auto code = cp866ByteOf(utf8_.value);
         keys_.push_back(code ? Key::character(*code) : otherKey);
+        utf8_ = {};
     }
+}
+
+// A character cut short: Other.
+void KeyDecoder::endUtf8() {
+    utf8_ = {};
+    keys_.push_back(otherKey);
 }
 
 // A character of a single-byte terminal's set: typed as its code page 866 byte, or
@@ -333,127 +350,6 @@ void KeyDecoder::feedUtf8(std::uint8_t byte) {
 void KeyDecoder::typeSingleByte(std::uint8_t byte) {
     const auto code = characterSet_.decode(byte);
     keys_.push_back(code ? Key::character(*code) : otherKey);
-}
-
-// The byte after ESC, by the rules at the top of this file.
-void KeyDecoder::feedEscape(std::uint8_t byte) {
-    parameters_.clear();
-    switch (byte) {
-        case '[': state_ = State::Csi; return;
-        case 'O': state_ = State::Ss3; return;
-        case ']': case 'P': state_ = State::ControlString; return;
-        case escapeCode: keys_.push_back(escapeKey); return;
-        case backspaceCode: case deleteCode: finishSequence(otherKey); return;
-        default: break;
-    }
-    state_ = State::Ground;
-    if (byte < 0x20) {
-        keys_.push_back(escapeKey);
-        dispatch(byte);
-        return;
-    }
-    keys_.push_back(otherKey);
-    if (byte >= 0x80 && characterSet_.typesUtf8()) skipContinuations();
-}
-
-// A byte of ESC [ ...: parameters up to the final byte, which names the key. rxvt ends
-// its Shift keys with '$' (ESC [ 7 $), elsewhere an intermediate byte.
-void KeyDecoder::feedCsi(std::uint8_t byte) {
-    if (byte == '[' && parameters_.empty()) {
-        state_ = State::LinuxFunction;
-    } else if (isFinalByte(byte) || (byte == '$' && isDecimalList(parameters_))) {
-        finishSequence(csiKey(parameters_, byte));
-    } else {
-        collectParameter(byte);
-    }
-}
-
-// The letter after ESC [ [: the Linux console's F1 to F5.
-void KeyDecoder::feedLinuxFunction(std::uint8_t byte) {
-    if (byte >= 'A' && byte <= 'E') {
-        finishSequence(Key::function(static_cast<std::uint8_t>(byte - 'A' + 1)));
-    } else if (isFinalByte(byte)) {
-        finishSequence(otherKey);
-    } else {
-        abandon(byte);
-    }
-}
-
-// A byte of ESC O ...: an optional modifier parameter, then the final byte.
-void KeyDecoder::feedSs3(std::uint8_t byte) {
-    if (isFinalByte(byte)) {
-        finishSequence(ss3Key(parameters_, byte));
-    } else if (byte >= 0x30 && byte <= 0x3F) {
-        collectParameter(byte);
-    } else {
-        abandon(byte);
-    }
-}
-
-// A byte of a terminal's answer (ESC ] ... BEL or ESC \, ESC P ... ESC \), swallowed
-// unstored, so it needs no length limit; a complete answer is no key. A control byte
-// cuts it short, as the timeout does, so a string left open cannot eat the keys after it.
-void KeyDecoder::feedControlString(std::uint8_t byte) {
-    if (byte == bellCode) {
-        state_ = State::Ground;
-    } else if (byte == escapeCode) {
-        state_ = State::StringEscape;
-    } else if (byte < 0x20) {
-        abandon(byte);
-    }
-}
-
-// The byte after an ESC inside a control string: '\' ends the string; anything else
-// means the string was cut short and the ESC begins something new.
-void KeyDecoder::feedStringEscape(std::uint8_t byte) {
-    if (byte == '\\') {
-        state_ = State::Ground;
-        return;
-    }
-    keys_.push_back(otherKey);
-    state_ = State::Escape;
-    dispatch(byte);
-}
-
-// A byte of a sequence that grew too long: skipped up to its final byte; a byte that
-// cannot belong to it ends the skipping and is decoded afresh.
-void KeyDecoder::feedDiscarding(std::uint8_t byte) {
-    if (byte >= 0x20 && byte <= 0x3F) return;
-    state_ = State::Ground;
-    if (!isFinalByte(byte)) dispatch(byte);
-}
-
-// Keeps a parameter or intermediate byte; any other byte cuts the sequence short. A
-// sequence that would outgrow maxSequenceLength is one Other, and its rest is skipped.
-void KeyDecoder::collectParameter(std::uint8_t byte) {
-    if (byte < 0x20 || byte > 0x3F) {
-        abandon(byte);
-    } else if (parameters_.size() + 3 >= maxSequenceLength) {  // ESC, introducer and final
-        keys_.push_back(otherKey);
-        state_ = State::Discarding;
-    } else {
-        parameters_.push_back(static_cast<char>(byte));
-    }
-}
-
-// Ends a sequence with its key, if it stands for one.
-void KeyDecoder::finishSequence(std::optional<Key> key) {
-    if (key) keys_.push_back(*key);
-    state_ = State::Ground;
-}
-
-// Ends a sequence cut short by `byte` as Other, then decodes `byte` afresh so that the
-// key it belongs to is not lost.
-void KeyDecoder::abandon(std::uint8_t byte) {
-    keys_.push_back(otherKey);
-    state_ = State::Ground;
-    dispatch(byte);
-}
-
-// Drops the continuation bytes that follow a rejected UTF-8 byte, so that one broken
-// character is one Other.
-void KeyDecoder::skipContinuations() {
-    skippingContinuations_ = true;
 }
 
 }  // namespace rectifier::platform

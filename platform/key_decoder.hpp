@@ -10,9 +10,11 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/key.hpp"
 #include "platform/character_set.hpp"
+#include "platform/escape_tokenizer.hpp"
 
 namespace rectifier::platform {
 
@@ -43,21 +45,6 @@ public:
     void clear();
 
 private:
-    // The longest escape sequence kept; a longer one is dropped as one unknown key.
-    static constexpr std::size_t maxSequenceLength = 32;
-
-    enum class State : std::uint8_t {
-        Ground,          // between keys
-        Utf8,            // inside a multi-byte UTF-8 character
-        Escape,          // after ESC
-        Csi,             // after ESC [
-        LinuxFunction,   // after ESC [ [ (the Linux console's F1 to F5)
-        Ss3,             // after ESC O
-        ControlString,   // inside ESC ] ... or ESC P ... (a terminal's answer)
-        StringEscape,    // after an ESC inside a control string
-        Discarding,      // the rest of a sequence past maxSequenceLength
-    };
-
     // The part of a UTF-8 character read so far and the range its next byte must lie in.
     struct Utf8Progress {
         char32_t value = 0;
@@ -66,26 +53,17 @@ private:
         std::uint8_t high = 0xBF;
     };
 
-    void dispatch(std::uint8_t byte);
+    void take(const std::vector<EscapeToken>& tokens);
+    void takeToken(const EscapeToken& token);
     void feedGround(std::uint8_t byte);
     void startUtf8(std::uint8_t lead);
     void feedUtf8(std::uint8_t byte);
+    void endUtf8();
     void typeSingleByte(std::uint8_t byte);
-    void feedEscape(std::uint8_t byte);
-    void feedCsi(std::uint8_t byte);
-    void feedLinuxFunction(std::uint8_t byte);
-    void feedSs3(std::uint8_t byte);
-    void feedControlString(std::uint8_t byte);
-    void feedStringEscape(std::uint8_t byte);
-    void feedDiscarding(std::uint8_t byte);
-    void collectParameter(std::uint8_t byte);
-    void finishSequence(std::optional<Key> key);
-    void abandon(std::uint8_t byte);
-    void skipContinuations();
+    void push(std::optional<Key> key);
 
     TerminalCharacterSet characterSet_;
-    State state_ = State::Ground;
-    std::string parameters_;  // parameter and intermediate bytes of ESC [ or ESC O
+    EscapeTokenizer tokenizer_{true};
     Utf8Progress utf8_;
     bool skippingContinuations_ = false;
     Clock::time_point lastByteAt_{};

@@ -71,87 +71,28 @@ std::string terminalQueries(bool askUtf8) {
 int positionReportsAskedFor(bool askUtf8) { return askUtf8 ? 3 : 1; }
 
 void AnswerReader::feed(std::uint8_t byte) {
-    switch (state_) {
-        case State::Ground: ground(byte); break;
-        case State::Escape: escape(byte); break;
-        case State::Csi: csi(byte); break;
-        case State::ControlString: controlString(byte); break;
-        case State::StringEscape:
-            if (byte == '\\') {
-                finishControlString();
-            } else {  // the string was cut short: dropped, and the ESC begins anew
-                state_ = State::Escape;
-                pending_.assign(1, static_cast<char>(escapeCode));
-                escape(byte);
-            }
-            break;
-    }
+    for (const EscapeToken& token : tokenizer_.feed(byte)) take(token);
 }
 
-void AnswerReader::ground(std::uint8_t byte) {
-    if (byte == escapeCode) {
-        state_ = State::Escape;
-        pending_.assign(1, static_cast<char>(byte));
-    } else {
-        typed_ += static_cast<char>(byte);
+// A position report (ESC [ row ; column R, no longer than longestAnswer before its R)
+// and a cursor style report ended by ST are answers; any other control string is
+// dropped, and every other token typed as it came.
+void AnswerReader::take(const EscapeToken& token) {
+    using Kind = EscapeToken::Kind;
+    if (token.kind == Kind::Csi && token.final == 'R' && token.raw.size() <= longestAnswer + 1) {
+        if (const auto column = reportedColumn(std::string_view(token.raw).substr(0, token.raw.size() - 1))) {
+            columns_.push_back(*column);
+            return;
+        }
     }
-}
-
-// After ESC: a position report begins with '[', a control string with 'P' or ']'.
-void AnswerReader::escape(std::uint8_t byte) {
-    if (byte == '[') {
-        state_ = State::Csi;
-    } else if (byte == 'P' || byte == ']') {
-        state_ = State::ControlString;
-    } else {
-        notAnAnswer(byte);
+    if (token.kind == Kind::ControlString) {
+        if (token.final != bellCode) {
+            if (const auto style = reportedCursorStyle(token.raw)) cursorStyle_ = style;
+        }
         return;
     }
-    pending_ += static_cast<char>(byte);
-}
-
-// Inside ESC [: digits and ';' up to 'R'. Any other sequence is a key: typed.
-void AnswerReader::csi(std::uint8_t byte) {
-    if (((byte >= '0' && byte <= '9') || byte == ';') && pending_.size() < longestAnswer) {
-        pending_ += static_cast<char>(byte);
-        return;
-    }
-    const std::optional<int> column = byte == 'R' ? reportedColumn(pending_) : std::nullopt;
-    if (column) {
-        columns_.push_back(*column);
-        state_ = State::Ground;
-    } else if (byte >= 0x40 && byte <= 0x7E) {
-        typed_ += pending_;
-        typed_ += static_cast<char>(byte);
-        state_ = State::Ground;
-    } else {
-        notAnAnswer(byte);
-    }
-}
-
-// Inside a control string, up to its terminator, ESC \ (or BEL, for other answers);
-// what is longer than any answer is still read to its end, and dropped.
-void AnswerReader::controlString(std::uint8_t byte) {
-    if (byte == escapeCode) {
-        state_ = State::StringEscape;
-    } else if (byte == bellCode) {
-        state_ = State::Ground;  // an answer of another kind: a cursor style report ends with ST
-    } else if (pending_.size() <= longestAnswer) {
-        pending_ += static_cast<char>(byte);
-    }
-}
-
-void AnswerReader::finishControlString() {
-    if (const auto style = reportedCursorStyle(pending_)) cursorStyle_ = style;
-    state_ = State::Ground;
-}
-
-// The bytes read as the start of an answer are typed after all, and `byte` is read
-// afresh.
-void AnswerReader::notAnAnswer(std::uint8_t byte) {
-    typed_ += pending_;
-    state_ = State::Ground;
-    ground(byte);
+    if (token.kind == Kind::StringCutShort) return;
+    typed_ += token.raw;
 }
 
 bool AnswerReader::complete() const {
@@ -161,7 +102,7 @@ bool AnswerReader::complete() const {
 TerminalAnswers AnswerReader::answers() const {
     TerminalAnswers answers{.showsUtf8 = std::nullopt, .cursorStyle = cursorStyle_, .typed = typed_};
     if (askUtf8_ && columns_.size() >= 2) answers.showsUtf8 = columns_[1] - columns_[0] != 2;
-    if (state_ == State::Escape || state_ == State::Csi) answers.typed += pending_;
+    if (!tokenizer_.inControlString()) answers.typed += tokenizer_.held();
     return answers;
 }
 

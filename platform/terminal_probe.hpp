@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/escape_tokenizer.hpp"
+
 namespace rectifier::platform {
 
 struct TerminalAnswers {
@@ -49,17 +51,10 @@ public:
     std::string takeTyped() { return std::exchange(typed_, {}); }
 
 private:
-    enum class State : std::uint8_t { Ground, Escape, Csi, ControlString, StringEscape };
-    void ground(std::uint8_t byte);
-    void escape(std::uint8_t byte);
-    void csi(std::uint8_t byte);
-    void controlString(std::uint8_t byte);
-    void finishControlString();
-    void notAnAnswer(std::uint8_t byte);
+    void take(const EscapeToken& token);
 
     bool askUtf8_;
-    State state_ = State::Ground;
-    std::string pending_;  // the sequence read so far
+    EscapeTokenizer tokenizer_{false};
     std::vector<int> columns_;
     std::optional<int> cursorStyle_;
     std::string typed_;
