@@ -76,9 +76,9 @@ void DesignColumns::add(const engine::ComputedDesign& design) {
     errors_[row] = design.error.empty() ? py::object(py::none()) : py::object(py::str(design.error));
     if (simulated_) {
         py::list warnings;
-        for (const std::string& warning : *engine::designWarnings(design, true, refined_)) {
-            warnings.append(py::str(warning));
-        }
+        // Held here: a range over the dereferenced temporary would outlive it.
+        const auto designWarnings = engine::designWarnings(design, true, refined_);
+        for (const std::string& warning : *designWarnings) warnings.append(py::str(warning));
         warnings_[row] = warnings;
     }
 }

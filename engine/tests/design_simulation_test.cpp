@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <string>
 
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
@@ -33,6 +34,8 @@ TEST(DesignSimulation, TheCallersFloatingPointEnvironmentIsKept) {
 }
 
 TEST(DesignSimulation, AFolderThatCannotBeMadeIsToldWithItsReasonOnce) {
+    // Without the simulator that is the reason told, before any folder is tried.
+    if (const std::string whyNot = simulationUnavailableReason(); !whyNot.empty()) GTEST_SKIP() << whyNot;
     const test_support::ScopedVariable nowhere("TMPDIR", "/no-such-folder");
     EXPECT_EQ(simulationUnavailableReason(), "no private folder in /no-such-folder: No such file or directory");
 }
