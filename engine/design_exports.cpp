@@ -215,7 +215,7 @@ std::string DesignExports::takeFailures() {
 }
 
 int DesignExports::finish() {
-    if (!sweep_.plotFile.empty()) writeFile(sweep_.plotFile, loadCharacteristicSvg(plotted_, sweep_.plotAxis));
+    if (!sweep_.plotFile.empty()) writeFile(sweep_.plotFile, loadCharacteristicSvg(plotted_, sweep_.plotAxis, sweep_.plotWidth));
     errors_ << takeFailures();
     return status_;
 }

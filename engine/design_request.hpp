@@ -101,6 +101,7 @@ struct DesignRequest {
     int jobs = 0;    // simulations run at once, each in a process of its own; 0: one per processor
     std::string plotFile;   // empty: no picture
     PlotAxis plotAxis = PlotAxis::Absolute;
+    double plotWidth = 760;  // pixels: no option sets it; the page's phone view asks for a narrower picture
     std::string spiceFile;  // empty: no netlists
     bool simulate = false;
     bool refine = false;  // implies simulate

@@ -32,9 +32,9 @@ std::vector<const Figure*> textLineFigures() {
     return lined;
 }
 
-// A figure's value and unit as text shows them: in millionths (µF) where that is a
+// A figure's number and unit as text shows them: in millionths (µF) where that is a
 // finite Single, else in the unit itself (a rated current near the top of the range).
-std::string shownFigure(const Figure& figure, double value, const DesignCase& c, int digits) {
+std::pair<std::string, std::string> shownFigure(const Figure& figure, double value, const DesignCase& c, int digits) {
     std::string unit = figureUnit(figure, c);
     auto shown = static_cast<Single>(value);
     if (figure.inMillionths) {
@@ -43,8 +43,11 @@ std::string shownFigure(const Figure& figure, double value, const DesignCase& c,
             unit = "µ" + unit;
         }
     }
-    const std::string number = numberText(shown, figure.digits, digits);
-    return unit.empty() ? number : number + " " + unit;
+    return {numberText(shown, figure.digits, digits), unit};
+}
+
+std::string withUnit(const std::pair<std::string, std::string>& shown) {
+    return shown.second.empty() ? shown.first : shown.first + " " + shown.second;
 }
 
 // Which doubler and which ± supply, in words: the circuits' names do not tell.
@@ -80,17 +83,20 @@ std::vector<FigureLine> figureLines(const ComputedDesign& design, int digits) {
     for (const Figure* figure : lined) {
         const FigureReading reading = figure->read(design);
         std::string text;
+        std::pair<std::string, std::string> shown;  // a number's text and unit; none for a name
         if (const auto* name = std::get_if<std::string_view>(&reading)) {
             text = *name;
         } else if (const auto* value = std::get_if<double>(&reading)) {
-            text = shownFigure(*figure, *value, c, digits);
+            shown = shownFigure(*figure, *value, c, digits);
+            text = withUnit(shown);
         } else {
             continue;
         }
         if (figure->joined && !lines.empty()) {
             lines.back().text += " (" + text + ")";
         } else {
-            lines.push_back({figure->key, figure->group, figureLabel(*figure, c), text});
+            lines.push_back({figure->key, figure->group, figureLabel(*figure, c), text,
+                             figureColumnLabel(*figure), figureColumnUnit(*figure), shown.first, shown.second, figurePart(*figure, c)});
         }
     }
     lines.push_back({"assumptions", FigureGroup::Design, "assumptions", assumptionsText(c.constants)});

@@ -21,6 +21,15 @@ struct FigureLine {
     FigureGroup group;     // the group of its figure; the assumptions and the error: Design
     std::string label;
     std::string text;  // the value with its unit, as text shows it
+    // The same figure as a sweep's column shows it: the label the same for every design
+    // (figureColumnLabel, figureColumnUnit), the number alone, rounded as in `text`, and its unit as shown
+    // (µF); the part the design's label names ("each half"), or none. Empty for the
+    // assumptions and the error.
+    std::string column{};
+    std::string columnUnit{};
+    std::string number{};
+    std::string unit{};
+    std::string_view part{};
 };
 
 // The figures that exist, in the order of their lines, those joined to a line in

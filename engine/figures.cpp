@@ -378,6 +378,17 @@ std::string withInputs(std::string_view pattern, const DesignCase& c) {
     return text;
 }
 
+// The pattern with the inputs named in words, for a column of designs that differ in them.
+std::string withInputsNamed(std::string_view pattern) {
+    std::string text(pattern);
+    replaceAll(text, "{current} A", "I0");
+    replaceAll(text, "{current}", "I0");
+    replaceAll(text, "{ripple}", "p");
+    replaceAll(text, "{+mains}", ", high mains");
+    replaceAll(text, "{-mains}", ", low mains");
+    return text;
+}
+
 }  // namespace
 
 std::span<const Figure> designFigures() { return figures; }
@@ -410,12 +421,7 @@ std::optional<ComparisonTitles> comparisonTitles(FigureGroup group) {
 
 std::string figureLabel(const Figure& figure, const DesignCase& designCase) {
     std::string label = withInputs(figure.label, designCase);
-    const RectifierKind circuit = designCase.circuit;
-    const bool halves = circuit == RectifierKind::FullWaveCenterTap || circuit == RectifierKind::Dual;
-    const bool twoCapacitors = circuit == RectifierKind::Doubler || circuit == RectifierKind::Dual;
-    std::string_view part;
-    if (figure.parts == LikeParts::WindingHalves && halves) part = "each half";
-    if (figure.parts == LikeParts::Capacitors && twoCapacitors) part = "each of 2";
+    const std::string_view part = figurePart(figure, designCase);
     if (part.empty()) return label;
     // One bracket: "winding voltage (open circuit, each half)".
     if (label.ends_with(')')) {
@@ -426,8 +432,21 @@ std::string figureLabel(const Figure& figure, const DesignCase& designCase) {
     return label;
 }
 
+std::string_view figurePart(const Figure& figure, const DesignCase& designCase) {
+    const RectifierKind circuit = designCase.circuit;
+    const bool halves = circuit == RectifierKind::FullWaveCenterTap || circuit == RectifierKind::Dual;
+    const bool twoCapacitors = circuit == RectifierKind::Doubler || circuit == RectifierKind::Dual;
+    if (figure.parts == LikeParts::WindingHalves && halves) return "each half";
+    if (figure.parts == LikeParts::Capacitors && twoCapacitors) return "each of 2";
+    return {};
+}
+
 std::string figureUnit(const Figure& figure, const DesignCase& designCase) {
     return withInputs(figure.unit, designCase);
 }
+
+std::string figureColumnLabel(const Figure& figure) { return withInputsNamed(figure.label); }
+
+std::string figureColumnUnit(const Figure& figure) { return withInputsNamed(figure.unit); }
 
 }  // namespace rectifier::engine

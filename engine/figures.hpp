@@ -91,4 +91,13 @@ std::optional<ComparisonTitles> comparisonTitles(FigureGroup group);
 std::string figureLabel(const Figure& figure, const DesignCase& designCase);
 std::string figureUnit(const Figure& figure, const DesignCase& designCase);
 
+// The label and unit of `figure` as the heading of a sweep's column, the same for every
+// design: the inputs named, not put in ("voltage at I0", ", high mains"), and no part.
+std::string figureColumnLabel(const Figure& figure);
+std::string figureColumnUnit(const Figure& figure);
+
+// What the label of `figure` adds for the design's part: "each half", "each of 2", or
+// nothing.
+std::string_view figurePart(const Figure& figure, const DesignCase& designCase);
+
 }  // namespace rectifier::engine

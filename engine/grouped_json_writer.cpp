@@ -3,11 +3,14 @@
 // grouped under the headings of the table of figures, and its load table's cells.
 
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/design_writer.hpp"
 #include "engine/figure_lines.hpp"
 #include "engine/json_text.hpp"
+#include "engine/shortest_number.hpp"
 
 namespace rectifier::engine {
 
@@ -26,6 +29,34 @@ void appendStrings(std::string& text, const std::vector<std::string>& strings) {
         appendJsonString(text, strings[k]);
     }
     text += ']';
+}
+
+void appendField(std::string& text, std::string_view name, std::string_view value) {
+    text += ",\"";
+    text += name;
+    text += "\":";
+    appendJsonString(text, value);
+}
+
+// The inputs of the design as given, each with its key, label, unit and text ("12",
+// "bridge"), so that the page can tell the inputs that vary in a sweep.
+void appendInputs(std::string& text, const ComputedDesign& design) {
+    text += "\"inputs\":[";
+    bool first = true;
+    for (const Figure& figure : inputFigures()) {
+        const FigureReading reading = figure.read(design);
+        std::string value;
+        if (const auto* number = std::get_if<double>(&reading)) value = shortestText(static_cast<Single>(*number));
+        if (const auto* name = std::get_if<std::string_view>(&reading)) value = *name;
+        text += first ? "{\"key\":" : ",{\"key\":";
+        first = false;
+        appendJsonString(text, figure.key);
+        appendField(text, "label", figure.label);
+        appendField(text, "unit", figure.unit);
+        appendField(text, "text", value);
+        text += '}';
+    }
+    text += "],";
 }
 
 void appendGroups(std::string& text, const std::vector<FigureLine>& lines) {
@@ -48,6 +79,11 @@ void appendGroups(std::string& text, const std::vector<FigureLine>& lines) {
             appendJsonString(text, line.label);
             text += ",\"text\":";
             appendJsonString(text, line.text);
+            appendField(text, "column", line.column);
+            appendField(text, "columnUnit", line.columnUnit);
+            appendField(text, "number", line.number);
+            appendField(text, "unit", line.unit);
+            appendField(text, "part", line.part);
             text += '}';
         }
         if (!firstLine) text += "]}";
@@ -64,6 +100,7 @@ public:
         first_ = false;
         appendJsonString(text, designHeading(design.designCase));
         text += ',';
+        appendInputs(text, design);
         appendGroups(text, figureLines(design, digits_));
         text += ",\"load\":{\"columns\":";
         appendStrings(text, loadColumnHeadings());

@@ -15,7 +15,7 @@ constexpr double voltageMargin = 10;
 
 // The current scale of about ten ticks, or of five where its labels would not fit
 // between the ticks (a character of the 13-pixel font is about 7.5 pixels wide).
-AxisScale currentScaleCovering(double highest) {
+AxisScale currentScaleCovering(double highest, double plotWidth) {
     const AxisScale fine = axisScaleCovering(0, highest);
     std::size_t widest = 0;
     for (const std::string& label : tickLabels(fine)) widest = std::max(widest, label.size());
@@ -34,8 +34,8 @@ std::string pixelText(long hundredths) {
     return text + (cents < 10 ? "0" : "") + std::to_string(cents);
 }
 
-PlotFrame::PlotFrame(std::span<const PlottedDesign> designs, PlotAxis axis, double top)
-    : axis_(axis), top_(top) {
+PlotFrame::PlotFrame(std::span<const PlottedDesign> designs, PlotAxis axis, double top, double width)
+    : axis_(axis), top_(top), width_(width) {
     double highestCurrent = 0;
     double lowestVoltage = std::numeric_limits<double>::infinity();
     double highestVoltage = -lowestVoltage;
@@ -52,7 +52,7 @@ PlotFrame::PlotFrame(std::span<const PlottedDesign> designs, PlotAxis axis, doub
         }
     }
     if (lowestVoltage > highestVoltage) lowestVoltage = highestVoltage = 0;
-    current_ = currentScaleCovering(highestCurrent);
+    current_ = currentScaleCovering(highestCurrent, width_);
     voltage_ = axisScaleCovering(lowestVoltage, highestVoltage);
 }
 
@@ -64,7 +64,7 @@ double PlotFrame::currentValue(const PlottedDesign& design, Single current) cons
 }
 
 double PlotFrame::xOf(double value) const {
-    const double span = plotWidth - 2 * currentMargin;
+    const double span = width_ - 2 * currentMargin;
     return plotLeft + currentMargin + (value - current_.low()) / (current_.high() - current_.low()) * span;
 }
 

@@ -10,8 +10,8 @@
 namespace rectifier {
 
 inline constexpr double plotLeft = 80;
-inline constexpr double plotWidth = 640;
 inline constexpr double plotHeight = 360;
+inline constexpr double plotRightMargin = 40;  // from the plot area's right edge to the picture's
 
 // A place in the picture in hundredths of a pixel, as its coordinates are written: two
 // places that are equal are drawn the same.
@@ -29,13 +29,15 @@ std::string pixelText(long hundredths);
 class PlotFrame {
 public:
     // The scales that hold every point and rated point of `designs`, the current from
-    // zero; the area's top edge at `top`.
-    PlotFrame(std::span<const PlottedDesign> designs, PlotAxis axis, double top);
+    // zero; the area's top edge at `top`, its width `width`.
+    PlotFrame(std::span<const PlottedDesign> designs, PlotAxis axis, double top, double width);
 
     PlotAxis axis() const { return axis_; }
     const AxisScale& currentScale() const { return current_; }
     const AxisScale& voltageScale() const { return voltage_; }
     double top() const { return top_; }
+    double width() const { return width_; }
+    double right() const { return plotLeft + width_; }
     double bottom() const { return top_ + plotHeight; }
 
     // The axis's value of a design's current: I, or I / I0.
@@ -49,6 +51,7 @@ public:
 private:
     PlotAxis axis_;
     double top_;
+    double width_;
     AxisScale current_;
     AxisScale voltage_;
 };

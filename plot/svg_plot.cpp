@@ -12,14 +12,16 @@ namespace rectifier {
 
 namespace {
 
-constexpr double canvasWidth = 760;
 constexpr double rowHeight = 20;
 constexpr double tickLength = 5;
 constexpr double titleTop = 30;
 constexpr double plotTopBelowTitle = 20;  // from the title's last row to the plot area
-constexpr std::size_t titleWidth = 78;    // characters of the 16-pixel title across the plot
-constexpr std::size_t noteWidth = 88;     // characters of a note row that fit right of plotLeft
-constexpr std::size_t legendWidth = 84;   // characters of a legend row right of its sample
+// The characters of a row that fit: of the 16-pixel title across the plot, of a note
+// right of plotLeft, of a legend entry right of its sample (about 8.2 and 7.2 pixels a
+// character).
+std::size_t titleWidth(double plotWidth) { return static_cast<std::size_t>(plotWidth / 8.2); }
+std::size_t noteWidth(double plotWidth) { return static_cast<std::size_t>((plotWidth + plotRightMargin) / 7.7); }
+std::size_t legendWidth(double plotWidth) { return static_cast<std::size_t>((plotWidth - 35) / 7.2); }
 constexpr double markerSpacing = 9;       // between no-load markers set side by side
 constexpr std::size_t spreadMarkers = 3;  // no-load markers side by side; more are counted
 
@@ -60,7 +62,7 @@ std::vector<double> minorValues(const AxisScale& scale) {
 void appendTicks(std::string& svg, const PlotFrame& frame) {
     const double top = frame.top();
     const double bottom = frame.bottom();
-    const double right = plotLeft + plotWidth;
+    const double right = frame.right();
     for (const double value : minorValues(frame.currentScale())) {
         appendLine(svg, frame.xOf(value), top, frame.xOf(value), bottom, minorGridStyle);
     }
@@ -103,18 +105,37 @@ std::size_t characterCount(std::string_view text) {
     return count;
 }
 
-// `text` in rows of at most `width` characters where it can be broken after ", " or
-// "; " (SVG text does not wrap); a piece without such a break stays whole.
-std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
-    std::vector<std::string> rows{""};
+// The pieces of `text` after each ", " or "; ", and a piece wider than `width` after
+// each of its spaces.
+std::vector<std::string> breakablePieces(const std::string& text, std::size_t width) {
+    std::vector<std::string> pieces;
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t comma = std::min(text.find(", ", start), text.find("; ", start));
         const std::size_t end = comma == std::string::npos ? text.size() : comma + 2;
         const std::string piece = text.substr(start, end - start);
+        start = end;
+        if (characterCount(piece) <= width) {
+            pieces.push_back(piece);
+            continue;
+        }
+        for (std::size_t from = 0; from < piece.size();) {
+            const std::size_t space = piece.find(' ', from);
+            const std::size_t to = space == std::string::npos ? piece.size() : space + 1;
+            pieces.push_back(piece.substr(from, to - from));
+            from = to;
+        }
+    }
+    return pieces;
+}
+
+// `text` in rows of at most `width` characters where it can be broken, after ", " or
+// "; " first (SVG text does not wrap); a word wider than a row stays whole.
+std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
+    std::vector<std::string> rows{""};
+    for (const std::string& piece : breakablePieces(text, width)) {
         if (!rows.back().empty() && characterCount(rows.back()) + characterCount(piece) > width) rows.emplace_back();
         rows.back() += piece;
-        start = end;
     }
     for (std::string& row : rows) {
         if (row.ends_with(' ')) row.pop_back();
@@ -124,24 +145,25 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
 
 // "Load characteristic: bridge, ШЛ, U0 = 12 V, I0 = 1 A, ripple 5 %" for one design,
 // "Load characteristic of 7 designs: bridge, ..." with what a sweep's designs share.
-std::vector<std::string> titleRows(std::span<const PlottedDesign> designs, const DesignNaming& naming) {
+std::vector<std::string> titleRows(std::span<const PlottedDesign> designs, const DesignNaming& naming,
+                                   double plotWidth) {
     std::string title = "Load characteristic";
     if (designs.size() > 1) title += " of " + std::to_string(designs.size()) + " designs";
     if (!naming.shared().empty()) title += ": " + naming.shared();
-    return wrapped(title, titleWidth);
+    return wrapped(title, titleWidth(plotWidth));
 }
 
 // The title, the frame of the plot area and the names of the axes with their units; the
 // voltage axis's name `overhang` further left.
 void appendAxes(std::string& svg, const PlotFrame& frame, const std::vector<std::string>& title, double overhang) {
     for (std::size_t k = 0; k < title.size(); ++k) {
-        appendText(svg, plotLeft + plotWidth / 2, titleTop + rowHeight * static_cast<double>(k),
+        appendText(svg, plotLeft + frame.width() / 2, titleTop + rowHeight * static_cast<double>(k),
                    "text-anchor=\"middle\" font-size=\"16\"", title[k]);
     }
     svg += "<rect x=\"" + coordinateText(plotLeft) + "\" y=\"" + coordinateText(frame.top()) + "\" width=\"" +
-           coordinateText(plotWidth) + "\" height=\"" + coordinateText(plotHeight) + "\" fill=\"none\" " +
+           coordinateText(frame.width()) + "\" height=\"" + coordinateText(plotHeight) + "\" fill=\"none\" " +
            std::string(axisStyle) + "/>\n";
-    appendText(svg, plotLeft + plotWidth / 2, frame.bottom() + 45, "text-anchor=\"middle\"",
+    appendText(svg, plotLeft + frame.width() / 2, frame.bottom() + 45, "text-anchor=\"middle\"",
                frame.axis() == PlotAxis::Relative ? "Load current relative to the rated, I / I0" : "Load current I, A");
     const std::string middle = coordinateText(frame.top() + plotHeight / 2);
     const std::string titleX = overhang == 0 ? "24" : coordinateText(24 - overhang);
@@ -204,6 +226,15 @@ bool appendNoLoadMarkers(std::string& svg, const std::vector<CurveGroup>& groups
     return counted;
 }
 
+// The rows of a legend entry right of its sample, from `y`; returns the row after them.
+double appendLegendText(std::string& svg, double y, const std::string& text, const PlotFrame& frame) {
+    for (const std::string& row : wrapped(text, legendWidth(frame.width()))) {
+        appendText(svg, plotLeft + 40, y, "", row);
+        y += rowHeight;
+    }
+    return y;
+}
+
 // One entry per curve, in the order of the curves at the right edge: a stretch of its
 // line with its marker, and what sets it apart; then what the ring and the hollow
 // marker mean.
@@ -214,22 +245,19 @@ double appendLegend(std::string& svg, std::span<const PlottedDesign> designs, co
     for (const CurveGroup& group : groups) {
         appendLine(svg, plotLeft, y - 4, plotLeft + 30, y - 4, "stroke-width=\"2\" " + curveStroke(group.style));
         svg += curveMarker(group.style, plotLeft + 15, y - 4);
-        for (const std::string& row : wrapped(groupLabel(designs, naming, group), legendWidth)) {
-            appendText(svg, plotLeft + 40, y, "", row);
-            y += rowHeight;
-        }
+        y = appendLegendText(svg, y, groupLabel(designs, naming, group), frame);
         noLoad = noLoad || group.curve.noLoad.has_value();
     }
     svg += "<circle cx=\"" + coordinateText(plotLeft + 15) + "\" cy=\"" + coordinateText(y - 4) +
            "\" r=\"6\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"/>\n";
-    appendText(svg, plotLeft + 40, y, "", frame.axis() == PlotAxis::Relative ? "rated point (1, U0)" : "rated point (I0, U0)");
-    y += rowHeight;
+    y = appendLegendText(svg, y, frame.axis() == PlotAxis::Relative ? "rated point (1, U0)" : "rated point (I0, U0)",
+                         frame);
     if (noLoad) {
         svg += curveMarker(6, plotLeft + 15, y - 4, true);  // the black one
-        appendText(svg, plotLeft + 40, y, "",
-                   std::string("no load, not joined: nothing is computed between 0 and 0.1 · I0") +
-                       (counted ? "; ×N: N at one place" : ""));
-        y += rowHeight;
+        y = appendLegendText(svg, y,
+                             std::string("no load, not joined: nothing is computed between 0 and 0.1 · I0") +
+                                 (counted ? "; ×N: N at one place" : ""),
+                             frame);
     }
     return y;
 }
@@ -259,10 +287,13 @@ std::vector<std::string> noteLines(std::span<const PlottedDesign> designs, const
 
 }  // namespace
 
-std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs, PlotAxis axis) {
+std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs, PlotAxis axis, double width) {
+    const double pictureWidth = std::clamp(width, narrowestPictureWidth, widestPictureWidth);
+    const double plotWidth = pictureWidth - plotLeft - plotRightMargin;
     const DesignNaming naming(designs);
-    const std::vector<std::string> title = titleRows(designs, naming);
-    const PlotFrame frame(designs, axis, titleTop + rowHeight * static_cast<double>(title.size() - 1) + plotTopBelowTitle);
+    const std::vector<std::string> title = titleRows(designs, naming, plotWidth);
+    const PlotFrame frame(designs, axis, titleTop + rowHeight * static_cast<double>(title.size() - 1) + plotTopBelowTitle,
+                          plotWidth);
     std::string body;
     appendTicks(body, frame);
     const double overhang = labelOverhang(frame);
@@ -276,17 +307,17 @@ std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs, PlotAx
     const bool counted = appendNoLoadMarkers(body, groups);
     double y = appendLegend(body, designs, naming, groups, frame, counted);
     for (const std::string& line : noteLines(designs, naming)) {
-        const std::vector<std::string> rows = wrapped(line, noteWidth);
+        const std::vector<std::string> rows = wrapped(line, noteWidth(plotWidth));
         for (std::size_t k = 0; k < rows.size(); ++k, y += rowHeight) {
             appendText(body, k == 0 ? plotLeft : plotLeft + 20, y, "class=\"note\"", rows[k]);
         }
     }
     const std::string height = coordinateText(y);
-    const std::string width = coordinateText(canvasWidth + overhang);
+    const std::string canvasWidth = coordinateText(pictureWidth + overhang);
     const std::string left = overhang == 0 ? "0" : coordinateText(-overhang);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + width +
-           "\" height=\"" + height + "\" viewBox=\"" + left + " 0 " + width + " " + height +
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + canvasWidth +
+           "\" height=\"" + height + "\" viewBox=\"" + left + " 0 " + canvasWidth + " " + height +
            "\" font-family=\"sans-serif\" font-size=\"13\">\n"
            "<rect " + (overhang == 0 ? "" : "x=\"" + left + "\" ") +
            "width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n" + body + "</svg>\n";

@@ -12,7 +12,14 @@
 
 namespace rectifier {
 
-// The whole SVG document, UTF-8.
-std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs, PlotAxis axis = PlotAxis::Absolute);
+// The picture's width in pixels as the command line draws it, and the narrowest and the
+// widest it may be asked for (a phone's page takes the narrowest, its text then legible).
+inline constexpr double usualPictureWidth = 760;
+inline constexpr double narrowestPictureWidth = 400;
+inline constexpr double widestPictureWidth = 2000;
+
+// The whole SVG document, UTF-8, `width` pixels wide (within the bounds above).
+std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs, PlotAxis axis = PlotAxis::Absolute,
+                                  double width = usualPictureWidth);
 
 }  // namespace rectifier

@@ -16,10 +16,12 @@ extern "C" {
 // Runs the `count` fields of the form whose names and texts (UTF-8, each with its length
 // in bytes, so that a NUL in a text reaches the rules) are at `names` and `texts`, for
 // the output numbered as DesignViewOutput numbers them, unless they ask for more designs
-// or load points than the limits; the script frees the run with rectifierViewFree.
+// or load points than the limits, the picture `plotWidth` pixels wide; the script frees
+// the run with rectifierViewFree.
 EMSCRIPTEN_KEEPALIVE DesignViewRun* rectifierDesignView(const char* const* names, const int* nameLengths,
                                                        const char* const* texts, const int* textLengths, int count,
-                                                       int output, int designLimit, int loadPointLimit) {
+                                                       int output, int designLimit, int loadPointLimit,
+                                                       int plotWidth) {
     std::vector<rectifier::web::FormField> fields;
     for (int k = 0; k < count; ++k) {
         fields.emplace_back(std::string(names[k], static_cast<std::size_t>(nameLengths[k])),
@@ -28,7 +30,7 @@ EMSCRIPTEN_KEEPALIVE DesignViewRun* rectifierDesignView(const char* const* names
     const rectifier::web::DesignViewLimits limits{.designs = static_cast<std::size_t>(designLimit),
                                                   .loadPoints = static_cast<std::size_t>(loadPointLimit)};
     return new DesignViewRun(
-        rectifier::web::runDesignView(fields, static_cast<rectifier::web::DesignViewOutput>(output), limits));
+        rectifier::web::runDesignView(fields, static_cast<rectifier::web::DesignViewOutput>(output), limits, plotWidth));
 }
 
 EMSCRIPTEN_KEEPALIVE int rectifierViewStatus(const DesignViewRun* run) { return run->status; }

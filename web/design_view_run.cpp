@@ -64,8 +64,9 @@ engine::RequestInput requestInputOf(const std::vector<FormField>& fields) {
 }
 
 // The outputs of `output` set in the request: what the form's fields cannot set.
-void setOutputs(engine::DesignRequest& request, DesignViewOutput output) {
+void setOutputs(engine::DesignRequest& request, DesignViewOutput output, double plotWidth) {
     request.format = output == DesignViewOutput::Csv ? engine::OutputFormat::Csv : engine::OutputFormat::Json;
+    request.plotWidth = plotWidth;
     if (output == DesignViewOutput::Records) request.plotFile = plotName;
     if (output == DesignViewOutput::Netlists) request.spiceFile = netlistName;
 }
@@ -116,7 +117,7 @@ bool beyond(const DesignViewRun& run, const DesignViewLimits& limits) {
 
 // The run of `fields` within `limits`; a refusal raises.
 void computeRun(DesignViewRun& run, const std::vector<FormField>& fields, DesignViewOutput output,
-                const DesignViewLimits& limits) {
+                const DesignViewLimits& limits, double plotWidth) {
     const engine::RequestInput input = requestInputOf(fields);
     run.designs = countedDesigns(input, run.loadPoints);
     if (beyond(run, limits)) {
@@ -130,7 +131,7 @@ void computeRun(DesignViewRun& run, const std::vector<FormField>& fields, Design
         run.status = DesignViewRun::tooLarge;
         return;
     }
-    setOutputs(request, output);
+    setOutputs(request, output, plotWidth);
     engine::requirePlottable(request);
     KeptFiles files;
     TextOutput bytes;
@@ -145,14 +146,14 @@ void computeRun(DesignViewRun& run, const std::vector<FormField>& fields, Design
 }  // namespace
 
 DesignViewRun runDesignView(const std::vector<FormField>& fields, DesignViewOutput output,
-                            const DesignViewLimits& limits) {
+                            const DesignViewLimits& limits, double plotWidth) {
     DesignViewRun run;
     // The dialogue, paused at a key, reads no flag before its next reply's conversion
     // forgets them all; the run starts from the model's environment, as at the
     // terminal, and leaves it so.
     resetArithmeticFaults();
     try {
-        computeRun(run, fields, output, limits);
+        computeRun(run, fields, output, limits, plotWidth);
     } catch (const engine::RequestError& refusal) {
         run.status = 2;
         run.errors = "rectifier: " + engine::printableText(refusal.what());

@@ -36,8 +36,9 @@ struct DesignViewRun {
 };
 
 // Runs the form's `fields` (an empty text: the field left out), unless they ask for
-// more than `limits`. A name that is not one of the form's options is refused by name.
+// more than `limits`, the picture `plotWidth` pixels wide. A name that is not one of
+// the form's options is refused by name.
 DesignViewRun runDesignView(const std::vector<FormField>& fields, DesignViewOutput output,
-                            const DesignViewLimits& limits);
+                            const DesignViewLimits& limits, double plotWidth);
 
 }  // namespace rectifier::web

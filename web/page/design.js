@@ -24,24 +24,32 @@
 // The form's fields: the command line's long option names, in the order of its help
 // (the browser test holds the list to the help: every option but the files' and the
 // simulation's).
-// `value`: what the form starts with; `sample`: a value the command line takes,
-// standing in while another field's value is checked (none: the option left out);
-// `checkedAfter`: fields whose value the option's test needs.
+// `value`: what the form starts with, the command line's own default where it has one;
+// `sample`: a value the command line takes, standing in while another field's value is
+// checked (none: the option left out); `checkedAfter`: fields whose value the option's
+// test needs; `list`: the field takes lists and ranges; `choices`: a choice of one or
+// more, as a list; `placeholder`: what an empty field stands for, where that is no
+// value (a figure estimated from the design).
 const designOptions = [
-  { name: 'circuit', label: 'Circuit', value: 'bridge', sample: 'bridge',
-    choices: ['half-wave', 'centre-tap', 'bridge', 'doubler', 'dual'],
-    hint: 'half-wave, centre-tap, bridge, doubler, dual (the ± supply) or 1 to 4' },
-  { name: 'voltage', label: 'Rectified voltage U0', unit: 'V', value: '12', sample: '12' },
-  { name: 'current', label: 'Rated load current I0', unit: 'A', value: '1', sample: '1' },
-  { name: 'core', label: 'Core type', value: 'SHL', sample: 'SHL', choices: ['SHL', 'OL', 'PL'],
-    hint: 'SHL, OL, PL (or ШЛ, ОЛ, ПЛ)' },
-  { name: 'ripple', label: 'Permitted ripple', unit: '%', value: '5', sample: '5', hint: 'at least 1' },
-  { name: 'load', label: 'Load currents', unit: 'A', value: '0,0.5:1.5:0.5', checkedAfter: ['current'],
-    hint: '0, or 0.1 to 1.5 times I0' },
-  { name: 'frequency', label: 'Supply frequency', unit: 'Hz', placeholder: '50' },
-  { name: 'diode-drop', label: 'Diode forward voltage', unit: 'V', placeholder: '0.7' },
-  { name: 'flux-density', label: 'Core flux density', unit: 'T', placeholder: '1.4' },
-  { name: 'mains-tolerance', label: 'Mains tolerance', unit: '%', placeholder: '10', hint: 'either side of nominal' },
+  { name: 'circuit', label: 'Circuit', value: 'bridge', sample: 'bridge', choices: [
+    ['half-wave', 'Half-wave'], ['centre-tap', 'Centre tap'], ['bridge', 'Bridge'], ['doubler', 'Doubler'],
+    ['dual', 'Dual, the ± supply']] },
+  { name: 'voltage', label: 'Rectified voltage U0', symbol: 'U0', unit: 'V', value: '12', sample: '12', list: true,
+    hint: 'Greater than 0' },
+  { name: 'current', label: 'Rated load current I0', symbol: 'I0', unit: 'A', value: '1', sample: '1', list: true,
+    hint: 'Greater than 0' },
+  { name: 'core', label: 'Core', value: 'SHL', sample: 'SHL', choices: [
+    ['SHL', 'ШЛ, shell'], ['OL', 'ОЛ, toroidal'], ['PL', 'ПЛ, U-shaped']],
+    hint: 'Strip-wound cores; ШЛ and ОЛ give the same figures' },
+  { name: 'ripple', label: 'Permitted ripple p', symbol: 'p', unit: '%', value: '5', sample: '5', list: true,
+    hint: 'At least 1: the output ripples by 2 p/100 U0 peak to peak' },
+  { name: 'load', label: 'Load currents', unit: 'A', value: '0,0.5:1.5:0.5', checkedAfter: ['current'], list: true,
+    hint: '0, or 0.1 to 1.5 times I0; empty for none' },
+  { name: 'frequency', label: 'Supply frequency', unit: 'Hz', value: '50', list: true, hint: '1 to 1000000' },
+  { name: 'diode-drop', label: 'Diode forward voltage', unit: 'V', value: '0.7', list: true, hint: '0.05 to 5' },
+  { name: 'flux-density', label: 'Core flux density', unit: 'T', value: '1.4', list: true, hint: '0.05 to 5' },
+  { name: 'mains-tolerance', label: 'Mains tolerance', unit: '%', value: '10', list: true,
+    hint: '0 to 50, either side of nominal' },
   { name: 'negative-current', label: 'Negative rail current', unit: 'A', hint: 'dual: default the positive rail\'s' },
   { name: 'winding-resistance', label: 'Winding resistance', unit: 'ohm', hint: 'measured, in place of the core estimate' },
   { name: 'rated-voltage', label: 'Rated secondary voltage', unit: 'V', hint: 'catalogue: at full load, each half' },
@@ -62,7 +70,7 @@ const designOptions = [
   { name: 'esr', label: 'Capacitor ESR', unit: 'ohm', placeholder: 'estimated', hint: 'of each capacitor of the netlist' },
   { name: 'capacitor-tolerance', label: 'Capacitor tolerance', unit: '%', placeholder: '20',
     hint: 'either side, in the netlist\'s comments' },
-  { name: 'digits', label: 'Digits shown', placeholder: '4', hint: 'of the figures shown; the files keep every digit' },
+  { name: 'digits', label: 'Digits shown', value: '4', hint: '1 to 9 significant digits; the files keep every digit' },
 ];
 
 // How much one computation may ask for before the page declines it.
@@ -73,6 +81,10 @@ const outputs = { records: 0, json: 1, csv: 2, netlists: 3 };  // as the engine'
 const plotFile = 'rectifier.svg';
 
 let program = null;  // the WebAssembly module, once it has loaded
+
+// The picture's width in pixels: the command line's, or on a phone the narrowest the
+// engine draws, so that its text stays legible at the window's width.
+const pictureWidth = () => (matchMedia('(max-width: 44rem)').matches ? 400 : 760);
 
 // A text with a UTF-16 surrogate that has no partner: it stands for no character, and
 // the engine's UTF-8 could not hold it.
@@ -104,7 +116,7 @@ function runEngine(fields, output) {
   const [names, nameLengths] = texts(given.map(([name]) => name));
   const [values, valueLengths] = texts(given.map(([, value]) => value));
   const run = program._rectifierDesignView(names, nameLengths, values, valueLengths, given.length, outputs[output],
-                                           designLimit, loadPointLimit);
+                                           designLimit, loadPointLimit, pictureWidth());
   allocated.forEach((at) => program._free(at));
   const result = {
     status: program._rectifierViewStatus(run),
@@ -156,8 +168,10 @@ const note = document.getElementById('design-note');
 const results = document.getElementById('design-results');
 const files = document.getElementById('design-files');
 const netlists = document.getElementById('netlist-files');
-const inputs = new Map();
-const messages = new Map();
+const fields = new Map();  // name: { option, read(), write(text), input or group, message, reset }
+
+const { plainRefusal, missingField, circuitPicture, resultParts, varyingInputs } = window.rectifierPage;
+const optionOf = (name) => designOptions.find((o) => o.name === name);
 
 function element(tag, text, attributes = {}) {
   const made = document.createElement(tag);
@@ -166,57 +180,95 @@ function element(tag, text, attributes = {}) {
   return made;
 }
 
+// A choice of one or more (the circuits, the cores): a box each, read as their list.
+function choiceField(option, row, id) {
+  const group = element('fieldset', undefined, { class: 'choices', id, 'aria-describedby': `${id}-message` });
+  group.appendChild(element('legend', option.label));
+  const boxes = option.choices.map(([value, label]) => {
+    const box = element('input', undefined, { type: 'checkbox', name: option.name, value, id: `${id}-${value}` });
+    const text = element('label', undefined, { for: box.id });
+    text.append(box, ` ${label}`);
+    if (option.name === 'circuit') text.appendChild(circuitPicture(value, `${label} rectifier with its filter capacitor`));
+    group.appendChild(text);
+    return box;
+  });
+  row.appendChild(group);
+  return {
+    control: group,
+    read: () => boxes.filter((box) => box.checked).map((box) => box.value).join(','),
+    write: (text) => {
+      const chosen = text.split(',');
+      for (const box of boxes) box.checked = chosen.includes(box.value);
+    },
+  };
+}
+
+// A value box with its unit beside it.
+function valueField(option, row, id) {
+  const label = element('label', option.label, { for: id });
+  const box = element('span', undefined, { class: 'box' });
+  const input = element('input', undefined, {
+    id, name: option.name, type: 'text', autocomplete: 'off', spellcheck: 'false', inputmode: option.list ? 'text' : 'numeric',
+    'aria-describedby': `${id}-message${option.list ? ' list-syntax' : ''}`,
+  });
+  if (option.placeholder) input.placeholder = option.placeholder;
+  box.appendChild(input);
+  if (option.unit) box.appendChild(element('span', option.unit, { class: 'unit', 'aria-hidden': 'true' }));
+  if (option.unit) label.appendChild(element('span', `, ${option.unit}`, { class: 'visually-hidden' }));
+  row.append(label, box);
+  return { control: input, read: () => input.value, write: (text) => { input.value = text; } };
+}
+
 function addField(option) {
   const id = `field-${option.name}`;
   const row = element('div', undefined, { class: 'field' });
-  const label = element('label', option.unit ? `${option.label}, ${option.unit}` : option.label, { for: id });
-  const input = element('input', undefined, {
-    id, name: option.name, type: 'text', autocomplete: 'off', spellcheck: 'false', 'aria-describedby': `${id}-message`,
+  const field = option.choices ? choiceField(option, row, id) : valueField(option, row, id);
+  const reset = element('button', option.value ? `Reset to ${option.value}` : 'Clear', { type: 'button', class: 'reset', hidden: '' });
+  reset.addEventListener('click', () => {
+    field.write(option.value ?? '');
+    form.dispatchEvent(new Event('input'));
   });
-  input.value = option.value ?? '';
-  if (option.placeholder) input.placeholder = option.placeholder;
-  if (option.choices) {
-    const list = element('datalist', undefined, { id: `${id}-choices` });
-    for (const choice of option.choices) list.appendChild(element('option', undefined, { value: choice }));
-    input.setAttribute('list', list.id);
-    row.appendChild(list);
-  }
   const message = element('span', option.hint ?? '', { id: `${id}-message`, class: 'message' });
-  row.append(label, input, message);
+  row.append(message, reset);
   document.getElementById('design-fields').appendChild(row);
-  inputs.set(option.name, input);
-  messages.set(option.name, message);
+  fields.set(option.name, { option, ...field, message, reset });
+  field.write(option.value ?? '');
 }
 
 function formFields() {
-  return Object.fromEntries([...inputs].map(([name, input]) => [name, input.value]));
+  return Object.fromEntries([...fields].map(([name, field]) => [name, field.read()]));
 }
 
 function showMessage(name, text) {
-  const option = designOptions.find((o) => o.name === name);
-  messages.get(name).textContent = text ?? option.hint ?? '';
-  messages.get(name).classList.toggle('refused', text !== undefined);
-  inputs.get(name).setAttribute('aria-invalid', text !== undefined ? 'true' : 'false');
+  const field = fields.get(name);
+  field.message.textContent = text ?? field.option.hint ?? '';
+  field.message.classList.toggle('refused', text !== undefined);
+  field.control.setAttribute('aria-invalid', text !== undefined ? 'true' : 'false');
+  field.reset.hidden = field.read() === (field.option.value ?? '');
 }
 
-// The field a refusal line is about: the first of its options that the form has.
-function fieldOfRefusal(line) {
-  for (const [, name] of line.matchAll(/--([a-z-]+)/g)) if (inputs.has(name)) return name;
-  return null;
+// The words at the field for a refusal line of the engine.
+function plainWords(line) {
+  const missing = missingField(line);
+  if (missing && fields.has(missing)) {
+    const option = optionOf(missing);
+    return { name: missing, text: option.choices ? 'Choose at least one' : `Enter a value, for example ${option.value}` };
+  }
+  return plainRefusal(line, (name) => optionOf(name)?.symbol ?? optionOf(name)?.label.toLowerCase(),
+                      (name) => optionOf(name)?.value ?? '1');
 }
 
-// Each field's refusal: the command line tells the first refused value, so each one
-// it names is set aside (its sample value stands in) and the rest checked again.
-function refusalsOf(fields, first) {
+// Each field's refusal: the engine tells the first refused value, so each one it names
+// is set aside (its sample value stands in) and the rest checked again.
+function refusalsOf(given, first) {
   const refusals = new Map();
   let line = first.message;
-  for (let name = fieldOfRefusal(line); name && !refusals.has(name); name = fieldOfRefusal(line)) {
-    refusals.set(name, line.replace(/^rectifier: /, ''));
-    const option = designOptions.find((o) => o.name === name);
-    fields = { ...fields, [name]: option.sample ?? '' };
-    for (const later of designOptions) if (later.checkedAfter?.includes(name)) fields[later.name] = '';
+  for (let said = plainWords(line); said && fields.has(said.name) && !refusals.has(said.name); said = plainWords(line)) {
+    refusals.set(said.name, said.text);
+    given = { ...given, [said.name]: optionOf(said.name).sample ?? '' };
+    for (const later of designOptions) if (later.checkedAfter?.includes(said.name)) given[later.name] = '';
     try {
-      rectifierDesign(fields);
+      runDesign(given, 'json');
       break;
     } catch (refusal) {
       line = refusal.message;
@@ -225,133 +277,78 @@ function refusalsOf(fields, first) {
   return { refusals, unplaced: refusals.size === 0 ? first.message : null };
 }
 
+// --- the address --------------------------------------------------------------
+
+// The inputs that differ from the form's own values, as the address's query: a reload
+// or a shared link shows the same design; the view stays in the fragment (#dialogue).
+function writeAddress(given) {
+  const query = new URLSearchParams();
+  for (const [name, value] of Object.entries(given)) if (value !== (optionOf(name).value ?? '')) query.set(name, value);
+  const text = query.toString();
+  try {
+    history.replaceState(null, '', `${location.pathname}${text ? `?${text}` : ''}${location.hash}`);
+  } catch {
+    // A page opened from the disk may not change its address: it still computes.
+  }
+}
+
+function readAddress() {
+  for (const [name, value] of new URLSearchParams(location.search)) fields.get(name)?.write(value);
+}
+
+// --- computing --------------------------------------------------------------------
+
 let shown = null;  // the inputs and outputs of the results shown
 
+function markOutOfDate(text) {
+  note.replaceChildren(element('strong', shown ? 'Out of date. ' : 'Nothing computed. '), text);
+  note.hidden = false;
+  results.classList.toggle('stale', shown !== null);
+  results.setAttribute('aria-describedby', 'design-note');
+}
+
 function compute() {
-  const fields = formFields();
-  for (const name of inputs.keys()) showMessage(name);
-  note.hidden = true;
+  const given = formFields();
+  for (const name of fields.keys()) showMessage(name);
+  writeAddress(given);
   let run;
   try {
-    run = runDesign(fields, 'records');
+    run = runDesign(given, 'records');
   } catch (refusal) {
-    const { refusals, unplaced } = refusal.tooLarge ? { refusals: new Map(), unplaced: refusal.message } : refusalsOf(fields, refusal);
+    if (refusal.tooLarge) {
+      markOutOfDate(refusal.message.replace(/^./, (c) => c.toUpperCase()) + '.');
+      return;
+    }
+    const { refusals, unplaced } = refusalsOf(given, refusal);
     for (const [name, text] of refusals) showMessage(name, text);
-    note.textContent = unplaced ?? 'Nothing is computed until every value is accepted.';
-    note.hidden = false;
-    shown = null;
-    results.replaceChildren();
-    files.hidden = true;
-    netlists.hidden = true;
+    const named = [...refusals].map(([name, text]) => `${optionOf(name).label}: ${text}`).join('; ');
+    markOutOfDate(unplaced ?? `${shown ? 'The results are for the last accepted inputs. ' : ''}Refused: ${named}.`);
     return;
   }
-  shown = { fields, svg: run.files.get(plotFile), designs: run.designs };
-  showResults(JSON.parse(run.output), shown.svg);
+  const records = JSON.parse(run.output);
+  shown = { fields: given, svg: run.files.get(plotFile), designs: run.designs, stem: fileStem(records) };
+  note.hidden = true;
+  results.classList.remove('stale');
+  results.removeAttribute('aria-describedby');
+  results.replaceChildren(...resultParts(records, shown.svg));
   files.hidden = false;
   netlists.hidden = true;
 }
 
-// --- the results --------------------------------------------------------------
-
-// The figures of a record under their headings, each [label, text], in the text
-// format's order.
-const groupedFigures = (design) => design.groups.map((group) => [group.heading, group.figures.map((f) => [f.label, f.text])]);
-
-// A table under its caption, or under the heading `labelledBy` names.
-function table(caption, head, body, rowHeadings, kind = 'rows', labelledBy = null) {
-  const made = element('table', undefined, { class: kind });
-  if (labelledBy) made.setAttribute('aria-labelledby', labelledBy);
-  else made.appendChild(element('caption', caption));
-  if (head) {
-    const row = element('tr');
-    for (const cell of head) row.appendChild(element('th', cell, { scope: 'col' }));
-    made.appendChild(element('thead')).appendChild(row);
-  }
-  const tbody = made.appendChild(element('tbody'));
-  for (const cells of body) {
-    const row = tbody.appendChild(element('tr'));
-    cells.forEach((cell, i) => row.appendChild(i === 0 && rowHeadings ? element('th', cell, { scope: 'row' }) : element('td', cell)));
-  }
-  const frame = element('div', undefined, { class: 'table-frame' });
-  frame.appendChild(made);
-  return frame;
-}
-
-// One row a design: its heading, then its figures under the labels of all designs.
-// The labels are grouped under the figures' headings, a row of them above the labels.
-function sweepTable(designs) {
-  const labelsUnder = new Map();  // heading: labels, each group's in the order met
-  for (const design of designs) {
-    for (const [heading, figures] of groupedFigures(design)) {
-      const labels = labelsUnder.get(heading) ?? labelsUnder.set(heading, []).get(heading);
-      for (const [label] of figures) if (!labels.includes(label)) labels.push(label);
-    }
-  }
-  const groups = [...labelsUnder].map(([heading, labels]) => [heading, labels.map((label) => [label])]);
-  const ordered = groups.flatMap(([, figures]) => figures.map(([label]) => label));
-  const rows = designs.map((design) => {
-    const values = new Map(groupedFigures(design).flatMap(([, figures]) => figures));
-    return [design.heading, ...ordered.map((label) => values.get(label) ?? '')];
-  });
-  const made = table(`${designs.length} designs`, ['design', ...ordered], rows, true);
-  const headings = element('tr', undefined, { class: 'groups' });
-  headings.appendChild(element('td'));
-  for (const [heading, figures] of groups) {
-    headings.appendChild(element('th', heading, { scope: 'colgroup', colspan: String(figures.length) }));
-  }
-  made.querySelector('thead').prepend(headings);
-  return made;
-}
-
-// The figures of one design, a table under each of their headings.
-function figureTables(design) {
-  return groupedFigures(design).flatMap(([heading, rows]) => {
-    const id = `figures-${heading.toLowerCase()}`;
-    return [element('h3', heading, { id }), table(heading, ['figure', 'value'], rows, true, 'figures', id)];
-  });
-}
-
-// A design's load table under the heading or summary `labelledBy` names.
-const loadTable = (design, labelledBy) => table(null, design.load.columns, design.load.rows, false, 'rows', labelledBy);
-
-// The rows of a sweep's load tables shown open; with more, each design's is closed
-// until the user opens it.
-const openLoadRows = 40;
-
-// A sweep's load tables, one a design under its heading.
-function sweepLoadTables(designs) {
-  const withLoad = designs.filter((design) => design.load.rows.length > 0);
-  if (withLoad.length === 0) return [];
-  const open = withLoad.reduce((rows, design) => rows + design.load.rows.length, 0) <= openLoadRows;
-  const parts = withLoad.map((design, i) => {
-    const details = element('details', undefined, { class: 'load' });
-    details.open = open;
-    details.append(element('summary', design.heading, { id: `load-${i + 1}` }), loadTable(design, `load-${i + 1}`));
-    return details;
-  });
-  return [element('h3', 'Load characteristics'), ...parts];
-}
-
-function showResults(designs, svg) {
-  const parts = [];
-  if (designs.length === 1) {
-    const [design] = designs;
-    parts.push(element('h2', design.heading), ...figureTables(design));
-    if (design.load.rows.length > 0) parts.push(element('h3', 'Load characteristic', { id: 'load' }), loadTable(design, 'load'));
-  } else {
-    parts.push(sweepTable(designs), ...sweepLoadTables(designs));
-  }
-  if (svg) {
-    const figure = element('figure', undefined, { class: 'plot' });
-    const image = element('img', undefined, { alt: 'Load characteristic: output voltage against load current, a curve a design' });
-    image.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
-    figure.appendChild(image);
-    parts.push(figure);
-  }
-  results.replaceChildren(...parts);
-}
-
 // --- the files ------------------------------------------------------------------
+
+// The files' name after the design: "rectifier-bridge-SHL-12V-1A-5pct", the inputs
+// that vary as their first and last ("rectifier-bridge-SHL-5-35V-1A-5pct").
+function fileStem(records) {
+  const varying = varyingInputs(records);
+  const names = { '%': 'pct', 'ШЛ': 'SHL', 'ОЛ': 'OL', 'ПЛ': 'PL' };
+  const parts = records[0].inputs.slice(0, 5).map((input, k) => {
+    const last = records[records.length - 1].inputs[k];
+    const value = varying.some((v) => v.key === input.key) ? `${input.text}-${last.text}` : input.text;
+    return `${names[value] ?? value}${names[input.unit] ?? input.unit}`;
+  });
+  return `rectifier-${parts.join('-')}`.replace(/[^A-Za-z0-9.-]+/g, '_');
+}
 
 function download(name, type, text) {
   const link = element('a', undefined, { download: name });
@@ -361,16 +358,17 @@ function download(name, type, text) {
 }
 
 // The netlists of the designs shown: one file, or with several designs one link each,
-// named as the command line names them (rectifier-1.cir, ...).
+// numbered as the command line numbers them (-1.cir, ...).
 function offerNetlists() {
   const run = runDesign(shown.fields, 'netlists');
   if (shown.designs === 1) {
-    if (run.files.has('rectifier.cir')) download('rectifier.cir', 'text/plain', run.files.get('rectifier.cir'));
+    if (run.files.has('rectifier.cir')) download(`${shown.stem}.cir`, 'text/plain', run.files.get('rectifier.cir'));
     return;
   }
   netlists.replaceChildren(...[...run.files].map(([name, text]) => {
+    const named = name.replace(/^rectifier/, shown.stem);
     const item = element('li');
-    const link = item.appendChild(element('a', name, { download: name }));
+    const link = item.appendChild(element('a', named, { download: named }));
     link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
     return item;
   }));
@@ -378,9 +376,9 @@ function offerNetlists() {
 }
 
 const fileMakers = {
-  json: () => download('rectifier.json', 'application/json', rectifierDesign(shown.fields)),
-  csv: () => download('rectifier.csv', 'text/csv', runDesign(shown.fields, 'csv').output),
-  svg: () => download('rectifier.svg', 'image/svg+xml', shown.svg),
+  json: () => download(`${shown.stem}.json`, 'application/json', rectifierDesign(shown.fields)),
+  csv: () => download(`${shown.stem}.csv`, 'text/csv', runDesign(shown.fields, 'csv').output),
+  svg: () => download(`${shown.stem}.svg`, 'image/svg+xml', shown.svg),
   spice: offerNetlists,
 };
 
@@ -388,6 +386,7 @@ const fileMakers = {
 
 function startForm() {
   for (const option of designOptions) addField(option);
+  readAddress();
   let pending = 0;
   form.addEventListener('input', () => {
     clearTimeout(pending);
@@ -396,6 +395,10 @@ function startForm() {
   form.addEventListener('submit', (event) => {
     event.preventDefault();
     clearTimeout(pending);
+    compute();
+  });
+  document.getElementById('reset-all').addEventListener('click', () => {
+    for (const field of fields.values()) field.write(field.option.value ?? '');
     compute();
   });
   files.addEventListener('click', (event) => {

@@ -46,17 +46,35 @@ async function openDesign(size = { width: 1280, height: 800 }) {
   return { page, errors, close: () => context.close() };
 }
 
-// Types `fields` into the form (every field: the others emptied) and presses Enter.
+// The choices' boxes by what the command line also takes for them.
+const choiceValues = { shl: 'SHL', ol: 'OL', pl: 'PL', шл: 'SHL', ол: 'OL', пл: 'PL' };
+const choiceOf = (value) => choiceValues[value.toLowerCase()] ?? value;
+
+// The names of the form's fields, in their order.
+const fieldNames = (page) => page.$$eval('#design-fields .field', (rows) => rows.map((row) => row.querySelector('input').name));
+
+// Types `fields` into the form (every field: the others emptied, the choices' boxes
+// ticked as listed) and presses Enter.
 async function enter(page, fields) {
-  const names = await page.$$eval('#design-fields input', (inputs) => inputs.map((input) => input.name));
-  for (const name of names) await page.fill(`#field-${name}`, fields[name] ?? '');
-  await page.focus('#field-circuit');
+  for (const name of await fieldNames(page)) {
+    const value = fields[name] ?? '';
+    const boxes = await page.$$(`#field-${name} input[type="checkbox"]`);
+    if (boxes.length === 0) {
+      await page.fill(`#field-${name}`, value);
+      continue;
+    }
+    const chosen = value.split(',').map(choiceOf);
+    for (const box of boxes) await box.setChecked(chosen.includes(await box.getAttribute('value')));
+  }
+  await page.focus('#field-voltage');
   await page.keyboard.press('Enter');
 }
 
-// The rows of the results' tables, each row's cells joined by one blank.
+// The rows of the results' tables, each row's cells joined by one blank (a number and
+// its unit, kept on one line, read as two words).
 function shownRows(page, selector) {
-  return page.$$eval(`${selector} tr`, (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent).join(' ')));
+  return page.$$eval(`${selector} tr`, (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent).join(' ')
+    .replace(/\u00a0/g, ' ')));
 }
 
 // The labels of the figures under each heading, with what a circuit or the mains
@@ -65,9 +83,19 @@ const figureHeadings = {
   Design: ['winding voltage (open circuit)', 'winding voltage at rated load', 'regulation', 'winding current',
            'filter capacitance', 'permitted ripple', 'no-load voltage', 'no-load voltage, mains', 'voltage at I0, mains',
            'ripple\'s trough at I0', 'low-line trough, mains, C', 'secondary power', 'assumptions'],
-  Working: ['winding resistance', 'diode resistance', 'total resistance', 'parameter A', 'cut-off angle'],
   Ratings: ['diode peak current', 'diode RMS current', 'diode average current', 'diode reverse voltage',
             'diode reverse voltage, mains', 'switch-on surge, mains', 'capacitor voltage', 'capacitor ripple current'],
+  Working: ['winding resistance', 'diode resistance', 'total resistance', 'parameter A', 'cut-off angle'],
+};
+
+// The columns of a sweep of these circuits, their units in the headings.
+const sweepColumns = {
+  Design: ['winding voltage, V', 'winding current, A', 'filter capacitance, µF', 'permitted ripple, V peak to peak (5 %)',
+           'no-load voltage, V', 'no-load voltage, +10 % mains, V', 'voltage at 1 A, -10 % mains, V', 'secondary power, VA'],
+  Ratings: ['diode peak current, A', 'diode RMS current, A', 'diode average current, A', 'diode reverse voltage, V',
+            'diode reverse voltage, +10 % mains, V', 'switch-on surge, +10 % mains, A', 'capacitor voltage, V',
+            'capacitor ripple current, A RMS'],
+  Working: ['winding resistance, Ω', 'diode resistance, Ω', 'total resistance, Ω', 'parameter A', 'cut-off angle, degrees'],
 };
 
 function baseLabel(label) {
@@ -80,7 +108,7 @@ function baseLabel(label) {
 function shownFigures(page) {
   return page.$$eval('#design-results table.figures', (tables) => Object.fromEntries(tables.map((table) => [
     document.getElementById(table.getAttribute('aria-labelledby')).textContent,
-    [...table.tBodies[0].rows].map((row) => [...row.cells].map((cell) => cell.textContent)),
+    [...table.tBodies[0].rows].map((row) => [...row.cells].map((cell) => cell.textContent.replace(/\u00a0/g, ' '))),
   ])));
 }
 
@@ -154,7 +182,7 @@ describe('the design view', () => {
       const file = await downloaded(page, button);
       assert.ok(bytes.length > 100, button);
       assert.equal(file.bytes.toString('latin1'), bytes.toString('latin1'), button);
-      assert.match(file.name, /^rectifier\.(json|csv|svg|cir)$/);
+      assert.equal(file.name, `rectifier-bridge-SHL-12V-1A-5pct.${button === 'spice' ? 'cir' : button}`);
     }
     await close();
   });
@@ -163,18 +191,24 @@ describe('the design view', () => {
     const { page, close } = await openDesign();
     const sweep = { circuit: 'half-wave,bridge', voltage: '12,24', current: '1', core: 'SHL', ripple: '5', load: '' };
     await enter(page, sweep);
-    await page.waitForFunction(() => document.querySelector('#design-results caption')?.textContent === '4 designs');
-    const headings = await page.$$eval('#design-results tbody th', (cells) => cells.map((cell) => cell.textContent));
-    assert.deepEqual(headings, textLines(runNative(sweep).output).filter((line) => line.includes(', core ')));
-    // Each column's label under its figures' heading.
+    await page.waitForFunction(() => document.querySelector('#design-results h2')?.textContent === '4 designs');
+    // A column for each input that varies, what they share said once above the table.
+    const rows = await page.$$eval('#design-results table.sweep tbody tr', (trs) => trs.map((tr) => [...tr.cells].slice(0, 2).map((c) => c.textContent)));
+    assert.deepEqual(rows, [['half-wave', '12'], ['half-wave', '24'], ['bridge', '12'], ['bridge', '24']]);
+    assert.equal(await page.textContent('#design-results .shared'),
+                 'All designs: ШЛ, I0 = 1\u00a0A, ripple 5\u00a0%, 50\u00a0Hz, diode drop 0.7\u00a0V, 1.4\u00a0T, mains ±10\u00a0%.');
+    // Each column's label and unit under its figures' heading, the ratings before the working.
     const columns = await page.$$eval('#design-results thead', ([head]) => {
       const [groups, labels] = head.rows;
-      const under = [...groups.cells].slice(1).flatMap((cell) => Array(cell.colSpan).fill(cell.textContent));
-      return [...labels.cells].slice(1).map((cell, i) => [under[i], cell.textContent]);
+      const under = [...groups.cells].flatMap((cell) => Array(cell.colSpan).fill(cell.textContent));
+      return [...labels.cells].map((cell, i) => [under[i], cell.textContent]).slice(2);
     });
     const grouped = {};
-    for (const [heading, label] of columns) (grouped[heading] ??= []).push(baseLabel(label));
-    assert.deepEqual(grouped, figureHeadings);
+    for (const [heading, label] of columns) (grouped[heading] ??= []).push(label);
+    assert.deepEqual(grouped, sweepColumns);
+    // The cells are bare numbers.
+    const cells = await page.$$eval('#design-results table.sweep tbody td', (tds) => tds.map((td) => td.textContent));
+    assert.ok(cells.every((cell) => /^-?[0-9.]+(e[+-]?[0-9]+)?$/.test(cell)), cells.join(' '));
     const svg = await shownSvg(page);
     assert.equal(svg, nativeFiles(sweep, '--plot', 'p.svg')['p.svg'].toString('utf8'));
     assert.equal(svg.match(/<path /g).length, 4);
@@ -182,9 +216,71 @@ describe('the design view', () => {
     await page.click('#design-files button[data-file="spice"]');
     const links = await page.$$eval('#netlist-files a', (as) => as.map((a) => a.textContent));
     const expected = nativeFiles(sweep, '--spice', 'rectifier.cir');
-    assert.deepEqual(links, Object.keys(expected));
+    assert.deepEqual(links, Object.keys(expected).map((name) => name.replace('rectifier', 'rectifier-half-wave-bridge-SHL-12-24V-1A-5pct')));
     const [file] = await Promise.all([page.waitForEvent('download'), page.click('#netlist-files a >> nth=2')]);
     assert.equal(fs.readFileSync(await file.path(), 'latin1'), expected['rectifier-3.cir'].toString('latin1'));
+    await close();
+  });
+
+  test('a sweep of the four circuits fills every column; a sweep of 20 voltages has one varying column and a fixed first', async () => {
+    const { page, close } = await openDesign();
+    await enter(page, { ...bridge, circuit: 'half-wave,centre-tap,bridge,doubler', load: '' });
+    await page.waitForFunction(() => document.querySelector('#design-results h2')?.textContent === '4 designs');
+    const cells = await page.$$eval('#design-results table.sweep tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+    assert.equal(cells.length, 4);
+    for (const row of cells) assert.ok(row.slice(1).every((cell) => /^[0-9.]+$/.test(cell)), row.join(' | '));
+    assert.match(await page.textContent('#design-results .table-frame + p.hint'), /each half of its winding.*each of its 2 capacitors/);
+
+    await enter(page, { ...bridge, voltage: '5:100:5', load: '' });
+    await page.waitForFunction(() => document.querySelector('#design-results h2')?.textContent === '20 designs');
+    const head = await page.$$eval('#design-results table.sweep thead tr:last-child th', (ths) => ths.map((th) => th.textContent));
+    assert.equal(head[0], 'rectified voltage U0, V');
+    assert.ok(!head.includes('circuit') && !head.some((cell) => cell.startsWith('core')), head.join(' | '));
+    // The frame scrolls sideways, the voltages staying in view.
+    const placed = await page.$eval('#design-results .table-frame', (frame) => {
+      const first = () => frame.querySelector('tbody th').getBoundingClientRect().left;
+      const before = first();
+      frame.scrollLeft = frame.scrollWidth;
+      return { before, after: first(), fits: frame.scrollWidth <= frame.clientWidth };
+    });
+    assert.ok(placed.fits || Math.abs(placed.after - placed.before) < 1, JSON.stringify(placed));
+    await close();
+  });
+
+  test('the address holds the inputs: a reload or a shared link restores every field', async () => {
+    const { page, close } = await openDesign();
+    const fields = { circuit: 'half-wave,doubler', voltage: '9,15', current: '0.5', core: 'PL', ripple: '2', load: '0,0.1',
+                     frequency: '60', 'diode-drop': '1', 'flux-density': '1.2', 'mains-tolerance': '15', digits: '6' };
+    await enter(page, fields);
+    await page.waitForFunction(() => document.querySelector('#design-results h2')?.textContent === '4 designs');
+    const link = page.url();
+    const other = await page.context().newPage();
+    await other.goto(link);
+    await other.waitForSelector('#design-results table.sweep');
+    const restored = await other.evaluate(() => Object.fromEntries([...document.querySelectorAll('#design-fields .field')].map((row) => {
+      const boxes = [...row.querySelectorAll('input[type="checkbox"]')];
+      const input = row.querySelector('input');
+      return [input.name, boxes.length > 0 ? boxes.filter((b) => b.checked).map((b) => b.value).join(',') : input.value];
+    })));
+    assert.deepEqual(restored, fields);
+    await other.goto(`${link.replace(/#.*$/, '')}#dialogue`);
+    assert.ok(await other.isVisible('#dialogue-view'));
+    await close();
+  });
+
+  test('on a phone: a jump to the results, and a plot at full width whose text is at least 9 px', async () => {
+    const { page, close } = await openDesign({ width: 360, height: 740 });
+    assert.ok(await page.isVisible('a.jump'));
+    const sizes = await page.$eval('.plot img', async (image) => {
+      await image.decode();
+      const svg = decodeURIComponent(image.src.slice(image.src.indexOf(',') + 1));
+      const fonts = [...svg.matchAll(/font-size="([0-9.]+)"/g)].map(([, size]) => Number(size));
+      const frame = image.closest('#design-results').getBoundingClientRect().width;
+      return { smallest: Math.min(...fonts) * image.getBoundingClientRect().width / image.naturalWidth,
+               width: image.getBoundingClientRect().width, frame };
+    });
+    assert.ok(sizes.smallest >= 9, JSON.stringify(sizes));
+    assert.ok(sizes.width >= sizes.frame - 2, JSON.stringify(sizes));
     await close();
   });
 
@@ -215,34 +311,39 @@ describe('the design view', () => {
     await close();
   });
 
-  test('shows each refused value at its field with the command line\'s message and computes nothing', async () => {
+  test('says each refused value at its field in plain words; the last results stay, marked out of date', async () => {
     const { page, errors, close } = await openDesign();
+    await enter(page, bridge);
+    await page.waitForSelector('#design-results h2');
     const cases = [
-      { ripple: '0.5' },
-      { current: '1.5%' },
-      { load: '0.05' },
-      { core: 'XX' },
-      { frequency: '-50' },
-      { voltage: '0', circuit: '7' },
+      [{ ripple: '0.5' }, { ripple: 'At least 1 %' }],
+      [{ current: '1.5%' }, { current: 'Enter a number, for example 1' }],
+      [{ load: '0.05' }, { load: '0 or from 0.1 to 1.5 A (0.1 to 1.5 times I0 = 1)' }],
+      [{ frequency: '-50' }, { frequency: 'From 1 to 1000000 Hz' }],
+      [{ voltage: '0', ripple: '' }, { voltage: 'Greater than 0 V', ripple: 'Enter a value, for example 5' }],
+      [{ voltage: '1:2' }, { voltage: 'A range is from:to:step, for example 5:30:5' }],
+      [{ circuit: '' }, { circuit: 'Choose at least one' }],
     ];
-    for (const change of cases) {
+    for (const [change, said] of cases) {
       const fields = { ...bridge, ...change };
       await enter(page, fields);
       await page.waitForSelector('#design-note:not([hidden])');
-      for (const name of Object.keys(change)) {
-        const alone = runNative({ ...bridge, [name]: change[name] });
-        assert.equal(alone.status, 2);
-        const message = await page.textContent(`#field-${name}-message`);
-        assert.equal(`rectifier: ${message}\n`, alone.errors, name);
-        assert.equal(await page.getAttribute(`#field-${name}`, 'aria-invalid'), 'true');
+      for (const [name, words] of Object.entries(said)) {
+        assert.equal(await page.textContent(`#field-${name}-message`), words, name);
+        assert.equal(await page.getAttribute(`#field-${name}`, 'aria-invalid'), 'true', name);
       }
-      assert.equal(await page.$$eval('#design-results > *', (parts) => parts.length), 0, JSON.stringify(change));
+      assert.match(await page.textContent('#design-note'), /^Out of date\. The results are for the last accepted inputs\. Refused: /);
+      assert.ok(await page.$eval('#design-results', (results) => results.classList.contains('stale') && results.querySelector('h2') !== null));
+      // The note stands above the results, in the window.
+      const note = await page.$eval('#design-note', (n) => n.getBoundingClientRect().bottom);
+      assert.ok(note < 800, `the note ends at ${note} px`);
       const thrown = await page.evaluate((f) => { try { window.rectifierDesign(f); return null; } catch (e) { return e.message; } }, fields);
       assert.equal(`${thrown}\n`, runNative(fields).errors);
     }
     await enter(page, bridge);
-    await page.waitForSelector('#design-results h2');
+    await page.waitForFunction(() => !document.querySelector('#design-results').classList.contains('stale'));
     assert.equal(await page.getAttribute('#field-ripple', 'aria-invalid'), 'false');
+    assert.ok(await page.isHidden('#design-note'));
     assert.deepEqual(errors, []);
     await close();
   });
@@ -272,7 +373,7 @@ describe('the design view', () => {
     const note = await page.waitForSelector('#design-note:not([hidden])');
     assert.match(await note.textContent(), /ask for 1000 designs .* up to 200 designs/);
     await enter(page, { ...bridge, voltage: '1:200:1', load: '' });
-    await page.waitForFunction(() => document.querySelector('#design-results caption')?.textContent === '200 designs');
+    await page.waitForFunction(() => document.querySelector('#design-results h2')?.textContent === '200 designs');
     // Pasted ranges of a million values: counted from their text, declined at once.
     for (const huge of [{ voltage: '1:1000000:1' }, { voltage: '1:999999:1,x' }, { load: '0.1:1.5:0.000001' },
                         { ripple: '1:100000000000000000:1', frequency: '1:1000000:1' }]) {
@@ -300,7 +401,7 @@ describe('the design view', () => {
     // Nor the check's, which its example in the help names.
     pageOwn.push('winding-voltage');
     const options = [...new Set([...help.matchAll(/--([a-z][a-z-]*)/g)].map(([, name]) => name))];
-    const fields = await page.$$eval('#design-fields input', (inputs) => inputs.map((input) => input.name));
+    const fields = await fieldNames(page);
     assert.deepEqual(fields.sort(), options.filter((name) => !pageOwn.includes(name)).sort());
     await close();
   });
@@ -308,8 +409,8 @@ describe('the design view', () => {
   test('is used from the keyboard: labels, tab order, Enter computes', async () => {
     const { page, close } = await openDesign();
     const labels = await page.$$eval('#design-fields input', (inputs) => inputs.map((input) => input.labels[0]?.textContent));
-    assert.ok(labels.every((label) => label && /^[A-Za-z0-9 ,%]+$/.test(label)), labels.join(' | '));
-    await page.focus('#field-circuit');
+    assert.ok(labels.every((label) => label && /^[A-Za-zШЛОП0-9 ,%-]+$/.test(label)), labels.join(' | '));
+    await page.focus('#field-circuit-half-wave');
     const order = [];
     for (let i = 0; i < labels.length; ++i) {
       order.push(await page.evaluate(() => document.activeElement.name));

@@ -47,6 +47,13 @@ describe('on any screen', () => {
       await page.waitForSelector('#design-results table');
       assert.equal(await overflow(page), 0);
       await page.screenshot({ path: path.join(screenshots, `design-${name}.png`), fullPage: true });
+      await page.goto(`${shared.server.url}?circuit=half-wave,centre-tap,bridge,doubler&load=`);
+      await page.waitForSelector('#design-results table.sweep');
+      assert.equal(await overflow(page), 0);
+      await page.screenshot({ path: path.join(screenshots, `design-sweep-${name}.png`), fullPage: true });
+      await page.fill('#field-ripple', '0.5');
+      await page.waitForSelector('#design-results.stale');
+      await page.screenshot({ path: path.join(screenshots, `design-refused-${name}.png`) });
       await page.close();
 
       const screen = await openPage(shared.browser, shared.server.url, undefined, size);
