@@ -55,7 +55,7 @@ int runCommand(const std::vector<std::string>& arguments, ByteOutput& output, st
         }
         const auto writer =
             engine::makeDesignWriter(sweep.format, output, sweep.simulate, sweep.digits, encoder, sweep.refine,
-                                     sweep.parts.has_value());
+                                     sweep.parts.has_value(), sweep.csvUnits);
         return engine::writeDesigns(sweep, *writer, output, errors, files, interruptions);
     } catch (const engine::RequestError& error) {
         errors << "rectifier: " << engine::printableText(error.what());

@@ -47,17 +47,23 @@ void appendValue(std::string& row, const FieldValue& value, bool& first) {
 
 class CsvWriter final : public DesignWriter {
 public:
-    CsvWriter(ByteOutput& output, bool simulated, bool refined)
+    CsvWriter(ByteOutput& output, bool simulated, bool refined, bool units)
         : output_(output), simulated_(simulated), refined_(simulated && refined) {
         std::string header;
-        const char* separator = "";
+        bool first = true;
+        const auto heading = [&](const std::string& key, const std::string& unit) {
+            if (!first) header += ',';
+            first = false;
+            appendField(header, units && !unit.empty() ? key + " [" + unit + "]" : key);
+        };
         for (const Figure& figure : designFigures()) {
-            if (!recordHas(figure, simulated_, refined_)) continue;
-            header.append(separator).append(figure.key);
-            separator = ",";
+            if (recordHas(figure, simulated_, refined_)) heading(std::string(figure.key), figureColumnUnit(figure));
         }
-        for (const LoadFigure& figure : loadFigures()) header.append(",").append(loadKey).append("_").append(figure.key);
-        header.append(",").append(errorKey).append("\r\n");
+        for (const LoadFigure& figure : loadFigures()) {
+            heading(std::string(loadKey) + "_" + std::string(figure.key), std::string(figure.unit));
+        }
+        heading(std::string(errorKey), "");
+        header.append("\r\n");
         output_.write(header);
     }
 
@@ -144,8 +150,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated, bool refined) {
-    return std::make_unique<CsvWriter>(output, simulated, refined);
+std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated, bool refined, bool units) {
+    return std::make_unique<CsvWriter>(output, simulated, refined, units);
 }
 
 std::unique_ptr<DesignWriter> makePartsCsvWriter(ByteOutput& output) { return std::make_unique<PartsCsvWriter>(output); }

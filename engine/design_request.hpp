@@ -54,6 +54,7 @@ struct RequestInput {
     bool simulate = false;  // --simulate: each design run in ngspice
     bool refine = false;    // --refine: the winding and capacitance the simulation asks for
     bool parts = false;     // --parts: the parts list of each design
+    bool csvUnits = false;  // --csv-units: each CSV heading with its unit
     GivenValues capacitorSeries{};       // --capacitor-series: one of E3, E6, E12; none given: E6
     GivenValues ambient{};               // --ambient: one temperature, °C; none given: 40
     bool secondaryFuse = false;          // --secondary-fuse: a fuse in the secondary too
@@ -101,6 +102,7 @@ struct DesignRequest {
     int jobs = 0;    // simulations run at once, each in a process of its own; 0: one per processor
     std::string plotFile;   // empty: no picture
     PlotAxis plotAxis = PlotAxis::Absolute;
+    bool csvUnits = false;  // each CSV heading with its unit, "winding_voltage [V]"
     double plotWidth = 760;  // pixels: no option sets it; the page's phone view asks for a narrower picture
     std::string spiceFile;  // empty: no netlists
     bool simulate = false;

@@ -27,7 +27,9 @@ public:
 // `simulated`: each design's simulated figures are written too (--simulate), and
 // with `refined` the refined design's (--refine).
 std::unique_ptr<DesignWriter> makeJsonWriter(ByteOutput& output, bool simulated = false, bool refined = false);
-std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated = false, bool refined = false);
+// With `units`, each heading has its column's unit after its key: "winding_voltage [V]".
+std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated = false, bool refined = false,
+                                            bool units = false);
 // The parts lists of the designs as CSV: a row a part (--parts -o csv).
 std::unique_ptr<DesignWriter> makePartsCsvWriter(ByteOutput& output);
 // Text for people, its figures rounded to `digits` significant digits, each block
@@ -41,9 +43,10 @@ std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated,
 std::unique_ptr<DesignWriter> makeGroupedJsonWriter(ByteOutput& output, int digits);
 
 // The writer of `format`; `digits` is for text only (JSON and CSV keep every digit);
-// `parts`: CSV is the parts lists (text and JSON show them with each design).
+// `parts`: CSV is the parts lists (text and JSON show them with each design);
+// `csvUnits`: CSV's headings carry their units.
 std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated,
                                                int digits, TextEncoder encoder, bool refined = false,
-                                               bool parts = false);
+                                               bool parts = false, bool csvUnits = false);
 
 }  // namespace rectifier::engine

@@ -11,7 +11,7 @@ constexpr std::uint8_t notPython = CommandLine | Page;
 constexpr std::uint8_t notPage = CommandLine | Python;
 constexpr std::uint8_t bench = everyFace | PythonBench;
 
-const std::array<RequestOption, 42> options = {{
+const std::array<RequestOption, 43> options = {{
     {.name = "circuit", .shortName = "c", .valueName = "LIST",
      .description = "circuit: half-wave, centre-tap, bridge, doubler, dual (the ± supply), or the menu codes 1 to 4", .faces = everyFace,
      .field = &RequestInput::circuits},
@@ -88,6 +88,10 @@ const std::array<RequestOption, 42> options = {{
      .field = &RequestInput::minimumInputs},
     {.name = "format", .shortName = "o", .valueName = "FORMAT", .description = "output: text, csv or json (default text)",
      .field = &RequestInput::format},
+    {.name = "csv-units",
+     .description = "with -o csv: each column's heading with its unit after its key, as winding_voltage [V] "
+                    "(without it the headings are the keys alone, as scripts read them)",
+     .field = &RequestInput::csvUnits},
     {.name = "digits", .valueName = "N",
      .description = "significant digits of the text's figures, 1 to 9 (default 4; csv and json keep every digit)",
      .faces = notPython, .field = &RequestInput::digits},

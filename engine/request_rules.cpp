@@ -598,6 +598,7 @@ DesignRequest readDesignRequest(const RequestInput& options) {
     }
     // The trough at low mains takes the capacitor at the low end of the same tolerance.
     sweep.capacitorTolerances = {static_cast<Single>(sweep.bench.capacitorTolerance * 100)};
+    sweep.csvUnits = options.csvUnits;
     return sweep;
 }
 

@@ -74,7 +74,8 @@ void setOutputs(engine::DesignRequest& request, DesignViewOutput output, double 
 std::unique_ptr<engine::DesignWriter> writerOf(const engine::DesignRequest& request, DesignViewOutput output,
                                                ByteOutput& bytes) {
     if (output == DesignViewOutput::Records) return engine::makeGroupedJsonWriter(bytes, request.digits);
-    return engine::makeDesignWriter(request.format, bytes, false, request.digits, {});
+    // The page's CSV is read by people in a spreadsheet: its headings say their units.
+    return engine::makeDesignWriter(request.format, bytes, false, request.digits, {}, false, false, true);
 }
 
 std::size_t saturatingProduct(std::uint64_t a, std::uint64_t b) {

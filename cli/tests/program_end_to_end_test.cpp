@@ -128,6 +128,24 @@ TEST(ProgramSweep, CsvIsReadByPythonAndHoldsTheJsonValues) {
     }
 }
 
+// --csv-units names each column's unit after its key; the rows are the same, and
+// without it the headings are the keys alone, as scripts read them.
+TEST(ProgramSweep, CsvUnitsAreInTheHeadingsOnlyWhenAsked) {
+    const Arguments design = {"design", "-c", "bridge", "-k", "SHL", "-U", "12", "-I", "1", "-p", "5", "-l", "0.5", "-o", "csv"};
+    Arguments withUnits = design;
+    withUnits.push_back("--csv-units");
+    const std::string plain = runCommand(design).output;
+    const std::string units = runCommand(withUnits).output;
+    const std::string plainHeader = plain.substr(0, plain.find("\r\n"));
+    const std::string unitsHeader = units.substr(0, units.find("\r\n"));
+    EXPECT_EQ(plain.substr(plainHeader.size()), units.substr(unitsHeader.size()));
+    EXPECT_EQ(plainHeader.find('['), std::string::npos);
+    for (const char* heading : {"circuit,core,voltage [V],current [A],ripple [%],", ",winding_voltage [V],",
+                                ",filter_capacitance [F],", ",load_current [A],", ",error"}) {
+        EXPECT_NE(unitsHeader.find(heading), std::string::npos) << heading << " in " << unitsHeader;
+    }
+}
+
 TEST(ProgramSweep, TextHasABlockPerDesignInTheSweepsOrder) {
     const LocaleSetting utf8("C.UTF-8");
     const BatchRun run = runSweep("text");

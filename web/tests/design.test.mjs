@@ -168,13 +168,13 @@ describe('the design view', () => {
     await close();
   });
 
-  test('downloads the bytes of -o json, -o csv, --plot and --spice', async () => {
+  test('downloads the bytes of -o json, -o csv --csv-units, --plot and --spice, named after the design', async () => {
     const { page, close } = await openDesign();
     await enter(page, bridge);
     await page.waitForFunction(() => document.querySelector('#design-results h2'));
     const files = {
       json: runNative(bridge, '-o', 'json').output,
-      csv: runNative(bridge, '-o', 'csv').output,
+      csv: runNative(bridge, '-o', 'csv', '--csv-units').output,  // its headings with their units
       svg: nativeFiles(bridge, '--plot', 'rectifier.svg')['rectifier.svg'],
       spice: nativeFiles(bridge, '--spice', 'rectifier.cir')['rectifier.cir'],
     };
@@ -392,7 +392,7 @@ describe('the design view', () => {
     const { page, close } = await openDesign();
     // The design command's own help: the other commands' options are not the form's.
     const help = spawnSync(native, ['design', '--help'], { encoding: 'utf8' }).stdout;
-    const pageOwn = ['help', 'version', 'format', 'plot', 'plot-axis', 'spice', 'simulate', 'refine', 'jobs'];
+    const pageOwn = ['help', 'version', 'format', 'csv-units', 'plot', 'plot-axis', 'spice', 'simulate', 'refine', 'jobs'];
     // The parts list is not shown in the page yet.
     pageOwn.push('parts', 'capacitor-series', 'ambient', 'secondary-fuse', 'catalogue');
     // Nor the tolerance study's own options.
