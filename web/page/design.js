@@ -1,23 +1,12 @@
 // The design view: a form of the design's options, and on every valid change the
 // figures, the load table and the plot, computed by the engine that the command line
-// runs (rectifier-design.js, compiled to WebAssembly).
-//
-// What this script takes from the engine (runDesign below; every call is synchronous):
-//   runDesign(fields, output) -> { status, designs, loadPoints, output, errors, files }
-//     fields: { optionName: text } of the form's own options (the `designOptions`
-//       names: the command line's long names); an empty text leaves the option out;
-//       any other name, a NUL or a lone surrogate is refused as a value is.
-//     output: 'records' (the view's JSON records, with the picture as
-//       files.get('rectifier.svg')), 'json' or 'csv' (the bytes of -o json / -o csv),
-//       or 'netlists' (files.get('rectifier.cir'), or 'rectifier-1.cir', ... for
-//       several designs).
-//     It throws an Error with the refusal's line ("rectifier: --ripple 0.5: must be at
-//     least 1 %"), or one with `tooLarge` set for a sweep beyond the page's limits.
-//   A record is one design: { heading, groups: [{ heading, figures: [{ key, label,
-//     text }] }], load: { columns: [heading], rows: [[cell]] } }, the figures as the
-//     text format words and rounds them, grouped and labelled by the engine's table of
-//     figures (Design, Working, Ratings).
-// Scripts get the JSON of -o json through window.rectifierDesign(fields).
+// runs (design_engine.js says what a call of it takes and gives).
+//   A record is one design: { heading, inputs: [{ key, label, unit, text }],
+//     groups: [{ heading, figures: [{ key, label, text, column, columnUnit, number,
+//     unit, part }] }], load: { columns: [heading], rows: [[cell]] } }, the figures as
+//     the text format words and rounds them, grouped and labelled by the engine's table
+//     of figures (Design, Working, Ratings); design_tables.js lays them out.
+// Scripts get the JSON of -o json through window.rectifierDesign(fields), a promise.
 (() => {
 'use strict';
 
@@ -73,92 +62,57 @@ const designOptions = [
   { name: 'digits', label: 'Digits shown', value: '4', hint: '1 to 9 significant digits; the files keep every digit' },
 ];
 
-// How much one computation may ask for before the page declines it.
-const designLimit = 200;
-const loadPointLimit = 20000;
-const tooLarge = -1;  // the status of a run that was declined
-const outputs = { records: 0, json: 1, csv: 2, netlists: 3 };  // as the engine's bridge numbers them
 const plotFile = 'rectifier.svg';
-
-let program = null;  // the WebAssembly module, once it has loaded
 
 // The picture's width in pixels: the command line's, or on a phone the narrowest the
 // engine draws, so that its text stays legible at the window's width.
 const pictureWidth = () => (matchMedia('(max-width: 44rem)').matches ? 400 : 760);
 
-// A text with a UTF-16 surrogate that has no partner: it stands for no character, and
-// the engine's UTF-8 could not hold it.
-const loneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
-
-// The engine's run of the form's `fields` for `output`, its texts and files taken.
-function runEngine(fields, output) {
-  const allocated = [];
-  const allocate = (size) => {
-    const at = program._malloc(Math.max(size, 1));
-    allocated.push(at);
-    return at;
-  };
-  // Each text as UTF-8 with its length in bytes, so that a NUL in it reaches the rules.
-  const texts = (values) => {
-    const pointers = allocate(4 * values.length);
-    const lengths = allocate(4 * values.length);
-    values.forEach((value, i) => {
-      const size = program.lengthBytesUTF8(value);
-      const at = allocate(size + 1);
-      program.stringToUTF8(value, at, size + 1);
-      program.setValue(pointers + 4 * i, at, 'i32');
-      program.setValue(lengths + 4 * i, size, 'i32');
-    });
-    return [pointers, lengths];
-  };
-  const given = Object.entries(fields).filter(([, value]) => value !== '' && value !== undefined && value !== null)
-    .map(([name, value]) => [name, String(value)]);
-  const [names, nameLengths] = texts(given.map(([name]) => name));
-  const [values, valueLengths] = texts(given.map(([, value]) => value));
-  const run = program._rectifierDesignView(names, nameLengths, values, valueLengths, given.length, outputs[output],
-                                           designLimit, loadPointLimit, pictureWidth());
-  allocated.forEach((at) => program._free(at));
-  const result = {
-    status: program._rectifierViewStatus(run),
-    designs: program._rectifierViewDesigns(run),
-    loadPoints: program._rectifierViewLoadPoints(run),
-    output: program.UTF8ToString(program._rectifierViewOutput(run)),
-    errors: program.UTF8ToString(program._rectifierViewErrors(run)),
-    files: new Map(),
-  };
-  for (let i = 0; i < program._rectifierViewFileCount(run); ++i) {
-    result.files.set(program.UTF8ToString(program._rectifierViewFileName(run, i)),
-                     program.UTF8ToString(program._rectifierViewFileText(run, i)));
-  }
-  program._rectifierViewFree(run);
-  return result;
-}
-
-// The engine's run for `fields`; throws the refusal line of a refused value or field,
-// or the page's note for a computation too large for it.
-function runDesign(fields, output) {
-  for (const [name, value] of Object.entries(fields)) {
-    if (typeof value === 'string' && loneSurrogate.test(value)) {
-      const shown = value.replace(/[\uD800-\uDFFF]/g, (c) => `\\u${c.charCodeAt(0).toString(16).toUpperCase()}`);
-      throw new Error(`rectifier: --${name} ${shown}: holds a lone surrogate, which is no character`);
+// The engine, in a thread of its own (design_worker.js) so that a long sweep never
+// holds the page; where the page may start none (opened from the disk), in the page's
+// own thread. call(fields, output) resolves with the run or rejects with the refusal.
+const engine = {
+  call: null,
+  async start() {
+    try {
+      this.call = await workerCalls();
+    } catch {
+      await window.rectifierPage.loadScript('design_engine.js');
+      await window.rectifierPage.loadScript('rectifier-design.js');
+      const program = await window.createRectifierDesign();
+      this.call = async (fields, output) => window.rectifierEngine.runDesign(program, fields, output, pictureWidth());
     }
-  }
-  const run = runEngine(fields, output);
-  if (run.status === tooLarge) {
-    const error = new Error(`these inputs ask for ${run.designs} designs and ${run.loadPoints} load points; ` +
-                            `the page computes up to ${designLimit} designs and ${loadPointLimit} load points ` +
-                            'at a time (the command line has no such limit)');
-    error.tooLarge = true;
-    throw error;
-  }
-  if (run.status === 2) throw new Error(run.errors.trimEnd());
-  return run;
+  },
+};
+
+// The calls through the worker, once its module is ready; rejects where no worker
+// starts.
+function workerCalls() {
+  return new Promise((resolve, reject) => {
+    const worker = new Worker('design_worker.js');
+    const waiting = new Map();
+    let next = 0;
+    worker.addEventListener('error', reject, { once: true });
+    worker.addEventListener('message', ({ data }) => {
+      if (data.ready) {
+        resolve((fields, output) => new Promise((done, fail) => {
+          waiting.set(++next, { done, fail });
+          worker.postMessage({ id: next, fields, output, width: pictureWidth() });
+        }));
+        return;
+      }
+      const { done, fail } = waiting.get(data.id);
+      waiting.delete(data.id);
+      if (data.run) done({ ...data.run, files: new Map(data.run.files) });
+      else fail(Object.assign(new Error(data.error.message), { tooLarge: data.error.tooLarge }));
+    });
+  });
 }
 
 // What `rectifier design ... -o json` writes for `fields` (the form's option names and
-// the strings as typed).
-function rectifierDesign(fields) {
-  return runDesign(fields, 'json').output;
+// the strings as typed), as a promise.
+async function rectifierDesign(fields) {
+  return (await engine.call(fields, 'json')).output;
 }
 
 // --- the form ---------------------------------------------------------------
@@ -260,7 +214,7 @@ function plainWords(line) {
 
 // Each field's refusal: the engine tells the first refused value, so each one it names
 // is set aside (its sample value stands in) and the rest checked again.
-function refusalsOf(given, first) {
+async function refusalsOf(given, first) {
   const refusals = new Map();
   let line = first.message;
   for (let said = plainWords(line); said && fields.has(said.name) && !refusals.has(said.name); said = plainWords(line)) {
@@ -268,7 +222,7 @@ function refusalsOf(given, first) {
     given = { ...given, [said.name]: optionOf(said.name).sample ?? '' };
     for (const later of designOptions) if (later.checkedAfter?.includes(said.name)) given[later.name] = '';
     try {
-      runDesign(given, 'json');
+      await engine.call(given, 'json');
       break;
     } catch (refusal) {
       line = refusal.message;
@@ -307,24 +261,31 @@ function markOutOfDate(text) {
   results.setAttribute('aria-describedby', 'design-note');
 }
 
-function compute() {
+let latest = 0;  // the number of the last computation asked for: only its outcome is shown
+
+async function compute() {
+  const number = ++latest;
   const given = formFields();
-  for (const name of fields.keys()) showMessage(name);
   writeAddress(given);
   let run;
   try {
-    run = runDesign(given, 'records');
+    run = await engine.call(given, 'records');
   } catch (refusal) {
+    if (number !== latest) return;
+    for (const name of fields.keys()) showMessage(name);
     if (refusal.tooLarge) {
       markOutOfDate(refusal.message.replace(/^./, (c) => c.toUpperCase()) + '.');
       return;
     }
-    const { refusals, unplaced } = refusalsOf(given, refusal);
+    const { refusals, unplaced } = await refusalsOf(given, refusal);
+    if (number !== latest) return;
     for (const [name, text] of refusals) showMessage(name, text);
     const named = [...refusals].map(([name, text]) => `${optionOf(name).label}: ${text}`).join('; ');
     markOutOfDate(unplaced ?? `${shown ? 'The results are for the last accepted inputs. ' : ''}Refused: ${named}.`);
     return;
   }
+  if (number !== latest) return;
+  for (const name of fields.keys()) showMessage(name);
   const records = JSON.parse(run.output);
   shown = { fields: given, svg: run.files.get(plotFile), designs: run.designs, stem: fileStem(records) };
   note.hidden = true;
@@ -359,8 +320,8 @@ function download(name, type, text) {
 
 // The netlists of the designs shown: one file, or with several designs one link each,
 // numbered as the command line numbers them (-1.cir, ...).
-function offerNetlists() {
-  const run = runDesign(shown.fields, 'netlists');
+async function offerNetlists() {
+  const run = await engine.call(shown.fields, 'netlists');
   if (shown.designs === 1) {
     if (run.files.has('rectifier.cir')) download(`${shown.stem}.cir`, 'text/plain', run.files.get('rectifier.cir'));
     return;
@@ -376,8 +337,8 @@ function offerNetlists() {
 }
 
 const fileMakers = {
-  json: () => download(`${shown.stem}.json`, 'application/json', rectifierDesign(shown.fields)),
-  csv: () => download(`${shown.stem}.csv`, 'text/csv', runDesign(shown.fields, 'csv').output),
+  json: async () => download(`${shown.stem}.json`, 'application/json', await rectifierDesign(shown.fields)),
+  csv: async () => download(`${shown.stem}.csv`, 'text/csv', (await engine.call(shown.fields, 'csv')).output),
   svg: () => download(`${shown.stem}.svg`, 'image/svg+xml', shown.svg),
   spice: offerNetlists,
 };
@@ -411,12 +372,9 @@ function startForm() {
 // The computation loads when the view is first shown; window.rectifierDesign is
 // there from then on.
 window.rectifierPage.onFirstShow('design', () => {
-  window.rectifierPage.loadScript('rectifier-design.js')
-    .then(() => window.createRectifierDesign())
-    .then((module) => {
-      program = module;
-      window.rectifierDesign = rectifierDesign;
-      startForm();
-    });
+  engine.start().then(() => {
+    window.rectifierDesign = rectifierDesign;
+    startForm();
+  });
 });
 })();

@@ -201,11 +201,19 @@ const loadDetails = (withLoad) => {
   const open = withLoad.reduce((rows, record) => rows + record.load.rows.length, 0) <= openLoadRows;
   return (record, i) => {
     const details = element('details', undefined, { class: 'load' });
-    details.open = open;
     const id = `load-${i + 1}`;
-    details.append(element('summary', record.heading, { id }),
-                   table({ labelledBy: id, head: record.load.columns, body: record.load.rows, rowHeadings: false }),
-                   copyButton('the load table', () => tsv([record.load.columns, ...record.load.rows])));
+    details.appendChild(element('summary', record.heading, { id }));
+    // A closed table is made when it is first opened: a sweep of many stays quick to show.
+    const fill = () => {
+      if (details.childElementCount > 1) return;
+      details.append(table({ labelledBy: id, head: record.load.columns, body: record.load.rows, rowHeadings: false }),
+                     copyButton('the load table', () => tsv([record.load.columns, ...record.load.rows])));
+    };
+    details.addEventListener('toggle', () => { if (details.open) fill(); });
+    if (open) {
+      fill();
+      details.open = true;
+    }
     return details;
   };
 };

@@ -337,7 +337,7 @@ describe('the design view', () => {
       // The note stands above the results, in the window.
       const note = await page.$eval('#design-note', (n) => n.getBoundingClientRect().bottom);
       assert.ok(note < 800, `the note ends at ${note} px`);
-      const thrown = await page.evaluate((f) => { try { window.rectifierDesign(f); return null; } catch (e) { return e.message; } }, fields);
+      const thrown = await page.evaluate(async (f) => { try { await window.rectifierDesign(f); return null; } catch (e) { return e.message; } }, fields);
       assert.equal(`${thrown}\n`, runNative(fields).errors);
     }
     await enter(page, bridge);
@@ -350,8 +350,8 @@ describe('the design view', () => {
 
   test('window.rectifierDesign takes the form\'s own fields alone, and no NUL or lone surrogate', async () => {
     const { page, close } = await openDesign();
-    const thrown = (fields) => page.evaluate((f) => {
-      try { window.rectifierDesign(f); return null; } catch (e) { return e.message; }
+    const thrown = (fields) => page.evaluate(async (f) => {
+      try { await window.rectifierDesign(f); return null; } catch (e) { return e.message; }
     }, fields);
     for (const name of ['plot', 'spice', 'jobs', 'help', 'format', 'simulate', 'Voltage']) {
       assert.equal(await thrown({ ...bridge, [name]: 'x.svg' }), `rectifier: the form has no field '${name}'`, name);
@@ -377,14 +377,29 @@ describe('the design view', () => {
     // Pasted ranges of a million values: counted from their text, declined at once.
     for (const huge of [{ voltage: '1:1000000:1' }, { voltage: '1:999999:1,x' }, { load: '0.1:1.5:0.000001' },
                         { ripple: '1:100000000000000000:1', frequency: '1:1000000:1' }]) {
-      const declined = await page.evaluate((f) => {
+      const declined = await page.evaluate(async (f) => {
         const start = performance.now();
-        try { window.rectifierDesign(f); } catch (e) { return { ms: performance.now() - start, message: e.message }; }
+        try { await window.rectifierDesign(f); } catch (e) { return { ms: performance.now() - start, message: e.message }; }
         return null;
       }, { ...bridge, ...huge });
       assert.ok(declined && /the page computes up to 200 designs/.test(declined.message), JSON.stringify(declined));
       assert.ok(declined.ms < 100, `${JSON.stringify(huge)}: ${declined.ms} ms`);
     }
+    await close();
+  });
+
+  test('computes in a thread of its own: a sweep of 200 designs holds the page for no task of 100 ms', async () => {
+    const { page, close } = await openDesign();
+    await page.evaluate(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) => entry.duration)))
+        .observe({ type: 'longtask' });
+    });
+    await enter(page, { ...bridge, voltage: '1:200:1', load: '0.1:1.5:0.0142' });  // 200 designs, 19,800 load points
+    await page.waitForFunction(() => document.querySelector('#design-results h2')?.textContent === '200 designs', null,
+                               { timeout: 30000 });
+    const tasks = await page.evaluate(() => window.longTasks);
+    assert.ok(tasks.every((ms) => ms < 100), `the page's long tasks: ${tasks.map((ms) => ms.toFixed(0)).join(', ')} ms`);
     await close();
   });
 
