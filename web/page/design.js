@@ -263,8 +263,11 @@ function markOutOfDate(text) {
 
 let latest = 0;  // the number of the last computation asked for: only its outcome is shown
 
+// The output says which computation it shows (data-shown), the form which was asked
+// for last (data-asked): a script, or a test, waits until they are the same.
 async function compute() {
   const number = ++latest;
+  form.dataset.asked = String(number);
   const given = formFields();
   writeAddress(given);
   let run;
@@ -275,6 +278,7 @@ async function compute() {
     for (const name of fields.keys()) showMessage(name);
     if (refusal.tooLarge) {
       markOutOfDate(refusal.message.replace(/^./, (c) => c.toUpperCase()) + '.');
+      results.dataset.shown = String(number);
       return;
     }
     const { refusals, unplaced } = await refusalsOf(given, refusal);
@@ -282,6 +286,7 @@ async function compute() {
     for (const [name, text] of refusals) showMessage(name, text);
     const named = [...refusals].map(([name, text]) => `${optionOf(name).label}: ${text}`).join('; ');
     markOutOfDate(unplaced ?? `${shown ? 'The results are for the last accepted inputs. ' : ''}Refused: ${named}.`);
+    results.dataset.shown = String(number);
     return;
   }
   if (number !== latest) return;
@@ -294,6 +299,7 @@ async function compute() {
   results.replaceChildren(...resultParts(records, shown.svg));
   files.hidden = false;
   netlists.hidden = true;
+  results.dataset.shown = String(number);
 }
 
 // --- the files ------------------------------------------------------------------

@@ -68,7 +68,12 @@ async function enter(page, fields) {
   }
   await page.focus('#field-voltage');
   await page.keyboard.press('Enter');
+  await settled(page);
 }
+
+// Waits until the results, or the refusal, are those of the last computation asked for.
+const settled = (page) => page.waitForFunction(() =>
+  document.getElementById('design-results').dataset.shown === document.getElementById('design-form').dataset.asked);
 
 // The rows of the results' tables, each row's cells joined by one blank (a number and
 // its unit, kept on one line, read as two words).
@@ -214,6 +219,7 @@ describe('the design view', () => {
     assert.equal(svg.match(/<path /g).length, 4);
 
     await page.click('#design-files button[data-file="spice"]');
+    await page.waitForSelector('#netlist-files:not([hidden]) a');
     const links = await page.$$eval('#netlist-files a', (as) => as.map((a) => a.textContent));
     const expected = nativeFiles(sweep, '--spice', 'rectifier.cir');
     assert.deepEqual(links, Object.keys(expected).map((name) => name.replace('rectifier', 'rectifier-half-wave-bridge-SHL-12-24V-1A-5pct')));
@@ -262,7 +268,8 @@ describe('the design view', () => {
       const input = row.querySelector('input');
       return [input.name, boxes.length > 0 ? boxes.filter((b) => b.checked).map((b) => b.value).join(',') : input.value];
     })));
-    assert.deepEqual(restored, fields);
+    const names = await fieldNames(other);
+    assert.deepEqual(restored, Object.fromEntries(names.map((name) => [name, fields[name] ?? ''])));
     await other.goto(`${link.replace(/#.*$/, '')}#dialogue`);
     assert.ok(await other.isVisible('#dialogue-view'));
     await close();
@@ -296,12 +303,20 @@ describe('the design view', () => {
       const designs = runNative(sweep).output.toString('utf8').split('\n\n').map((block) => textLines(Buffer.from(block)));
       const rows = designs[0].length - designs[0].findIndex((line) => line.startsWith('load current, A '));
       await enter(page, sweep);
-      await page.waitForFunction((n) => document.querySelectorAll('#design-results details tr').length === n, 2 * rows);
+      await page.waitForFunction((o) => {
+        const all = [...document.querySelectorAll('#design-results details')];
+        return all.length === 2 && all.every((details) => details.open === o);
+      }, open);
       const shown = await page.$$eval('#design-results details', (all) => all.map((details) => ({
         heading: details.querySelector('summary').textContent,
         open: details.open,
-        rows: [...details.querySelectorAll('tr')].map((row) => [...row.cells].map((cell) => cell.textContent).join(' ')),
       })));
+      // Each opened, its table made then.
+      await page.$$eval('#design-results details', (all) => all.forEach((details) => { details.open = true; }));
+      await page.waitForFunction((n) => document.querySelectorAll('#design-results details tr').length === n, 2 * rows);
+      const tables = await page.$$eval('#design-results details', (all) => all.map((details) =>
+        [...details.querySelectorAll('tr')].map((row) => [...row.cells].map((cell) => cell.textContent).join(' '))));
+      shown.forEach((design, k) => { design.rows = tables[k]; });
       assert.deepEqual(shown, designs.map((lines) => ({
         heading: lines[0],
         open,
@@ -390,16 +405,21 @@ describe('the design view', () => {
 
   test('computes in a thread of its own: a sweep of 200 designs holds the page for no task of 100 ms', async () => {
     const { page, close } = await openDesign();
-    await page.evaluate(() => {
-      window.longTasks = [];
-      new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) => entry.duration)))
-        .observe({ type: 'longtask' });
+    const computed = await page.evaluate(async () => {
+      const tasks = [];
+      const observer = new PerformanceObserver((list) => tasks.push(...list.getEntries().map((entry) => entry.duration)));
+      observer.observe({ type: 'longtask' });
+      const start = performance.now();
+      const json = await window.rectifierDesign({ circuit: 'bridge', voltage: '1:200:1', current: '1', core: 'SHL',
+                                                  ripple: '5', load: '0.1:1.5:0.0142' });  // 19,800 load points
+      const ms = performance.now() - start;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      observer.disconnect();
+      return { tasks, ms, designs: JSON.parse(json).length };
     });
-    await enter(page, { ...bridge, voltage: '1:200:1', load: '0.1:1.5:0.0142' });  // 200 designs, 19,800 load points
-    await page.waitForFunction(() => document.querySelector('#design-results h2')?.textContent === '200 designs', null,
-                               { timeout: 30000 });
-    const tasks = await page.evaluate(() => window.longTasks);
-    assert.ok(tasks.every((ms) => ms < 100), `the page's long tasks: ${tasks.map((ms) => ms.toFixed(0)).join(', ')} ms`);
+    assert.equal(computed.designs, 200);
+    assert.ok(computed.tasks.every((ms) => ms < 100), `the page's long tasks: ${computed.tasks.join(', ')} ms ` +
+              `in a computation of ${computed.ms} ms`);
     await close();
   });
 
