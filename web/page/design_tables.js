@@ -150,7 +150,7 @@ function cellOf(record, key) {
 // the figures, the ratings before the working.
 function sweepParts(records) {
   const varying = varyingInputs(records);
-  const sharedInputs = records[0].inputs.filter((input) => !varying.includes(input));
+  const sharedInputs = records[0].inputs.filter((input) => !varying.includes(input) && input.text !== '');
   const columns = figureColumns(records);
   const head = [...(varying.length > 0 ? varying.map(inputHeading) : ['design']), ...columns.map(columnHeading)];
   const rows = records.map((record, n) => [

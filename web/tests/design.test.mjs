@@ -95,8 +95,10 @@ const figureHeadings = {
 
 // The columns of a sweep of these circuits, their units in the headings.
 const sweepColumns = {
-  Design: ['winding voltage, V', 'winding current, A', 'filter capacitance, µF', 'permitted ripple, V peak to peak (5 %)',
-           'no-load voltage, V', 'no-load voltage, +10 % mains, V', 'voltage at 1 A, -10 % mains, V', 'secondary power, VA'],
+  Design: ['winding voltage (open circuit), V', 'winding voltage at rated load, V', 'regulation, % of the rated-load voltage',
+           'winding current, A', 'filter capacitance, µF', 'permitted ripple, V peak to peak (5 %)', 'no-load voltage, V',
+           'no-load voltage, +10 % mains, V', 'voltage at 1 A, -10 % mains, V', "ripple's trough at 1 A, V",
+           'low-line trough, -10 % mains, C -20 %, V', 'secondary power, VA'],
   Ratings: ['diode peak current, A', 'diode RMS current, A', 'diode average current, A', 'diode reverse voltage, V',
             'diode reverse voltage, +10 % mains, V', 'switch-on surge, +10 % mains, A', 'capacitor voltage, V',
             'capacitor ripple current, A RMS'],
@@ -436,6 +438,8 @@ describe('the design view', () => {
     // Nor the check's, which its example in the help names.
     pageOwn.push('winding-voltage');
     const options = [...new Set([...help.matchAll(/--([a-z][a-z-]*)/g)].map(([, name]) => name))];
+    // The check's own value, of a winding already built.
+    pageOwn.push('winding-voltage');
     const fields = await fieldNames(page);
     assert.deepEqual(fields.sort(), options.filter((name) => !pageOwn.includes(name)).sort());
     await close();
@@ -444,7 +448,7 @@ describe('the design view', () => {
   test('is used from the keyboard: labels, tab order, Enter computes', async () => {
     const { page, close } = await openDesign();
     const labels = await page.$$eval('#design-fields input', (inputs) => inputs.map((input) => input.labels[0]?.textContent));
-    assert.ok(labels.every((label) => label && /^[A-Za-zШЛОП0-9 ,%-]+$/.test(label)), labels.join(' | '));
+    assert.ok(labels.every((label) => label && /^[A-Za-zШЛОП0-9 ,%±-]+$/.test(label)), labels.join(' | '));
     await page.focus('#field-circuit-half-wave');
     const order = [];
     for (let i = 0; i < labels.length; ++i) {
