@@ -438,8 +438,6 @@ describe('the design view', () => {
     // Nor the check's, which its example in the help names.
     pageOwn.push('winding-voltage');
     const options = [...new Set([...help.matchAll(/--([a-z][a-z-]*)/g)].map(([, name]) => name))];
-    // The check's own value, of a winding already built.
-    pageOwn.push('winding-voltage');
     const fields = await fieldNames(page);
     assert.deepEqual(fields.sort(), options.filter((name) => !pageOwn.includes(name)).sort());
     await close();
