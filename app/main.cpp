@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/run_command_on_standard_streams.hpp"
 #include "app/entry.hpp"
+#include "app/run_command_on_standard_streams.hpp"
 #include "platform/signals.hpp"
 #include "platform/standard_streams.hpp"
 #include "platform/terminal_choice.hpp"

@@ -9,8 +9,8 @@
 
 #include "arith/numeric.hpp"
 #include "cli/run_command.hpp"
-#include "engine/design_pipeline.hpp"
 #include "console/program_end.hpp"
+#include "engine/design_pipeline.hpp"
 #include "platform/output.hpp"
 #include "platform/signals.hpp"
 #include "platform/text_in_character_set.hpp"

@@ -113,7 +113,8 @@ std::to_chars_result shortestChars(char* first, char* last, Number value, std::c
     const std::string scientific = scientificText(decimal);
     if (format == std::chars_format::scientific) return written(first, last, sign + scientific);
     const std::string fixed = fixedText(decimal, std::fabs(static_cast<double>(value)));
-    if (format == std::chars_format::fixed || fixed.size() <= scientific.size()) return written(first, last, sign + fixed);
+    if (format == std::chars_format::fixed || fixed.size() <= scientific.size())
+        return written(first, last, sign + fixed);
     return written(first, last, sign + scientific);
 }
 
@@ -127,7 +128,8 @@ std::size_t decimalLength(const char* text, const char* end, bool& nonzero) {
         const std::size_t n = std::strlen(w);
         return static_cast<std::size_t>(end - at) >= n && strncasecmp(at, w, n) == 0 ? n : 0;
     };
-    if (const std::size_t n = word("infinity") ? word("infinity") : word("inf")) return static_cast<std::size_t>(at + n - text);
+    if (const std::size_t n = word("infinity") ? word("infinity") : word("inf"))
+        return static_cast<std::size_t>(at + n - text);
     if (word("nan")) {
         at += 3;
         const char* close = at;
@@ -189,7 +191,9 @@ std::to_chars_result toChars(char* first, char* last, double value, std::chars_f
 
 std::to_chars_result toChars(char* first, char* last, double value, std::chars_format format, int precision) {
     if (!std::isfinite(value)) return written(first, last, nonFiniteText(value));
-    const char* conversion = format == std::chars_format::fixed ? "%.*f" : format == std::chars_format::scientific ? "%.*e" : "%.*g";
+    const char* conversion = format == std::chars_format::fixed        ? "%.*f"
+                             : format == std::chars_format::scientific ? "%.*e"
+                                                                       : "%.*g";
     const int size = std::snprintf(nullptr, 0, conversion, precision, value);
     std::string text(static_cast<std::size_t>(size) + 1, '\0');
     std::snprintf(text.data(), text.size(), conversion, precision, value);

@@ -27,8 +27,8 @@ struct ExtendedFormat<SoftExtended> {
 
     // ± significand × 2^exponent, a normal number: the significand's leading bit set.
     static constexpr Number fromParts(bool negative, std::uint64_t significand, int exponent) {
-        return Number::fromFields(
-            negative, static_cast<std::uint16_t>(exponent + 63 + Number::exponentBias), significand);
+        return Number::fromFields(negative, static_cast<std::uint16_t>(exponent + 63 + Number::exponentBias),
+                                  significand);
     }
     static Number floor(Number x) { return floorOf(x); }
     static Number nearestInteger(Number x) { return nearestIntegerOf(x); }

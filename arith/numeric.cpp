@@ -35,8 +35,7 @@ void raisePendingFault(Extended value, const SourceLocation& where) {
     if (raised == 0 && Format::isFinite(value)) {
         return;
     }
-    raiseFault((raised & Format::divisionByZeroFlag) != 0 ? ErrorNumber::DivisionByZero : ErrorNumber::Overflow,
-               where);
+    raiseFault((raised & Format::divisionByZeroFlag) != 0 ? ErrorNumber::DivisionByZero : ErrorNumber::Overflow, where);
 }
 
 bool isInteger(Extended x) { return Format::floor(x) == x; }

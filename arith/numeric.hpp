@@ -123,7 +123,6 @@ Extended tangent(Extended radians);
 // base to the power exponent, within one ulp (arith/power.hpp). Raises Illegal
 // function call (5) for a negative base with a fractional exponent and for zero to a
 // negative power.
-Extended power(Extended base, Extended exponent,
-               SourceLocation where = SourceLocation::current());
+Extended power(Extended base, Extended exponent, SourceLocation where = SourceLocation::current());
 
 }  // namespace rectifier

@@ -121,8 +121,7 @@ Number power(Number base, Number exponent) {
         return fourthRoot(base);
     }
     const Wide<Number> lnBase = logarithm(Format::absolute(base));
-    const Number magnitude =
-        exponential(twoProduct(exponent, lnBase.hi) + Wide<Number>{exponent * lnBase.lo, 0});
+    const Number magnitude = exponential(twoProduct(exponent, lnBase.hi) + Wide<Number>{exponent * lnBase.lo, 0});
     return base < 0 && oddExponent ? -magnitude : magnitude;
 }
 

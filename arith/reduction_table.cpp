@@ -4,6 +4,7 @@ namespace rectifier::elementary {
 
 // floor(2^16960 × 2/π) in 32-bit words, the most significant first (computed with
 // mpmath at 17,000 bits).
+// clang-format off
 const std::uint32_t twoOverPiWords[twoOverPiWordCount] = {
     0xa2f9836e, 0x4e441529, 0xfc2757d1, 0xf534ddc0, 0xdb629599, 0x3c439041,
     0xfe5163ab, 0xdebbc561, 0xb7246e3a, 0x424dd2e0, 0x06492eea, 0x09d1921c,
@@ -95,5 +96,6 @@ const std::uint32_t twoOverPiWords[twoOverPiWordCount] = {
     0x47270bab, 0xc3a734ba, 0x6052dd34, 0xf8563aeb, 0x7e8a31bb, 0x365895b7,
     0x47f7a994, 0xc3aad392,
 };
+// clang-format on
 
 }  // namespace rectifier::elementary

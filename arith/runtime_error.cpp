@@ -22,8 +22,7 @@ std::uint16_t fileSegment(std::string_view path) {
 }  // namespace
 
 FaultLocation FaultLocation::of(const SourceLocation& where) {
-    return {fileSegment(where.file_name()),
-            static_cast<std::uint16_t>(where.line())};
+    return {fileSegment(where.file_name()), static_cast<std::uint16_t>(where.line())};
 }
 
 std::string FaultLocation::text() const {

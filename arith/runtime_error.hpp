@@ -44,7 +44,6 @@ private:
 };
 
 // Throws the RuntimeError for `number`, located at the caller.
-[[noreturn]] void raiseRuntimeError(ErrorNumber number,
-                                    SourceLocation where = SourceLocation::current());
+[[noreturn]] void raiseRuntimeError(ErrorNumber number, SourceLocation where = SourceLocation::current());
 
 }  // namespace rectifier

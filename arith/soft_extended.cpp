@@ -36,8 +36,7 @@ SoftExtended invalidResult() {
 }
 
 SoftExtended quieted(SoftExtended nan) {
-    return SoftExtended::fromFields(nan.negative(), nan.biasedExponent(),
-                                    nan.significand() | quietBit);
+    return SoftExtended::fromFields(nan.negative(), nan.biasedExponent(), nan.significand() | quietBit);
 }
 
 // Of two operands at least one of which is a NaN: the x87 result, the NaN with the
@@ -356,9 +355,7 @@ SoftExtended toInteger(SoftExtended x, RoundsUp roundsUp) {
 }  // namespace
 
 SoftExtended floorOf(SoftExtended x) {
-    return toInteger(x, [](bool negative, IntegerAndFraction parts) {
-        return negative && parts.fraction != 0;
-    });
+    return toInteger(x, [](bool negative, IntegerAndFraction parts) { return negative && parts.fraction != 0; });
 }
 
 SoftExtended nearestIntegerOf(SoftExtended x) {
@@ -380,8 +377,8 @@ SoftExtended scaledByPowerOfTwo(SoftExtended x, int power) {
 
 SoftExtended::operator float() const {
     if (isNaN()) {
-        const std::uint32_t bits = (negative() ? 0x80000000u : 0u) | 0x7FC00000u |
-                                   static_cast<std::uint32_t>((significand_ << 2) >> 42);
+        const std::uint32_t bits =
+            (negative() ? 0x80000000u : 0u) | 0x7FC00000u | static_cast<std::uint32_t>((significand_ << 2) >> 42);
         return __builtin_bit_cast(float, bits);
     }
     const std::uint32_t sign = negative() ? 0x80000000u : 0u;
@@ -416,7 +413,7 @@ SoftExtended::operator float() const {
         return __builtin_bit_cast(float, sign | 0x7F800000u);
     }
     return __builtin_bit_cast(float, sign | static_cast<std::uint32_t>(exponent + 127) << 23 |
-                                (static_cast<std::uint32_t>(kept) & 0x7FFFFFu));
+                                         (static_cast<std::uint32_t>(kept) & 0x7FFFFFu));
 }
 
 #if LDBL_MANT_DIG >= 64
@@ -437,8 +434,7 @@ SoftExtended::SoftExtended(long double value) {
     const auto significand = static_cast<std::uint64_t>(leading);
     const long double rest = scaled - leading;  // exact: both in the same binade
     const std::uint64_t below = rest == 0 ? 0 : (rest > 0.5L ? integerBit | 1 : (rest == 0.5L ? integerBit : 1));
-    *this = roundAndPack(std::signbit(value), exponent - 1 + bias,
-                         (static_cast<Bits128>(significand) << 64) | below);
+    *this = roundAndPack(std::signbit(value), exponent - 1 + bias, (static_cast<Bits128>(significand) << 64) | below);
 }
 
 SoftExtended::operator long double() const {

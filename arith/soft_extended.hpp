@@ -43,8 +43,7 @@ public:
 #endif
 
     // The number with these fields, exactly as the x87 format stores them.
-    static constexpr SoftExtended fromFields(bool negative, std::uint16_t biasedExponent,
-                                             std::uint64_t significand) {
+    static constexpr SoftExtended fromFields(bool negative, std::uint16_t biasedExponent, std::uint64_t significand) {
         SoftExtended x;
         x.signAndExponent_ = static_cast<std::uint16_t>((negative ? 0x8000u : 0u) | biasedExponent);
         x.significand_ = significand;
@@ -54,9 +53,7 @@ public:
     constexpr bool negative() const { return (signAndExponent_ & 0x8000u) != 0; }
     constexpr std::uint16_t biasedExponent() const { return signAndExponent_ & 0x7FFFu; }
     constexpr std::uint64_t significand() const { return significand_; }
-    constexpr bool isNaN() const {
-        return biasedExponent() == maximumBiasedExponent && (significand_ << 1) != 0;
-    }
+    constexpr bool isNaN() const { return biasedExponent() == maximumBiasedExponent && (significand_ << 1) != 0; }
     constexpr bool isFinite() const { return biasedExponent() != maximumBiasedExponent; }
 
     // Rounded to nearest Single; a magnitude beyond its range raises overflow.
@@ -74,9 +71,7 @@ public:
         a.signAndExponent_ ^= 0x8000u;
         return a;
     }
-    friend bool operator==(SoftExtended a, SoftExtended b) {
-        return (a <=> b) == std::partial_ordering::equivalent;
-    }
+    friend bool operator==(SoftExtended a, SoftExtended b) { return (a <=> b) == std::partial_ordering::equivalent; }
     friend std::partial_ordering operator<=>(SoftExtended a, SoftExtended b);
 
     SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
@@ -108,11 +103,11 @@ constexpr SoftExtended::SoftExtended(long long value) {
     }
     const bool isNegative = value < 0;
     // The magnitude of the most negative value is representable as an unsigned one.
-    const std::uint64_t magnitude = isNegative ? 0 - static_cast<std::uint64_t>(value)
-                                               : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        isNegative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     const int leadingZeros = std::countl_zero(magnitude);
-    *this = fromFields(isNegative, static_cast<std::uint16_t>(exponentBias + 63 - leadingZeros),
-                       magnitude << leadingZeros);
+    *this =
+        fromFields(isNegative, static_cast<std::uint16_t>(exponentBias + 63 - leadingZeros), magnitude << leadingZeros);
 }
 
 // (__builtin_bit_cast: the C++ libraries of some targets, WebAssembly's among them, lack
@@ -131,8 +126,7 @@ constexpr SoftExtended::SoftExtended(double value) {
     } else if (fraction != 0) {
         // A denormal double is a normal Extended.
         const int leadingZeros = std::countl_zero(fraction);
-        *this = fromFields(isNegative,
-                           static_cast<std::uint16_t>(-1022 - 1 + exponentBias - (leadingZeros - 12)),
+        *this = fromFields(isNegative, static_cast<std::uint16_t>(-1022 - 1 + exponentBias - (leadingZeros - 12)),
                            fraction << leadingZeros);
     } else {
         *this = fromFields(isNegative, 0, 0);

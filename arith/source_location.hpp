@@ -21,8 +21,7 @@ public:
     constexpr std::uint_least32_t line() const noexcept { return line_; }
 
 private:
-    constexpr SourceLocation(const char* file, std::uint_least32_t line) noexcept
-        : file_(file), line_(line) {}
+    constexpr SourceLocation(const char* file, std::uint_least32_t line) noexcept : file_(file), line_(line) {}
 
     const char* file_ = "";
     std::uint_least32_t line_ = 0;

@@ -124,8 +124,8 @@ const std::array<Wide<Number>, reciprocalFactorialCount>& reciprocalFactorials()
 // their share of the result is small enough for its rounding errors to stay below
 // 2^-120 of the result; the first ones in Wide.
 template <typename Number, std::size_t count>
-Wide<Number> hornerSum(const std::array<Wide<Number>, count>& coefficient, int wideTerms,
-                       Wide<Number> x, Number plainX) {
+Wide<Number> hornerSum(const std::array<Wide<Number>, count>& coefficient, int wideTerms, Wide<Number> x,
+                       Number plainX) {
     Number tail = coefficient[count - 1].hi;
     for (int k = static_cast<int>(count) - 2; k >= wideTerms; --k) {
         tail = coefficient[k].hi + plainX * tail;

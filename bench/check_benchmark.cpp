@@ -33,14 +33,18 @@ std::vector<Supply> randomSupplies() {
                                    RectifierKind::Doubler, RectifierKind::Dual};
     while (supplies.size() < 1000) {
         const RectifierKind kind = kinds[supplies.size() % 5];
-        const DesignInput input{.kind = kind, .outputVoltage = static_cast<Single>(5 + 95 * unit(random)),
+        const DesignInput input{.kind = kind,
+                                .outputVoltage = static_cast<Single>(5 + 95 * unit(random)),
                                 .loadCurrent = static_cast<Single>(0.1 + 4.9 * unit(random)),
                                 .coreFactor = unit(random) < 0.5 ? 1.0f : 2.0f,
                                 .rippleFraction = static_cast<Single>(0.01 + 0.1 * unit(random))};
         const std::optional<DesignResult> result = computeDesign(input, selectCircuitCoefficients(kind));
         if (!result) continue;
-        supplies.push_back({input, {.windingVoltage = result->windingVoltage, .coreFactor = input.coreFactor,
-                                    .capacitance = result->filterCapacitance, .loadCurrent = input.loadCurrent}});
+        supplies.push_back({input,
+                            {.windingVoltage = result->windingVoltage,
+                             .coreFactor = input.coreFactor,
+                             .capacitance = result->filterCapacitance,
+                             .loadCurrent = input.loadCurrent}});
     }
     return supplies;
 }
@@ -68,8 +72,7 @@ void checkAgainstDesign(benchmark::State& state) {
             benchmark::DoNotOptimize(computeDesign(s.input, selectCircuitCoefficients(s.input.kind), {}, solver));
         }));
         checks.push_back(microsecondsEach(supplies, [&](const Supply& s) {
-            benchmark::DoNotOptimize(
-                checkSupply(s.input.kind, s.parts, selectCircuitCoefficients(s.input.kind), {}));
+            benchmark::DoNotOptimize(checkSupply(s.input.kind, s.parts, selectCircuitCoefficients(s.input.kind), {}));
         }));
         state.SetIterationTime((designs.back() + checks.back()) * supplies.size() / 1e6);
     }

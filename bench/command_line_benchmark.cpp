@@ -26,9 +26,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double designsInSweep = 10000;
 
-const std::vector<std::string> sweepArguments = {
-    "design", "-c", "1,2,3,4", "-k", "ШЛ", "-U", "10:250:10", "-I", "1", "-p", "1:100:1",
-    "-l", "0,0.1:1.5:0.1", "-o", "json"};
+const std::vector<std::string> sweepArguments = {"design",        "-c", "1,2,3,4", "-k", "ШЛ",      "-U",
+                                                 "10:250:10",     "-I", "1",       "-p", "1:100:1", "-l",
+                                                 "0,0.1:1.5:0.1", "-o", "json"};
 
 double microsecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -98,8 +98,8 @@ BENCHMARK(jsonSweepAgainstComputation)->Iterations(10)->UseManualTime()->Unit(be
 // the winding's resistance estimated, 16 load points) beside 10,000 designs of the same
 // circuits (20 voltages, 100 ripples), each as JSON to /dev/null: microseconds a supply.
 void checkSweepAgainstDesignSweep(benchmark::State& state) {
-    const std::vector<std::string> shared = {"-c", "1,2,3,4,dual", "-I", "1", "-k", "SHL", "-l", "0,0.1:1.5:0.1",
-                                             "-o", "json"};
+    const std::vector<std::string> shared = {"-c", "1,2,3,4,dual",  "-I", "1",   "-k", "SHL",
+                                             "-l", "0,0.1:1.5:0.1", "-o", "json"};
     std::vector<std::string> design = {"design", "-U", "10:200:10", "-p", "1:100:1"};
     std::vector<std::string> check = {"check", "--winding-voltage", "10:200:10", "-C", "1000:100000:1000"};
     design.insert(design.end(), shared.begin(), shared.end());

@@ -11,8 +11,8 @@ namespace rectifier {
 namespace {
 
 // The worked example: bridge, 12 V, 1 A, core ШЛ, 5 % (seven passes).
-const DesignInput bridgeInput{.kind = RectifierKind::Bridge, .outputVoltage = 12, .loadCurrent = 1,
-                              .coreFactor = 1, .rippleFraction = 0.05f};
+const DesignInput bridgeInput{
+    .kind = RectifierKind::Bridge, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = 1, .rippleFraction = 0.05f};
 
 // As the dialogue computes it: a fast solver of its own for each design.
 void computeBridgeDesign(benchmark::State& state) {

@@ -124,8 +124,7 @@ void sessionAgainstCat(benchmark::State& state) {
     reportRatio(state, median(times.session), median(times.cat), unit.c_str());
 }
 BENCHMARK(sessionAgainstCat)->Arg(0)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(sessionAgainstCat)->Arg(2000)->Arg(100000)->Iterations(9)->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(sessionAgainstCat)->Arg(2000)->Arg(100000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The cost of one load row, microseconds: the session of 100,000 distinct rows less the
 // design alone, per row, beside the same at 2,000 rows (1 when rows cost alike).
@@ -184,7 +183,8 @@ double millisecondsUntilShown(int master, const std::string& text, bool answerin
         if (n <= 0) std::abort();
         shown.append(buffer, static_cast<std::size_t>(n));
         const std::string answers = answering ? answersTo(shown, unanswered) : "";
-        if (!answers.empty() && ::write(master, answers.data(), answers.size()) != static_cast<ssize_t>(answers.size())) {
+        if (!answers.empty() &&
+            ::write(master, answers.data(), answers.size()) != static_cast<ssize_t>(answers.size())) {
             std::abort();
         }
     }
@@ -194,8 +194,7 @@ double millisecondsUntilShown(int master, const std::string& text, bool answerin
 // Starts `program` (and `argument`) on a fresh 80 x 25 pseudo-terminal in a UTF-8
 // locale, answered when `answering`; the milliseconds until `text` is on it. The
 // program is then ended.
-double startUpOnATerminal(const std::string& program, const char* argument, const std::string& text,
-                          bool answering) {
+double startUpOnATerminal(const std::string& program, const char* argument, const std::string& text, bool answering) {
     winsize size{25, 80, 0, 0};
     int master = -1;
     const auto start = Clock::now();
@@ -233,11 +232,17 @@ void startUpAgainstEcho(benchmark::State& state, const char* awaited, bool answe
 }
 const char* const title = "ПРОГРАММА РАСЧЕТА ВЫПРЯМИТЕЛЯ.";
 BENCHMARK_CAPTURE(startUpAgainstEcho, toTheTitle, title, true, "ms: title / echo; answering terminal")
-    ->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(startUpAgainstEcho, toTheTitleSilent, title, false, "ms: title / echo; silent terminal")
-    ->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(startUpAgainstEcho, toTheFirstByte, "", true, "ms: first byte / echo")
-    ->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rectifier

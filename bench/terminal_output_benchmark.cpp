@@ -22,8 +22,8 @@
 namespace rectifier {
 namespace {
 
-constexpr int replyRow = 9;       // below the circuit menu, as in the dialogue
-constexpr int replyColumn = 3;    // after "? "
+constexpr int replyRow = 9;        // below the circuit menu, as in the dialogue
+constexpr int replyColumn = 3;     // after "? "
 constexpr std::size_t typed = 40;  // keys typed before the keys measured
 constexpr std::size_t measured = 30;
 
@@ -55,8 +55,7 @@ private:
 struct CountedTerminal {
     explicit CountedTerminal(std::vector<Key> keysTyped)
         : keys(std::move(keysTyped), sent),
-          renderer([this](std::string_view bytes) { sent += bytes.size(); },
-                   platform::TerminalSize{}, undo),
+          renderer([this](std::string_view bytes) { sent += bytes.size(); }, platform::TerminalSize{}, undo),
           screen(ConsoleDevices::terminal(this->keys, renderer)) {}
 
     std::size_t sent = 0;
@@ -111,8 +110,7 @@ BENCHMARK(cursorMovedLeft);
 // Backspace at the end: the move to the last character and the blank over it.
 void backspaceAtTheEnd(benchmark::State& state) {
     const std::size_t endColumn = replyColumn + typed;
-    measureReplyKeys(state, Key::character(8),
-                     [=](std::size_t i) { return cursorMoveBytes(endColumn - i - 1) + 1; });
+    measureReplyKeys(state, Key::character(8), [=](std::size_t i) { return cursorMoveBytes(endColumn - i - 1) + 1; });
 }
 BENCHMARK(backspaceAtTheEnd);
 

@@ -7,8 +7,8 @@
 #include <variant>
 
 #include "cli/usage_error.hpp"
-#include "engine/request_options.hpp"
 #include "console/word_wrap.hpp"
+#include "engine/request_options.hpp"
 
 namespace rectifier::cli {
 
@@ -76,11 +76,13 @@ void addDesignOptions(CLI::App& design, engine::Command command, engine::Request
         const engine::RequestOption& option = table[k];
         if (study ? !engine::takenByStudy(option) : !option.takenBy(command)) continue;
         const std::string names = optionNames(option);
-        const std::string description = wrapped(
-            study ? engine::studyOptionDescription(option, latinCoreNames) : engine::optionDescription(option, latinCoreNames),
-            designDescriptionWidth);
+        const std::string description = wrapped(study ? engine::studyOptionDescription(option, latinCoreNames)
+                                                      : engine::optionDescription(option, latinCoreNames),
+                                                designDescriptionWidth);
         if (option.isList()) {
-            design.add_option(names, lists[k], description)->allow_extra_args(false)->type_name(std::string(option.valueName));
+            design.add_option(names, lists[k], description)
+                ->allow_extra_args(false)
+                ->type_name(std::string(option.valueName));
         } else if (option.isFlag()) {
             design.add_flag(names, options.*std::get<bool engine::RequestInput::*>(option.field), description);
         } else {
@@ -162,8 +164,7 @@ std::string flagValueRefusal(const CLI::ConversionError& error) {
     const std::string lead = "Could not convert: ";
     const std::size_t equals = message.find(" = ");
     if (!message.starts_with(lead) || equals == std::string::npos) return message;
-    return message.substr(lead.size(), equals - lead.size()) + " " + message.substr(equals + 3) +
-           ": takes no value";
+    return message.substr(lead.size(), equals - lead.size()) + " " + message.substr(equals + 3) + ": takes no value";
 }
 
 // The commands beside design, which fill the same request; only one of them is given.
@@ -177,9 +178,10 @@ struct OtherCommands {
 CLI::App* defineCommandLine(CLI::App& app, bool& version, engine::RequestInput& options, ListTexts& lists,
                             bool latinCoreNames, engine::StudyInput& study, OtherCommands& others) {
     app.name("rectifier");
-    app.description(wrapped("Design calculator for a transformer-fed rectifier with a capacitor-input filter. "
-                            "Without arguments it runs the interactive dialogue.",
-                            helpWidth));
+    app.description(
+        wrapped("Design calculator for a transformer-fed rectifier with a capacitor-input filter. "
+                "Without arguments it runs the interactive dialogue.",
+                helpWidth));
     app.get_formatter()->column_width(nameColumns);
     app.allow_extras();
     app.footer(examples);
@@ -224,9 +226,9 @@ std::vector<std::string> commandLineOptionNames() {
     OtherCommands others;
     const CLI::App* design = defineCommandLine(app, version, options, lists, false, study, others);
     std::vector<std::string> names;
-    for (const CLI::App* command : {static_cast<const CLI::App*>(&app), design,
-                                    static_cast<const CLI::App*>(others.check),
-                                    static_cast<const CLI::App*>(others.tolerance)}) {
+    for (const CLI::App* command :
+         {static_cast<const CLI::App*>(&app), design, static_cast<const CLI::App*>(others.check),
+          static_cast<const CLI::App*>(others.tolerance)}) {
         for (const CLI::Option* option : command->get_options()) {
             std::string optionNames = option->get_name(false, true);
             if (std::find(names.begin(), names.end(), optionNames) == names.end()) names.push_back(optionNames);

@@ -13,7 +13,7 @@ namespace rectifier::cli {
 struct CommandLine {
     enum class Action { ShowHelp, ShowVersion, Design, Tolerance };
     Action action = Action::ShowHelp;
-    std::string text;  // the help or version text, for those actions
+    std::string text;             // the help or version text, for those actions
     engine::RequestInput design;  // the design's options, of `design` or `tolerance`
     engine::StudyInput study;     // the study's own, of `tolerance`
 };

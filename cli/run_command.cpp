@@ -1,6 +1,7 @@
 #include "cli/run_command.hpp"
 
 #include "cli/command_line.hpp"
+#include "cli/usage_error.hpp"
 #include "engine/design_exports.hpp"
 #include "engine/design_run.hpp"
 #include "engine/design_writer.hpp"
@@ -8,7 +9,6 @@
 #include "engine/printable_text.hpp"
 #include "engine/request_error.hpp"
 #include "engine/study_writers.hpp"
-#include "cli/usage_error.hpp"
 
 namespace rectifier::cli {
 
@@ -29,17 +29,20 @@ int runTolerance(const CommandLine& commandLine, ByteOutput& output, const TextE
 }  // namespace
 
 int runCommand(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
-                   const TextEncoder& toShownCharacterSet) {
+               const TextEncoder& toShownCharacterSet) {
     DiskFiles files;
     return runCommand(arguments, output, errors, toShownCharacterSet, files);
 }
 
 int runCommand(const std::vector<std::string>& arguments, ByteOutput& output, std::ostream& errors,
-                   const TextEncoder& toShownCharacterSet, OutputFiles& files, const engine::SweepInterruptions& interruptions) {
+               const TextEncoder& toShownCharacterSet, OutputFiles& files,
+               const engine::SweepInterruptions& interruptions) {
     const TextEncoder encoder =
         toShownCharacterSet ? toShownCharacterSet : [](std::string_view utf8) { return std::string(utf8); };
     try {
-        const CommandLine commandLine = parseCommandLine(arguments, encoder(engine::namesOf(engine::CoreType::Shl).cyrillic) == engine::namesOf(engine::CoreType::Shl).latin);
+        const CommandLine commandLine =
+            parseCommandLine(arguments, encoder(engine::namesOf(engine::CoreType::Shl).cyrillic) ==
+                                            engine::namesOf(engine::CoreType::Shl).latin);
         if (commandLine.action == CommandLine::Action::Tolerance) return runTolerance(commandLine, output, encoder);
         if (commandLine.action != CommandLine::Action::Design) {
             output.write(encoder(commandLine.text));
@@ -53,9 +56,8 @@ int runCommand(const std::vector<std::string>& arguments, ByteOutput& output, st
             errors << failure;
             return 1;  // a failed write, told before a sweep is computed in vain
         }
-        const auto writer =
-            engine::makeDesignWriter(sweep.format, output, sweep.simulate, sweep.digits, encoder, sweep.refine,
-                                     sweep.parts.has_value(), sweep.csvUnits);
+        const auto writer = engine::makeDesignWriter(sweep.format, output, sweep.simulate, sweep.digits, encoder,
+                                                     sweep.refine, sweep.parts.has_value(), sweep.csvUnits);
         return engine::writeDesigns(sweep, *writer, output, errors, files, interruptions);
     } catch (const engine::RequestError& error) {
         errors << "rectifier: " << engine::printableText(error.what());

@@ -14,6 +14,7 @@
 
 namespace rectifier {
 
+// clang-format off
 inline constexpr std::array<char32_t, 256> cp866Glyphs = {
     // 0x00 - 0x1F: the PC pictures of the control codes
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
@@ -37,6 +38,7 @@ inline constexpr std::array<char32_t, 256> cp866Glyphs = {
     U'р', U'с', U'т', U'у', U'ф', U'х', U'ц', U'ч', U'ш', U'щ', U'ъ', U'ы', U'ь', U'э', U'ю', U'я',
     U'Ё', U'ё', U'Є', U'є', U'Ї', U'ї', U'Ў', U'ў', U'°', U'∙', U'·', U'√', U'№', U'¤', U'■', U'\u00A0',
 };
+// clang-format on
 
 // The code page 866 byte that shows `c`, if there is one. Space is byte 32, never 0.
 constexpr std::optional<std::uint8_t> cp866ByteOf(char32_t c) {

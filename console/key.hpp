@@ -37,8 +37,8 @@ enum class KeyName : std::uint8_t {
     CtrlEnter,
     CtrlBreak,
     ShiftTab,
-    Function,   // `code` holds the number, 1 to 12
-    Other,      // recognised, but without a meaning here (Alt with a letter, ...)
+    Function,  // `code` holds the number, 1 to 12
+    Other,     // recognised, but without a meaning here (Alt with a letter, ...)
 };
 
 struct Key {

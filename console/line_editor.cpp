@@ -38,6 +38,7 @@ enum class Action : unsigned char {
 };
 
 // The meaning of each character code below 32 (Ctrl-@ to Ctrl-_).
+// clang-format off
 constexpr std::array<Action, 32> controlCodeActions = {
     Action::Refuse,        Action::Type,      Action::WordLeft,     Action::Break,      //  0 ^A ^B ^C
     Action::Type,          Action::DeleteToEnd, Action::WordRight,  Action::Refuse,     // ^D ^E ^F ^G
@@ -48,6 +49,7 @@ constexpr std::array<Action, 32> controlCodeActions = {
     Action::Type,          Action::Type,      Action::Type,         Action::Clear,      // ^X ^Y ^Z Esc
     Action::Right,         Action::Left,      Action::Refuse,       Action::Refuse,     // ^\ ^] ^^ ^_
 };
+// clang-format on
 
 // The action of a key: character codes by the table, named keys by their name.
 Action actionOf(Key key) {
@@ -96,9 +98,7 @@ bool endsInsertMode(Action action) {
     }
 }
 
-bool isWordCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool isWordCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 // Puts `code` at the cursor, replacing or inserting by insert mode, and moves the
 // cursor on; false, with the reply unchanged, when it would pass the length limit.

@@ -41,8 +41,7 @@ void refuseReply(Screen& screen, std::optional<ErrorNumber> fault) {
 // Asks until `convert` makes a value of the reply. A run-time fault of the
 // conversion refuses the reply with its message instead of ending the program.
 template <typename Convert>
-auto readField(Screen& screen, std::string_view prompt, SourceLocation where,
-               Convert convert) {
+auto readField(Screen& screen, std::string_view prompt, SourceLocation where, Convert convert) {
     for (;;) {
         const std::string reply = askForReply(screen, prompt, where);
         std::optional<ErrorNumber> fault;
@@ -58,15 +57,13 @@ auto readField(Screen& screen, std::string_view prompt, SourceLocation where,
 }  // namespace
 
 Single readNumberField(Screen& screen, std::string_view prompt, SourceLocation where) {
-    return readField(screen, prompt, where, [](std::string_view reply, SourceLocation at) {
-        return convertNumberReply(reply, at);
-    });
+    return readField(screen, prompt, where,
+                     [](std::string_view reply, SourceLocation at) { return convertNumberReply(reply, at); });
 }
 
 std::string readTextField(Screen& screen, std::string_view prompt, SourceLocation where) {
-    return readField(screen, prompt, where, [](std::string_view reply, SourceLocation) {
-        return convertTextReply(reply);
-    });
+    return readField(screen, prompt, where,
+                     [](std::string_view reply, SourceLocation) { return convertTextReply(reply); });
 }
 
 }  // namespace rectifier

@@ -1,8 +1,8 @@
 #include "console/reply_conversion.hpp"
 
 #include <array>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -85,9 +85,8 @@ bool scanRadixNumber(Scanner& scanner, NumberField& field) {
         value = value * static_cast<unsigned>(radix) + static_cast<unsigned>(digit);
         if (value > largest32BitValue) return false;
     }
-    field.radixValue = value <= largest16BitValue
-                           ? static_cast<std::int16_t>(static_cast<std::uint16_t>(value))
-                           : static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    field.radixValue = value <= largest16BitValue ? static_cast<std::int16_t>(static_cast<std::uint16_t>(value))
+                                                  : static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
     return true;
 }
 
@@ -167,8 +166,7 @@ struct DoubleValue {
 // the locale.
 bool parseDouble(const std::string& text, double& number) {
 #if defined(__cpp_lib_to_chars)
-    return std::from_chars(text.data(), text.data() + text.size(), number).ec !=
-           std::errc::result_out_of_range;
+    return std::from_chars(text.data(), text.data() + text.size(), number).ec != std::errc::result_out_of_range;
 #else
     errno = 0;
     number = std::strtod(text.c_str(), nullptr);
@@ -202,8 +200,7 @@ DoubleValue fieldValue(const NumberField& field) {
 void checkSuffix(const NumberField& field, const DoubleValue& value, SourceLocation where) {
     if (field.suffix != '%' && field.suffix != '&') return;
     const bool integerForm = !field.hasPoint && !field.hasExponent;
-    const bool shortRange =
-        !value.beyondDoubleRange && value.number >= -32768.0 && value.number <= 32767.0;
+    const bool shortRange = !value.beyondDoubleRange && value.number >= -32768.0 && value.number <= 32767.0;
     if (!integerForm || (field.suffix == '%' && !shortRange)) {
         raiseRuntimeError(ErrorNumber::TypeMismatch, where);
     }
@@ -226,9 +223,9 @@ struct ArithmeticFaultReset {
 };
 
 // The powers of ten that a double holds exactly.
-constexpr std::array<double, 23> exactPowersOfTen = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::array<double, 23> exactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 }  // namespace
 

@@ -18,8 +18,8 @@ bool plainDecimalReply(std::string_view reply, double& value);
 
 // The same conversion as convertNumberReply, always by the general path that it
 // takes for every reply but the plain decimal ones. For the tests that compare the two.
-std::optional<Single> convertNumberReplyGenerally(
-    std::string_view reply, SourceLocation where = SourceLocation::current());
+std::optional<Single> convertNumberReplyGenerally(std::string_view reply,
+                                                  SourceLocation where = SourceLocation::current());
 
 // A reply's double in the Single range as the Single nearest to it; a zero is always +0.
 inline Single replySingle(double value) {
@@ -32,8 +32,8 @@ inline Single replySingle(double value) {
 // Type mismatch (13) for a "%" or "&" suffix that the number does not suit.
 // Inline, so that a plain reply's Single reaches the caller in a register: below
 // 10^15, it cannot overflow, and it raises no flag but inexact, which is no fault.
-inline std::optional<Single> convertNumberReply(
-    std::string_view reply, SourceLocation where = SourceLocation::current()) {
+inline std::optional<Single> convertNumberReply(std::string_view reply,
+                                                SourceLocation where = SourceLocation::current()) {
     double plain = 0;
     if (!plainDecimalReply(reply, plain)) return convertNumberReplyGenerally(reply, where);
     return replySingle(plain);

@@ -29,9 +29,7 @@ int nextTabStop(int column) { return (column - 1) / tabStopWidth * tabStopWidth 
 
 }  // namespace
 
-int Screen::printColumn() const {
-    return printsToOutput() ? outputColumn_ : position_.column;
-}
+int Screen::printColumn() const { return printsToOutput() ? outputColumn_ : position_.column; }
 
 void Screen::clear() {
     for (int row = 1; row <= textAreaLastRow; ++row) {
@@ -163,8 +161,12 @@ void Screen::screenChar(std::uint8_t code) {
             if (column > 1) --column;
             else if (row > 1) position_ = {row - 1, screenWidth};
             break;
-        case 30: if (row > 1) --row; break;
-        case 31: if (row < textAreaLastRow) ++row; break;
+        case 30:
+            if (row > 1) --row;
+            break;
+        case 31:
+            if (row < textAreaLastRow) ++row;
+            break;
         default: putCell(code); break;
     }
 }
@@ -221,8 +223,7 @@ void Screen::drawBottomRow() {
     for (int key = 1; key <= 10; ++key) {
         const std::string number = std::to_string(key);
         for (std::size_t i = 0; i < number.size(); ++i) {
-            grid_.at(screenHeight, 8 * (key - 1) + 1 + static_cast<int>(i)).code =
-                static_cast<std::uint8_t>(number[i]);
+            grid_.at(screenHeight, 8 * (key - 1) + 1 + static_cast<int>(i)).code = static_cast<std::uint8_t>(number[i]);
         }
     }
 }

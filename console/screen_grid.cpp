@@ -4,9 +4,7 @@
 
 namespace rectifier {
 
-void ScreenGrid::clearRow(int row) {
-    std::fill_n(&at(row, 1), screenWidth, Cell{});
-}
+void ScreenGrid::clearRow(int row) { std::fill_n(&at(row, 1), screenWidth, Cell{}); }
 
 void ScreenGrid::scrollUp(int firstRow, int lastRow) {
     std::copy(&at(firstRow + 1, 1), &at(lastRow, 1) + screenWidth, &at(firstRow, 1));

@@ -29,15 +29,12 @@ public:
     void printSingle(Single value, PrintSeparator separator);
     void tabTo(std::int16_t column) { screen_.tabTo(column); }
     // The one-character text of `code`; Illegal function call outside 0 to 255.
-    static std::string charText(std::int16_t code,
-                                SourceLocation where = SourceLocation::current());
+    static std::string charText(std::int16_t code, SourceLocation where = SourceLocation::current());
 
     // --- Line input ------------------------------------------------------------
     // Shows the prompt and "? ", reads replies until one is a valid field.
-    Single inputNumber(std::string_view prompt,
-                       SourceLocation where = SourceLocation::current());
-    std::string inputText(std::string_view prompt,
-                          SourceLocation where = SourceLocation::current());
+    Single inputNumber(std::string_view prompt, SourceLocation where = SourceLocation::current());
+    std::string inputText(std::string_view prompt, SourceLocation where = SourceLocation::current());
 
     // --- Faults and the end of the program ----------------------------------------
     // The regular end: stop report, key wait at the console, exit.

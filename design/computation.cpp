@@ -5,7 +5,8 @@ namespace rectifier {
 namespace {
 
 // X = sin θ − θ cos θ and the coefficient functions F, B and D of the cut-off angle θ.
-template <typename Check> void computeAngleCoefficients(DesignResult& result, const AngleFunctions& of) {
+template <typename Check>
+void computeAngleCoefficients(DesignResult& result, const AngleFunctions& of) {
     const Single theta = result.cutoffAngle;
     result.denomX = Check::single(of.sine - (of.cosine * theta));
     result.coeffF = Check::single(((1 - of.cosine) * piValue) / result.denomX);
@@ -17,8 +18,9 @@ template <typename Check> void computeAngleCoefficients(DesignResult& result, co
 
 // The winding voltage U2 and current I2, the diode currents Imax, Irms and Iavg, and the
 // filter capacitance C.
-template <typename Check> void computeRatings(const DesignInput& input, const CircuitCoefficients& circuit,
-                                              const DesignConstants& constants, DesignResult& result) {
+template <typename Check>
+void computeRatings(const DesignInput& input, const CircuitCoefficients& circuit, const DesignConstants& constants,
+                    DesignResult& result) {
     const Single u0 = input.outputVoltage;
     const Single i0 = input.loadCurrent;
     const Single kp = input.rippleFraction;
@@ -37,8 +39,8 @@ template <typename Check> void computeRatings(const DesignInput& input, const Ci
 
 template <typename Check>
 DesignResult designAtCutoffWith(const DesignInput& input, const CircuitCoefficients& circuit,
-                                const DesignConstants& constants, const ChargePath& path,
-                                Single cutoffAngle, CutoffSolver& solver) {
+                                const DesignConstants& constants, const ChargePath& path, Single cutoffAngle,
+                                CutoffSolver& solver) {
     DesignResult result;
     result.windingResistance = path.windingResistance;
     result.diodeResistance = path.diodeResistance;
@@ -98,8 +100,8 @@ DesignFigures designFiguresWith(const DesignInput& input, const CircuitCoefficie
     figures.chargePath = chargePathWith<Check>(input, circuit, constants, solver, winding);
     figures.cutoff = solver.solve(figures.chargePath.paramA);
     if (figures.cutoff) {
-        figures.result = designAtCutoffWith<Check>(input, circuit, constants, figures.chargePath,
-                                                   figures.cutoff->radians, solver);
+        figures.result =
+            designAtCutoffWith<Check>(input, circuit, constants, figures.chargePath, figures.cutoff->radians, solver);
     }
     return figures;
 }
@@ -107,8 +109,8 @@ DesignFigures designFiguresWith(const DesignInput& input, const CircuitCoefficie
 }  // namespace
 
 DesignResult designAtCutoff(const DesignInput& input, const CircuitCoefficients& circuit,
-                            const DesignConstants& constants, const ChargePath& path,
-                            Single cutoffAngle, CutoffSolver& solver) {
+                            const DesignConstants& constants, const ChargePath& path, Single cutoffAngle,
+                            CutoffSolver& solver) {
     return computedBy(solver, [&](auto check) {
         return designAtCutoffWith<decltype(check)>(input, circuit, constants, path, cutoffAngle, solver);
     });
@@ -120,8 +122,7 @@ ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients
 }
 
 ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
-                             const DesignConstants& constants, CutoffSolver& solver,
-                             const WindingResistance& winding) {
+                             const DesignConstants& constants, CutoffSolver& solver, const WindingResistance& winding) {
     return computedBy(solver, [&](auto check) {
         return chargePathWith<decltype(check)>(input, circuit, constants, solver, winding);
     });

@@ -45,8 +45,7 @@ ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients
 
 // The same with r_tr as `winding` says.
 ChargePath computeChargePath(const DesignInput& input, const CircuitCoefficients& circuit,
-                             const DesignConstants& constants, CutoffSolver& solver,
-                             const WindingResistance& winding);
+                             const DesignConstants& constants, CutoffSolver& solver, const WindingResistance& winding);
 
 // The method's estimate of r_tr from the core factor s and U0 · I0.
 Single estimatedWindingResistance(const DesignInput& input, const CircuitCoefficients& circuit,

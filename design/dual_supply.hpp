@@ -11,9 +11,9 @@
 namespace rectifier {
 
 struct LighterRail {
-    Single voltage = 0;         // U at the lighter rail's current, volt
-    Single rippleFraction = 0;  // Kp the capacitor gives there
-    Single windingCurrent = 0;  // each half: √(Irms_heavy² + Irms_light²), ampere RMS
+    Single voltage = 0;          // U at the lighter rail's current, volt
+    Single rippleFraction = 0;   // Kp the capacitor gives there
+    Single windingCurrent = 0;   // each half: √(Irms_heavy² + Irms_light²), ampere RMS
     Single diodeRmsCurrent = 0;  // of the lighter rail's diodes, ampere
 };
 

@@ -32,8 +32,8 @@ TroughFigures computeTroughFigures(const DesignInput& input, const CircuitCoeffi
     const Single lowLine = checkedSingle((1 - Extended{t}) * rated->voltage);
     const Single lowCapacitance =
         checkedSingle(Extended{result.filterCapacitance} * (1 - Extended{capacitorTolerance} / 100));
-    const Single lowLineRipple = rippleFractionOf(lowCapacitance, lowLine, input.loadCurrent, rated->cutoffAngle,
-                                                  coefficients, constants);
+    const Single lowLineRipple =
+        rippleFractionOf(lowCapacitance, lowLine, input.loadCurrent, rated->cutoffAngle, coefficients, constants);
     figures.lowLineTroughVoltage = troughOf(lowLine, lowLineRipple);
     return figures;
 }

@@ -31,8 +31,8 @@ TroughFigures computeTroughFigures(const DesignInput& input, const CircuitCoeffi
 // The regulator after the filter: its minimum input (its output plus its dropout, or
 // given as such) and, where known, its output.
 struct RegulatorNeeds {
-    Single minimumInput = 0;          // volt
-    std::optional<Single> output{};   // volt
+    Single minimumInput = 0;         // volt
+    std::optional<Single> output{};  // volt
 };
 
 struct RegulatorFigures {

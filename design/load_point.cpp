@@ -4,13 +4,17 @@
 
 namespace rectifier {
 
-template <typename Check> Single peakVoltageWith(const CircuitCoefficients& coefficients, const DesignResult& result) {
+template <typename Check>
+Single peakVoltageWith(const CircuitCoefficients& coefficients, const DesignResult& result) {
     return Check::single(Check::root(2) * result.windingVoltage / coefficients.voltageCoeff);
 }
 template <typename Check>
-Single inHundredthsWith(Single voltage) { return Check::single(integerPart(Extended{voltage} * 100) / 100); }
+Single inHundredthsWith(Single voltage) {
+    return Check::single(integerPart(Extended{voltage} * 100) / 100);
+}
 
-template <typename Check> bool isPermittedCurrentWith(Single current, Single ratedCurrent) {
+template <typename Check>
+bool isPermittedCurrentWith(Single current, Single ratedCurrent) {
     const Extended lowerBound = Check::partial(Extended{Single{0.1f}} * ratedCurrent);
     const Extended upperBound = Check::partial(Extended{Single{1.5f}} * ratedCurrent);
     if (current < 0 || current > upperBound) return false;
@@ -41,13 +45,12 @@ ShownPoint shownPointWith(Single current, Single peakVoltage, const DesignInput&
     return shown;
 }
 
-#define RECTIFIER_LOAD_POINT_FORMULAS(Check)                                                                   \
+#define RECTIFIER_LOAD_POINT_FORMULAS(Check)                                                                  \
     template Single peakVoltageWith<Check>(const CircuitCoefficients&, const DesignResult&);                  \
     template Single inHundredthsWith<Check>(Single);                                                          \
     template bool isPermittedCurrentWith<Check>(Single, Single);                                              \
-    template std::optional<LoadPoint> loadPointWith<Check>(Single, Single, const DesignInput&,                \
-                                                           const CircuitCoefficients&, const DesignResult&,   \
-                                                           CutoffSolver&);                                    \
+    template std::optional<LoadPoint> loadPointWith<Check>(                                                   \
+        Single, Single, const DesignInput&, const CircuitCoefficients&, const DesignResult&, CutoffSolver&);  \
     template ShownPoint shownPointWith<Check>(Single, Single, const DesignInput&, const CircuitCoefficients&, \
                                               const DesignResult&, CutoffSolver&);
 RECTIFIER_LOAD_POINT_FORMULAS(CheckAtEveryAssignment)

@@ -9,13 +9,15 @@ namespace {
 // A blocking diode sees the peak of the whole winding (both halves for the centre
 // tap and the ± supply, the winding plus the charged capacitor for half-wave and
 // doubler); in the bridge two diodes share it.
-template <typename Check> Single diodeReverseVoltageOf(RectifierKind kind, Single windingVoltage) {
+template <typename Check>
+Single diodeReverseVoltageOf(RectifierKind kind, Single windingVoltage) {
     if (kind == RectifierKind::Bridge) return Check::single(Check::root(2) * windingVoltage);
     return Check::single((2 * Check::root(2)) * windingVoltage);
 }
 
 // U2 and I2 of the centre tap and the ± supply are those of one half of their winding.
-template <typename Check> Single secondaryPowerOf(RectifierKind kind, Single windingVoltage, Single windingCurrent) {
+template <typename Check>
+Single secondaryPowerOf(RectifierKind kind, Single windingVoltage, Single windingCurrent) {
     if (kind == RectifierKind::FullWaveCenterTap || kind == RectifierKind::Dual) {
         return Check::single((2 * Extended{windingVoltage}) * windingCurrent);
     }
@@ -40,7 +42,9 @@ std::optional<Single> lowLineVoltageOf(const DesignInput& input, const CircuitCo
 
 // t, the mains tolerance as a fraction.
 template <typename Check>
-Single mainsFractionWith(Single percent) { return Check::single(Extended{percent} / 100); }
+Single mainsFractionWith(Single percent) {
+    return Check::single(Extended{percent} / 100);
+}
 template <typename Check>
 PartRatings partRatingsWith(const DesignInput& input, const CircuitCoefficients& coefficients,
                             const DesignResult& result, Single mainsTolerance, CutoffSolver& solver) {

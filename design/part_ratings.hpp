@@ -11,14 +11,14 @@
 namespace rectifier {
 
 struct PartRatings {
-    Single noLoadVoltage = 0;        // √2 · U2 ÷ kv, volt: the capacitor charges to it at no load
-    Single diodeReverseVoltage = 0;  // volt: √2 · U2 for the bridge, 2 · √2 · U2 for the others
-    Single secondaryPower = 0;       // U2 · I2, volt-ampere (both halves for the centre tap and ± supply)
-    Single capacitorCount = 0;       // 2 for the doubler and the ± supply, else 1
-    Single capacitorVoltage = 0;     // volt: what each capacitor stands at high mains and no load
-    Single capacitorRippleCurrent = 0;  // √(m · Irms² − I0²), ampere RMS, in each capacitor
-    Single ripplePeakToPeak = 0;        // 2 · Kp · U0, volt: the permitted ripple
-    Single surgeCurrent = 0;            // √2 · (1 + t) · U2 ÷ r, ampere: the empty capacitor at switch-on
+    Single noLoadVoltage = 0;                // √2 · U2 ÷ kv, volt: the capacitor charges to it at no load
+    Single diodeReverseVoltage = 0;          // volt: √2 · U2 for the bridge, 2 · √2 · U2 for the others
+    Single secondaryPower = 0;               // U2 · I2, volt-ampere (both halves for the centre tap and ± supply)
+    Single capacitorCount = 0;               // 2 for the doubler and the ± supply, else 1
+    Single capacitorVoltage = 0;             // volt: what each capacitor stands at high mains and no load
+    Single capacitorRippleCurrent = 0;       // √(m · Irms² − I0²), ampere RMS, in each capacitor
+    Single ripplePeakToPeak = 0;             // 2 · Kp · U0, volt: the permitted ripple
+    Single surgeCurrent = 0;                 // √2 · (1 + t) · U2 ÷ r, ampere: the empty capacitor at switch-on
     std::optional<Single> lowLineVoltage{};  // (1 − t) · U at I0, volt; none without a cut-off angle at I0
     Single highLineNoLoadVoltage = 0;        // (1 + t) · no-load voltage
     Single highLineDiodeReverseVoltage = 0;  // (1 + t) · diode reverse voltage

@@ -43,9 +43,7 @@ std::string_view windingPrefix(RectifierKind kind) {
 
 Single inThousandths(Single value) { return checkedSingle(integerPart(Extended{1000} * value) / 1000); }
 
-Single inTenthsOfMicrofarad(Single farads) {
-    return checkedSingle(integerPart(Extended{farads} * 10000000) / 10);
-}
+Single inTenthsOfMicrofarad(Single farads) { return checkedSingle(integerPart(Extended{farads} * 10000000) / 10); }
 
 void printDesignReport(TextConsole& console, const DesignInput& input, const DesignResult& result) {
     const std::string_view amperes = " A.";  // Latin A
@@ -58,8 +56,7 @@ void printDesignReport(TextConsole& console, const DesignInput& input, const Des
     printValueLine(console, "ЭФФЕКТИВНЫЙ       "_cp866, inThousandths(result.diodeRmsCurrent), amperes);
     console.printText("", EndLine);
     printZoneTwoLine(console, "ЕМКОСТЬ КОНДЕНСАТОРА"_cp866);
-    printValueLine(console, "ФИЛЬТРА           "_cp866, inTenthsOfMicrofarad(result.filterCapacitance),
-                   " мкФ."_cp866);
+    printValueLine(console, "ФИЛЬТРА           "_cp866, inTenthsOfMicrofarad(result.filterCapacitance), " мкФ."_cp866);
 }
 
 void printNoAngleReport(TextConsole& console) {

@@ -63,16 +63,15 @@ std::optional<Single> solveCutoffAngle(Single paramA) {
 
 std::optional<CutoffSolution> cutoffSolutionOf(Single paramA) {
     Single lastDegrees = 0;
-    const auto radians = bisect(paramA, maximumSolverPasses,
-                                [&lastDegrees](const SolverPass& pass) { lastDegrees = pass.degrees; });
+    const auto radians =
+        bisect(paramA, maximumSolverPasses, [&lastDegrees](const SolverPass& pass) { lastDegrees = pass.degrees; });
     if (!radians) return std::nullopt;
     return CutoffSolution{.degrees = lastDegrees, .radians = *radians};
 }
 
 SolverTrace solveCutoffAngleTraced(Single paramA, int passLimit) {
     SolverTrace trace;
-    trace.angle = bisect(paramA, passLimit,
-                         [&trace](const SolverPass& pass) { trace.passes.push_back(pass); });
+    trace.angle = bisect(paramA, passLimit, [&trace](const SolverPass& pass) { trace.passes.push_back(pass); });
     return trace;
 }
 

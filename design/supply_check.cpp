@@ -19,8 +19,10 @@ struct CheckPass {
 CheckPass passAt(Single theta, Single peak, RectifierKind kind, const SupplyParts& parts,
                  const CircuitCoefficients& circuit, const DesignConstants& constants) {
     CheckPass pass;
-    pass.input = {.kind = kind, .outputVoltage = checkedSingle(cosine(theta) * peak),
-                  .loadCurrent = parts.loadCurrent, .coreFactor = parts.coreFactor};
+    pass.input = {.kind = kind,
+                  .outputVoltage = checkedSingle(cosine(theta) * peak),
+                  .loadCurrent = parts.loadCurrent,
+                  .coreFactor = parts.coreFactor};
     PlainCutoffSolver plain;
     pass.path = computeChargePath(pass.input, circuit, constants, plain, parts.winding);
     const Single g = checkedSingle(tangent(theta) - theta);
@@ -33,11 +35,11 @@ SupplyCheck checkedDesign(const CheckPass& pass, Single theta, int passes, const
     SupplyCheck check;
     check.passes = passes;
     check.input = pass.input;
-    check.input.rippleFraction = rippleFractionOf(parts.capacitance, pass.input.outputVoltage, parts.loadCurrent,
-                                                  theta, circuit, constants);
+    check.input.rippleFraction =
+        rippleFractionOf(parts.capacitance, pass.input.outputVoltage, parts.loadCurrent, theta, circuit, constants);
     check.figures.chargePath = pass.path;
-    check.figures.cutoff = CutoffSolution{.degrees = checkedSingle((Extended{theta} * 180) / piValue),
-                                          .radians = theta};
+    check.figures.cutoff =
+        CutoffSolution{.degrees = checkedSingle((Extended{theta} * 180) / piValue), .radians = theta};
     PlainCutoffSolver plain;
     DesignResult result = designAtCutoff(check.input, circuit, constants, pass.path, theta, plain);
     result.windingVoltage = parts.windingVoltage;
@@ -55,8 +57,8 @@ Single rippleFractionOf(Single capacitance, Single voltage, Single current, Sing
     return checkedSingle((((1 / Extended{m}) + (cutoffAngle / Extended{piValue})) / divisor) * current);
 }
 
-std::optional<SupplyCheck> checkSupply(RectifierKind kind, const SupplyParts& parts,
-                                       const CircuitCoefficients& circuit, const DesignConstants& constants) {
+std::optional<SupplyCheck> checkSupply(RectifierKind kind, const SupplyParts& parts, const CircuitCoefficients& circuit,
+                                       const DesignConstants& constants) {
     const Single peak = checkedSingle(squareRoot(2) * parts.windingVoltage / circuit.voltageCoeff);
     Single low = 0;
     Single high = topAngle();

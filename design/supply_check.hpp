@@ -12,11 +12,11 @@ namespace rectifier {
 
 // The parts of a supply.
 struct SupplyParts {
-    Single windingVoltage = 0;     // U2, volt RMS, open circuit (each half for centre tap and ± supply)
-    WindingResistance winding{};   // r_tr given, or the method's estimate from the core factor and U · I
-    Single coreFactor = 1;         // s, for the estimate
-    Single capacitance = 0;        // C, farad (each of the two of the doubler and the ± supply)
-    Single loadCurrent = 0;        // I, ampere, greater than 0
+    Single windingVoltage = 0;    // U2, volt RMS, open circuit (each half for centre tap and ± supply)
+    WindingResistance winding{};  // r_tr given, or the method's estimate from the core factor and U · I
+    Single coreFactor = 1;        // s, for the estimate
+    Single capacitance = 0;       // C, farad (each of the two of the doubler and the ± supply)
+    Single loadCurrent = 0;       // I, ampere, greater than 0
 };
 
 // The check stops when tan θ − θ lies within this fraction of A: a hundredth of the
@@ -45,8 +45,8 @@ struct SupplyCheck {
 // |e| < checkStopTolerance; a positive e moves the upper end to θ, else the lower end.
 // e grows with θ: (tan θ − θ) · cos θ = sin θ − θ cos θ grows, and r does not grow as U
 // falls. A fault of the arithmetic raises.
-std::optional<SupplyCheck> checkSupply(RectifierKind kind, const SupplyParts& parts,
-                                       const CircuitCoefficients& circuit, const DesignConstants& constants);
+std::optional<SupplyCheck> checkSupply(RectifierKind kind, const SupplyParts& parts, const CircuitCoefficients& circuit,
+                                       const DesignConstants& constants);
 
 // Kp the capacitance C gives at U, I and θ: the design's capacitance formula solved for
 // the ripple, ((1 ÷ m + θ ÷ π) ÷ (2 · m · f · C · U)) · I.

@@ -38,8 +38,9 @@ RatedLoadFigures ratedLoadFiguresOf(const DesignResult& result) {
     RatedLoadFigures figures;
     figures.windingVoltageAtRatedLoad =
         checkedSingle(Extended{result.windingVoltage} - (Extended{result.windingCurrent} * result.windingResistance));
-    figures.regulation = checkedSingle(((Extended{result.windingVoltage} - figures.windingVoltageAtRatedLoad) /
-                                        figures.windingVoltageAtRatedLoad) * 100);
+    figures.regulation = checkedSingle(
+        ((Extended{result.windingVoltage} - figures.windingVoltageAtRatedLoad) / figures.windingVoltageAtRatedLoad) *
+        100);
     return figures;
 }
 

@@ -12,14 +12,15 @@ std::shared_ptr<const ComputedDesign> asBuiltOf(const ComputedDesign& design, Cu
     DesignCase built = design.designCase;
     built.partsRequest.reset();
     const Single tolerance = design.designCase.supply.capacitorTolerance;
-    built.checked = CheckedParts{.windingVoltage = transformer.noLoadVoltage,
-                                 .capacitance = parts::capacitanceAtLowTolerance(capacitor.capacitance.value, tolerance)};
+    built.checked =
+        CheckedParts{.windingVoltage = transformer.noLoadVoltage,
+                     .capacitance = parts::capacitanceAtLowTolerance(capacitor.capacitance.value, tolerance)};
     // The check's capacitor is already at its low tolerance.
     built.supply.capacitorTolerance = 0;
-    built.supply.transformer = TransformerData{
-        .source = ResistanceSource::Catalogue,
-        .catalogue = {.ratedVoltage = transformer.voltage.value, .ratedCurrent = transformer.current.value,
-                      .noLoadVoltage = transformer.noLoadVoltage}};
+    built.supply.transformer = TransformerData{.source = ResistanceSource::Catalogue,
+                                               .catalogue = {.ratedVoltage = transformer.voltage.value,
+                                                             .ratedCurrent = transformer.current.value,
+                                                             .noLoadVoltage = transformer.noLoadVoltage}};
     return std::make_shared<const ComputedDesign>(computeDesignCase(built, {}, solver));
 }
 
@@ -54,8 +55,8 @@ std::vector<std::string> asBuiltWarnings(const ComputedDesign& design) {
     if (list.capacitor) {
         const parts::CapacitorPart& c = *list.capacitor;
         exceeds(warnings, "capacitor", "voltage", ratings.capacitorVoltage, c.voltage.value, "V");
-        const Single carried = checkedSingle((Extended{c.rippleCurrent.value} * c.frequencyMultiplier) *
-                                             c.temperatureMultiplier);
+        const Single carried =
+            checkedSingle((Extended{c.rippleCurrent.value} * c.frequencyMultiplier) * c.temperatureMultiplier);
         exceeds(warnings, "capacitor", "ripple current", ratings.capacitorRippleCurrent, carried, "A");
     }
     if (list.rectifier) {

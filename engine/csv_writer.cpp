@@ -85,7 +85,8 @@ public:
                 const bool input = figure.group == FigureGroup::Input;
                 appendValue(rows, input ? fieldValueOf(figure.read(design)) : FieldValue{}, firstOfRow);
             }
-            for (const LoadFigure& figure : loadFigures()) appendValue(rows, fieldValueOf(figure.read(row)), firstOfRow);
+            for (const LoadFigure& figure : loadFigures())
+                appendValue(rows, fieldValueOf(figure.read(row)), firstOfRow);
             rows += ",\r\n";
             if (rows.size() >= chunkBytes) {
                 output_.write(rows);
@@ -123,7 +124,8 @@ public:
             bool first = true;
             for (const Figure& figure : inputFigures()) appendValue(rows, fieldValueOf(figure.read(design)), first);
             for (const std::string_view key : partKeys()) {
-                const auto field = std::find_if(part.begin(), part.end(), [key](const NamedField& f) { return f.name == key; });
+                const auto field =
+                    std::find_if(part.begin(), part.end(), [key](const NamedField& f) { return f.name == key; });
                 appendValue(rows, field == part.end() ? FieldValue{} : field->value, first);
             }
             appendValue(rows, warning.empty() ? FieldValue{} : FieldValue{warning}, first);
@@ -154,6 +156,8 @@ std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated, 
     return std::make_unique<CsvWriter>(output, simulated, refined, units);
 }
 
-std::unique_ptr<DesignWriter> makePartsCsvWriter(ByteOutput& output) { return std::make_unique<PartsCsvWriter>(output); }
+std::unique_ptr<DesignWriter> makePartsCsvWriter(ByteOutput& output) {
+    return std::make_unique<PartsCsvWriter>(output);
+}
 
 }  // namespace rectifier::engine

@@ -9,8 +9,8 @@
 #include "engine/figures.hpp"
 #include "engine/input_names.hpp"
 #include "engine/printable_text.hpp"
-#include "engine/shortest_number.hpp"
 #include "engine/request_error.hpp"
+#include "engine/shortest_number.hpp"
 #include "plot/design_names.hpp"
 #include "plot/svg_plot.hpp"
 #include "simulation/simulator.hpp"
@@ -22,8 +22,10 @@ namespace {
 // "bridge, SHL, U0 = 12 V, I0 = 1 A, ripple 5 %, 50 Hz, diode drop 0.7 V": the core in
 // Latin letters, so that the netlist is plain ASCII for every SPICE program.
 std::string netlistTitle(const DesignCase& c) {
-    PlottedDesign named{.circuit = std::string(circuitName(c.circuit)), .core = std::string(namesOf(c.core).latin),
-                        .input = c.input, .ripplePercent = c.ripple};
+    PlottedDesign named{.circuit = std::string(circuitName(c.circuit)),
+                        .core = std::string(namesOf(c.core).latin),
+                        .input = c.input,
+                        .ripplePercent = c.ripple};
     return designName(named) + ", " + shortestText(c.constants.supplyFrequency) + " Hz, diode drop " +
            shortestText(c.constants.diodeDrop) + " V";
 }
@@ -69,14 +71,16 @@ std::string openPlotFile(const DesignRequest& sweep, OutputFiles& files) {
     return failure.empty() ? std::string() : cannotWriteLine(sweep.plotFile, failure);
 }
 
-DesignExports::DesignExports(const DesignRequest& sweep, std::ostream& errors, CutoffSolver& solver,
-                             OutputFiles& files)
+DesignExports::DesignExports(const DesignRequest& sweep, std::ostream& errors, CutoffSolver& solver, OutputFiles& files)
     : sweep_(sweep), errors_(errors), designCount_(designCount(sweep)), solver_(solver), files_(files) {}
 
 PlottedDesign plottedDesignOf(const ComputedDesign& design, bool atLoadCurrents, CutoffSolver& solver) {
     const DesignCase& c = design.designCase;
-    PlottedDesign plotted{.circuit = std::string(circuitName(c.circuit)), .core = std::string(namesOf(c.core).cyrillic),
-                          .input = c.input, .ripplePercent = c.ripple, .constants = c.constants};
+    PlottedDesign plotted{.circuit = std::string(circuitName(c.circuit)),
+                          .core = std::string(namesOf(c.core).cyrillic),
+                          .input = c.input,
+                          .ripplePercent = c.ripple,
+                          .constants = c.constants};
     const DesignResult* result = design.result();
     if (result == nullptr) {
         plotted.error = design.error.empty() ? "no cut-off angle" : design.error;
@@ -108,15 +112,19 @@ void drawCatalogueTransformer(const ComputedDesign& design, SimulationCase& draw
     drawn.result.windingVoltage = transformer.noLoadVoltage;
     drawn.result.windingResistance = static_cast<Single>(
         (static_cast<double>(transformer.noLoadVoltage) - transformer.voltage.value) / transformer.current.value);
-    drawn.parts.transformerSource = transformer.source.name + ", catalogue line " + std::to_string(transformer.source.line);
+    drawn.parts.transformerSource =
+        transformer.source.name + ", catalogue line " + std::to_string(transformer.source.line);
 }
 
 }  // namespace
 
 SimulationRequest simulationRequestOf(const ComputedDesign& design) {
     const DesignCase& c = design.designCase;
-    SimulationRequest request{.design = {.input = c.input, .result = *design.result(), .constants = c.constants,
-                                         .title = netlistTitle(c), .parts = c.bench,
+    SimulationRequest request{.design = {.input = c.input,
+                                         .result = *design.result(),
+                                         .constants = c.constants,
+                                         .title = netlistTitle(c),
+                                         .parts = c.bench,
                                          .negativeCurrent = otherRailCurrent(c)},
                               .mainsTolerance = static_cast<double>(mainsFractionOf(c.constants.mainsTolerance))};
     drawCatalogueTransformer(design, request.design);
@@ -151,7 +159,9 @@ std::optional<SimulationRequest> DesignExports::add(ComputedDesign& design) {
 
 namespace {
 
-bool holdable(double figure) { return std::isfinite(figure) && std::fabs(figure) <= std::numeric_limits<Single>::max(); }
+bool holdable(double figure) {
+    return std::isfinite(figure) && std::fabs(figure) <= std::numeric_limits<Single>::max();
+}
 
 // "simulated_output_voltage is 1e+300, not a finite number a figure holds": the first
 // figure of `group` that no Single holds, named by its key; nothing when every one is held.
@@ -215,7 +225,8 @@ std::string DesignExports::takeFailures() {
 }
 
 int DesignExports::finish() {
-    if (!sweep_.plotFile.empty()) writeFile(sweep_.plotFile, loadCharacteristicSvg(plotted_, sweep_.plotAxis, sweep_.plotWidth));
+    if (!sweep_.plotFile.empty())
+        writeFile(sweep_.plotFile, loadCharacteristicSvg(plotted_, sweep_.plotAxis, sweep_.plotWidth));
     errors_ << takeFailures();
     return status_;
 }

@@ -64,8 +64,8 @@ private:
     CutoffSolver& solver_;  // for the curves at the plot's own currents
     OutputFiles& files_;
     std::optional<SimulationFolder> simulationDirectory_;  // made for the first simulation
-    std::deque<std::size_t> refinedNetlists_;  // numbers of the netlists that wait for their refinement
-    std::string failures_;  // lines not yet told
+    std::deque<std::size_t> refinedNetlists_;              // numbers of the netlists that wait for their refinement
+    std::string failures_;                                 // lines not yet told
     int status_ = 0;
 };
 

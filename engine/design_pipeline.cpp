@@ -6,7 +6,9 @@ namespace rectifier::engine {
 
 DesignPipeline::DesignPipeline(DesignExports& exports, std::size_t depth, WriteOut writeOut,
                                const SweepInterruptions& interruptions)
-    : exports_(exports), depth_(std::max<std::size_t>(depth, 1)), writeOut_(std::move(writeOut)),
+    : exports_(exports),
+      depth_(std::max<std::size_t>(depth, 1)),
+      writeOut_(std::move(writeOut)),
       interruptions_(interruptions) {}
 
 void DesignPipeline::add(ComputedDesign design) {
@@ -35,7 +37,8 @@ std::unique_ptr<PendingSimulation> DesignPipeline::startSimulation(const Simulat
 }
 
 bool DesignPipeline::simulationsRunning() const {
-    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.simulation != nullptr; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [](const Entry& entry) { return entry.simulation != nullptr; });
 }
 
 void DesignPipeline::writeOutOldest() {

@@ -1,7 +1,7 @@
 #include "engine/design_record.hpp"
 
-#include "engine/method_warnings.hpp"
 #include "engine/as_built.hpp"
+#include "engine/method_warnings.hpp"
 #include "engine/parts_record.hpp"
 #include "engine/simulation_warnings.hpp"
 
@@ -34,7 +34,8 @@ FieldRecord loadRecord(const LoadRow& row) {
 DesignRecord designRecordWithoutLoad(const ComputedDesign& design, bool simulated, bool refined) {
     DesignRecord record;
     for (const Figure& figure : designFigures()) {
-        if (recordHas(figure, simulated, refined)) record.fields.push_back({figure.key, fieldValueOf(figure.read(design))});
+        if (recordHas(figure, simulated, refined))
+            record.fields.push_back({figure.key, fieldValueOf(figure.read(design))});
     }
     record.warnings = designWarnings(design, simulated, refined);
     if (design.parts) {

@@ -10,8 +10,8 @@
 
 #include "design/constants.hpp"
 #include "design/design_types.hpp"
-#include "parts/parts_list.hpp"
 #include "engine/supply_figures.hpp"
+#include "parts/parts_list.hpp"
 #include "plot/plotted_design.hpp"
 #include "simulation/bench_parts.hpp"
 
@@ -46,19 +46,19 @@ struct RequestInput {
     GivenValues equivalentSeriesResistance{};  // ohm
     GivenValues capacitorTolerance{};          // percent
     std::string format = "text";
-    std::string digits = "4";  // --digits: significant digits of text output
-    std::string jobs{};       // -j, --jobs: simulations at once; empty: one per processor
-    std::string plotFile{};   // --plot: the SVG picture of the load characteristics
+    std::string digits = "4";           // --digits: significant digits of text output
+    std::string jobs{};                 // -j, --jobs: simulations at once; empty: one per processor
+    std::string plotFile{};             // --plot: the SVG picture of the load characteristics
     std::string plotAxis = "absolute";  // --plot-axis: the picture's current, I or I / I0
-    std::string spiceFile{};  // --spice: the SPICE netlist of each design
-    bool simulate = false;  // --simulate: each design run in ngspice
-    bool refine = false;    // --refine: the winding and capacitance the simulation asks for
-    bool parts = false;     // --parts: the parts list of each design
-    bool csvUnits = false;  // --csv-units: each CSV heading with its unit
-    GivenValues capacitorSeries{};       // --capacitor-series: one of E3, E6, E12; none given: E6
-    GivenValues ambient{};               // --ambient: one temperature, °C; none given: 40
-    bool secondaryFuse = false;          // --secondary-fuse: a fuse in the secondary too
-    GivenValues catalogueFile{};         // --catalogue: one file of the user's own parts, CSV
+    std::string spiceFile{};            // --spice: the SPICE netlist of each design
+    bool simulate = false;              // --simulate: each design run in ngspice
+    bool refine = false;                // --refine: the winding and capacitance the simulation asks for
+    bool parts = false;                 // --parts: the parts list of each design
+    bool csvUnits = false;              // --csv-units: each CSV heading with its unit
+    GivenValues capacitorSeries{};      // --capacitor-series: one of E3, E6, E12; none given: E6
+    GivenValues ambient{};              // --ambient: one temperature, °C; none given: 40
+    bool secondaryFuse = false;         // --secondary-fuse: a fuse in the secondary too
+    GivenValues catalogueFile{};        // --catalogue: one file of the user's own parts, CSV
     // The transformer: its measured resistance, or its catalogue data.
     GivenValues windingResistances{};
     GivenValues ratedVoltages{};
@@ -89,26 +89,26 @@ enum class CoreType { Shl, Ol, Pl };
 struct DesignRequest {
     std::vector<RectifierKind> circuits;
     std::vector<CoreType> cores;
-    std::vector<Single> voltages;  // U0, volt
-    std::vector<Single> currents;  // I0, ampere
-    std::vector<Single> ripples;   // percent, at least 1
-    std::vector<Single> loads;     // load currents of the characteristic, ampere
+    std::vector<Single> voltages;         // U0, volt
+    std::vector<Single> currents;         // I0, ampere
+    std::vector<Single> ripples;          // percent, at least 1
+    std::vector<Single> loads;            // load currents of the characteristic, ampere
     std::vector<Single> frequencies;      // f, hertz
     std::vector<Single> diodeDrops;       // volt
     std::vector<Single> fluxDensities;    // Bm, tesla
     std::vector<Single> mainsTolerances;  // percent
     OutputFormat format = OutputFormat::Text;
-    int digits = 4;  // significant digits of text output, 1 to 9
-    int jobs = 0;    // simulations run at once, each in a process of its own; 0: one per processor
-    std::string plotFile;   // empty: no picture
+    int digits = 4;        // significant digits of text output, 1 to 9
+    int jobs = 0;          // simulations run at once, each in a process of its own; 0: one per processor
+    std::string plotFile;  // empty: no picture
     PlotAxis plotAxis = PlotAxis::Absolute;
-    bool csvUnits = false;  // each CSV heading with its unit, "winding_voltage [V]"
+    bool csvUnits = false;   // each CSV heading with its unit, "winding_voltage [V]"
     double plotWidth = 760;  // pixels: no option sets it; the page's phone view asks for a narrower picture
-    std::string spiceFile;  // empty: no netlists
+    std::string spiceFile;   // empty: no netlists
     bool simulate = false;
-    bool refine = false;  // implies simulate
+    bool refine = false;                         // implies simulate
     std::optional<parts::PartsRequest> parts{};  // with --parts
-    BenchParts bench{};   // of the netlists and the simulations
+    BenchParts bench{};                          // of the netlists and the simulations
     // The lists beyond the method's, each with one entry (the core estimate, the same
     // current, no mains voltage, 20 %, no regulator) where none is given; the designs are
     // their combinations too, in this order, after the mains tolerance.

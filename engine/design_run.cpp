@@ -13,8 +13,8 @@ namespace {
 
 // When the designs written so far go out to the reader: at once after a simulated
 // design (the next may keep the sweep waiting for its child), so that a long sweep
-// shows its progress and a signal that ends it loses no finished design; after quick ones every few milliseconds, so that
-// a fast sweep into a pipe is not slowed by a write per design.
+// shows its progress and a signal that ends it loses no finished design; after quick ones every few milliseconds, so
+// that a fast sweep into a pipe is not slowed by a write per design.
 class WriteOutPace {
 public:
     bool due() {
@@ -51,14 +51,15 @@ int writeDesigns(const DesignRequest& sweep, DesignWriter& writer, ByteOutput& o
     FastCutoffSolver solver;  // one serves the whole run
     DesignExports exports(sweep, errors, solver, files);
     WriteOutPace pace;
-    DesignPipeline pipeline(exports, sweep.simulate ? static_cast<std::size_t>(simulationJobs(sweep)) : 1,
-                            [&](const ComputedDesign& design, const std::string& failures) {
-                                if (!design.error.empty()) status = 1;
-                                writer.write(design);
-                                if (sweep.simulate || pace.due() || !failures.empty()) output.flush();
-                                errors << failures;
-                            },
-                            interruptions);
+    DesignPipeline pipeline(
+        exports, sweep.simulate ? static_cast<std::size_t>(simulationJobs(sweep)) : 1,
+        [&](const ComputedDesign& design, const std::string& failures) {
+            if (!design.error.empty()) status = 1;
+            writer.write(design);
+            if (sweep.simulate || pace.due() || !failures.empty()) output.flush();
+            errors << failures;
+        },
+        interruptions);
     addDesigns(sweep, pipeline, solver, interruptions.stopRequested);
     pipeline.finish();
     writer.finish();

@@ -5,11 +5,11 @@
 #include <functional>
 #include <ostream>
 
+#include "console/devices.hpp"
 #include "engine/design_pipeline.hpp"
 #include "engine/design_request.hpp"
 #include "engine/design_writer.hpp"
 #include "engine/output_files.hpp"
-#include "console/devices.hpp"
 
 namespace rectifier::engine {
 

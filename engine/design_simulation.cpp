@@ -10,7 +10,8 @@ namespace rectifier::engine {
 namespace {
 
 const std::vector<std::string>& folderVariables() {
-    static const std::vector<std::string> variables(std::begin(startupFolderVariables), std::end(startupFolderVariables));
+    static const std::vector<std::string> variables(std::begin(startupFolderVariables),
+                                                    std::end(startupFolderVariables));
     return variables;
 }
 

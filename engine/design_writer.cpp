@@ -4,9 +4,8 @@
 
 namespace rectifier::engine {
 
-std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated,
-                                               int digits, TextEncoder encoder, bool refined, bool parts,
-                                               bool csvUnits) {
+std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated, int digits,
+                                               TextEncoder encoder, bool refined, bool parts, bool csvUnits) {
     if (format == OutputFormat::Csv && parts) return makePartsCsvWriter(output);
     switch (format) {
         case OutputFormat::Json: return makeJsonWriter(output, simulated, refined);

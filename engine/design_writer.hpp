@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/devices.hpp"
 #include "engine/design_request.hpp"
 #include "engine/sweep.hpp"
-#include "console/devices.hpp"
 
 namespace rectifier::engine {
 
@@ -45,8 +45,8 @@ std::unique_ptr<DesignWriter> makeGroupedJsonWriter(ByteOutput& output, int digi
 // The writer of `format`; `digits` is for text only (JSON and CSV keep every digit);
 // `parts`: CSV is the parts lists (text and JSON show them with each design);
 // `csvUnits`: CSV's headings carry their units.
-std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated,
-                                               int digits, TextEncoder encoder, bool refined = false,
-                                               bool parts = false, bool csvUnits = false);
+std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated, int digits,
+                                               TextEncoder encoder, bool refined = false, bool parts = false,
+                                               bool csvUnits = false);
 
 }  // namespace rectifier::engine

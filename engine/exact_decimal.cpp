@@ -67,8 +67,7 @@ std::uint64_t magnitudeOf(std::int64_t significand) {
 // The order of two magnitudes m × 10^e, neither zero: first by the place of the
 // leading digit, then digit by digit, the shorter one scaled up to the longer's
 // length (no more than 19 digits, within the unsigned range).
-std::strong_ordering compareMagnitudes(std::uint64_t left, int leftExponent, std::uint64_t right,
-                                       int rightExponent) {
+std::strong_ordering compareMagnitudes(std::uint64_t left, int leftExponent, std::uint64_t right, int rightExponent) {
     const int leftDigits = digitCount(left);
     const int rightDigits = digitCount(right);
     if (leftDigits + leftExponent != rightDigits + rightExponent) {
@@ -85,8 +84,8 @@ std::strong_ordering compareExactly(ExactDecimal left, ExactDecimal right) {
     const int leftSign = (left.significand > 0) - (left.significand < 0);
     const int rightSign = (right.significand > 0) - (right.significand < 0);
     if (leftSign != rightSign || leftSign == 0) return leftSign <=> rightSign;
-    const auto order = compareMagnitudes(magnitudeOf(left.significand), left.exponent,
-                                         magnitudeOf(right.significand), right.exponent);
+    const auto order =
+        compareMagnitudes(magnitudeOf(left.significand), left.exponent, magnitudeOf(right.significand), right.exponent);
     return leftSign < 0 ? 0 <=> order : order;
 }
 

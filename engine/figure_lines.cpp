@@ -95,8 +95,8 @@ std::vector<FigureLine> figureLines(const ComputedDesign& design, int digits) {
         if (figure->joined && !lines.empty()) {
             lines.back().text += " (" + text + ")";
         } else {
-            lines.push_back({figure->key, figure->group, figureLabel(*figure, c), text,
-                             figureColumnLabel(*figure), figureColumnUnit(*figure), shown.first, shown.second, figurePart(*figure, c)});
+            lines.push_back({figure->key, figure->group, figureLabel(*figure, c), text, figureColumnLabel(*figure),
+                             figureColumnUnit(*figure), shown.first, shown.second, figurePart(*figure, c)});
         }
     }
     lines.push_back({"assumptions", FigureGroup::Design, "assumptions", assumptionsText(c.constants)});
@@ -109,7 +109,8 @@ std::vector<FigureLine> figureLines(const ComputedDesign& design, int digits) {
 
 std::vector<std::string> loadColumnHeadings() {
     std::vector<std::string> headings;
-    for (const LoadFigure& column : loadFigures()) headings.push_back(std::string(column.label) + ", " + std::string(column.unit));
+    for (const LoadFigure& column : loadFigures())
+        headings.push_back(std::string(column.label) + ", " + std::string(column.unit));
     return headings;
 }
 

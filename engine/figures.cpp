@@ -183,6 +183,8 @@ constexpr auto simulatedCapacitorRipple = simulated<&SimulatedFigures::capacitor
 constexpr TextDigits exact = TextDigits::Exact;
 
 // JSON's order, the inputs first.
+// A table laid out by hand, a row to a line.
+// clang-format off
 const std::array<Figure, 77> figures = {{
     {.key = "circuit", .label = "circuit", .group = G::Input, .digits = exact, .read = circuit},
     {.key = "core", .label = "core type", .group = G::Input, .digits = exact, .read = core},
@@ -343,6 +345,7 @@ const std::array<Figure, 77> figures = {{
      .group = G::Refined, .read = refined<&Refinement::highLineNoLoadVoltage>,
      .comparedWith = simulatedRun<&DesignSimulation::highLineNoLoadVoltage>},
 }};
+// clang-format on
 
 FigureReading loadCurrent(const LoadRow& row) { return static_cast<double>(row.current); }
 FigureReading loadAngle(const LoadRow& row) {
@@ -357,12 +360,14 @@ FigureReading loadVoltage(const LoadRow& row) {
 
 const std::array loads = {
     LoadFigure{.key = "current", .label = "load current", .unit = "A", .digits = exact, .read = loadCurrent},
-    LoadFigure{.key = "cutoff_angle", .label = "cut-off angle", .unit = "rad", .missingText = "none", .read = loadAngle},
+    LoadFigure{
+        .key = "cutoff_angle", .label = "cut-off angle", .unit = "rad", .missingText = "none", .read = loadAngle},
     LoadFigure{.key = "voltage", .label = "voltage", .unit = "V", .digits = exact, .read = loadVoltage},
 };
 
 void replaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
-    for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;) text.replace(at, placeholder.size(), value);
+    for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;)
+        text.replace(at, placeholder.size(), value);
 }
 
 // The inputs a label or unit names, put in.

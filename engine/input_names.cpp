@@ -15,13 +15,9 @@ std::string_view circuitName(RectifierKind kind) {
     return {};
 }
 
-const CoreNames& namesOf(CoreType core) {
-    return coreTypes[static_cast<std::size_t>(core)];
-}
+const CoreNames& namesOf(CoreType core) { return coreTypes[static_cast<std::size_t>(core)]; }
 
-std::string faultMessage(ErrorNumber number) {
-    return asciiLowerCase(messageText(number));
-}
+std::string faultMessage(ErrorNumber number) { return asciiLowerCase(messageText(number)); }
 
 std::string asciiLowerCase(std::string_view text) {
     std::string lower(text);

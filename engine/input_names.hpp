@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "arith/runtime_error.hpp"
-#include "engine/design_request.hpp"
 #include "console/code_page_866.hpp"
+#include "engine/design_request.hpp"
 
 namespace rectifier::engine {
 
@@ -29,7 +29,8 @@ inline constexpr std::array<CoreNames, 3> coreTypes{{
     {CoreType::Pl, "ПЛ", "пл", "PL", "ПЛ"_cp866},
 }};
 static_assert(coreTypes[0].core == CoreType::Shl && coreTypes[1].core == CoreType::Ol &&
-              coreTypes[2].core == CoreType::Pl, "namesOf finds a core type at its number");
+                  coreTypes[2].core == CoreType::Pl,
+              "namesOf finds a core type at its number");
 
 const CoreNames& namesOf(CoreType core);
 

@@ -150,7 +150,9 @@ void writeDesign(ByteOutput& output, std::string& text, const ComputedDesign& de
 class JsonWriter final : public DesignWriter {
 public:
     JsonWriter(ByteOutput& output, bool simulated, bool refined)
-        : output_(output), simulated_(simulated), refined_(refined),
+        : output_(output),
+          simulated_(simulated),
+          refined_(refined),
           keys_{escapedKeys(designKeys(simulated, refined)), escapedKeys(loadKeys())} {}
 
     void write(const ComputedDesign& design) override {

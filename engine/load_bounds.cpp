@@ -9,7 +9,9 @@ namespace rectifier::engine {
 namespace {
 
 // A tenth of the number, exactly.
-ExactDecimal tenthOf(ExactDecimal number) { return {.significand = number.significand, .exponent = number.exponent - 1}; }
+ExactDecimal tenthOf(ExactDecimal number) {
+    return {.significand = number.significand, .exponent = number.exponent - 1};
+}
 
 // 1.5 times the number as text: exact where 15 times its significand fits, else its Single's.
 std::string textOfThreeHalves(const TypedNumber& number) {
@@ -39,7 +41,8 @@ bool LoadBounds::permits(ExactDecimal load) const {
     if (load.significand == 0) return true;
     if (compareExactly(load, tenthOf(largest_.decimal)) < 0) return false;
     const ExactDecimal doubled{.significand = 2 * load.significand, .exponent = load.exponent};
-    const ExactDecimal tripled{.significand = 3 * smallest_.decimal.significand, .exponent = smallest_.decimal.exponent};
+    const ExactDecimal tripled{.significand = 3 * smallest_.decimal.significand,
+                               .exponent = smallest_.decimal.exponent};
     return compareExactly(doubled, tripled) <= 0;
 }
 
@@ -47,12 +50,12 @@ std::string LoadBounds::rule() const {
     const std::string lowest = decimalText(tenthOf(largest_.decimal));
     const std::string highest = textOfThreeHalves(smallest_);
     const bool oneCurrent = compareExactly(smallest_.decimal, largest_.decimal) == 0;
-    const std::string multiples = oneCurrent ? "0.1 to 1.5 times --current " + smallest_.text
-                                             : "0.1 times --current " + largest_.text + " to 1.5 times --current " +
-                                                   smallest_.text;
+    const std::string multiples =
+        oneCurrent ? "0.1 to 1.5 times --current " + smallest_.text
+                   : "0.1 times --current " + largest_.text + " to 1.5 times --current " + smallest_.text;
     if (!oneCurrent && !permits(tenthOf(largest_.decimal))) {
-        return "must be 0: no other load suits both --current " + smallest_.text + " and --current " +
-               largest_.text + " (0.1 to 1.5 times each)";
+        return "must be 0: no other load suits both --current " + smallest_.text + " and --current " + largest_.text +
+               " (0.1 to 1.5 times each)";
     }
     return "must be 0 or from " + lowest + " to " + highest + " A (" + multiples + ")";
 }

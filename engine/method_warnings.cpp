@@ -36,8 +36,9 @@ void transformerWarnings(const ComputedDesign& design, std::vector<std::string>&
                            volts(result->windingVoltage) + " open-circuit winding the design needs; take a higher one");
     }
     if (catalogue.ratedCurrent < result->windingCurrent) {
-        warnings.push_back("the winding current " + amperes(result->windingCurrent) + " is above the transformer's rated " +
-                           amperes(catalogue.ratedCurrent) + "; take a larger one");
+        warnings.push_back("the winding current " + amperes(result->windingCurrent) +
+                           " is above the transformer's rated " + amperes(catalogue.ratedCurrent) +
+                           "; take a larger one");
     }
 }
 
@@ -53,8 +54,8 @@ std::vector<std::string> methodWarnings(const ComputedDesign& design) {
     if (design.error == "no cut-off angle") {
         if (std::string sentence = noCutoffAngle(design); !sentence.empty()) warnings.push_back(std::move(sentence));
     }
-    if (const SupplyFigures* supply = design.supplyFigures(); supply != nullptr && supply->regulator &&
-                                                              supply->regulator->headroom < 0) {
+    if (const SupplyFigures* supply = design.supplyFigures();
+        supply != nullptr && supply->regulator && supply->regulator->headroom < 0) {
         warnings.push_back("headroom " + volts(supply->regulator->headroom) +
                            ": at the ripple's trough at the lowest mains the regulator drops out; raise U0 or the "
                            "capacitance");

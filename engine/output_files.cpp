@@ -24,7 +24,8 @@ struct NamedOutput {
 };
 
 void requireApart(const NamedOutput& first, const NamedOutput& second) {
-    if (first.key && first.key == second.key) throw RequestError(first.name + " and " + second.name + ": the same file");
+    if (first.key && first.key == second.key)
+        throw RequestError(first.name + " and " + second.name + ": the same file");
 }
 
 }  // namespace
@@ -57,9 +58,7 @@ std::optional<std::string> DiskFiles::standardOutputKey() {
     return keyOf(platform::regularFileIdentity(STDOUT_FILENO));
 }
 
-std::optional<std::string> DiskFiles::standardErrorKey() {
-    return keyOf(platform::regularFileIdentity(STDERR_FILENO));
-}
+std::optional<std::string> DiskFiles::standardErrorKey() { return keyOf(platform::regularFileIdentity(STDERR_FILENO)); }
 
 std::string DiskFiles::specialKind(const std::string& path) { return platform::specialFileKind(path); }
 

@@ -36,8 +36,8 @@ public:
 };
 
 // The files of the file system, each replaced whole: a failed write leaves the old
-// file as it was, and the temporary files a killed run left beside it are removed. A symbolic link is followed to its file. A file opened and never
-// written is left as it was.
+// file as it was, and the temporary files a killed run left beside it are removed. A symbolic link is followed to its
+// file. A file opened and never written is left as it was.
 class DiskFiles final : public OutputFiles {
 public:
     std::string write(const std::string& path, const std::string& text) override;

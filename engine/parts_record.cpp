@@ -106,11 +106,10 @@ PartRecord rectifierRecord(const parts::RectifierPart& part) {
     appendRating(record.fields, voltageKeys, part.voltage);
     appendRating(record.fields, surgeKeys, part.surgeCurrent);
     appendRating(record.fields, i2tKeys, part.i2t);
-    record.fields.insert(record.fields.end(),
-                         {{"diodes", part.diodesPerPart},
-                          {"diode_dissipation", part.diodeDissipation},
-                          {"dissipation", part.partDissipation},
-                          {"heatsink", std::string_view{part.heatsink ? "yes" : "no"}}});
+    record.fields.insert(record.fields.end(), {{"diodes", part.diodesPerPart},
+                                               {"diode_dissipation", part.diodeDissipation},
+                                               {"dissipation", part.partDissipation},
+                                               {"heatsink", std::string_view{part.heatsink ? "yes" : "no"}}});
     return record;
 }
 

@@ -72,15 +72,16 @@ void appendCapacitor(PartsBlock& block, const parts::CapacitorPart& part, const 
                shortestText(parts::capacitorVoltageMargin) + " % above it");
     block.rating(part.rippleCurrent, "ripple current", "A");
     block.note("the rating at 120 Hz and 85 °C; the figure at " + block.number(part.rippleFrequency, "Hz") + " and " +
-               shortestText(request.ambient) + " °C, multipliers " + shortestText(part.frequencyMultiplier) +
-               " and " + shortestText(part.temperatureMultiplier));
+               shortestText(request.ambient) + " °C, multipliers " + shortestText(part.frequencyMultiplier) + " and " +
+               shortestText(part.temperatureMultiplier));
     block.note("life about " + block.number(part.life, "h") + " (an estimate: " + block.number(part.ratedLife, "h") +
                " at 85 °C, the core at " + block.number(part.coreTemperature, "°C") + ")");
 }
 
 void appendRectifier(PartsBlock& block, const parts::RectifierPart& part) {
-    block.part(part.diodesPerPart > 1 ? "rectifier, one bridge"
-                                      : "rectifier, " + shortestText(part.count) + (part.count > 1 ? " diodes" : " diode"),
+    block.part(part.diodesPerPart > 1
+                   ? "rectifier, one bridge"
+                   : "rectifier, " + shortestText(part.count) + (part.count > 1 ? " diodes" : " diode"),
                part.source);
     block.rating(part.current, "current", "A");
     block.note("average forward current; the class at least " + shortestText(parts::rectifierCurrentFactor) +
@@ -102,8 +103,7 @@ void appendTransformer(PartsBlock& block, const parts::TransformerPart& part) {
     block.rating(part.voltage, part.halves > 1 ? "voltage (each half)" : "voltage", "V");
     block.note(std::string(part.source.line == 0 ? "at full load, to order; the size's regulation "
                                                  : "at full load; its regulation ") +
-               roundedText(part.regulation, 4) + " % gives " +
-               block.number(part.noLoadVoltage, "V") + " open circuit");
+               roundedText(part.regulation, 4) + " % gives " + block.number(part.noLoadVoltage, "V") + " open circuit");
     block.rating(part.current, part.halves > 1 ? "current (each half)" : "current", "A");
 }
 
@@ -129,8 +129,7 @@ void appendInrush(PartsBlock& block, const parts::InrushPart& part) {
 
 }  // namespace
 
-void appendPartsText(std::string& text, const parts::PartsList& list, const parts::PartsRequest& request,
-                     int digits) {
+void appendPartsText(std::string& text, const parts::PartsList& list, const parts::PartsRequest& request, int digits) {
     PartsBlock block(text, digits);
     text += "  parts                 rating          chosen from     margin\n";
     if (list.capacitor) appendCapacitor(block, *list.capacitor, request);

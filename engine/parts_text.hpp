@@ -9,7 +9,6 @@
 namespace rectifier::engine {
 
 // Appends the list to `text`, its numbers rounded to `digits` significant digits.
-void appendPartsText(std::string& text, const parts::PartsList& list, const parts::PartsRequest& request,
-                     int digits);
+void appendPartsText(std::string& text, const parts::PartsList& list, const parts::PartsRequest& request, int digits);
 
 }  // namespace rectifier::engine

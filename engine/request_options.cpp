@@ -11,6 +11,8 @@ constexpr std::uint8_t notPython = CommandLine | Page;
 constexpr std::uint8_t notPage = CommandLine | Python;
 constexpr std::uint8_t bench = everyFace | PythonBench;
 
+// A table laid out by hand, a row to a line.
+// clang-format off
 const std::array<RequestOption, 43> options = {{
     {.name = "circuit", .shortName = "c", .valueName = "LIST",
      .description = "circuit: half-wave, centre-tap, bridge, doubler, dual (the ± supply), or the menu codes 1 to 4", .faces = everyFace,
@@ -153,6 +155,7 @@ const std::array<RequestOption, 43> options = {{
      .description = "simulations run at once, each in a process of its own, 1 to 256 (default: one per processor)",
      .field = &RequestInput::jobs},
 }};
+// clang-format on
 
 }  // namespace
 

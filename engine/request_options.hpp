@@ -23,8 +23,7 @@ enum Face : std::uint8_t { CommandLine = 1, Python = 2, Page = 4, PythonBench = 
 enum Command : std::uint8_t { DesignCommand = 1, CheckCommand = 2 };
 
 // Where an option's values go: a list, one text, or a flag.
-using OptionField =
-    std::variant<GivenValues RequestInput::*, std::string RequestInput::*, bool RequestInput::*>;
+using OptionField = std::variant<GivenValues RequestInput::*, std::string RequestInput::*, bool RequestInput::*>;
 
 struct RequestOption {
     std::string_view name{};       // the long name: "diode-drop"

@@ -11,22 +11,22 @@
 #include <string_view>
 
 #include "arith/runtime_error.hpp"
+#include "console/reply_conversion.hpp"
+#include "design/answer_rules.hpp"
+#include "design/load_point.hpp"
 #include "engine/design_request.hpp"
 #include "engine/design_simulation.hpp"
+#include "engine/input_names.hpp"
 #include "engine/load_bounds.hpp"
 #include "engine/parts_catalogue.hpp"
-#include "engine/input_names.hpp"
 #include "engine/printable_text.hpp"
 #include "engine/request_error.hpp"
 #include "engine/request_options.hpp"
 #include "engine/shortest_number.hpp"
-#include "simulation/simulator.hpp"
 #include "engine/value_list.hpp"
-#include "console/reply_conversion.hpp"
-#include "design/answer_rules.hpp"
-#include "design/load_point.hpp"
 #include "parts/capacitor_rules.hpp"
 #include "platform/process/processors.hpp"
+#include "simulation/simulator.hpp"
 
 namespace rectifier::engine {
 
@@ -65,7 +65,8 @@ std::vector<ListItem> listValues(std::string_view option, const GivenValues& giv
     std::vector<ListItem> values;
     for (const GivenValue& item : given) {
         if (const auto* number = std::get_if<Single>(&item)) {
-            if (values.size() == maximumListValues) refuse(option, readBackText(*number), "more than " + std::to_string(maximumListValues) + " values");
+            if (values.size() == maximumListValues)
+                refuse(option, readBackText(*number), "more than " + std::to_string(maximumListValues) + " values");
             values.push_back({{}, *number});
             continue;
         }
@@ -235,7 +236,7 @@ int jobsOf(const std::string& text) {
 }
 
 constexpr ConstantRange ambientRange{"--ambient", 40, parts::lowestAmbient, parts::highestAmbient,
-                                    "must be from -40 to 85 °C"};
+                                     "must be from -40 to 85 °C"};
 
 // The series named by one value, in either case; none given: E6.
 parts::ESeries capacitorSeriesOf(const GivenValues& given) {
@@ -254,10 +255,12 @@ parts::ESeries capacitorSeriesOf(const GivenValues& given) {
 // would change nothing.
 std::optional<parts::PartsRequest> partsRequestOf(const RequestInput& options) {
     const std::vector<Single> ambient = constantsOf(ambientRange, options.ambient);
-    if (ambient.size() != 1) refuse("--ambient", textOf(listValues("--ambient", options.ambient)[1]), "one temperature only");
+    if (ambient.size() != 1)
+        refuse("--ambient", textOf(listValues("--ambient", options.ambient)[1]), "one temperature only");
     const parts::ESeries series = capacitorSeriesOf(options.capacitorSeries);
     if (!options.parts) {
-        if (!options.ambient.empty()) refuse("--ambient", textOf(listValues("--ambient", options.ambient)[0]), "needs --parts");
+        if (!options.ambient.empty())
+            refuse("--ambient", textOf(listValues("--ambient", options.ambient)[0]), "needs --parts");
         if (!options.capacitorSeries.empty()) {
             refuse("--capacitor-series", textOf(listValues("--capacitor-series", options.capacitorSeries)[0]),
                    "needs --parts");
@@ -268,7 +271,6 @@ std::optional<parts::PartsRequest> partsRequestOf(const RequestInput& options) {
     return parts::PartsRequest{
         .capacitorSeries = series, .ambient = ambient.front(), .secondaryFuse = options.secondaryFuse};
 }
-
 
 // Each load current, tested on its decimal against the rated currents' decimals.
 std::vector<Single> loadsOf(const GivenValues& texts, const std::vector<NumberItem>& currents) {
@@ -387,9 +389,9 @@ std::vector<TransformerData> catalogueTransformersOf(const RequestInput& o) {
     const auto ratings = byPower ? positiveItems("--rated-power", o.ratedPowers, "VA")
                                  : positiveItems("--rated-current", o.ratedCurrents, "A");
     const bool byRegulation = !o.regulations.empty();
-    const auto noLoad = byRegulation ? numberItems("--regulation", o.regulations,
-                                                   [](Single r) { return r > 0 && r < 100; },
-                                                   "must be above 0 and below 100 %")
+    const auto noLoad = byRegulation ? numberItems(
+                                           "--regulation", o.regulations, [](Single r) { return r > 0 && r < 100; },
+                                           "must be above 0 and below 100 %")
                                      : positiveItems("--no-load-voltage", o.noLoadVoltages, "V");
     std::vector<TransformerData> transformers;
     for (const NumberItem& rated : ratedVoltages) {
@@ -455,7 +457,8 @@ std::vector<std::optional<RegulatorNeeds>> namedRegulatorsOf(const RequestInput&
         return {RegulatorNeeds{.minimumInput = 14, .output = 12}};
     }
     if (name != "lm317" && name != "ldo") refuse("--regulator", o.regulator, "must be 7812, LM317 or LDO");
-    if (o.regulatorOutputs.empty()) throw RequestError("--regulator " + o.regulator + " needs --regulator-output", true);
+    if (o.regulatorOutputs.empty())
+        throw RequestError("--regulator " + o.regulator + " needs --regulator-output", true);
     const Single dropout = name == "lm317" ? 1.7f : 0.5f;
     std::vector<std::optional<RegulatorNeeds>> regulators;
     for (const NumberItem& output : positiveItems("--regulator-output", o.regulatorOutputs, "V")) {
@@ -486,12 +489,12 @@ std::vector<std::optional<RegulatorNeeds>> regulatorsOf(const RequestInput& o) {
     if (!outputs.empty() && o.regulatorDropouts.empty()) {
         throw RequestError("--regulator-output needs --regulator-dropout, --minimum-input or --regulator", true);
     }
-    const auto dropouts = numberItems("--regulator-dropout", o.regulatorDropouts, [](Single v) { return v >= 0; },
-                                      "must be 0 V or more");
+    const auto dropouts = numberItems(
+        "--regulator-dropout", o.regulatorDropouts, [](Single v) { return v >= 0; }, "must be 0 V or more");
     for (const NumberItem& output : outputs) {
         for (const NumberItem& dropout : dropouts) {
-            regulators.push_back(RegulatorNeeds{.minimumInput = minimumInputOf(output, dropout.value),
-                                                .output = output.value});
+            regulators.push_back(
+                RegulatorNeeds{.minimumInput = minimumInputOf(output, dropout.value), .output = output.value});
         }
     }
     if (regulators.empty()) regulators.push_back(std::nullopt);
@@ -590,7 +593,8 @@ DesignRequest readDesignRequest(const RequestInput& options) {
         sweep.parts->capacitorTolerance = *percent;
     }
     if (const auto file = oneValue("--catalogue", options.catalogueFile)) {
-        if (const auto* number = std::get_if<Single>(&*file)) refuse("--catalogue", readBackText(*number), "not a file");
+        if (const auto* number = std::get_if<Single>(&*file))
+            refuse("--catalogue", readBackText(*number), "not a file");
         const std::string& path = std::get<std::string>(*file);
         refuseNul("--catalogue", path);
         if (!sweep.parts) refuse("--catalogue", printableText(path), "needs --parts");

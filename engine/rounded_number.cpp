@@ -30,7 +30,8 @@ std::string positional(std::string_view digits, int exponent, bool negative) {
 std::string roundedText(Single value, int digits) {
     char buffer[48];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                   std::chars_format::scientific, digits - 1).ptr;
+                                   std::chars_format::scientific, digits - 1)
+                         .ptr;
     const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t e = scientific.find('e');
     if (e == std::string_view::npos) return std::string(scientific);  // inf or nan

@@ -19,9 +19,24 @@ using study::figureCount;
 using study::parameterCount;
 
 enum Column {
-    Record, FigureKey, Unit, WorstEnd, Nominal, Value, FirstParameter,
-    Count = FirstParameter + parameterCount, Minimum, Maximum, Mean, StandardDeviation, FirstPercentile,
-    SampleIndex = FirstPercentile + study::percentileLevels.size(), LimitText, Within, Yield, ColumnCount
+    Record,
+    FigureKey,
+    Unit,
+    WorstEnd,
+    Nominal,
+    Value,
+    FirstParameter,
+    Count = FirstParameter + parameterCount,
+    Minimum,
+    Maximum,
+    Mean,
+    StandardDeviation,
+    FirstPercentile,
+    SampleIndex = FirstPercentile + study::percentileLevels.size(),
+    LimitText,
+    Within,
+    Yield,
+    ColumnCount
 };
 
 using Row = std::array<std::string, ColumnCount>;
@@ -85,7 +100,8 @@ void appendMonteCarlo(std::string& text, const StudyResult& result) {
             row[Maximum] = shortestText(s.maximum);
             row[Mean] = shortestText(s.mean);
             row[StandardDeviation] = shortestText(s.standardDeviation);
-            for (std::size_t p = 0; p < s.percentiles.size(); ++p) row[FirstPercentile + p] = shortestText(s.percentiles[p]);
+            for (std::size_t p = 0; p < s.percentiles.size(); ++p)
+                row[FirstPercentile + p] = shortestText(s.percentiles[p]);
         }
         text += line(row);
     }

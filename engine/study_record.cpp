@@ -89,7 +89,8 @@ StudyNode figureStatisticsOf(std::size_t f, const study::FigureStatistics& stati
         object.emplace_back("p" + std::to_string(study::percentileLevels[p]), figure(summary.percentiles[p]));
     }
     if (summary.worst) {
-        StudyObject worst{{"value", node(summary.worst->value)}, {"sample", node(summary.worst->sample.index)},
+        StudyObject worst{{"value", node(summary.worst->value)},
+                          {"sample", node(summary.worst->sample.index)},
                           {"parameters", parametersOf(summary.worst->sample.deviation)}};
         object.emplace_back("worst_sample", StudyNode{worst});
     } else {
@@ -112,9 +113,8 @@ StudyNode monteCarloOf(const StudyResult& result) {
         const std::uint64_t within = statistics.withinLimit[l];
         const Single yield =
             static_cast<Single>(static_cast<double>(within) / static_cast<double>(statistics.sampleCount));
-        limits.push_back({StudyObject{{"limit", node(limitText(result.limits[l]))},
-                                      {"within", node(within)},
-                                      {"yield", node(yield)}}});
+        limits.push_back({StudyObject{
+            {"limit", node(limitText(result.limits[l]))}, {"within", node(within)}, {"yield", node(yield)}}});
     }
     object.emplace_back("limits", StudyNode{limits});
     return {object};

@@ -123,8 +123,8 @@ study::Limit limitOf(const std::string& item) {
     return {.figure = static_cast<study::Figure>(f), .atLeast = item[at] == '>', .bound = *bound};
 }
 
-std::uint64_t wholeNumberOf(const char* option, const std::string& text, std::uint64_t lowest,
-                            std::uint64_t highest, const char* rule) {
+std::uint64_t wholeNumberOf(const char* option, const std::string& text, std::uint64_t lowest, std::uint64_t highest,
+                            const char* rule) {
     std::uint64_t value = 0;
     const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || failure != std::errc{} || end != text.data() + text.size() || value < lowest ||

@@ -17,11 +17,11 @@ namespace rectifier::engine {
 
 // The texts as given; empty: the default.
 struct StudyInput {
-    std::string capacitorTolerance;   // "20" (either side) or "-20/+50", %; default 20
-    std::string resistanceTolerance;  // the winding's resistance, as above; default 10
-    std::string frequencyTolerance;   // the supply frequency, as above; default 0
-    std::string diodeDrops;           // "0.6:1.1" or one value, V; default the design's
-    std::string loads;                // "0.8:1.2" or one value, A; default the rated current
+    std::string capacitorTolerance;          // "20" (either side) or "-20/+50", %; default 20
+    std::string resistanceTolerance;         // the winding's resistance, as above; default 10
+    std::string frequencyTolerance;          // the supply frequency, as above; default 0
+    std::string diodeDrops;                  // "0.6:1.1" or one value, V; default the design's
+    std::string loads;                       // "0.8:1.2" or one value, A; default the rated current
     std::vector<std::string> distributions;  // "normal", "capacitance=normal", ...
     std::vector<std::string> limits;         // "trough_voltage>=14.3", ...
     std::string samples;                     // none: corners only

@@ -6,9 +6,8 @@ namespace rectifier::engine {
 
 ComputedDesign studyDesign(const StudyRequest& request, CutoffSolver& solver) {
     ComputedDesign design;
-    forEachDesignCase(request.design, [&](const DesignCase& designCase) {
-        design = computeDesignCase(designCase, {}, solver);
-    });
+    forEachDesignCase(request.design,
+                      [&](const DesignCase& designCase) { design = computeDesignCase(designCase, {}, solver); });
     return design;
 }
 
@@ -38,8 +37,8 @@ StudyResult runStudy(const StudyRequest& request, unsigned threads) {
     if (request.samples > 0) {
         const study::MonteCarloPlan plan{
             .spreads = result.spreads, .limits = request.limits, .samples = request.samples, .seed = request.seed};
-        result.monteCarlo = study::runMonteCarlo(supply, plan, threads,
-                                                 [] { return std::make_unique<FastCutoffSolver>(); });
+        result.monteCarlo =
+            study::runMonteCarlo(supply, plan, threads, [] { return std::make_unique<FastCutoffSolver>(); });
     }
     return result;
 }

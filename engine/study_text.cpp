@@ -86,8 +86,8 @@ void appendCorners(std::string& text, const StudyResult& result, int digits) {
         text += result.nominal ? number((*result.nominal)[f], digits) : std::string(numberWidth, ' ');
         text += corner.worst.value ? number(*corner.worst.value, digits) : "   no cut-off angle";
         text += "  " + parametersText(corner.worst.deviation, digits, [&](std::size_t k) {
-            return movesFigure(result.spreads, corner.figure, static_cast<study::Parameter>(k));
-        });
+                    return movesFigure(result.spreads, corner.figure, static_cast<study::Parameter>(k));
+                });
         text += "\n";
     }
 }
@@ -95,8 +95,7 @@ void appendCorners(std::string& text, const StudyResult& result, int digits) {
 void appendMonteCarlo(std::string& text, const StudyResult& result, int digits) {
     const study::PartialStatistics& statistics = *result.monteCarlo;
     text += "\nMonte Carlo: " + std::to_string(statistics.sampleCount) + " samples, seed " +
-            std::to_string(result.seed) + ", " + std::to_string(statistics.failures) +
-            " without a cut-off angle\n";
+            std::to_string(result.seed) + ", " + std::to_string(statistics.failures) + " without a cut-off angle\n";
     if (statistics.firstFailure) {
         text += "  the first: sample " + std::to_string(statistics.firstFailure->index) + ", " +
                 parametersText(statistics.firstFailure->deviation, digits, [](std::size_t) { return true; }) + "\n";
@@ -123,9 +122,11 @@ void appendMonteCarlo(std::string& text, const StudyResult& result, int digits) 
         if (!worst) continue;
         text += padded(figureLabel(f), labelWidth) + number(worst->value, digits) + "  sample " +
                 std::to_string(worst->sample.index) + ": " +
-                parametersText(worst->sample.deviation, digits, [&](std::size_t k) {
-                    return movesFigure(result.spreads, static_cast<study::Figure>(f), static_cast<study::Parameter>(k));
-                }) +
+                parametersText(worst->sample.deviation, digits,
+                               [&](std::size_t k) {
+                                   return movesFigure(result.spreads, static_cast<study::Figure>(f),
+                                                      static_cast<study::Parameter>(k));
+                               }) +
                 "\n";
     }
     if (result.limits.empty()) return;
@@ -153,15 +154,9 @@ std::string studyText(const StudyResult& result, int digits) {
 void writeStudy(const StudyResult& result, OutputFormat format, int digits, const TextEncoder& encoder,
                 ByteOutput& output) {
     switch (format) {
-        case OutputFormat::Text:
-            output.write(encoder(studyText(result, digits)));
-            break;
-        case OutputFormat::Csv:
-            output.write(studyCsv(result));
-            break;
-        case OutputFormat::Json:
-            output.write(studyJson(studyRecord(result)));
-            break;
+        case OutputFormat::Text: output.write(encoder(studyText(result, digits))); break;
+        case OutputFormat::Csv: output.write(studyCsv(result)); break;
+        case OutputFormat::Json: output.write(studyJson(studyRecord(result))); break;
     }
 }
 

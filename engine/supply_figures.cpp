@@ -12,11 +12,12 @@ Single peakToPeak(Single rippleFraction, Single voltage) {
 // The rails of the ± supply: the designed (heavier) one as the design says, the other
 // as `lighter` (the check of the same winding and capacitor at its current) where the
 // loads differ.
-RailFigures railFiguresOf(Single positiveCurrent, const std::optional<LighterRail>& lighter,
-                          const DesignInput& input) {
+RailFigures railFiguresOf(Single positiveCurrent, const std::optional<LighterRail>& lighter, const DesignInput& input) {
     const Single designed = peakToPeak(input.rippleFraction, input.outputVoltage);
-    RailFigures rails{.positiveVoltage = input.outputVoltage, .positiveRipple = designed,
-                      .negativeVoltage = input.outputVoltage, .negativeRipple = designed};
+    RailFigures rails{.positiveVoltage = input.outputVoltage,
+                      .positiveRipple = designed,
+                      .negativeVoltage = input.outputVoltage,
+                      .negativeRipple = designed};
     if (!lighter) return rails;
     const Single lighterRipple = peakToPeak(lighter->rippleFraction, lighter->voltage);
     if (positiveCurrent == input.loadCurrent) {
@@ -44,7 +45,8 @@ void resolveTransformer(TransformerData& transformer, RectifierKind kind) {
     if (transformer.source != ResistanceSource::Catalogue) return;
     CatalogueWinding& catalogue = transformer.catalogue;
     const bool halves = kind == RectifierKind::FullWaveCenterTap || kind == RectifierKind::Dual;
-    if (transformer.ratedPower) catalogue.ratedCurrent = ratedCurrentOf(*transformer.ratedPower, catalogue.ratedVoltage, halves ? 2 : 1);
+    if (transformer.ratedPower)
+        catalogue.ratedCurrent = ratedCurrentOf(*transformer.ratedPower, catalogue.ratedVoltage, halves ? 2 : 1);
     if (transformer.regulation) {
         catalogue.noLoadVoltage =
             noLoadVoltageOf(catalogue.ratedVoltage, *transformer.regulation, transformer.regulationBase);
@@ -56,9 +58,9 @@ Single designedRailCurrent(Single current, Single negativeCurrent) {
     return negativeCurrent > current ? negativeCurrent : current;
 }
 
-std::optional<LighterRail> lighterRailFor(const SupplyInputs& inputs, Single positiveCurrent,
-                                          const DesignInput& input, const CircuitCoefficients& coefficients,
-                                          const DesignConstants& constants, const DesignResult& result) {
+std::optional<LighterRail> lighterRailFor(const SupplyInputs& inputs, Single positiveCurrent, const DesignInput& input,
+                                          const CircuitCoefficients& coefficients, const DesignConstants& constants,
+                                          const DesignResult& result) {
     if (input.kind != RectifierKind::Dual || inputs.negativeCurrent <= 0 || inputs.negativeCurrent == positiveCurrent) {
         return std::nullopt;
     }

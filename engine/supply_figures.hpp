@@ -22,8 +22,8 @@ enum class ResistanceSource { CoreEstimate, Given, Catalogue };
 // voltage, the rated current or power, the no-load voltage or the regulation.
 struct TransformerData {
     ResistanceSource source = ResistanceSource::CoreEstimate;
-    Single resistance = 0;          // given, or worked out by resolveTransformer, ohm
-    CatalogueWinding catalogue{};   // with ResistanceSource::Catalogue, completed by resolveTransformer
+    Single resistance = 0;               // given, or worked out by resolveTransformer, ohm
+    CatalogueWinding catalogue{};        // with ResistanceSource::Catalogue, completed by resolveTransformer
     std::optional<Single> ratedPower{};  // volt-ampere of the whole secondary, for the rated current
     std::optional<Single> regulation{};  // percent, for the no-load voltage
     RegulationBase regulationBase = RegulationBase::FullLoad;
@@ -48,7 +48,7 @@ struct SupplyInputs {
 // The ± supply's two rails, each at its own current.
 struct RailFigures {
     Single positiveVoltage = 0;
-    Single positiveRipple = 0;  // peak to peak, volt
+    Single positiveRipple = 0;   // peak to peak, volt
     Single negativeVoltage = 0;  // its magnitude
     Single negativeRipple = 0;
 };
@@ -71,9 +71,9 @@ Single designedRailCurrent(Single current, Single negativeCurrent);
 
 // The lighter rail of an unbalanced ± supply designed as `input`/`result` for the heavier
 // one; nothing for another circuit, a balanced load, or no cut-off angle at its current.
-std::optional<LighterRail> lighterRailFor(const SupplyInputs& inputs, Single positiveCurrent,
-                                          const DesignInput& input, const CircuitCoefficients& coefficients,
-                                          const DesignConstants& constants, const DesignResult& result);
+std::optional<LighterRail> lighterRailFor(const SupplyInputs& inputs, Single positiveCurrent, const DesignInput& input,
+                                          const CircuitCoefficients& coefficients, const DesignConstants& constants,
+                                          const DesignResult& result);
 
 // The figures of a computed design (or checked supply) `input`/`result`, made for
 // `input.loadCurrent`; the ± supply's positive rail carries `positiveCurrent` and its

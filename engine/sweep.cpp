@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "arith/numeric.hpp"
-#include "engine/as_built.hpp"
-#include "engine/input_names.hpp"
 #include "design/answer_rules.hpp"
 #include "design/coefficients.hpp"
 #include "design/supply_check.hpp"
+#include "engine/as_built.hpp"
+#include "engine/input_names.hpp"
 
 namespace rectifier::engine {
 
@@ -27,10 +27,15 @@ struct CaseValues {
 DesignCase makeCase(const CaseValues& v, bool check, const DesignConstants& constants, const SupplyInputs& supply) {
     const Single voltage = check ? 0 : v.first;
     const Single ripple = check ? 0 : v.second;
-    DesignCase designCase{.circuit = v.circuit, .core = v.core, .voltage = voltage, .current = v.current,
-                          .ripple = ripple, .constants = constants};
+    DesignCase designCase{.circuit = v.circuit,
+                          .core = v.core,
+                          .voltage = voltage,
+                          .current = v.current,
+                          .ripple = ripple,
+                          .constants = constants};
     const bool dual = v.circuit == RectifierKind::Dual;
-    designCase.input = {.kind = v.circuit, .outputVoltage = voltage,
+    designCase.input = {.kind = v.circuit,
+                        .outputVoltage = voltage,
                         .loadCurrent = dual ? designedRailCurrent(v.current, supply.negativeCurrent) : v.current,
                         .coreFactor = coreFactorOf(namesOf(v.core).dialogueAnswer).value(),
                         .rippleFraction = rippleFractionOf(ripple)};
@@ -49,7 +54,8 @@ void visitLoadRows(const DesignCase& designCase, const DesignResult& result, std
     const Single peakVoltage = peakVoltageOf(designCase.coefficients, result);
     for (const Single current : currents) {
         LoadRow row{.current = current};
-        ShownPoint shown = shownPointAt(current, peakVoltage, designCase.input, designCase.coefficients, result, solver);
+        ShownPoint shown =
+            shownPointAt(current, peakVoltage, designCase.input, designCase.coefficients, result, solver);
         row.point = shown.point;
         row.shownVoltage = shown.voltage;
         visit(row);
@@ -142,7 +148,9 @@ void forEachConstants(const DesignRequest& sweep, const std::function<void(const
         for (const Single diodeDrop : sweep.diodeDrops)
             for (const Single fluxDensity : sweep.fluxDensities)
                 for (const Single mainsTolerance : sweep.mainsTolerances)
-                    visit({.supplyFrequency = frequency, .fluxDensity = fluxDensity, .diodeDrop = diodeDrop,
+                    visit({.supplyFrequency = frequency,
+                           .fluxDensity = fluxDensity,
+                           .diodeDrop = diodeDrop,
                            .mainsTolerance = mainsTolerance});
 }
 
@@ -153,8 +161,10 @@ void forEachSupply(const DesignRequest& sweep, const std::function<void(const Su
             for (const std::optional<Single>& mainsVoltage : sweep.mainsVoltages)
                 for (const Single capacitorTolerance : sweep.capacitorTolerances)
                     for (const std::optional<RegulatorNeeds>& regulator : sweep.regulators)
-                        visit({.transformer = transformer, .negativeCurrent = negativeCurrent,
-                               .mainsVoltage = mainsVoltage, .capacitorTolerance = capacitorTolerance,
+                        visit({.transformer = transformer,
+                               .negativeCurrent = negativeCurrent,
+                               .mainsVoltage = mainsVoltage,
+                               .capacitorTolerance = capacitorTolerance,
                                .regulator = regulator});
 }
 
@@ -211,8 +221,7 @@ void forEachDesignCase(const DesignRequest& sweep, const std::function<void(cons
                         });
 }
 
-ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector<Single>& loads,
-                                 CutoffSolver& solver) {
+ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector<Single>& loads, CutoffSolver& solver) {
     ComputedDesign design = computeDesign(designCase, solver, [&](ComputedDesign& d, const DesignResult& result) {
         appendLoadRows(d.load, d.designCase, result, loads, solver);
     });

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/design_request.hpp"
 #include "design/computation.hpp"
 #include "design/load_point.hpp"
 #include "design/part_ratings.hpp"
-#include "parts/parts_list.hpp"
+#include "engine/design_request.hpp"
 #include "engine/supply_figures.hpp"
+#include "parts/parts_list.hpp"
 #include "simulation/simulator.hpp"
 
 namespace rectifier::engine {
@@ -40,7 +40,7 @@ struct DesignCase {
     DesignInput input{};
     CircuitCoefficients coefficients{};
     std::optional<parts::PartsRequest> partsRequest{};  // with --parts
-    BenchParts bench{};  // the request's, for the netlist and the simulation
+    BenchParts bench{};                                 // the request's, for the netlist and the simulation
     SupplyInputs supply{};
     std::optional<CheckedParts> checked{};  // a check of these parts, not a design
 };
@@ -64,13 +64,13 @@ struct StreamedLoad {
 
 struct ComputedDesign {
     DesignCase designCase{};
-    std::optional<DesignFigures> figures{};  // empty after an arithmetic fault
-    std::optional<PartRatings> ratings{};    // with the results only
-    std::optional<parts::PartsList> parts{};  // with the ratings, when the case asks for them
+    std::optional<DesignFigures> figures{};           // empty after an arithmetic fault
+    std::optional<PartRatings> ratings{};             // with the results only
+    std::optional<parts::PartsList> parts{};          // with the ratings, when the case asks for them
     std::shared_ptr<const ComputedDesign> asBuilt{};  // the chosen parts read back by the check
-    std::vector<LoadRow> load{};  // empty when streamedLoad is set
+    std::vector<LoadRow> load{};                      // empty when streamedLoad is set
     std::optional<StreamedLoad> streamedLoad{};
-    std::string error{};  // empty, "no cut-off angle", or the fault's message
+    std::string error{};                          // empty, "no cut-off angle", or the fault's message
     std::optional<DesignSimulation> simulated{};  // with --simulate, when ngspice ran the design
     std::optional<SupplyFigures> supply{};        // with the ratings
 
@@ -104,8 +104,7 @@ void forEachDesignCase(const DesignRequest& sweep, const std::function<void(cons
 // One design and its load characteristic at `loads`, the angles found by `solver`,
 // which may serve every design of a sweep. An arithmetic fault stops that design
 // alone: its error is set and what it did not reach stays empty.
-ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector<Single>& loads,
-                                 CutoffSolver& solver);
+ComputedDesign computeDesignCase(const DesignCase& designCase, const std::vector<Single>& loads, CutoffSolver& solver);
 
 // The same design with its load rows not held: they are computed once to find its
 // error, and again by forEachLoadRow, with the same `loads` and `solver`, which must

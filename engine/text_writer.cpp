@@ -7,20 +7,20 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <span>
 #include <vector>
 
+#include "engine/as_built.hpp"
 #include "engine/design_writer.hpp"
 #include "engine/figure_lines.hpp"
 #include "engine/figures.hpp"
-#include "engine/as_built.hpp"
 #include "engine/parts_text.hpp"
-#include "engine/simulation_warnings.hpp"
 #include "engine/rounded_number.hpp"
 #include "engine/shortest_number.hpp"
+#include "engine/simulation_warnings.hpp"
 
 namespace rectifier::engine {
 
@@ -116,10 +116,20 @@ void appendComparison(std::string& text, const ComputedDesign& design, FigureGro
 // and the ratings it asks of the parts.
 void appendAsBuilt(std::string& text, const ComputedDesign& design, int digits) {
     if (!design.asBuilt) return;
-    constexpr std::string_view keys[] = {"voltage", "ripple", "winding_voltage", "filter_capacitance",
-        "winding_resistance", "winding_current", "diode_average_current", "diode_peak_current",
-        "capacitor_voltage", "capacitor_ripple_current", "high_line_diode_reverse_voltage", "surge_current",
-        "low_line_voltage", "secondary_power"};
+    constexpr std::string_view keys[] = {"voltage",
+                                         "ripple",
+                                         "winding_voltage",
+                                         "filter_capacitance",
+                                         "winding_resistance",
+                                         "winding_current",
+                                         "diode_average_current",
+                                         "diode_peak_current",
+                                         "capacitor_voltage",
+                                         "capacitor_ripple_current",
+                                         "high_line_diode_reverse_voltage",
+                                         "surge_current",
+                                         "low_line_voltage",
+                                         "secondary_power"};
     text += "  " + padded("as built: the parts checked", labelWidth) + padded("design", 13) + padded("as built", 13) +
             "difference\n";
     for (const std::string_view key : keys) {
@@ -130,7 +140,8 @@ void appendAsBuilt(std::string& text, const ComputedDesign& design, int digits) 
                                 numberOf(figure.read(*design.asBuilt), figure.inMillionths), digits, labelWidth);
         }
     }
-    text += "  the capacitor at its low tolerance, the transformer's resistance from its full-load voltage and current\n";
+    text +=
+        "  the capacitor at its low tolerance, the transformer's resistance from its full-load voltage and current\n";
     if (!design.asBuilt->error.empty()) text += "  as built: " + design.asBuilt->error + '\n';
 }
 
@@ -177,7 +188,10 @@ void appendLoadTable(std::string& text, const ComputedDesign& design, int digits
 class TextWriter final : public DesignWriter {
 public:
     TextWriter(ByteOutput& output, bool simulated, int digits, TextEncoder encoder, bool refined)
-        : output_(output), simulated_(simulated), refined_(simulated && refined), digits_(digits),
+        : output_(output),
+          simulated_(simulated),
+          refined_(simulated && refined),
+          digits_(digits),
           encoder_(std::move(encoder)) {}
 
     void write(const ComputedDesign& design) override {

@@ -53,7 +53,7 @@ std::optional<RangeSteps> stepsOf(const Range& range, std::string& rule) {
     // that each read back as an exact decimal of at most 18 digits.
     constexpr std::int64_t digitsLimit = 1'000'000'000'000'000'000;
     const auto fits = [](std::optional<std::int64_t> value) {
-        return value && *value < digitsLimit && *value > -digitsLimit;
+        return value && *value<digitsLimit&& * value> - digitsLimit;
     };
     if (!fits(start) || !fits(stop) || !fits(step)) {
         rule = "START, STOP and STEP of a range need at most 18 digits together";

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "fast/fast_tangent.hpp"
 #include "design/constants.hpp"
 #include "design/solver.hpp"
+#include "fast/fast_tangent.hpp"
 
 namespace rectifier {
 
@@ -173,7 +173,8 @@ void SolverTree::findThresholds(Node& node) {
 // The A that stop at `stopNode`: those whose pass there is 0 and whose every pass on
 // the way took the side that leads there.
 SolverTree::StopRun SolverTree::runOf(std::int32_t stopNode) {
-    StopRun run{.first = firstTreeBits, .end = endOfTreeBits,
+    StopRun run{.first = firstTreeBits,
+                .end = endOfTreeBits,
                 .stop = {.degrees = nodes_[stopNode].degrees, .radians = nodes_[stopNode].radians}};
     const auto keepWithin = [&run](std::uint32_t first, std::uint32_t end) {
         run.first = std::max(run.first, first);

@@ -37,8 +37,8 @@ void requireWellFormed(const std::string& output) {
         if (output[i] == '\n') require(i > 0 && output[i - 1] == '\r');
     }
     const std::size_t reportTail = std::string_view(" at address XXXX:XXXX\r\n").size();
-    const bool report = output.size() > reportTail &&
-                        output.compare(output.size() - reportTail, 12, " at address ") == 0;
+    const bool report =
+        output.size() > reportTail && output.compare(output.size() - reportTail, 12, " at address ") == 0;
     const bool brokenOff = output.size() >= 7 && output.compare(output.size() - 7, 7, "*Break*") == 0;
     require(report || brokenOff);
 }

@@ -20,9 +20,9 @@
 #include "cli/command_line.hpp"
 #include "cli/run_command.hpp"
 #include "engine/output_files.hpp"
-#include "engine/sweep.hpp"
 #include "engine/request_error.hpp"
 #include "engine/study_request.hpp"
+#include "engine/sweep.hpp"
 #include "fast/fast_cutoff_solver.hpp"
 #include "testing/fake_devices.hpp"
 #include "testing/fuzz_require.hpp"
@@ -142,8 +142,7 @@ void requireNetlist(std::string_view text) {
     require(text.size() >= 5 && text.substr(text.size() - 5) == ".end\n");
 }
 
-void requireOutputs(const std::vector<std::string>& arguments, const std::string& output,
-                    const MemoryFiles& files) {
+void requireOutputs(const std::vector<std::string>& arguments, const std::string& output, const MemoryFiles& files) {
     const cli::CommandLine commandLine = parseCommandLine(arguments);
     const bool study = commandLine.action == CommandLine::Action::Tolerance;
     if (commandLine.action != CommandLine::Action::Design && !study) {
@@ -184,10 +183,10 @@ std::string bitsOf(const ComputedDesign& design) {
     }
     if (design.ratings) {
         const PartRatings& r = *design.ratings;
-        for (const Single figure : {r.noLoadVoltage, r.diodeReverseVoltage, r.secondaryPower, r.capacitorCount,
-                                    r.capacitorVoltage, r.capacitorRippleCurrent, r.ripplePeakToPeak, r.surgeCurrent,
-                                    r.lowLineVoltage.value_or(-1), r.highLineNoLoadVoltage,
-                                    r.highLineDiodeReverseVoltage}) {
+        for (const Single figure :
+             {r.noLoadVoltage, r.diodeReverseVoltage, r.secondaryPower, r.capacitorCount, r.capacitorVoltage,
+              r.capacitorRippleCurrent, r.ripplePeakToPeak, r.surgeCurrent, r.lowLineVoltage.value_or(-1),
+              r.highLineNoLoadVoltage, r.highLineDiodeReverseVoltage}) {
             add(figure);
         }
     }
@@ -215,8 +214,7 @@ void requireBothSolversAgree(const std::vector<std::string>& arguments) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::vector<std::string> arguments =
-        argumentsOf(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::vector<std::string> arguments = argumentsOf(std::string_view(reinterpret_cast<const char*>(data), size));
     resetArithmeticFaults();  // as a fresh process starts
     if (!worthRunning(arguments)) return 0;
     resetArithmeticFaults();

@@ -25,9 +25,12 @@ namespace {
 // Every set the terminal may be found in, each worked out once.
 const std::array<TerminalCharacterSet, 7>& characterSets() {
     static const std::array<TerminalCharacterSet, 7> sets = {
-        TerminalCharacterSet::forCodeset("KOI8-R"),     TerminalCharacterSet::forCodeset("KOI8-U"),
-        TerminalCharacterSet::forCodeset("CP1251"),     TerminalCharacterSet::forCodeset("ISO-8859-5"),
-        TerminalCharacterSet::forCodeset("CP866"),      TerminalCharacterSet::ascii(),
+        TerminalCharacterSet::forCodeset("KOI8-R"),
+        TerminalCharacterSet::forCodeset("KOI8-U"),
+        TerminalCharacterSet::forCodeset("CP1251"),
+        TerminalCharacterSet::forCodeset("ISO-8859-5"),
+        TerminalCharacterSet::forCodeset("CP866"),
+        TerminalCharacterSet::ascii(),
         TerminalCharacterSet::utf8(),
     };
     return sets;

@@ -18,10 +18,9 @@ namespace {
 using rectifier::test_support::require;
 
 constexpr KeyName namedKeys[] = {
-    KeyName::Up,       KeyName::Down,      KeyName::Left,     KeyName::Right,    KeyName::Home,
-    KeyName::End,      KeyName::PageUp,    KeyName::PageDown, KeyName::Insert,   KeyName::Delete,
-    KeyName::CtrlLeft, KeyName::CtrlRight, KeyName::CtrlHome, KeyName::CtrlEnd,  KeyName::CtrlEnter,
-    KeyName::ShiftTab, KeyName::Other,
+    KeyName::Up,       KeyName::Down,     KeyName::Left,      KeyName::Right,    KeyName::Home,     KeyName::End,
+    KeyName::PageUp,   KeyName::PageDown, KeyName::Insert,    KeyName::Delete,   KeyName::CtrlLeft, KeyName::CtrlRight,
+    KeyName::CtrlHome, KeyName::CtrlEnd,  KeyName::CtrlEnter, KeyName::ShiftTab, KeyName::Other,
 };
 
 // Two input bytes a key: the first chooses a character (below 0xF0) or a named key.

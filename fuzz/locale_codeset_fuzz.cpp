@@ -71,7 +71,8 @@ void requireSafeSet(const TerminalCharacterSet& set, std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string name(reinterpret_cast<const char*>(data), size);
     const std::string_view codeset = rectifier::platform::localeNameCodeset(name);
-    require(codeset.empty() || (codeset.data() >= name.data() && codeset.data() + codeset.size() <= name.data() + name.size()));
+    require(codeset.empty() ||
+            (codeset.data() >= name.data() && codeset.data() + codeset.size() <= name.data() + name.size()));
     requireSafeSet(TerminalCharacterSet::forCodeset(name), name);
     if (name.find('\0') == std::string::npos) {
         setenv("LC_ALL", name.c_str(), 1);

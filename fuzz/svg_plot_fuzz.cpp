@@ -56,8 +56,8 @@ std::string oneOf(const char* const (&texts)[size], std::uint8_t choice) {
 PlottedDesign designOf(Fields& fields) {
     static constexpr const char* circuits[] = {"half-wave", "centre-tap", "bridge", "doubler"};
     static constexpr const char* cores[] = {"ШЛ", "ОЛ", "ПЛ"};
-    static constexpr const char* errors[] = {"", "", "", "no cut-off angle", "Overflow", "Division by zero",
-                                             "<&>\"' ]]> --"};
+    static constexpr const char* errors[] = {
+        "", "", "", "no cut-off angle", "Overflow", "Division by zero", "<&>\"' ]]> --"};
     PlottedDesign design{.circuit = oneOf(circuits, fields.byte()), .core = oneOf(cores, fields.byte())};
     design.input.kind = static_cast<RectifierKind>(fields.byte() % 4 + 1);
     design.input.outputVoltage = fields.value().value_or(12);

@@ -3,10 +3,10 @@
 // which the reply conversion takes or refuses; a range's values read back as exact
 // decimals, evenly spaced, in the order their exact comparison gives.
 
-#include <cstddef>
-#include <cstdint>
 #include <algorithm>
 #include <compare>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "arith/runtime_error.hpp"
+#include "console/reply_conversion.hpp"
 #include "engine/exact_decimal.hpp"
 #include "engine/value_list.hpp"
-#include "console/reply_conversion.hpp"
 #include "testing/fuzz_require.hpp"
 
 namespace {

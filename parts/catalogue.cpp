@@ -147,8 +147,7 @@ public:
         }
         if (!hasFirst && !hasSecond) {
             const int at = columnOf(first) ? columnOf(first) : columnOf("part");
-            refuse(line_, at,
-                   "a " + std::string(part) + " needs " + std::string(first) + " or " + std::string(second));
+            refuse(line_, at, "a " + std::string(part) + " needs " + std::string(first) + " or " + std::string(second));
         }
     }
 

@@ -68,10 +68,9 @@ private:
 };
 
 // The columns a catalogue may have, in the order the manual lists them.
-inline constexpr std::string_view catalogueColumns[] = {
-    "part",  "name",   "capacitance",    "voltage", "current",       "power",
-    "no_load_voltage", "regulation",     "ripple_current",           "life",
-    "surge_current",   "drop"};
+inline constexpr std::string_view catalogueColumns[] = {"part",           "name",  "capacitance",     "voltage",
+                                                        "current",        "power", "no_load_voltage", "regulation",
+                                                        "ripple_current", "life",  "surge_current",   "drop"};
 
 // The parts of a catalogue's text; raises CatalogueError for the first fault.
 Catalogue readCatalogue(std::string_view text);

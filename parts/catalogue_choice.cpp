@@ -24,8 +24,8 @@ std::variant<const Part*, Unmet> smallest(std::span<const Part> parts, std::span
                                           std::string_view together, Order order) {
     const Part* best = nullptr;
     for (const Part& part : parts) {
-        const bool sufficient =
-            std::all_of(needs.begin(), needs.end(), [&](const Need<Part>& need) { return need.meets(part, need.figure); });
+        const bool sufficient = std::all_of(needs.begin(), needs.end(),
+                                            [&](const Need<Part>& need) { return need.meets(part, need.figure); });
         if (sufficient && (best == nullptr || order(part) < order(*best))) best = &part;
     }
     if (best != nullptr) return best;
@@ -63,8 +63,9 @@ std::variant<const CatalogueCapacitor*, Unmet> smallestCapacitor(std::span<const
         {"voltage", needs.voltage, [](const Part& p, Single f) { return f <= p.voltage; }},
         {"ripple current", needs.rippleCurrent, [](const Part& p, Single f) { return f <= p.rippleCurrent; }},
     };
-    return smallest<Part>(parts, list, "capacitance, voltage and ripple current together",
-                          [](const Part& p) { return std::tuple{p.capacitance, p.voltage, p.line}; });
+    return smallest<Part>(parts, list, "capacitance, voltage and ripple current together", [](const Part& p) {
+        return std::tuple{p.capacitance, p.voltage, p.line};
+    });
 }
 
 std::variant<const CatalogueRectifier*, Unmet> smallestRectifier(std::span<const CatalogueRectifier> parts,
@@ -76,8 +77,9 @@ std::variant<const CatalogueRectifier*, Unmet> smallestRectifier(std::span<const
         {"surge current", needs.surgeCurrent, [](const Part& p, Single f) { return f <= p.surgeCurrent; }},
         {"i2t", needs.i2t, [](const Part& p, Single f) { return f <= ratedI2t(p.surgeCurrent); }},
     };
-    return smallest<Part>(parts, list, "current, voltage, surge current and i2t together",
-                          [](const Part& p) { return std::tuple{p.current, p.voltage, p.line}; });
+    return smallest<Part>(parts, list, "current, voltage, surge current and i2t together", [](const Part& p) {
+        return std::tuple{p.current, p.voltage, p.line};
+    });
 }
 
 std::variant<const CatalogueTransformer*, Unmet> smallestTransformer(std::span<const CatalogueTransformer> parts,

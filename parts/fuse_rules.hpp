@@ -19,10 +19,10 @@ std::optional<Single> fuseFor(Single current);
 // energy of the capacitors charged at the highest mains, which a series resistor or a
 // cold NTC must absorb.
 struct InrushFigures {
-    Single peakVoltage = 0;         // √2 · (1 + t) · U2, volt: the surge times the loop's r
-    Single loopResistance = 0;      // the resistance the loop needs, ohm
-    Single addedResistance = 0;     // what it needs beyond the design's r, ohm; 0 when r holds it
-    Single energy = 0;              // count · C · U² ÷ 2, joule
+    Single peakVoltage = 0;      // √2 · (1 + t) · U2, volt: the surge times the loop's r
+    Single loopResistance = 0;   // the resistance the loop needs, ohm
+    Single addedResistance = 0;  // what it needs beyond the design's r, ohm; 0 when r holds it
+    Single energy = 0;           // count · C · U² ÷ 2, joule
 };
 
 InrushFigures inrushFiguresOf(Single surgeCurrent, Single designResistance, Single surgeRating, Single capacitance,

@@ -74,10 +74,9 @@ std::optional<CapacitorPart> chooseCapacitor(const CircuitCoefficients& coeffici
     part.rippleFrequency = checkedSingle(Extended{coefficients.pulseCount} * constants.supplyFrequency);
     part.frequencyMultiplier = frequencyMultiplier(part.rippleFrequency);
     part.temperatureMultiplier = temperatureMultiplier(request.ambient);
-    const CapacitorNeeds needs{
-        lowToleranceCapacitance(result.filterCapacitance, request.capacitorTolerance),
-        capacitorVoltageWanted(ratings.capacitorVoltage),
-        rippleRatingFor(ratings.capacitorRippleCurrent, part.rippleFrequency, request.ambient)};
+    const CapacitorNeeds needs{lowToleranceCapacitance(result.filterCapacitance, request.capacitorTolerance),
+                               capacitorVoltageWanted(ratings.capacitorVoltage),
+                               rippleRatingFor(ratings.capacitorRippleCurrent, part.rippleFrequency, request.ambient)};
     const auto chosen = chosenCapacitor(needs, ratings.capacitorVoltage, request, shortfalls);
     if (!chosen) return std::nullopt;
     const Single atLowTolerance = capacitanceAtLowTolerance(chosen->capacitance, request.capacitorTolerance);
@@ -89,17 +88,16 @@ std::optional<CapacitorPart> chooseCapacitor(const CircuitCoefficients& coeffici
     part.rippleCurrent = {chosen->rippleCurrent, ratings.capacitorRippleCurrent,
                           marginPercent(chosen->rippleCurrent, needs.rippleCurrent)};
     part.ratedLife = chosen->ratedLife;
-    part.coreTemperature = coreTemperatureOf(request.ambient, ratings.capacitorRippleCurrent, part.rippleFrequency,
-                                             chosen->rippleCurrent);
+    part.coreTemperature =
+        coreTemperatureOf(request.ambient, ratings.capacitorRippleCurrent, part.rippleFrequency, chosen->rippleCurrent);
     part.life = lifeEstimate(part.ratedLife, part.coreTemperature);
     return part;
 }
 
 // The smallest class that stands the current, the surge and its I²t, and the voltage
 // class; or the catalogue's smallest sufficient part.
-std::optional<ChosenRectifier> chosenRectifier(const RectifierNeeds& needs, const PartRatings& ratings,
-                                               Single current, const PartsRequest& request,
-                                               std::vector<Shortfall>& shortfalls) {
+std::optional<ChosenRectifier> chosenRectifier(const RectifierNeeds& needs, const PartRatings& ratings, Single current,
+                                               const PartsRequest& request, std::vector<Shortfall>& shortfalls) {
     if (const auto rows = rowsOf(request, &Catalogue::rectifiers); !rows.empty()) {
         const auto chosen = smallestRectifier(rows, needs);
         if (const auto* unmet = std::get_if<Unmet>(&chosen)) {
@@ -119,7 +117,8 @@ std::optional<ChosenRectifier> chosenRectifier(const RectifierNeeds& needs, cons
         break;
     }
     if (!currentMet) shortfalls.push_back({PartKind::Rectifier, "current", current});
-    if (currentMet && chosen == nullptr) shortfalls.push_back({PartKind::Rectifier, "surge current", needs.surgeCurrent});
+    if (currentMet && chosen == nullptr)
+        shortfalls.push_back({PartKind::Rectifier, "surge current", needs.surgeCurrent});
     const auto voltage = rectifierVoltageClassFor(ratings.highLineDiodeReverseVoltage);
     if (!voltage) shortfalls.push_back({PartKind::Rectifier, "voltage", ratings.highLineDiodeReverseVoltage});
     if (chosen == nullptr || !voltage) return std::nullopt;
@@ -129,9 +128,8 @@ std::optional<ChosenRectifier> chosenRectifier(const RectifierNeeds& needs, cons
 // The bridge is one part rated for the output current; the other circuits' diodes are
 // parts of their own, each rated for its average current.
 std::optional<RectifierPart> chooseRectifier(const DesignInput& input, const DesignConstants& constants,
-                                             const DesignResult& result, const PartRatings& ratings,
-                                             Single capacitance, const PartsRequest& request,
-                                             std::vector<Shortfall>& shortfalls) {
+                                             const DesignResult& result, const PartRatings& ratings, Single capacitance,
+                                             const PartsRequest& request, std::vector<Shortfall>& shortfalls) {
     RectifierPart part;
     const bool bridge = input.kind == RectifierKind::Bridge;
     part.diodesPerPart = bridge ? 4 : 1;
@@ -260,7 +258,8 @@ PartsList choosePartsList(const DesignInput& input, const CircuitCoefficients& c
     if (request.secondaryFuse) {
         list.secondaryFuse = chooseFuse(PartKind::SecondaryFuse, result.windingCurrent, list.shortfalls);
     }
-    if (list.rectifier && list.capacitor) list.inrushLimiter = inrushOf(result, ratings, *list.rectifier, *list.capacitor);
+    if (list.rectifier && list.capacitor)
+        list.inrushLimiter = inrushOf(result, ratings, *list.rectifier, *list.capacitor);
     return list;
 }
 

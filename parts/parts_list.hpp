@@ -19,8 +19,8 @@ namespace rectifier::parts {
 // The choices of the designer beside the design.
 struct PartsRequest {
     ESeries capacitorSeries = ESeries::E6;
-    Single capacitorTolerance = 20;  // percent below nominal
-    Single ambient = 40;             // °C around the capacitor and the rectifier
+    Single capacitorTolerance = 20;          // percent below nominal
+    Single ambient = 40;                     // °C around the capacitor and the rectifier
     std::optional<Single> primaryCurrent{};  // ampere RMS, where the mains voltage is known
     bool secondaryFuse = false;
     // The user's own stock: a kind of part it lists is chosen from it, the others from
@@ -43,10 +43,10 @@ struct Rating {
 
 struct CapacitorPart {
     PartSource source{};
-    Single count = 1;  // 2 for the doubler, each as below
-    Rating capacitance{};  // farad; the margin is that of the low tolerance
-    Rating voltage{};      // volt; the figure: the capacitor's at high mains and no load
-    Rating rippleCurrent{};  // ampere RMS at 120 Hz and 85 °C; the figure: at the ripple frequency and ambient
+    Single count = 1;            // 2 for the doubler, each as below
+    Rating capacitance{};        // farad; the margin is that of the low tolerance
+    Rating voltage{};            // volt; the figure: the capacitor's at high mains and no load
+    Rating rippleCurrent{};      // ampere RMS at 120 Hz and 85 °C; the figure: at the ripple frequency and ambient
     Single rippleFrequency = 0;  // m · f, hertz
     Single frequencyMultiplier = 0;
     Single temperatureMultiplier = 0;
@@ -57,12 +57,12 @@ struct CapacitorPart {
 
 struct RectifierPart {
     PartSource source{};
-    Single count = 1;           // parts: 1 bridge, or the circuit's single diodes
-    Single diodesPerPart = 1;   // 4 for the bridge
-    Rating current{};      // average forward current, ampere; the figure: the part's own (I0 for the bridge)
-    Rating voltage{};      // repetitive reverse voltage; the figure: the peak at high mains
-    Rating surgeCurrent{}; // IFSM; the figure: the switch-on surge
-    Rating i2t{};          // A²s; the figure: the first half-cycle's
+    Single count = 1;             // parts: 1 bridge, or the circuit's single diodes
+    Single diodesPerPart = 1;     // 4 for the bridge
+    Rating current{};             // average forward current, ampere; the figure: the part's own (I0 for the bridge)
+    Rating voltage{};             // repetitive reverse voltage; the figure: the peak at high mains
+    Rating surgeCurrent{};        // IFSM; the figure: the switch-on surge
+    Rating i2t{};                 // A²s; the figure: the first half-cycle's
     Single diodeDissipation = 0;  // watt
     Single partDissipation = 0;   // watt, all the diodes of one part
     bool heatsink = false;
@@ -70,10 +70,10 @@ struct RectifierPart {
 
 struct TransformerPart {
     PartSource source{};
-    Single halves = 1;  // 2 for the centre tap: two windings as below
-    Rating power{};     // volt-ampere; the figure: the design's secondary power
-    Rating voltage{};   // volt at full load; the figure: U2 at full load with the size's regulation
-    Rating current{};   // ampere per winding; the figure: I2
+    Single halves = 1;         // 2 for the centre tap: two windings as below
+    Rating power{};            // volt-ampere; the figure: the design's secondary power
+    Rating voltage{};          // volt at full load; the figure: U2 at full load with the size's regulation
+    Rating current{};          // ampere per winding; the figure: I2
     Single regulation = 0;     // percent over full load
     Single noLoadVoltage = 0;  // what the ordered secondary gives open circuit, volt
 };
@@ -99,7 +99,7 @@ enum class PartKind { Capacitor, Rectifier, Transformer, PrimaryFuse, SecondaryF
 struct Shortfall {
     PartKind part = PartKind::Capacitor;
     std::string_view rating;
-    Single figure = 0;   // 0 for "every figure together"
+    Single figure = 0;  // 0 for "every figure together"
     bool fromCatalogue = false;
 };
 

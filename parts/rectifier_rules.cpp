@@ -4,17 +4,8 @@ namespace rectifier::parts {
 
 namespace {
 
-constexpr std::array<RectifierClass, 11> classes = {{{1, 30},
-                                                     {1.5f, 50},
-                                                     {2, 50},
-                                                     {3, 80},
-                                                     {4, 120},
-                                                     {6, 150},
-                                                     {8, 170},
-                                                     {10, 200},
-                                                     {15, 240},
-                                                     {25, 300},
-                                                     {35, 400}}};
+constexpr std::array<RectifierClass, 11> classes = {
+    {{1, 30}, {1.5f, 50}, {2, 50}, {3, 80}, {4, 120}, {6, 150}, {8, 170}, {10, 200}, {15, 240}, {25, 300}, {35, 400}}};
 
 // 1 ÷ ln 2 to Extended's 64 bits, for e^x as 2^(x ÷ ln 2).
 constexpr Extended inverseLn2 = ExtendedFormat<Extended>::fromParts(false, 0xb8aa3b295c17f0bc, -63);

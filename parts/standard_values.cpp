@@ -53,8 +53,6 @@ std::optional<Single> smallestAtLeast(std::span<const Single> values, Single fig
     return *found;
 }
 
-Single marginPercent(Single rating, Single figure) {
-    return checkedSingle((Extended{rating} / figure - 1) * 100);
-}
+Single marginPercent(Single rating, Single figure) { return checkedSingle((Extended{rating} / figure - 1) * 100); }
 
 }  // namespace rectifier::parts

@@ -36,12 +36,12 @@ inline constexpr std::array<Single, 15> capacitorVoltageClasses = {6.3f, 10,  16
 inline constexpr std::array<Single, 7> rectifierVoltageClasses = {50, 100, 200, 400, 600, 800, 1000};
 
 // The slow-blow fuses of the IEC 60127 series (5 × 20 mm), ampere.
-inline constexpr std::array<Single, 24> fuseCurrents = {0.032f, 0.04f, 0.05f, 0.063f, 0.08f, 0.1f,  0.125f, 0.16f,
-                                                        0.2f,   0.25f, 0.315f, 0.4f,  0.5f,  0.63f, 0.8f,   1,
-                                                        1.25f,  1.6f,  2,      2.5f,  3.15f, 4,     5,      6.3f};
+inline constexpr std::array<Single, 24> fuseCurrents = {0.032f, 0.04f, 0.05f,  0.063f, 0.08f, 0.1f,  0.125f, 0.16f,
+                                                        0.2f,   0.25f, 0.315f, 0.4f,   0.5f,  0.63f, 0.8f,   1,
+                                                        1.25f,  1.6f,  2,      2.5f,   3.15f, 4,     5,      6.3f};
 
 // Transformers' secondaries as catalogues list them, volt RMS at full load.
-inline constexpr std::array<Single, 23> standardSecondaries = {6,  9,  12, 15, 18, 20, 22, 24,  25,  30,  35, 40,
+inline constexpr std::array<Single, 23> standardSecondaries = {6,  9,  12, 15, 18, 20, 22,  24,  25,  30,  35, 40,
                                                                45, 50, 55, 60, 70, 80, 100, 110, 115, 120, 230};
 
 }  // namespace rectifier::parts

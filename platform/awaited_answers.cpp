@@ -39,8 +39,7 @@ std::string AwaitedAnswers::close() {
     return reader_.takeTyped() + reader_.answers().typed;
 }
 
-std::string AwaitedAnswers::readFrom(int fd, int wakeFd, Clock::time_point until,
-                                     const std::function<bool()>& enough) {
+std::string AwaitedAnswers::readFrom(int fd, int wakeFd, Clock::time_point until, const std::function<bool()>& enough) {
     std::string typed;
     while (!closed_ && !(enough && enough())) {
         const Clock::time_point now = Clock::now();

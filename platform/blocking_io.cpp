@@ -35,8 +35,8 @@ bool waitUntilReady(int fd, short events, const Interruptions& interruptions) {
                                        {keysTaken ? interruptions.keysFd : -1, POLLIN, 0},
                                        {interruptions.hangupFd, 0, 0}}};
         const bool stallWatched = static_cast<bool>(interruptions.onStall);
-        const int ready = ::poll(watched.data(), watched.size(),
-                                 stallWatched ? interruptions.stallMs : interruptions.timeoutMs);
+        const int ready =
+            ::poll(watched.data(), watched.size(), stallWatched ? interruptions.stallMs : interruptions.timeoutMs);
         if (ready == 0) {
             if (!stallWatched) return false;
             interruptions.onStall();
@@ -71,9 +71,7 @@ int writeAll(int fd, std::string_view& bytes, const Interruptions& interruptions
     return 0;
 }
 
-int writeAll(int fd, std::string_view bytes) noexcept {
-    return writeAll(fd, bytes, Interruptions{});
-}
+int writeAll(int fd, std::string_view bytes) noexcept { return writeAll(fd, bytes, Interruptions{}); }
 
 void pauseFor(int milliseconds, const Interruptions& interruptions) {
     using Clock = std::chrono::steady_clock;

@@ -11,17 +11,17 @@
 namespace rectifier::platform {
 
 struct Interruptions {
-    int wakeFd = -1;                  // readable while a caught signal waits
-    std::function<bool()> onSignal = {};  // acts on the signals; true: give up the wait
-    int keysFd = -1;                  // a terminal whose typed bytes are taken meanwhile
-    std::function<void()> onKeys = {};    // takes them
+    int wakeFd = -1;                         // readable while a caught signal waits
+    std::function<bool()> onSignal = {};     // acts on the signals; true: give up the wait
+    int keysFd = -1;                         // a terminal whose typed bytes are taken meanwhile
+    std::function<void()> onKeys = {};       // takes them
     std::function<bool()> roomForKeys = {};  // false while no more are taken: the
                                              // terminal is not watched for them then
-    int hangupFd = -1;                // a terminal whose hangup must end the wait
-    std::function<void()> onHangup = {};  // acts on it (throws)
-    int timeoutMs = -1;               // the longest one wait may last, -1 for no limit
-    std::function<void()> onStall = {};   // instead of giving up: called each time a wait
-    int stallMs = -1;                     // has lasted this long more, and may throw
+    int hangupFd = -1;                       // a terminal whose hangup must end the wait
+    std::function<void()> onHangup = {};     // acts on it (throws)
+    int timeoutMs = -1;                      // the longest one wait may last, -1 for no limit
+    std::function<void()> onStall = {};      // instead of giving up: called each time a wait
+    int stallMs = -1;                        // has lasted this long more, and may throw
 
     bool any() const { return wakeFd >= 0 || keysFd >= 0 || hangupFd >= 0 || timeoutMs >= 0; }
 };

@@ -62,13 +62,13 @@ private:
     void restoreTerminal(bool awaitAnswers = false) noexcept;
     void undoTerminalChanges() noexcept;
 
-    std::unique_ptr<Terminal> terminal_;       // drawn on
-    std::unique_ptr<Terminal> keysTerminal_;   // read, when it is another device
+    std::unique_ptr<Terminal> terminal_;      // drawn on
+    std::unique_ptr<Terminal> keysTerminal_;  // read, when it is another device
     std::unique_ptr<Renderer> renderer_;
     TerminalKeySource* terminalKeys_ = nullptr;  // keys_, when they come from a terminal
     bool restored_ = false;
-    int cursorStyle_ = 0;      // as the terminal reported it at start; 0 its default
-    std::string typedAtStart_; // the keys typed while the terminal was asked
+    int cursorStyle_ = 0;       // as the terminal reported it at start; 0 its default
+    std::string typedAtStart_;  // the keys typed while the terminal was asked
     // The answers to the start-up queries that may still come, read from answersFd_:
     // by the keys, when they are read from that terminal, else at every frame.
     std::optional<AwaitedAnswers> answers_;
@@ -134,21 +134,20 @@ TerminalCharacterSet DrawnTerminalSession::askTerminal(int keysFd) {
     queries = bytes;
     const int wakeFd = signals_->wakeFd();
     const int writeWaitMs = static_cast<int>(characterSetWait.count());
-    if (writeAll(terminal_->fd(), queries, {.wakeFd = wakeFd, .onSignal = [] { return true; }, .timeoutMs = writeWaitMs}) !=
-        0) {
+    if (writeAll(terminal_->fd(), queries,
+                 {.wakeFd = wakeFd, .onSignal = [] { return true; }, .timeoutMs = writeWaitMs}) != 0) {
         return askUtf8 ? TerminalCharacterSet::utf8() : TerminalCharacterSet::fromEnvironment();
     }
     const AwaitedAnswers::Clock::time_point asked = AwaitedAnswers::Clock::now();
     answersDeadline_ = asked + answerDeadline;
     answers_.emplace(askUtf8, answersDeadline_, [this](int style) { takeCursorStyle(style); });
     answersAlongKeys_ = keysAlongside;
-    std::string typed =
-        answers_->readFrom(answersFd_, wakeFd, askUtf8 ? asked + characterSetWait : asked,
-                           [this] { return answers_->characterSetKnown(); });
+    std::string typed = answers_->readFrom(answersFd_, wakeFd, askUtf8 ? asked + characterSetWait : asked,
+                                           [this] { return answers_->characterSetKnown(); });
     if (keysAlongside) typedAtStart_ = std::move(typed);
     if (!askUtf8) return TerminalCharacterSet::fromEnvironment();
     return answers_->reader().answers().showsUtf8.value_or(true) ? TerminalCharacterSet::utf8()
-                                                                   : TerminalCharacterSet::ascii();
+                                                                 : TerminalCharacterSet::ascii();
 }
 
 // The style that the end gives back, as the terminal reported it.

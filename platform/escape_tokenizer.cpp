@@ -82,9 +82,19 @@ void EscapeTokenizer::ground(std::uint8_t byte) {
 void EscapeTokenizer::escape(std::uint8_t byte) {
     parameters_.clear();
     switch (byte) {
-        case '[': state_ = State::Csi; raw_ += static_cast<char>(byte); return;
-        case 'O': state_ = State::Ss3; raw_ += static_cast<char>(byte); return;
-        case ']': case 'P': state_ = State::ControlString; raw_ += static_cast<char>(byte); return;
+        case '[':
+            state_ = State::Csi;
+            raw_ += static_cast<char>(byte);
+            return;
+        case 'O':
+            state_ = State::Ss3;
+            raw_ += static_cast<char>(byte);
+            return;
+        case ']':
+        case 'P':
+            state_ = State::ControlString;
+            raw_ += static_cast<char>(byte);
+            return;
         case escapeCode: emitByte(EscapeToken::Kind::LoneEscape, escapeCode); return;
         default: break;
     }
@@ -95,7 +105,8 @@ void EscapeTokenizer::escape(std::uint8_t byte) {
         dispatch(byte);
         return;
     }
-    tokens_.push_back({EscapeToken::Kind::Escaped, byte, {}, std::string{static_cast<char>(escapeCode), static_cast<char>(byte)}});
+    tokens_.push_back(
+        {EscapeToken::Kind::Escaped, byte, {}, std::string{static_cast<char>(escapeCode), static_cast<char>(byte)}});
 }
 
 // A byte of ESC [ ...: parameter and intermediate bytes up to the final byte. rxvt

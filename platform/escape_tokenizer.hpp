@@ -63,7 +63,14 @@ public:
 
 private:
     enum class State : std::uint8_t {
-        Ground, Escape, Csi, LinuxFunction, Ss3, ControlString, StringEscape, Discarding,
+        Ground,
+        Escape,
+        Csi,
+        LinuxFunction,
+        Ss3,
+        ControlString,
+        StringEscape,
+        Discarding,
     };
 
     void dispatch(std::uint8_t byte);

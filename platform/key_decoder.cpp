@@ -123,15 +123,26 @@ Key letterKey(std::uint8_t final) {
 // function keys with the gaps of the VT220 numbering).
 Key numberedKey(int number) {
     switch (number) {
-        case 1: case 7: return Key::named(KeyName::Home);
+        case 1:
+        case 7: return Key::named(KeyName::Home);
         case 2: return Key::named(KeyName::Insert);
         case 3: return Key::named(KeyName::Delete);
-        case 4: case 8: return Key::named(KeyName::End);
+        case 4:
+        case 8: return Key::named(KeyName::End);
         case 5: return Key::named(KeyName::PageUp);
         case 6: return Key::named(KeyName::PageDown);
-        case 11: case 12: case 13: case 14: case 15: return Key::function(static_cast<std::uint8_t>(number - 10));
-        case 17: case 18: case 19: case 20: case 21: return Key::function(static_cast<std::uint8_t>(number - 11));
-        case 23: case 24: return Key::function(static_cast<std::uint8_t>(number - 12));
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return Key::function(static_cast<std::uint8_t>(number - 10));
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return Key::function(static_cast<std::uint8_t>(number - 11));
+        case 23:
+        case 24: return Key::function(static_cast<std::uint8_t>(number - 12));
         default: return otherKey;
     }
 }
@@ -187,8 +198,7 @@ Key ss3Key(std::string_view parameterBytes, std::uint8_t final) {
         return withModifier(Key::function(static_cast<std::uint8_t>(final - 'P' + 1)), modifier);
     }
     if (final == 'c' || final == 'd') {
-        return modifier == noModifier ? Key::named(final == 'c' ? KeyName::CtrlRight : KeyName::CtrlLeft)
-                                      : otherKey;
+        return modifier == noModifier ? Key::named(final == 'c' ? KeyName::CtrlRight : KeyName::CtrlLeft) : otherKey;
     }
     if (const auto character = keypadCharacter(final)) return withModifier(Key::character(*character), modifier);
     return withModifier(letterKey(final), modifier);
@@ -313,8 +323,7 @@ void KeyDecoder::startUtf8(std::uint8_t lead) {
         skippingContinuations_ = true;
         return;
     }
-    utf8_ = {static_cast<char32_t>(lead & (0x7F >> (entry->missing + 1))), entry->missing, entry->low,
-             entry->high};
+    utf8_ = {static_cast<char32_t>(lead & (0x7F >> (entry->missing + 1))), entry->missing, entry->low, entry->high};
 }
 
 // The next byte of a multi-byte character. The complete character is typed as its

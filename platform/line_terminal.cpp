@@ -52,9 +52,15 @@ bool TypedLineKeys::dropsInSequence(std::uint8_t byte) {
     }
     switch (escape_) {
         case Escape::None: return false;
-        case Escape::Started: escape_ = byte == '[' ? Escape::Csi : byte == 'O' ? Escape::LastByte : Escape::None; break;
-        case Escape::Csi: escape_ = byte == '[' ? Escape::LastByte : byte < 0x40 ? Escape::CsiParameters : Escape::None; break;
-        case Escape::CsiParameters: if (byte >= 0x40) escape_ = Escape::None; break;
+        case Escape::Started:
+            escape_ = byte == '[' ? Escape::Csi : byte == 'O' ? Escape::LastByte : Escape::None;
+            break;
+        case Escape::Csi:
+            escape_ = byte == '[' ? Escape::LastByte : byte < 0x40 ? Escape::CsiParameters : Escape::None;
+            break;
+        case Escape::CsiParameters:
+            if (byte >= 0x40) escape_ = Escape::None;
+            break;
         case Escape::LastByte: escape_ = Escape::None; break;
     }
     return true;

@@ -78,7 +78,10 @@ void LineTerminalSession::actOn(PendingSignals& pending, bool outputMayBeWritten
 std::optional<Key> LineTerminalSession::readLineKeyToEnd() {
     breaksWaiting_ = 0;
     Interruptions interruptions = whileTerminalLives();
-    interruptions.onSignal = [this] { actOnSignals(); return breaksWaiting_ > 0; };
+    interruptions.onSignal = [this] {
+        actOnSignals();
+        return breaksWaiting_ > 0;
+    };
     return readSingleKey(STDIN_FILENO, interruptions);
 }
 

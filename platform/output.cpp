@@ -10,10 +10,13 @@
 namespace rectifier::platform {
 
 FdOutput::FdOutput(int fd, Interruptions interruptions, std::size_t capacity)
-    : fd_(fd), interruptions_(std::move(interruptions)), capacity_(capacity),
+    : fd_(fd),
+      interruptions_(std::move(interruptions)),
+      capacity_(capacity),
       limit_(std::min(capacity, startingLimit)),
       // Left unfilled: a page of it is touched only once bytes reach it.
-      buffer_(new char[capacity]), bufferSize_(capacity) {
+      buffer_(new char[capacity]),
+      bufferSize_(capacity) {
     lendBeyond(0);
 }
 
@@ -106,8 +109,7 @@ int FdOutput::reportFailure() const {
     if (failure_ == 0 || failure_ == EPIPE) {
         return 0;
     }
-    std::fprintf(stderr, "rectifier: cannot write to standard output: %s\n",
-                 std::strerror(failure_));
+    std::fprintf(stderr, "rectifier: cannot write to standard output: %s\n", std::strerror(failure_));
     return 1;
 }
 

@@ -51,11 +51,11 @@ private:
     int fd_;
     Interruptions interruptions_;
     std::size_t capacity_;
-    std::size_t limit_;     // what the buffer holds before it goes out
-    std::size_t sent_ = 0;  // the bytes written out so far
+    std::size_t limit_;               // what the buffer holds before it goes out
+    std::size_t sent_ = 0;            // the bytes written out so far
     std::unique_ptr<char[]> buffer_;  // the buffered bytes from its start, then the space lent
     std::size_t bufferSize_;
-    int failure_ = 0;     // errno of the first failed write
+    int failure_ = 0;  // errno of the first failed write
 };
 
 }  // namespace rectifier::platform

@@ -11,9 +11,9 @@
 //                             region when the program faults)
 // Control bytes: BS (the cursor a few columns back along its row), LF (scrolls the
 // region; starts the row after the last frame), CR LF between the lines of the notice
-// and after each row of the last frame written out in place of the notice, BEL. Every other byte is part of a glyph from the tables
-// of the terminal's character set, so no byte of a cell ever reaches it raw.
-// The queries at start, before the first frame, are terminal_probe.cpp's.
+// and after each row of the last frame written out in place of the notice, BEL. Every other byte is part of a glyph
+// from the tables of the terminal's character set, so no byte of a cell ever reaches it raw. The queries at start,
+// before the first frame, are terminal_probe.cpp's.
 
 #include "platform/renderer.hpp"
 
@@ -48,9 +48,7 @@ std::string cursorPosition(int row, int column) {
 }
 
 // Whether two cells show the same glyph.
-bool looksAlike(const Cell& a, const Cell& b) {
-    return cp866Glyphs[a.code] == cp866Glyphs[b.code];
-}
+bool looksAlike(const Cell& a, const Cell& b) { return cp866Glyphs[a.code] == cp866Glyphs[b.code]; }
 
 // The smallest terminal that shows the grid: every column, the text rows in view
 // but one, and the bottom row.
@@ -89,8 +87,7 @@ void Renderer::scrolled(int firstRow, int lastRow) {
     if (firstRow < 1 || lastRow > screenHeight || firstRow >= lastRow) {
         return;
     }
-    if (!scrolls_.empty() && scrolls_.back().firstRow == firstRow &&
-        scrolls_.back().lastRow == lastRow) {
+    if (!scrolls_.empty() && scrolls_.back().firstRow == firstRow && scrolls_.back().lastRow == lastRow) {
         scrolls_.back().count = std::min(scrolls_.back().count + 1, screenHeight);
     } else {
         scrolls_.push_back({firstRow, lastRow, 1});
@@ -134,8 +131,11 @@ std::string_view Renderer::restoreWithoutFrame(int cursorStyle) {
     static const auto forEachStyle = [] {
         std::array<std::string, 7> bytes;
         for (std::size_t style = 0; style < bytes.size(); ++style) {
-            bytes[style] = "\x1b" "7\x1b[r\x1b" "8\x1b[0m" + cursorStyleSequence(static_cast<int>(style)) +
-                           "\x1b[?25h\r\n";
+            bytes[style] =
+                "\x1b"
+                "7\x1b[r\x1b"
+                "8\x1b[0m" +
+                cursorStyleSequence(static_cast<int>(style)) + "\x1b[?25h\r\n";
         }
         return bytes;
     }();
@@ -237,9 +237,7 @@ void Renderer::drawNotice(std::string& body) {
 }
 
 // Whether the terminal lacks the 80 columns or the 24 rows the grid needs.
-bool Renderer::tooSmall() const {
-    return size_.columns < smallestSize.columns || size_.rows < smallestSize.rows;
-}
+bool Renderer::tooSmall() const { return size_.columns < smallestSize.columns || size_.rows < smallestSize.rows; }
 
 // How many rows of the grid the terminal shows.
 int Renderer::shownRows() const { return std::min(size_.rows, screenHeight); }
@@ -330,9 +328,8 @@ void Renderer::drawRowChanges(std::string& body, int terminalRow) {
         body += characterSet_.encode(cell.code);
         old = cell;
         // After the last column the terminal waits to wrap: its position is unsure.
-        terminalCursor_ = column < screenWidth
-                              ? std::optional<Position>(Position{terminalRow, column + 1})
-                              : std::nullopt;
+        terminalCursor_ =
+            column < screenWidth ? std::optional<Position>(Position{terminalRow, column + 1}) : std::nullopt;
     }
 }
 
@@ -352,8 +349,7 @@ void Renderer::moveTo(std::string& body, Position target) {
 // the glyphs the terminal already shows there, when that is shorter than a move.
 bool Renderer::rewriteUpTo(std::string& body, Position target) {
     constexpr int shortestMove = 6;  // ESC [ r ; c H
-    if (!terminalCursor_ || terminalCursor_->row != target.row ||
-        target.column <= terminalCursor_->column ||
+    if (!terminalCursor_ || terminalCursor_->row != target.row || target.column <= terminalCursor_->column ||
         target.column - terminalCursor_->column >= shortestMove) {
         return false;
     }
@@ -372,8 +368,7 @@ bool Renderer::rewriteUpTo(std::string& body, Position target) {
 // Reaches `target`, a few columns back along the cursor's row, with backspaces when
 // they are shorter than a move: a Backspace or Left in a reply costs a byte or three.
 bool Renderer::backUpTo(std::string& body, Position target) {
-    if (!terminalCursor_ || terminalCursor_->row != target.row ||
-        target.column >= terminalCursor_->column) {
+    if (!terminalCursor_ || terminalCursor_->row != target.row || target.column >= terminalCursor_->column) {
         return false;
     }
     const auto steps = static_cast<std::size_t>(terminalCursor_->column - target.column);

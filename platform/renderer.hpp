@@ -73,7 +73,7 @@ public:
 
 private:
     struct Position {
-        int row;     // terminal coordinates
+        int row;  // terminal coordinates
         int column;
         friend bool operator==(const Position&, const Position&) = default;
     };
@@ -113,20 +113,20 @@ private:
     UndoLog& undo_;
     TerminalCharacterSet characterSet_;
 
-    ScreenGrid grid_;            // the last frame asked for
+    ScreenGrid grid_;  // the last frame asked for
     CursorView cursor_;
-    bool framed_ = false;        // a frame has been asked for
+    bool framed_ = false;  // a frame has been asked for
 
     std::array<Row, screenHeight> shown_{};  // what each terminal row shows
-    bool shownValid_ = false;    // false: the terminal's content is unknown
+    bool shownValid_ = false;                // false: the terminal's content is unknown
     std::optional<TerminalSize> noticeShownFor_;
-    int viewTop_ = 0;            // terminal row t shows grid row t + viewTop_ (but a
-                                 // pinned bottom row)
+    int viewTop_ = 0;                         // terminal row t shows grid row t + viewTop_ (but a
+                                              // pinned bottom row)
     std::optional<Position> terminalCursor_;  // unknown after a wrap or a scroll
-    bool cursorShown_ = true;    // as the terminal was found
+    bool cursorShown_ = true;                 // as the terminal was found
     std::optional<CursorShape> cursorShape_;
     bool movedWhileDrawing_ = false;
-    bool ended_ = false;         // the notice says that the program has ended
+    bool ended_ = false;  // the notice says that the program has ended
     std::shared_ptr<int> cursorStyleAtStart_ = std::make_shared<int>(0);
     std::vector<Scroll> scrolls_;
 };

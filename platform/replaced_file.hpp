@@ -38,7 +38,7 @@ private:
     std::string target_;     // the file that takes the bytes, links followed
     std::string temporary_;  // empty when the target is written in place
     int fd_ = -1;
-    mode_t mode_ = 0;        // the old file's permissions, or those of a new one
+    mode_t mode_ = 0;  // the old file's permissions, or those of a new one
     std::string failure_;
 };
 

@@ -17,18 +17,25 @@ constexpr int firstKernelRealTimeSignal = 32;
 
 SignalRole roleOf(int signal) {
     switch (signal) {
-        case SIGKILL: case SIGSTOP:  // cannot be caught
-        case SIGCHLD: case SIGURG:   // ignored by default
-        case SIGTTIN: case SIGTTOU:  // a background read or write stops the job, as it should
+        case SIGKILL:
+        case SIGSTOP:  // cannot be caught
+        case SIGCHLD:
+        case SIGURG:  // ignored by default
+        case SIGTTIN:
+        case SIGTTOU:  // a background read or write stops the job, as it should
             return SignalRole::Untouched;
-        case SIGSEGV: case SIGBUS: case SIGFPE: case SIGILL: case SIGABRT: case SIGSYS: case SIGTRAP:
-            return SignalRole::Fault;
-        case SIGTSTP: case SIGCONT: case SIGWINCH:
-            return SignalRole::JobControl;
-        case SIGPIPE:
-            return SignalRole::Ignored;
-        default:
-            break;
+        case SIGSEGV:
+        case SIGBUS:
+        case SIGFPE:
+        case SIGILL:
+        case SIGABRT:
+        case SIGSYS:
+        case SIGTRAP: return SignalRole::Fault;
+        case SIGTSTP:
+        case SIGCONT:
+        case SIGWINCH: return SignalRole::JobControl;
+        case SIGPIPE: return SignalRole::Ignored;
+        default: break;
     }
     if (signal <= 0 || signal >= signalLimit) return SignalRole::Untouched;
     if (signal >= firstKernelRealTimeSignal && signal < SIGRTMIN) return SignalRole::Untouched;

@@ -146,7 +146,8 @@ bool SignalWatch::terminatingCaught() const {
 }
 
 bool SignalWatch::caughtSoon(int signal, int withinMs) const {
-    if (!validSignal(signal) || roleOf(signal) != SignalRole::Terminating || !installed_.test(static_cast<std::size_t>(signal))) {
+    if (!validSignal(signal) || roleOf(signal) != SignalRole::Terminating ||
+        !installed_.test(static_cast<std::size_t>(signal))) {
         return false;
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(withinMs);

@@ -21,7 +21,9 @@ constexpr std::array<bool, 256> plainCharacters = [] {
 }  // namespace
 
 StreamKeySource::StreamKeySource(int fd, Interruptions interruptions, std::function<void()> beforeWaiting)
-    : fd_(fd), interruptions_(std::move(interruptions)), beforeWaiting_(std::move(beforeWaiting)),
+    : fd_(fd),
+      interruptions_(std::move(interruptions)),
+      beforeWaiting_(std::move(beforeWaiting)),
       buffer_(new std::uint8_t[blockSize]) {}
 
 // The next byte as a key. LF is Enter too, except right after a CR, where it is the

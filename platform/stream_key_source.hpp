@@ -23,8 +23,7 @@ public:
     // the signals waiting on `interruptions` are acted on; when no byte is ready,
     // `beforeWaiting` is called (to write out what a reader of the output waits
     // for) and the wait watches `interruptions` too.
-    explicit StreamKeySource(int fd, Interruptions interruptions = {},
-                             std::function<void()> beforeWaiting = {});
+    explicit StreamKeySource(int fd, Interruptions interruptions = {}, std::function<void()> beforeWaiting = {});
 
     // The next key; nothing at the end of the input, and nothing, the input going on,
     // when the signals' callback gives up a wait. A failed read ends the program

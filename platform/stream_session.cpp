@@ -27,16 +27,20 @@ StreamSession::StreamSession(bool drawn)
 
 void StreamSession::useStreamOutput() {
     output_ = std::make_unique<FdOutput>(STDOUT_FILENO, whileOutputWaits([this] {
-        actOnSignals(false);
-        return false;
-    }));
+                                             actOnSignals(false);
+                                             return false;
+                                         }));
 }
 
 void StreamSession::useStreamKeys() {
     Interruptions interruptions = whileTerminalLives();
-    interruptions.onSignal = [this] { actOnSignals(); return breakWaiting(); };
-    auto keys = std::make_unique<StreamKeySource>(STDIN_FILENO, std::move(interruptions),
-                                                  [this] { if (output_) output_->flush(); });
+    interruptions.onSignal = [this] {
+        actOnSignals();
+        return breakWaiting();
+    };
+    auto keys = std::make_unique<StreamKeySource>(STDIN_FILENO, std::move(interruptions), [this] {
+        if (output_) output_->flush();
+    });
     streamKeys_ = keys.get();
     keys_ = std::move(keys);
 }

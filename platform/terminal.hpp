@@ -47,7 +47,7 @@ private:
     int fd_;
     bool owned_;
     bool gone_ = false;
-    bool raw_ = false;   // the settings below are to be restored
+    bool raw_ = false;  // the settings below are to be restored
     termios found_{};
     Interruptions interruptions_;
     UndoLog undo_;

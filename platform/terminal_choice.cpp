@@ -48,8 +48,7 @@ std::unique_ptr<Terminal> openTerminalOf(int fd, TerminalUse use) {
 bool sameTerminal(int first, int second) {
     struct stat a {};
     struct stat b {};
-    return ::fstat(first, &a) == 0 && ::fstat(second, &b) == 0 && S_ISCHR(a.st_mode) &&
-           a.st_rdev == b.st_rdev;
+    return ::fstat(first, &a) == 0 && ::fstat(second, &b) == 0 && S_ISCHR(a.st_mode) && a.st_rdev == b.st_rdev;
 }
 
 }  // namespace rectifier::platform

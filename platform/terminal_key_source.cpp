@@ -27,8 +27,12 @@ using Clock = KeyDecoder::Clock;
 TerminalKeySource::TerminalKeySource(int fd, int wakeFd, std::function<void()> actOnSignals,
                                      TerminalCharacterSet characterSet, std::function<bool()> holdKeys,
                                      std::function<void()> onEnding)
-    : fd_(fd), wakeFd_(wakeFd), actOnSignals_(std::move(actOnSignals)), holdKeys_(std::move(holdKeys)),
-      onEnding_(std::move(onEnding)), decoder_(characterSet) {}
+    : fd_(fd),
+      wakeFd_(wakeFd),
+      actOnSignals_(std::move(actOnSignals)),
+      holdKeys_(std::move(holdKeys)),
+      onEnding_(std::move(onEnding)),
+      decoder_(characterSet) {}
 
 std::optional<Key> TerminalKeySource::readKey() {
     for (;;) {
@@ -127,10 +131,11 @@ std::optional<Key> TerminalKeySource::readKeyToEnd() {
     ending_ = true;
     if (onEnding_) onEnding_();
     pauseFor(typedAheadMs, {.wakeFd = wakeFd_,
-                            .onSignal = [this] {
-                                actOnSignals_();
-                                return false;
-                            },
+                            .onSignal =
+                                [this] {
+                                    actOnSignals_();
+                                    return false;
+                                },
                             .hangupFd = fd_,
                             .onHangup = [] { terminalGone(); }});
     discardWaitingKeys();

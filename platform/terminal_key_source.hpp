@@ -68,8 +68,8 @@ private:
     std::function<void()> onEnding_;
     KeyDecoder decoder_;
     AwaitedAnswers* answers_ = nullptr;  // while answers may still come
-    bool breakWaiting_ = false;  // a Ctrl-C is among the keys read and not discarded
-    bool ending_ = false;        // the key that ends the program is awaited
+    bool breakWaiting_ = false;          // a Ctrl-C is among the keys read and not discarded
+    bool ending_ = false;                // the key that ends the program is awaited
 };
 
 }  // namespace rectifier::platform

@@ -8,12 +8,16 @@ namespace rectifier::platform {
 
 namespace {
 
-constexpr std::string_view saveCursor = "\x1b" "7";
+constexpr std::string_view saveCursor =
+    "\x1b"
+    "7";
 constexpr std::string_view positionRequest = "\x1b[6n";
 constexpr std::string_view twoByteCharacter = "\xc3\xa9";  // é: one column in UTF-8, two in an 8-bit set
 constexpr std::string_view cursorStyleRequest = "\x1bP$q q\x1b\\";
 // Back where the cursor was, and whatever the queries printed erased from there.
-constexpr std::string_view restoreCursorAndErase = "\x1b" "8\x1b[K";
+constexpr std::string_view restoreCursorAndErase =
+    "\x1b"
+    "8\x1b[K";
 
 // The longest answer kept; a longer one is not an answer to these queries.
 constexpr std::size_t longestAnswer = 24;
@@ -25,8 +29,7 @@ constexpr int largestColumn = 99999;
 // its final byte; nothing when it has another form.
 std::optional<int> reportedColumn(std::string_view report) {
     const std::size_t separator = report.find(';');
-    if (report.size() < 5 || separator == std::string_view::npos || separator < 3 ||
-        separator + 1 == report.size()) {
+    if (report.size() < 5 || separator == std::string_view::npos || separator < 3 || separator + 1 == report.size()) {
         return std::nullopt;
     }
     int column = 0;
@@ -95,9 +98,7 @@ void AnswerReader::take(const EscapeToken& token) {
     typed_ += token.raw;
 }
 
-bool AnswerReader::complete() const {
-    return static_cast<int>(columns_.size()) >= positionReportsAskedFor(askUtf8_);
-}
+bool AnswerReader::complete() const { return static_cast<int>(columns_.size()) >= positionReportsAskedFor(askUtf8_); }
 
 TerminalAnswers AnswerReader::answers() const {
     TerminalAnswers answers{.showsUtf8 = std::nullopt, .cursorStyle = cursorStyle_, .typed = typed_};

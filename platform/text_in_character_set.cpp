@@ -34,7 +34,12 @@ std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& i) {
 // The plain spellings of the characters outside a set that the command line writes.
 std::string_view plainSpelling(char32_t c) {
     static constexpr std::array<std::pair<char32_t, std::string_view>, 6> spellings{{
-        {U'Ω', "Ohm"}, {U'µ', "u"}, {U'Ш', "SH"}, {U'Л', "L"}, {U'О', "O"}, {U'П', "P"},
+        {U'Ω', "Ohm"},
+        {U'µ', "u"},
+        {U'Ш', "SH"},
+        {U'Л', "L"},
+        {U'О', "O"},
+        {U'П', "P"},
     }};
     for (const auto& [character, spelling] : spellings) {
         if (character == c) return spelling;

@@ -5,8 +5,8 @@
 namespace rectifier::platform {
 
 void UndoLog::record(std::string_view what, std::function<void()> undo) {
-    const bool known = std::any_of(entries_.begin(), entries_.end(),
-                                   [what](const Entry& entry) { return entry.what == what; });
+    const bool known =
+        std::any_of(entries_.begin(), entries_.end(), [what](const Entry& entry) { return entry.what == what; });
     if (!known) {
         entries_.push_back({std::string(what), std::move(undo)});
     }

@@ -78,7 +78,8 @@ std::vector<std::string> tickLabels(const AxisScale& scale) {
     }
     if (compact) return fixed;
     std::vector<std::string> exponent;
-    for (long tick = scale.firstTick; tick <= scale.lastTick; ++tick) exponent.push_back(exponentText(tickValue(scale, tick)));
+    for (long tick = scale.firstTick; tick <= scale.lastTick; ++tick)
+        exponent.push_back(exponentText(tickValue(scale, tick)));
     return exponent;
 }
 

@@ -13,7 +13,7 @@ struct AxisScale {
     double step = 1;       // the distance between ticks: stepMantissa × 10^stepExponent
     int stepMantissa = 1;  // 1, 2 or 5
     int stepExponent = 0;
-    int decimals = 0;      // the digits a tick label needs after the decimal point
+    int decimals = 0;  // the digits a tick label needs after the decimal point
 
     double low() const { return static_cast<double>(firstTick) * step; }
     double high() const { return static_cast<double>(lastTick) * step; }

@@ -20,8 +20,8 @@ std::vector<CurveGroup> curveGroupsOf(std::span<const PlottedDesign> designs, co
     for (std::size_t k = 0; k < designs.size(); ++k) {
         DrawnCurve curve = drawnCurveOf(frame, designs[k]);
         if (!drawsAnything(curve)) continue;
-        const auto same = std::find_if(groups.begin(), groups.end(),
-                                       [&](const CurveGroup& group) { return group.curve == curve; });
+        const auto same =
+            std::find_if(groups.begin(), groups.end(), [&](const CurveGroup& group) { return group.curve == curve; });
         if (same != groups.end()) {
             same->members.push_back(k);
             continue;

@@ -14,8 +14,8 @@ namespace {
 // Colours that stay apart for the usual colour-vision deficiencies, each at least 3:1
 // against the white ground as a thin line must be (blue, vermilion, green, reddish
 // purple, ochre, violet, black, teal).
-constexpr std::array<std::string_view, 8> palette{
-    "#0072b2", "#d55e00", "#009e73", "#cc79a7", "#8a6d00", "#6a3d9a", "#000000", "#00798c"};
+constexpr std::array<std::string_view, 8> palette{"#0072b2", "#d55e00", "#009e73", "#cc79a7",
+                                                  "#8a6d00", "#6a3d9a", "#000000", "#00798c"};
 
 // Dash patterns of a 2-pixel line; their count shares no factor with the palette's, so
 // designs with the same colour have different dashes.
@@ -30,10 +30,30 @@ const std::array<Outline, 6>& markerOutlines() {
         {{0, -4.5}, {4.5, 0}, {0, 4.5}, {-4.5, 0}},
         {{0, -4.5}, {4, 3}, {-4, 3}},
         {{0, 4.5}, {4, -3}, {-4, -3}},
-        {{-1.5, -4.5}, {1.5, -4.5}, {1.5, -1.5}, {4.5, -1.5}, {4.5, 1.5}, {1.5, 1.5},
-         {1.5, 4.5}, {-1.5, 4.5}, {-1.5, 1.5}, {-4.5, 1.5}, {-4.5, -1.5}, {-1.5, -1.5}},
-        {{-3, -4.2}, {0, -1.2}, {3, -4.2}, {4.2, -3}, {1.2, 0}, {4.2, 3},
-         {3, 4.2}, {0, 1.2}, {-3, 4.2}, {-4.2, 3}, {-1.2, 0}, {-4.2, -3}},
+        {{-1.5, -4.5},
+         {1.5, -4.5},
+         {1.5, -1.5},
+         {4.5, -1.5},
+         {4.5, 1.5},
+         {1.5, 1.5},
+         {1.5, 4.5},
+         {-1.5, 4.5},
+         {-1.5, 1.5},
+         {-4.5, 1.5},
+         {-4.5, -1.5},
+         {-1.5, -1.5}},
+        {{-3, -4.2},
+         {0, -1.2},
+         {3, -4.2},
+         {4.2, -3},
+         {1.2, 0},
+         {4.2, 3},
+         {3, 4.2},
+         {0, 1.2},
+         {-3, 4.2},
+         {-4.2, 3},
+         {-1.2, 0},
+         {-4.2, -3}},
     }};
     return outlines;
 }
@@ -57,8 +77,8 @@ std::string curveMarker(std::size_t index, double x, double y, bool hollow) {
         points += coordinateText(x + dx) + "," + coordinateText(y + dy);
     }
     const std::string colour(colourOf(index));
-    return "<polygon points=\"" + points + "\" fill=\"" + (hollow ? "#ffffff" : colour) + "\" stroke=\"" +
-           colour + "\" stroke-width=\"1.5\"/>\n";
+    return "<polygon points=\"" + points + "\" fill=\"" + (hollow ? "#ffffff" : colour) + "\" stroke=\"" + colour +
+           "\" stroke-width=\"1.5\"/>\n";
 }
 
 }  // namespace rectifier

@@ -8,9 +8,7 @@ namespace {
 
 constexpr std::size_t inputPartCount = 5;  // circuit, core, U0, I0, ripple: always named
 
-std::string joined(std::string text, const std::string& part) {
-    return text.empty() ? part : text + ", " + part;
-}
+std::string joined(std::string text, const std::string& part) { return text.empty() ? part : text + ", " + part; }
 
 }  // namespace
 

@@ -21,9 +21,7 @@ std::string plotRefusal(std::size_t curves, std::size_t points) {
     return {};
 }
 
-std::size_t plottedPointCount(std::size_t loadCurrents) {
-    return loadCurrents == 0 ? defaultTenths + 1 : loadCurrents;
-}
+std::size_t plottedPointCount(std::size_t loadCurrents) { return loadCurrents == 0 ? defaultTenths + 1 : loadCurrents; }
 
 std::vector<Single> defaultPlotCurrents(Single ratedCurrent) {
     std::vector<Single> currents{0};

@@ -20,10 +20,10 @@ struct CurvePoint {
 };
 
 struct PlottedDesign {
-    std::string circuit;       // the circuit as the legend names it, e.g. "bridge"
-    std::string core;          // the core type, e.g. "ШЛ"
-    DesignInput input;         // U0 and I0: the rated point
-    Single ripplePercent = 0;  // the permitted ripple as given, percent
+    std::string circuit;          // the circuit as the legend names it, e.g. "bridge"
+    std::string core;             // the core type, e.g. "ШЛ"
+    DesignInput input;            // U0 and I0: the rated point
+    Single ripplePercent = 0;     // the permitted ripple as given, percent
     DesignConstants constants{};  // frequency, diode drop, flux density and mains tolerance
     std::vector<CurvePoint> points{};
     std::string error{};  // why the design has no curve at all (no cut-off angle); empty if it has

@@ -26,13 +26,13 @@ constexpr double markerSpacing = 9;       // between no-load markers set side by
 constexpr std::size_t spreadMarkers = 3;  // no-load markers side by side; more are counted
 
 void appendLine(std::string& svg, double x1, double y1, double x2, double y2, std::string_view style) {
-    svg += "<line x1=\"" + coordinateText(x1) + "\" y1=\"" + coordinateText(y1) + "\" x2=\"" +
-           coordinateText(x2) + "\" y2=\"" + coordinateText(y2) + "\" " + std::string(style) + "/>\n";
+    svg += "<line x1=\"" + coordinateText(x1) + "\" y1=\"" + coordinateText(y1) + "\" x2=\"" + coordinateText(x2) +
+           "\" y2=\"" + coordinateText(y2) + "\" " + std::string(style) + "/>\n";
 }
 
 void appendText(std::string& svg, double x, double y, std::string_view attributes, std::string_view text) {
-    svg += "<text x=\"" + coordinateText(x) + "\" y=\"" + coordinateText(y) + "\" " + std::string(attributes) +
-           ">" + escapedXml(text) + "</text>\n";
+    svg += "<text x=\"" + coordinateText(x) + "\" y=\"" + coordinateText(y) + "\" " + std::string(attributes) + ">" +
+           escapedXml(text) + "</text>\n";
 }
 
 constexpr std::string_view minorGridStyle = "stroke=\"#eeeeee\" stroke-width=\"1\"";
@@ -43,7 +43,8 @@ constexpr std::string_view axisStyle = "stroke=\"#000000\" stroke-width=\"1\"";
 // parts of a step of 1 or 5, four of a step of 2.
 std::vector<double> tickValues(const AxisScale& scale) {
     std::vector<double> values;
-    for (long tick = scale.firstTick; tick <= scale.lastTick; ++tick) values.push_back(static_cast<double>(tick) * scale.step);
+    for (long tick = scale.firstTick; tick <= scale.lastTick; ++tick)
+        values.push_back(static_cast<double>(tick) * scale.step);
     return values;
 }
 
@@ -187,8 +188,8 @@ double pixelY(const Pixel& place) { return static_cast<double>(place.y) / 100; }
 void appendCurve(std::string& svg, const CurveGroup& group) {
     const DrawnCurve& curve = group.curve;
     if (!curve.line.empty()) {
-        svg += "<path d=\"" + pathData(curve.line) + "\" fill=\"none\" stroke-width=\"2\" " +
-               curveStroke(group.style) + "/>\n";
+        svg += "<path d=\"" + pathData(curve.line) + "\" fill=\"none\" stroke-width=\"2\" " + curveStroke(group.style) +
+               "/>\n";
     }
     for (const Pixel& place : curve.markers) svg += curveMarker(group.style, pixelX(place), pixelY(place));
     if (!curve.rated) return;
@@ -218,7 +219,8 @@ bool appendNoLoadMarkers(std::string& svg, const std::vector<CurveGroup>& groups
         }
         if (end - first > spreadMarkers) {
             const Pixel place = *loaded[first]->curve.noLoad;
-            appendText(svg, pixelX(place) + 8, pixelY(place) + 4, "font-size=\"11\"", "×" + std::to_string(end - first));
+            appendText(svg, pixelX(place) + 8, pixelY(place) + 4, "font-size=\"11\"",
+                       "×" + std::to_string(end - first));
             counted = true;
         }
         first = end;
@@ -292,8 +294,8 @@ std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs, PlotAx
     const double plotWidth = pictureWidth - plotLeft - plotRightMargin;
     const DesignNaming naming(designs);
     const std::vector<std::string> title = titleRows(designs, naming, plotWidth);
-    const PlotFrame frame(designs, axis, titleTop + rowHeight * static_cast<double>(title.size() - 1) + plotTopBelowTitle,
-                          plotWidth);
+    const PlotFrame frame(designs, axis,
+                          titleTop + rowHeight * static_cast<double>(title.size() - 1) + plotTopBelowTitle, plotWidth);
     std::string body;
     appendTicks(body, frame);
     const double overhang = labelOverhang(frame);
@@ -316,11 +318,12 @@ std::string loadCharacteristicSvg(std::span<const PlottedDesign> designs, PlotAx
     const std::string canvasWidth = coordinateText(pictureWidth + overhang);
     const std::string left = overhang == 0 ? "0" : coordinateText(-overhang);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + canvasWidth +
-           "\" height=\"" + height + "\" viewBox=\"" + left + " 0 " + canvasWidth + " " + height +
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+           canvasWidth + "\" height=\"" + height + "\" viewBox=\"" + left + " 0 " + canvasWidth + " " + height +
            "\" font-family=\"sans-serif\" font-size=\"13\">\n"
-           "<rect " + (overhang == 0 ? "" : "x=\"" + left + "\" ") +
-           "width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n" + body + "</svg>\n";
+           "<rect " +
+           (overhang == 0 ? "" : "x=\"" + left + "\" ") + "width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n" + body +
+           "</svg>\n";
 }
 
 }  // namespace rectifier

@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/figures.hpp"
 #include "engine/design_record.hpp"
+#include "engine/figures.hpp"
 #include "engine/request_options.hpp"
 #include "engine/value_list.hpp"
 
@@ -42,8 +42,8 @@ const engine::RequestOption* callOption(std::string_view name) {
 
 [[noreturn]] void refuseType(const char* function, std::string_view option, const py::handle& value,
                              std::string_view wanted) {
-    throw py::type_error(std::string(function) + "() argument '" + keywordOf(option) + "': " +
-                         std::string(wanted) + ", not " + std::string(py::str(py::type::of(value).attr("__name__"))));
+    throw py::type_error(std::string(function) + "() argument '" + keywordOf(option) + "': " + std::string(wanted) +
+                         ", not " + std::string(py::str(py::type::of(value).attr("__name__"))));
 }
 
 bool isSequence(const py::handle& value) {
@@ -104,7 +104,7 @@ void takeValues(engine::RequestInput& input, const char* function, const engine:
     if (const auto* text = std::get_if<std::string engine::RequestInput::*>(&option.field)) {
         // A one-text option (the regulator's name): a str, as the command line's text.
         if (!py::isinstance<py::str>(value)) refuseType(function, option.name, value, "a text");
-        input.**text = py::str(value);
+        input.** text = py::str(value);
         return;
     }
     engine::GivenValues& values = input.*std::get<engine::GivenValues engine::RequestInput::*>(option.field);
@@ -137,8 +137,8 @@ void takeArgument(engine::RequestInput& input, const char* function, const engin
         takeValues(input, function, option, value);
     } catch (py::error_already_set& error) {
         if (!error.matches(PyExc_ValueError) && !error.matches(PyExc_OverflowError)) throw;
-        const std::string message = std::string(function) + "() argument '" + keywordOf(option.name) + "': " +
-                                    std::string(py::str(error.value()));
+        const std::string message = std::string(function) + "() argument '" + keywordOf(option.name) +
+                                    "': " + std::string(py::str(error.value()));
         error.restore();
         py::raise_from(PyExc_ValueError, message.c_str());
         throw py::error_already_set();
@@ -224,7 +224,8 @@ std::string keywordHelp(engine::Face face) {
     for (const engine::RequestOption& option : engine::requestOptions()) {
         if (!option.takenBy(face)) continue;
         // The bench's parts take one value each.
-        help += "    " + keywordOf(option.name) + (option.isList() && !option.takenBy(engine::PythonBench) ? " (list)" : "") + ": ";
+        help += "    " + keywordOf(option.name) +
+                (option.isList() && !option.takenBy(engine::PythonBench) ? " (list)" : "") + ": ";
         help += engine::optionDescription(option) + "\n";
     }
     return help;

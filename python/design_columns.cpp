@@ -6,7 +6,6 @@
 
 #include "engine/design_record.hpp"
 #include "engine/figures.hpp"
-#include "engine/design_record.hpp"
 
 namespace rectifier::python {
 
@@ -34,12 +33,13 @@ DesignColumns::DesignColumns(const DesignDicts& dicts, std::size_t designs, std:
     for (const engine::Figure& figure : engine::designFigures()) {
         const bool kept = engine::recordHas(figure, simulated, refined);
         const bool name = kept && isName(figure, any);
-        numbers_.push_back(kept && !name ? py::array_t<float>(static_cast<py::ssize_t>(designs)) : py::array_t<float>());
+        numbers_.push_back(kept && !name ? py::array_t<float>(static_cast<py::ssize_t>(designs))
+                                         : py::array_t<float>());
         names_.push_back(name ? py::list(designs) : py::list());
     }
     for (std::size_t k = 0; k < engine::loadFigures().size(); ++k) {
-        load_.emplace_back(std::vector<py::ssize_t>{static_cast<py::ssize_t>(designs),
-                                                    static_cast<py::ssize_t>(loadPoints)});
+        load_.emplace_back(
+            std::vector<py::ssize_t>{static_cast<py::ssize_t>(designs), static_cast<py::ssize_t>(loadPoints)});
     }
 }
 

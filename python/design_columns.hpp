@@ -21,8 +21,7 @@ class DesignColumns {
 public:
     // Room for `designs` designs of `loadPoints` load points each, with the simulated
     // figures and the warnings when `simulated`, the refined ones when `refined` too.
-    DesignColumns(const DesignDicts& dicts, std::size_t designs, std::size_t loadPoints, bool simulated,
-                  bool refined);
+    DesignColumns(const DesignDicts& dicts, std::size_t designs, std::size_t loadPoints, bool simulated, bool refined);
 
     // The next design's entries.
     void add(const engine::ComputedDesign& design);

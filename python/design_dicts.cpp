@@ -7,7 +7,6 @@
 #include "engine/design_record.hpp"
 #include "engine/figures.hpp"
 #include "engine/parts_record.hpp"
-#include "engine/design_record.hpp"
 
 namespace rectifier::python {
 
@@ -39,8 +38,10 @@ void setItem(py::dict& object, const py::object& key, const py::object& value) {
 }
 
 DesignDicts::DesignDicts()
-    : warningsKey_(keyOf(engine::warningsKey)), partsKey_(keyOf(engine::partsKey)),
-      partsWarningsKey_(keyOf(engine::partsWarningsKey)), asBuiltKey_(keyOf(engine::asBuiltKey)),
+    : warningsKey_(keyOf(engine::warningsKey)),
+      partsKey_(keyOf(engine::partsKey)),
+      partsWarningsKey_(keyOf(engine::partsWarningsKey)),
+      asBuiltKey_(keyOf(engine::asBuiltKey)),
       loadKey_(keyOf(engine::loadKey)),
       errorKey_(keyOf(engine::errorKey)) {
     for (const engine::Figure& figure : engine::designFigures()) figureKeys_.push_back(keyOf(figure.key));
@@ -68,7 +69,8 @@ py::dict DesignDicts::of(const engine::ComputedDesign& design, bool simulated, b
         py::list parts;
         for (const engine::PartRecord& part : engine::partRecords(*design.parts)) {
             py::dict record;
-            for (const engine::NamedField& field : part.fields) setItem(record, partKey(field.name), objectOf(field.value));
+            for (const engine::NamedField& field : part.fields)
+                setItem(record, partKey(field.name), objectOf(field.value));
             parts.append(record);
         }
         setItem(object, partsKey_, parts);

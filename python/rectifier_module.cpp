@@ -16,12 +16,12 @@
 
 #include "engine/design_exports.hpp"
 #include "engine/design_pipeline.hpp"
+#include "engine/design_record.hpp"
 #include "engine/design_simulation.hpp"
 #include "engine/output_files.hpp"
-#include "engine/design_record.hpp"
 #include "engine/printable_text.hpp"
-#include "engine/sweep.hpp"
 #include "engine/request_error.hpp"
+#include "engine/sweep.hpp"
 #include "fast/fast_cutoff_solver.hpp"
 #include "platform/standard_streams.hpp"
 #include "plot/svg_plot.hpp"
@@ -119,11 +119,10 @@ void computeEach(const engine::DesignRequest& sweep, ModuleState& state, ModelEn
     engine::DesignExports exports(sweep, errors, state.solver, files);
     const engine::SweepInterruptions interruptions{
         .stopRequested = {}, .childWait = interpreterWait([&environment] { raiseSignalledException(environment); })};
-    engine::DesignPipeline pipeline(exports, sweep.simulate ? static_cast<std::size_t>(engine::simulationJobs(sweep)) : 1,
-                                    [&](const engine::ComputedDesign& design, const std::string& failures) {
-                                        take(design, failures);
-                                    },
-                                    interruptions);
+    engine::DesignPipeline pipeline(
+        exports, sweep.simulate ? static_cast<std::size_t>(engine::simulationJobs(sweep)) : 1,
+        [&](const engine::ComputedDesign& design, const std::string& failures) { take(design, failures); },
+        interruptions);
     engine::forEachDesignCase(sweep, [&](const engine::DesignCase& designCase) {
         solutions += solutionsOfDesign;
         if (solutions >= solutionsBetweenSignalChecks) {
@@ -296,9 +295,9 @@ py::dict simulate(ModuleState& state, const py::handle& given, const py::kwargs&
         const engine::SimulationFolder folder;
         // The lock is taken again only to run Python's signal handlers.
         outcome = engine::simulateDesign(request, folder, interpreterWait([&environment] {
-            const py::gil_scoped_acquire held;
-            raiseSignalledException(environment);
-        }));
+                                             const py::gil_scoped_acquire held;
+                                             raiseSignalledException(environment);
+                                         }));
     }
     if (!outcome) throw std::runtime_error("simulate(): the simulation was ended");
     if (!outcome->simulation) throw std::runtime_error("simulate(): " + engine::printableText(outcome->error));
@@ -320,20 +319,25 @@ PYBIND11_MODULE(rectifier, module) {
     module.attr("__version__") = RECTIFIER_VERSION;
     const std::string keywords = keywordHelp();
     const auto state = std::make_shared<ModuleState>();
-    module.def("design", [state](const py::args& args, const py::kwargs& kwargs) { return design(*state, args, kwargs); },
-               (std::string(designDoc) + keywords).c_str());
-    module.def("sweep", [state](const py::args& args, const py::kwargs& kwargs) { return sweep(*state, args, kwargs); },
-               (std::string(sweepDoc) + keywords).c_str());
-    module.def("plot_svg", [state](const py::iterable& designs, const std::string& axis) {
-        return plotSvg(*state, designs, axis);
-    }, py::arg("designs"), py::arg("axis") = "absolute", plotSvgDoc);
+    module.def(
+        "design", [state](const py::args& args, const py::kwargs& kwargs) { return design(*state, args, kwargs); },
+        (std::string(designDoc) + keywords).c_str());
+    module.def(
+        "sweep", [state](const py::args& args, const py::kwargs& kwargs) { return sweep(*state, args, kwargs); },
+        (std::string(sweepDoc) + keywords).c_str());
+    module.def(
+        "plot_svg",
+        [state](const py::iterable& designs, const std::string& axis) { return plotSvg(*state, designs, axis); },
+        py::arg("designs"), py::arg("axis") = "absolute", plotSvgDoc);
     const std::string benchKeywords = keywordHelp(engine::PythonBench);
-    module.def("netlist", [state](const py::handle& design, const py::kwargs& parts) {
-        return netlist(*state, design, parts);
-    }, py::arg("design"), (std::string(netlistDoc) + benchKeywords).c_str());
-    module.def("simulate", [state](const py::handle& design, const py::kwargs& parts) {
-        return simulate(*state, design, parts);
-    }, py::arg("design"), (std::string(simulateDoc) + benchKeywords).c_str());
+    module.def(
+        "netlist",
+        [state](const py::handle& design, const py::kwargs& parts) { return netlist(*state, design, parts); },
+        py::arg("design"), (std::string(netlistDoc) + benchKeywords).c_str());
+    module.def(
+        "simulate",
+        [state](const py::handle& design, const py::kwargs& parts) { return simulate(*state, design, parts); },
+        py::arg("design"), (std::string(simulateDoc) + benchKeywords).c_str());
     defineStudyCalls(module);
 }
 

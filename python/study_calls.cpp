@@ -189,8 +189,10 @@ PreparedStudy prepared(const StudyCall& call) {
     }
     prepared.supply = engine::builtSupplyOf(design);
     result.spreads = engine::spreadsOf(prepared.request, design.designCase);
-    prepared.plan = {.spreads = result.spreads, .limits = prepared.request.limits,
-                     .samples = prepared.request.samples, .seed = prepared.request.seed};
+    prepared.plan = {.spreads = result.spreads,
+                     .limits = prepared.request.limits,
+                     .samples = prepared.request.samples,
+                     .seed = prepared.request.seed};
     return prepared;
 }
 
@@ -224,8 +226,9 @@ py::object executorOf(const py::object& given, bool& owned) {
         return given.attr("get_executor")();
     }
     if (!py::hasattr(given, "submit")) {
-        throw py::type_error("monte_carlo() argument 'executor': must be a concurrent.futures.Executor or a Dask "
-                             "distributed.Client");
+        throw py::type_error(
+            "monte_carlo() argument 'executor': must be a concurrent.futures.Executor or a Dask "
+            "distributed.Client");
     }
     return given;
 }
@@ -243,7 +246,8 @@ study::PartialStatistics mergedBatches(const py::object& executor, const py::tup
     while (next < batches || !pending.empty()) {
         py::bytes bytes;
         environment.asCaller([&] {
-            while (next < batches && pending.size() < inFlight) pending.push_back(executor.attr("submit")(task, args, kwargs, next++));
+            while (next < batches && pending.size() < inFlight)
+                pending.push_back(executor.attr("submit")(task, args, kwargs, next++));
             bytes = pending.front().attr("result")();
             pending.pop_front();
         });
@@ -320,8 +324,10 @@ py::dict monteCarloSamples(const py::args& args, const py::kwargs& given) {
         }
     }
     py::dict columns;
-    for (std::size_t p = 0; p < study::parameterCount; ++p) columns[py::str(study::parameterKeys[p].data(), study::parameterKeys[p].size())] = parameters[p];
-    for (std::size_t f = 0; f < study::figureCount; ++f) columns[py::str(study::figureKeys[f].data(), study::figureKeys[f].size())] = figures[f];
+    for (std::size_t p = 0; p < study::parameterCount; ++p)
+        columns[py::str(study::parameterKeys[p].data(), study::parameterKeys[p].size())] = parameters[p];
+    for (std::size_t f = 0; f < study::figureCount; ++f)
+        columns[py::str(study::figureKeys[f].data(), study::figureKeys[f].size())] = figures[f];
     columns["failed"] = failed;
     return columns;
 }

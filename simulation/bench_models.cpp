@@ -33,19 +33,19 @@ struct VoltageClass {
 // The rated voltages of general-purpose aluminium electrolytics and their dissipation
 // factor, as such series' data sheets give them.
 constexpr std::array<VoltageClass, 14> voltageClasses = {{{6.3, 0.22},
-                                                         {10, 0.19},
-                                                         {16, 0.16},
-                                                         {25, 0.14},
-                                                         {35, 0.12},
-                                                         {50, 0.10},
-                                                         {63, 0.09},
-                                                         {100, 0.08},
-                                                         {160, 0.15},
-                                                         {200, 0.15},
-                                                         {250, 0.15},
-                                                         {350, 0.20},
-                                                         {400, 0.20},
-                                                         {450, 0.20}}};
+                                                          {10, 0.19},
+                                                          {16, 0.16},
+                                                          {25, 0.14},
+                                                          {35, 0.12},
+                                                          {50, 0.10},
+                                                          {63, 0.09},
+                                                          {100, 0.08},
+                                                          {160, 0.15},
+                                                          {200, 0.15},
+                                                          {250, 0.15},
+                                                          {350, 0.20},
+                                                          {400, 0.20},
+                                                          {450, 0.20}}};
 
 const VoltageClass& voltageClassFor(double workingVoltage) {
     for (const VoltageClass& c : voltageClasses) {
@@ -79,14 +79,15 @@ std::pair<DiodeModel, std::string> diodeOf(const SimulationCase& design) {
         case DiodeChoice::Kind::Listed: return {choice.model, "the parameters given"};
         case DiodeChoice::Kind::Catalogue:
             for (const CatalogueDiode& diode : diodeCatalogue()) {
-                if (diode.name == choice.name) return {diode.model, choice.name + ", " + std::string(diode.description)};
+                if (diode.name == choice.name)
+                    return {diode.model, choice.name + ", " + std::string(diode.description)};
             }
             return {choice.model, choice.name};
         case DiodeChoice::Kind::Fitted: break;
         case DiodeChoice::Kind::Default: {
             const CatalogueDiode& diode = defaultDiodeFor(current);
-            const std::string carries = current <= diode.ratedCurrent ? ", the smallest class that carries "
-                                                                      : ", the largest class, below ";
+            const std::string carries =
+                current <= diode.ratedCurrent ? ", the smallest class that carries " : ", the largest class, below ";
             return {diode.model, std::string(diode.name) + ", " + std::string(diode.description) + carries +
                                      "the average diode current " + figure(current) + " A"};
         }
@@ -97,9 +98,9 @@ std::pair<DiodeModel, std::string> diodeOf(const SimulationCase& design) {
         throw NetlistError("no diode model has the drop " + number(design.constants.diodeDrop) + " V and the slope " +
                            number(design.result.diodeResistance) + " ohm at " + number(current) + " A");
     }
-    return {*fitted, "fitted to the method: the drop " + number(design.constants.diodeDrop) + " V and the slope r_d = " +
-                         number(design.result.diodeResistance) + " ohm at the average diode current " +
-                         number(current) + " A"};
+    return {*fitted, "fitted to the method: the drop " + number(design.constants.diodeDrop) +
+                         " V and the slope r_d = " + number(design.result.diodeResistance) +
+                         " ohm at the average diode current " + number(current) + " A"};
 }
 
 }  // namespace
@@ -110,7 +111,8 @@ double estimatedLeakageInductance(double secondaryPower, double voltage, double 
 
 double estimatedEsr(double capacitance, double workingVoltage) {
     const double microfarads = capacitance * 1e6;
-    const double tangent = voltageClassFor(workingVoltage).lossTangent + 0.02 * std::max(0.0, (microfarads - 1000) / 1000);
+    const double tangent =
+        voltageClassFor(workingVoltage).lossTangent + 0.02 * std::max(0.0, (microfarads - 1000) / 1000);
     return tangent / (2 * std::numbers::pi * 120 * capacitance);
 }
 
@@ -119,8 +121,12 @@ BenchModels benchModelsOf(const SimulationCase& design) {
     const BenchParts& parts = design.parts;
     const DesignResult& r = design.result;
     auto [diode, diodeNote] = diodeOf(design);
-    BenchModels models{.diode = diode, .diodeNote = diodeNote, .leakageInductance = 0, .leakageNote = {},
-                       .equivalentSeriesResistance = 0, .capacitorNote = {},
+    BenchModels models{.diode = diode,
+                       .diodeNote = diodeNote,
+                       .leakageInductance = 0,
+                       .leakageNote = {},
+                       .equivalentSeriesResistance = 0,
+                       .capacitorNote = {},
                        .capacitorTolerance = parts.capacitorTolerance};
     const double power = secondaryPowerOf(design);
     if (parts.leakageInductance) {
@@ -129,8 +135,8 @@ BenchModels benchModelsOf(const SimulationCase& design) {
     } else {
         models.leakageInductance =
             estimatedLeakageInductance(power, r.windingVoltage, r.windingCurrent, design.constants.supplyFrequency);
-        models.leakageNote = "estimated: " + figure(100 * leakageFraction(power)) + " % of U2/I2 for " + figure(power) +
-                             " VA";
+        models.leakageNote =
+            "estimated: " + figure(100 * leakageFraction(power)) + " % of U2/I2 for " + figure(power) + " VA";
     }
     const double working = capacitorWorkingVoltage(design);
     if (parts.equivalentSeriesResistance) {

@@ -10,8 +10,8 @@ namespace rectifier {
 
 struct BenchModels {
     DiodeModel diode;
-    std::string diodeNote;      // which diode, and why this one
-    double leakageInductance;   // henry, of the (each half of the) secondary
+    std::string diodeNote;     // which diode, and why this one
+    double leakageInductance;  // henry, of the (each half of the) secondary
     std::string leakageNote;
     double equivalentSeriesResistance;  // ohm, of each filter capacitor
     std::string capacitorNote;

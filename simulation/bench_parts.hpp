@@ -14,8 +14,8 @@ inline constexpr double defaultCapacitorTolerance = 0.2;
 
 struct BenchParts {
     DiodeChoice diode{};
-    std::optional<double> leakageInductance{};  // henry, referred to the secondary
-    std::optional<double> equivalentSeriesResistance{};  // ohm, of each filter capacitor
+    std::optional<double> leakageInductance{};              // henry, referred to the secondary
+    std::optional<double> equivalentSeriesResistance{};     // ohm, of each filter capacitor
     double capacitorTolerance = defaultCapacitorTolerance;  // fraction either side of C
     // A transformer of the user's catalogue that the winding's voltage and resistance are
     // of ("T1, catalogue line 2"), or empty: the method's.

@@ -8,8 +8,8 @@
 #include "simulation/bench_models.hpp"
 #include "simulation/ngspice_library.hpp"
 #include "simulation/refinement.hpp"
-#include "simulation/steady_state.hpp"
 #include "simulation/simulator.hpp"
+#include "simulation/steady_state.hpp"
 
 namespace rectifier {
 
@@ -36,7 +36,8 @@ double highLineStart(const SimulationCase& design, double mainsFactor) {
     const RectifierKind kind = design.input.kind;
     const double diodes = kind == RectifierKind::Bridge ? 2 : 1;
     const double pulses =
-        kind == RectifierKind::FullWaveCenterTap || kind == RectifierKind::Bridge || kind == RectifierKind::Dual ? 2 : 1;
+        kind == RectifierKind::FullWaveCenterTap || kind == RectifierKind::Bridge || kind == RectifierKind::Dual ? 2
+                                                                                                                 : 1;
     const double omega = 2 * std::numbers::pi * design.constants.supplyFrequency;
     const double crest = std::sqrt(2.0) * r.windingVoltage * mainsFactor;
     const double slope = diodes * model.emissionCoefficient * thermalVoltage;
@@ -70,9 +71,8 @@ struct Extremes {
 // The runs at the ends of the rating, the one without load from `highStart` where it is
 // given (the method's own run's end, for the refined design), else from its estimate.
 // Empty, or the failure.
-std::optional<SimulationOutcome> runExtremes(NgspiceLibrary& library, const SimulationCase& design,
-                                             const RunPlan& plan, double t, const std::vector<double>& highStart,
-                                             Extremes& extremes) {
+std::optional<SimulationOutcome> runExtremes(NgspiceLibrary& library, const SimulationCase& design, const RunPlan& plan,
+                                             double t, const std::vector<double>& highStart, Extremes& extremes) {
     const PeakRun surge = runPeakDiodeCurrent(library, netlistOf(design, {.mainsFactor = 1 + t, .switchOn = true}),
                                               switchOnCycles, plan.stepsPerCycle);
     if (!surge.peak) return failed("switch-on", surge.error);

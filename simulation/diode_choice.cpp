@@ -17,19 +17,40 @@ namespace {
 // inductance they ring at megahertz (a real winding's capacitance damps that), which
 // costs the simulation three to sixteen times its steps.
 const std::array<CatalogueDiode, 7> catalogue = {{
-    {"si-1a", "general-purpose silicon rectifier, 1 A, 1000 V", 1, true,
+    {"si-1a",
+     "general-purpose silicon rectifier, 1 A, 1000 V",
+     1,
+     true,
      {7.03e-9, 1.81, 0.034, {std::nullopt, std::nullopt, std::nullopt, 1000, 5e-6, std::nullopt}}},
-    {"si-3a", "general-purpose silicon rectifier, 3 A, 1000 V", 3, true,
+    {"si-3a",
+     "general-purpose silicon rectifier, 3 A, 1000 V",
+     3,
+     true,
      {20e-9, 1.9, 0.015, {std::nullopt, std::nullopt, std::nullopt, 1000, 10e-6, std::nullopt}}},
-    {"si-6a", "general-purpose silicon rectifier, 6 A, 1000 V", 6, true,
+    {"si-6a",
+     "general-purpose silicon rectifier, 6 A, 1000 V",
+     6,
+     true,
      {50e-9, 1.95, 0.008, {std::nullopt, std::nullopt, std::nullopt, 1000, 20e-6, std::nullopt}}},
-    {"bridge-25a", "one diode of a 25 A, 1000 V silicon bridge module (12.5 A each)", 12.5, true,
+    {"bridge-25a",
+     "one diode of a 25 A, 1000 V silicon bridge module (12.5 A each)",
+     12.5,
+     true,
      {100e-9, 2.0, 0.006, {std::nullopt, std::nullopt, std::nullopt, 1000, 50e-6, std::nullopt}}},
-    {"fast-1a", "fast-recovery silicon rectifier, 1 A, 1000 V", 1, false,
+    {"fast-1a",
+     "fast-recovery silicon rectifier, 1 A, 1000 V",
+     1,
+     false,
      {5e-9, 2.0, 0.09, {std::nullopt, std::nullopt, std::nullopt, 1000, 5e-6, std::nullopt}}},
-    {"schottky-1a", "Schottky rectifier, 1 A, 40 V", 1, false,
+    {"schottky-1a",
+     "Schottky rectifier, 1 A, 40 V",
+     1,
+     false,
      {31.7e-6, 1.373, 0.051, {std::nullopt, std::nullopt, std::nullopt, 40, 1e-3, std::nullopt}}},
-    {"schottky-3a", "Schottky rectifier, 3 A, 40 V", 3, false,
+    {"schottky-3a",
+     "Schottky rectifier, 3 A, 40 V",
+     3,
+     false,
      {80e-6, 1.4, 0.02, {std::nullopt, std::nullopt, std::nullopt, 40, 2e-3, std::nullopt}}},
 }};
 
@@ -153,7 +174,8 @@ void setParameter(DiodeModel& model, std::size_t index, double value) {
 
 std::string parameterNames() {
     std::string names;
-    for (const DiodeParameterRange& range : diodeParameterRanges) names += (names.empty() ? "" : " ") + std::string(range.name);
+    for (const DiodeParameterRange& range : diodeParameterRanges)
+        names += (names.empty() ? "" : " ") + std::string(range.name);
     return names;
 }
 
@@ -182,7 +204,8 @@ DiodeChoiceReading readParameterList(std::string_view text) {
         setParameter(choice.model, index, *value);
     }
     for (std::size_t index = 0; index < 3; ++index) {
-        if (!given[index]) return refused(std::string(diodeParameterRanges[index].name) + " is missing (IS, N and RS are required)");
+        if (!given[index])
+            return refused(std::string(diodeParameterRanges[index].name) + " is missing (IS, N and RS are required)");
     }
     return {choice, {}};
 }
@@ -206,7 +229,9 @@ DiodeChoiceReading readDiodeChoice(std::string_view text) {
     if (text == "fitted") return {DiodeChoice{.kind = DiodeChoice::Kind::Fitted}, {}};
     for (const CatalogueDiode& diode : catalogue) {
         if (text == diode.name) {
-            return {DiodeChoice{.kind = DiodeChoice::Kind::Catalogue, .name = std::string(diode.name), .model = diode.model}, {}};
+            return {DiodeChoice{
+                        .kind = DiodeChoice::Kind::Catalogue, .name = std::string(diode.name), .model = diode.model},
+                    {}};
         }
     }
     std::string names = "fitted";
@@ -218,7 +243,8 @@ std::string modelParameters(const DiodeModel& model) {
     std::string text = "IS=" + number(model.saturationCurrent) + " N=" + number(model.emissionCoefficient) +
                        " RS=" + number(model.seriesResistance);
     for (std::size_t i = 0; i < diodeExtraCount; ++i) {
-        if (model.extras[i]) text += " " + std::string(diodeParameterRanges[3 + i].name) + "=" + number(*model.extras[i]);
+        if (model.extras[i])
+            text += " " + std::string(diodeParameterRanges[3 + i].name) + "=" + number(*model.extras[i]);
     }
     return text;
 }

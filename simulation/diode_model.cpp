@@ -17,8 +17,7 @@ bool goesThrough(const DiodeModel& model, double drop, double resistance, double
     const bool usable = std::isfinite(model.saturationCurrent) && model.saturationCurrent > 0 &&
                         std::isfinite(model.emissionCoefficient) && model.emissionCoefficient > 0 &&
                         std::isfinite(model.seriesResistance);
-    return usable && near(forwardVoltage(model, current), drop) &&
-           near(slopeResistance(model, current), resistance);
+    return usable && near(forwardVoltage(model, current), drop) && near(slopeResistance(model, current), resistance);
 }
 
 DiodeModel iterateFit(double drop, double resistance, double current) {
@@ -52,8 +51,7 @@ double forwardVoltage(const DiodeModel& model, double current) {
 }
 
 double slopeResistance(const DiodeModel& model, double current) {
-    return model.emissionCoefficient * thermalVoltage / (current + model.saturationCurrent) +
-           model.seriesResistance;
+    return model.emissionCoefficient * thermalVoltage / (current + model.saturationCurrent) + model.seriesResistance;
 }
 
 }  // namespace rectifier

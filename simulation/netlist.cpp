@@ -128,9 +128,7 @@ void appendCircuit(std::vector<std::string>& lines, const DrawnCase& drawn) {
 
 std::string outputNodes(RectifierKind kind) { return kind == RectifierKind::Doubler ? "out neg" : "out 0"; }
 
-std::string outputVoltageOf(RectifierKind kind) {
-    return kind == RectifierKind::Doubler ? "V(vout)" : "V(out)";
-}
+std::string outputVoltageOf(RectifierKind kind) { return kind == RectifierKind::Doubler ? "V(vout)" : "V(out)"; }
 
 // The capacitors start charged (U0, or U0 / 2 for each of the doubler's two) so that the
 // run starts near its steady state; at switch-on they start empty.
@@ -149,8 +147,8 @@ std::vector<StateNode> stateNodesOf(const DrawnCase& drawn) {
 std::vector<double> startState(const DrawnCase& drawn) {
     if (!drawn.conditions.startState.empty() && !drawn.conditions.switchOn) return drawn.conditions.startState;
     const SimulationCase& design = drawn.design;
-    const double volts = drawn.conditions.switchOn ? 0.0
-                                                   : drawn.conditions.startVoltage.value_or(design.input.outputVoltage);
+    const double volts =
+        drawn.conditions.switchOn ? 0.0 : drawn.conditions.startVoltage.value_or(design.input.outputVoltage);
     if (design.input.kind == RectifierKind::Doubler) return {volts / 2, -volts / 2};
     if (design.input.kind == RectifierKind::Dual) return {volts, -volts};
     return {volts};
@@ -168,12 +166,12 @@ void appendModels(std::vector<std::string>& lines, const DrawnCase& drawn) {
     const SimulationCase& design = drawn.design;
     lines.push_back("* diodes: " + models.diodeNote);
     const std::string& part = design.parts.transformerSource;
-    const std::string winding =
-        part.empty() ? "the method's winding resistance"
-                     : part + ": its open-circuit voltage behind the resistance its regulation gives,";
+    const std::string winding = part.empty()
+                                    ? "the method's winding resistance"
+                                    : part + ": its open-circuit voltage behind the resistance its regulation gives,";
     lines.push_back("* transformer: " + winding + " r_tr = " + number(design.result.windingResistance) +
-                    " ohm; leakage inductance " +
-                    number(models.leakageInductance) + " H referred to the secondary (" + models.leakageNote + ")");
+                    " ohm; leakage inductance " + number(models.leakageInductance) + " H referred to the secondary (" +
+                    models.leakageNote + ")");
     const double c = design.result.filterCapacitance;
     lines.push_back("* capacitor: C = " + number(c) + " F, tolerance " + percent(models.capacitorTolerance) + " (" +
                     number(c * (1 - models.capacitorTolerance)) + " to " + number(c * (1 + models.capacitorTolerance)) +
@@ -187,7 +185,8 @@ void appendModels(std::vector<std::string>& lines, const DrawnCase& drawn) {
 void appendRun(Netlist& netlist, const SimulationCase& design) {
     netlist.frequency = design.constants.supplyFrequency;
     const double step = 1 / (netlist.frequency * stepsPerCycle);
-    netlist.analysis = ".tran " + number(step) + " " + number(simulatedCycles / netlist.frequency) + " 0 " + number(step);
+    netlist.analysis =
+        ".tran " + number(step) + " " + number(simulatedCycles / netlist.frequency) + " 0 " + number(step);
     netlist.outputVector = outputVoltageOf(design.input.kind);
     netlist.measurements = {{measurement::outputVoltage, "AVG", netlist.outputVector},
                             {measurement::ripplePeakToPeak, "PP", netlist.outputVector},
@@ -251,8 +250,10 @@ std::string Netlist::text() const {
     for (const std::string& line : circuit) text += line + "\n";
     text += analysis + "\n";
     for (const Measurement& measurement : measurements) {
-        text += ".meas " + measurementLine(measurement, (simulatedCycles - measuredCycles) / frequency,
-                                           simulatedCycles / frequency) + "\n";
+        text +=
+            ".meas " +
+            measurementLine(measurement, (simulatedCycles - measuredCycles) / frequency, simulatedCycles / frequency) +
+            "\n";
     }
     return text + ".end\n";
 }

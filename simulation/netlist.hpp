@@ -21,17 +21,17 @@ struct SimulationCase {
     DesignInput input;
     DesignResult result;
     DesignConstants constants{};
-    std::string title{};  // the netlist's first line, e.g. the design's name
-    BenchParts parts{};   // the diode, the leakage inductance, the capacitor's ESR and tolerance
+    std::string title{};         // the netlist's first line, e.g. the design's name
+    BenchParts parts{};          // the diode, the leakage inductance, the capacitor's ESR and tolerance
     Single negativeCurrent = 0;  // ± supply: the negative rail's load, ampere; 0: the positive rail's
 };
 
 // What a run changes of the design's own conditions: the mains (the secondary's
 // voltage in proportion), the load, and the start.
 struct RunConditions {
-    double mainsFactor = 1;   // 1 - t at low mains, 1 + t at high mains
-    double loadFraction = 1;  // of the rated current I0, drawn by the load resistance
-    bool switchOn = false;    // the capacitors empty, no current and the source at its crest at t = 0
+    double mainsFactor = 1;                // 1 - t at low mains, 1 + t at high mains
+    double loadFraction = 1;               // of the rated current I0, drawn by the load resistance
+    bool switchOn = false;                 // the capacitors empty, no current and the source at its crest at t = 0
     std::optional<double> startVoltage{};  // the output the capacitors start at, else U0
     std::vector<double> startState{};      // or each capacitor's voltage (a run's end state)
     double capacitanceFactor = 1;          // of C: 1 - tolerance for the lowest capacitor

@@ -17,8 +17,8 @@ constexpr const char* refinementErrorTag = "\nrefinement-error ";
 constexpr const char* errorTag = "error ";
 
 std::vector<double*> fieldsOf(SimulatedFigures& f) {
-    return {&f.outputVoltage, &f.ripplePeakToPeak, &f.diodePeakCurrent, &f.diodeAverageCurrent,
-            &f.diodeRmsCurrent, &f.windingCurrent, &f.capacitorRippleCurrent};
+    return {&f.outputVoltage,   &f.ripplePeakToPeak, &f.diodePeakCurrent,      &f.diodeAverageCurrent,
+            &f.diodeRmsCurrent, &f.windingCurrent,   &f.capacitorRippleCurrent};
 }
 
 // The figures of a simulation in one fixed order.

@@ -27,7 +27,8 @@ SimulationCase designAt(const SimulationCase& method, const Vector& point) {
 
 // How far the figures are from the aims: volts of output, and ln of the ripple's ratio.
 Vector missOf(const SimulatedFigures& figures, double outputVoltage, double permittedRipple) {
-    return {figures.outputVoltage - outputVoltage, std::log(figures.ripplePeakToPeak / (aimedRipple * permittedRipple))};
+    return {figures.outputVoltage - outputVoltage,
+            std::log(figures.ripplePeakToPeak / (aimedRipple * permittedRipple))};
 }
 
 Vector solve(const Matrix& a, const Vector& b) {

@@ -31,7 +31,7 @@ struct Refinement {
     Single windingVoltage = 0;     // U2, volt
     Single filterCapacitance = 0;  // C, farad, nominal
     SimulatedFigures figures;
-    int runs = 0;  // steady-state simulations it took, the method's design's included
+    int runs = 0;                      // steady-state simulations it took, the method's design's included
     double surgeCurrent = 0;           // the highest D1 current after switch-on at high mains, ampere
     double highLineNoLoadVoltage = 0;  // the highest output at high mains without load, volt
 };

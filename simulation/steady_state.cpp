@@ -20,7 +20,10 @@ std::string number(double value) {
 
 SettledRun failure(NgspiceLibrary& library, const std::string& what, int cycles = 0) {
     const std::string& errors = library.errors();
-    return {.figures = std::nullopt, .outputPeak = std::nullopt, .outputTrough = std::nullopt, .cycles = cycles,
+    return {.figures = std::nullopt,
+            .outputPeak = std::nullopt,
+            .outputTrough = std::nullopt,
+            .cycles = cycles,
             .error = what + (errors.empty() ? "" : ": " + errors)};
 }
 
@@ -48,7 +51,8 @@ class Window {
 public:
     Window(std::span<const double> time, std::span<const double> values, double from, double to) {
         const std::size_t size = std::min(time.size(), values.size());
-        std::size_t i = static_cast<std::size_t>(std::lower_bound(time.begin(), time.begin() + size, from) - time.begin());
+        std::size_t i =
+            static_cast<std::size_t>(std::lower_bound(time.begin(), time.begin() + size, from) - time.begin());
         for (i = std::max<std::size_t>(i, 1); i < size && time[i - 1] < to; ++i) {
             const double start = std::max(time[i - 1], from);
             const double end = std::min(time[i], to);
@@ -114,7 +118,10 @@ SettledRun measuredRun(NgspiceLibrary& library, const Netlist& netlist, double f
         return failure(library, "the netlist has not its seven measurements", cycles);
     }
     return {.figures = SimulatedFigures{values[0], values[1], values[2], values[3], values[4], values[5], values[6]},
-            .outputPeak = outputPeak, .outputTrough = outputTrough, .cycles = cycles, .error = {}};
+            .outputPeak = outputPeak,
+            .outputTrough = outputTrough,
+            .cycles = cycles,
+            .error = {}};
 }
 
 // Runs on to the end of cycle `cycle`; false when the run failed or ended before it.
@@ -176,10 +183,9 @@ public:
                     return run;
                 }
                 if (cyclesBefore_ + cycle == plan_.maximumCycles) {
-                    return failure(library_,
-                                   "the output did not settle within " + std::to_string(plan_.maximumCycles) +
-                                       " cycles",
-                                   plan_.maximumCycles);
+                    return failure(
+                        library_, "the output did not settle within " + std::to_string(plan_.maximumCycles) + " cycles",
+                        plan_.maximumCycles);
                 }
                 if (jumps_ < maximumJumps && jump()) break;
             }
@@ -205,7 +211,8 @@ private:
 
     void record(double end) {
         const std::span<const double> time = library_.vector("time");
-        averages_.push_back(Window(time, library_.vector(netlist_.outputVector), end - 1 / netlist_.frequency, end).average());
+        averages_.push_back(
+            Window(time, library_.vector(netlist_.outputVector), end - 1 / netlist_.frequency, end).average());
         std::vector<double> state;
         for (const StateNode& node : netlist_.stateNodes) {
             const double reference =
@@ -235,7 +242,8 @@ private:
             const double ratio = step / before;
             if (!(ratio >= 0 && ratio < slowestJumpRatio)) return false;
             // A slow approach is extrapolated only where its ratio holds from step to step.
-            if (ratio >= largestJumpRatio && !(std::fabs(ratio - before / first) <= steadyRatioChange * ratio)) return false;
+            if (ratio >= largestJumpRatio && !(std::fabs(ratio - before / first) <= steadyRatioChange * ratio))
+                return false;
             slowest = std::max(slowest, ratio);
             limits.push_back(states_[n - 1][node] + step * ratio / (1 - ratio));
         }
@@ -301,7 +309,8 @@ SettledRun runSteadyState(NgspiceLibrary& library, const Netlist& netlist, const
 }
 
 PeakRun runPeakDiodeCurrent(NgspiceLibrary& library, const Netlist& netlist, int cycles, int steps) {
-    if (!loadRun(library, netlist, cycles, steps)) return {std::nullopt, failure(library, "ngspice refused the netlist").error};
+    if (!loadRun(library, netlist, cycles, steps))
+        return {std::nullopt, failure(library, "ngspice refused the netlist").error};
     if (!library.command("run")) return {std::nullopt, failure(library, "the ngspice run failed").error};
     const Measurement peak{"surge_current", "MAX", "I(VD1)"};
     const std::optional<double> value = measured(library, peak, 0, cycles / netlist.frequency);

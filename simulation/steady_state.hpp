@@ -28,9 +28,9 @@ struct SettledRun {
     std::optional<SimulatedFigures> figures;
     std::optional<double> outputPeak;    // the highest output voltage of the measured cycles
     std::optional<double> outputTrough;  // the lowest
-    int cycles = 0;                    // simulated
+    int cycles = 0;                      // simulated
     std::string error;
-    std::vector<double> endState{};    // the capacitors' voltages at the end of the run
+    std::vector<double> endState{};  // the capacitors' voltages at the end of the run
 };
 
 // The time step a design's figures need: at least 400 steps a cycle, and at least 100

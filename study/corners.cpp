@@ -34,8 +34,7 @@ std::vector<Deviation> cornersOf(Figure figure, const Spreads& spreads) {
     for (std::size_t k = 0; k < parameterCount; ++k) {
         const Spread& spread = spreads[k];
         switch (trendOf(figure, static_cast<Parameter>(k))) {
-            case Trend::None:
-                break;
+            case Trend::None: break;
             case Trend::Rising:
                 for (Deviation& corner : corners) corner[k] = highIsWorse ? spread.high : spread.low;
                 break;

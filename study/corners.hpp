@@ -31,7 +31,7 @@ struct Corner {
 
 struct WorstCorner {
     Figure figure{};
-    Corner worst{};                // the first corner that fails, else the worst value
+    Corner worst{};  // the first corner that fails, else the worst value
     std::size_t cornersEvaluated = 0;
 };
 

@@ -20,14 +20,14 @@ Extended logarithmOf(Extended x) { return elementary::rounded(elementary::logari
 
 // The coefficients of the approximation, in its central part and in its tails: doubles,
 // which every Extended type holds exactly.
-constexpr std::array<double, 6> a = {-3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
-                                          1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
+constexpr std::array<double, 6> a = {-3.969683028665376e+01, 2.209460984245205e+02,  -2.759285104469687e+02,
+                                     1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
 constexpr std::array<double, 5> b = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
-                                     6.680131188771972e+01,  -1.328068155288572e+01};
+                                     6.680131188771972e+01, -1.328068155288572e+01};
 constexpr std::array<double, 6> c = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
-                                          -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
+                                     -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
 constexpr std::array<double, 4> d = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
-                                          3.754408661907416e+00};
+                                     3.754408661907416e+00};
 constexpr double tailBound = 0.02425;
 
 // The lower tail, p below tailBound.

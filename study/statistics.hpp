@@ -30,7 +30,7 @@ struct FigureStatistics {
     Single minimum = 0;
     Single maximum = 0;
     double mean = 0;
-    double squaredDeviations = 0;  // the sum of (x − mean)²
+    double squaredDeviations = 0;        // the sum of (x − mean)²
     std::optional<WorstSample> worst{};  // the earliest of the worst
     QuantileSketch histogram{};
 };
@@ -64,7 +64,7 @@ struct FigureSummary {
     Single minimum = 0;
     Single maximum = 0;
     Single mean = 0;
-    Single standardDeviation = 0;  // of the samples (n − 1)
+    Single standardDeviation = 0;                               // of the samples (n − 1)
     std::array<Single, percentileLevels.size()> percentiles{};  // the nearest rank's, to a bin
     std::optional<WorstSample> worst{};
 };

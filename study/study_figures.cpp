@@ -47,8 +47,8 @@ FigureValues figuresOrFault(const BuiltSupply& supply, const Deviation& deviatio
     atLoad.windingVoltage = built.windingVoltage;
     atLoad.filterCapacitance = built.filterCapacitance;
     const PartRatings ratings = computePartRatings(input, supply.coefficients, atLoad, 0, solver);
-    const Single ripple = rippleOf(supply.coefficients, point.cutoffAngle, point.current,
-                                   constants.supplyFrequency, built.filterCapacitance);
+    const Single ripple = rippleOf(supply.coefficients, point.cutoffAngle, point.current, constants.supplyFrequency,
+                                   built.filterCapacitance);
     FigureValues values{};
     values[indexOf(Figure::OutputVoltage)] = point.voltage;
     values[indexOf(Figure::TroughVoltage)] = checkedSingle(Extended{point.voltage} - Extended{ripple} / 2);
@@ -76,8 +76,8 @@ std::optional<FigureValues> figuresAt(const BuiltSupply& supply, const Deviation
         built.diodeResistance = path.diodeResistance;
         built.totalResistance = path.totalResistance;
         const Single peak = peakVoltageOf(supply.coefficients, built);
-        const std::optional<LoadPoint> point = loadPointAt(deviation[indexOf(Parameter::Load)], peak, supply.input,
-                                                           supply.coefficients, built, solver);
+        const std::optional<LoadPoint> point =
+            loadPointAt(deviation[indexOf(Parameter::Load)], peak, supply.input, supply.coefficients, built, solver);
         if (!point) return std::nullopt;
         ChargePath atLoad = path;
         atLoad.paramA = point->paramA;

@@ -31,16 +31,15 @@ enum class Figure {
 inline constexpr std::size_t figureCount = 9;
 
 inline constexpr std::array<std::string_view, figureCount> figureKeys = {
-    "output_voltage",  "trough_voltage",  "ripple_peak_to_peak", "capacitor_voltage",    "capacitor_ripple_current",
+    "output_voltage",     "trough_voltage",  "ripple_peak_to_peak",   "capacitor_voltage", "capacitor_ripple_current",
     "diode_peak_current", "winding_current", "diode_reverse_voltage", "surge_current"};
-inline constexpr std::array<std::string_view, figureCount> figureUnits = {"V", "V", "V", "V", "A",
-                                                                          "A", "A", "V", "A"};
+inline constexpr std::array<std::string_view, figureCount> figureUnits = {"V", "V", "V", "V", "A", "A", "A", "V", "A"};
 
 // Which end of a figure a designer fears: the output and its trough low, the stresses high.
 enum class Worst { Lowest, Highest };
-inline constexpr std::array<Worst, figureCount> figureWorst = {
-    Worst::Lowest,  Worst::Lowest,  Worst::Highest, Worst::Highest, Worst::Highest,
-    Worst::Highest, Worst::Highest, Worst::Highest, Worst::Highest};
+inline constexpr std::array<Worst, figureCount> figureWorst = {Worst::Lowest,  Worst::Lowest,  Worst::Highest,
+                                                               Worst::Highest, Worst::Highest, Worst::Highest,
+                                                               Worst::Highest, Worst::Highest, Worst::Highest};
 
 inline std::size_t indexOf(Figure figure) { return static_cast<std::size_t>(figure); }
 

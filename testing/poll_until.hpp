@@ -8,8 +8,7 @@
 namespace rectifier::test_support {
 
 // True as soon as `ready` holds (asked at least once); false once `deadline` has passed.
-bool pollUntil(const std::function<bool()>& ready,
-               std::chrono::milliseconds deadline = std::chrono::seconds(10),
+bool pollUntil(const std::function<bool()>& ready, std::chrono::milliseconds deadline = std::chrono::seconds(10),
                std::chrono::milliseconds interval = std::chrono::milliseconds(5));
 
 }  // namespace rectifier::test_support

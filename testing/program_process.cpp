@@ -52,19 +52,24 @@ Spawned spawnWith(InputSetUp setUpInput, OutputSetUp setUpOutput, int outputFd,
 
 Spawned spawnProgram(const std::string& inputPath, OutputSetUp setUpOutput, int outputFd,
                      const std::vector<std::string>& arguments) {
-    return spawnWith([&](posix_spawn_file_actions_t* actions) {
-        posix_spawn_file_actions_addopen(actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
-    }, setUpOutput, outputFd, arguments);
+    return spawnWith(
+        [&](posix_spawn_file_actions_t* actions) {
+            posix_spawn_file_actions_addopen(actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
+        },
+        setUpOutput, outputFd, arguments);
 }
 
 Spawned spawnProgramOn(int inputFd, int outputFd) {
-    return spawnWith([&](posix_spawn_file_actions_t* actions) {
-        if (inputFd < 0) posix_spawn_file_actions_addclose(actions, STDIN_FILENO);
-        else posix_spawn_file_actions_adddup2(actions, inputFd, STDIN_FILENO);
-    }, [](posix_spawn_file_actions_t* actions, int fd) {
-        if (fd < 0) posix_spawn_file_actions_addclose(actions, STDOUT_FILENO);
-        else posix_spawn_file_actions_adddup2(actions, fd, STDOUT_FILENO);
-    }, outputFd, {});
+    return spawnWith(
+        [&](posix_spawn_file_actions_t* actions) {
+            if (inputFd < 0) posix_spawn_file_actions_addclose(actions, STDIN_FILENO);
+            else posix_spawn_file_actions_adddup2(actions, inputFd, STDIN_FILENO);
+        },
+        [](posix_spawn_file_actions_t* actions, int fd) {
+            if (fd < 0) posix_spawn_file_actions_addclose(actions, STDOUT_FILENO);
+            else posix_spawn_file_actions_adddup2(actions, fd, STDOUT_FILENO);
+        },
+        outputFd, {});
 }
 
 Ended waitForEnd(const Spawned& child) {

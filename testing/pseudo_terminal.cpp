@@ -72,11 +72,13 @@ const std::string& PseudoTerminal::output() {
 
 std::size_t PseudoTerminal::waitFor(std::string_view text, std::size_t from, std::chrono::milliseconds deadline) {
     std::size_t found = std::string::npos;
-    pollUntil([&] {
-        readWaiting();
-        found = output_.find(text, from);
-        return found != std::string::npos;
-    }, deadline);
+    pollUntil(
+        [&] {
+            readWaiting();
+            found = output_.find(text, from);
+            return found != std::string::npos;
+        },
+        deadline);
     return found;
 }
 
@@ -106,9 +108,9 @@ termios PseudoTerminal::settings() const {
 }
 
 bool sameSettings(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
-           ::cfgetispeed(&a) == ::cfgetispeed(&b) && ::cfgetospeed(&a) == ::cfgetospeed(&b);
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 && ::cfgetispeed(&a) == ::cfgetispeed(&b) &&
+           ::cfgetospeed(&a) == ::cfgetospeed(&b);
 }
 
 }  // namespace rectifier::test_support

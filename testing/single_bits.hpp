@@ -25,7 +25,6 @@ inline std::string nineDigits(Single value) {
 }  // namespace rectifier::test_support
 
 // The same bits, shown with nine digits on failure.
-#define EXPECT_SINGLE_EQ_BITS(actual, expected)                                                  \
+#define EXPECT_SINGLE_EQ_BITS(actual, expected)                                                       \
     EXPECT_EQ(::rectifier::test_support::bitsOf(actual), ::rectifier::test_support::bitsOf(expected)) \
-        << ::rectifier::test_support::nineDigits(actual) << " vs "                               \
-        << ::rectifier::test_support::nineDigits(expected)
+        << ::rectifier::test_support::nineDigits(actual) << " vs " << ::rectifier::test_support::nineDigits(expected)

@@ -18,9 +18,9 @@ namespace {
 
 struct StandIn {
     double step = 1e-4;
-    double stop = 0;       // the end of the .tran run
-    double runTo = -1;     // the pending "stop when time > T", or -1
-    double reached = 0;    // where the last run ended
+    double stop = 0;     // the end of the .tran run
+    double runTo = -1;   // the pending "stop when time > T", or -1
+    double reached = 0;  // where the last run ended
     bool hangs = false;
     std::vector<double> time;
     std::vector<double> values;
@@ -49,9 +49,7 @@ void runTo(double end) {
 
 extern "C" {
 
-int ngSpice_Init(SendChar*, SendStat*, ControlledExit*, SendData*, SendInitData*, BGThreadRunning*, void*) {
-    return 0;
-}
+int ngSpice_Init(SendChar*, SendStat*, ControlledExit*, SendData*, SendInitData*, BGThreadRunning*, void*) { return 0; }
 
 int ngSpice_Circ(char** lines) {
     StandIn& s = standIn();
@@ -86,8 +84,12 @@ pvector_info ngGet_Vec_Info(char* name) {
     if (s.time.empty() || s.time.back() < s.reached) s.time.push_back(s.reached);
     const bool isTime = std::string_view(name) == "time";
     if (!isTime) s.values.assign(s.time.size(), valueOfVectors());
-    s.info = {.v_name = name, .v_type = 0, .v_flags = 0, .v_realdata = isTime ? s.time.data() : s.values.data(),
-              .v_compdata = nullptr, .v_length = static_cast<int>(s.time.size())};
+    s.info = {.v_name = name,
+              .v_type = 0,
+              .v_flags = 0,
+              .v_realdata = isTime ? s.time.data() : s.values.data(),
+              .v_compdata = nullptr,
+              .v_length = static_cast<int>(s.time.size())};
     return &s.info;
 }
 

@@ -13,16 +13,15 @@ namespace {
 // The last escape sequence in `sent` matching `pattern`; empty when there is none.
 std::string lastSequence(const std::string& sent, const std::regex& pattern) {
     std::string last;
-    for (auto match = std::sregex_iterator(sent.begin(), sent.end(), pattern);
-         match != std::sregex_iterator(); ++match) {
+    for (auto match = std::sregex_iterator(sent.begin(), sent.end(), pattern); match != std::sregex_iterator();
+         ++match) {
         last = match->str();
     }
     return last;
 }
 
 // Succeeds when no sequence of the kind was sent, or the last one was `restoring`.
-::testing::AssertionResult lastIsRestoring(const std::string& sent, const char* pattern,
-                                           const std::string& restoring) {
+::testing::AssertionResult lastIsRestoring(const std::string& sent, const char* pattern, const std::string& restoring) {
     const std::string last = lastSequence(sent, std::regex(pattern));
     if (last.empty() || last == restoring) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "last sequence ESC" << last.substr(1) << " instead of ESC"

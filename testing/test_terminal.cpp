@@ -10,8 +10,9 @@
 namespace rectifier::test_support {
 
 TestTerminal::TestTerminal(int rows, int columns)
-    : columns_(columns), regionBottom_(rows), cells_(static_cast<std::size_t>(rows),
-                                                     std::u32string(static_cast<std::size_t>(columns), U' ')) {}
+    : columns_(columns),
+      regionBottom_(rows),
+      cells_(static_cast<std::size_t>(rows), std::u32string(static_cast<std::size_t>(columns), U' ')) {}
 
 void TestTerminal::resize(int rows, int columns) {
     columns_ = columns;

@@ -26,12 +26,12 @@ public:
     int cursorRow = 1;
     int cursorColumn = 1;
     bool cursorVisible = true;
-    int cursorShape = 0;       // the DECSCUSR number
+    int cursorShape = 0;  // the DECSCUSR number
     // An 8-bit terminal: every byte from 128 on is a character of its own column.
     bool bytesAreCharacters = false;
     // What it answers to the cursor style request; no answer when empty.
     std::string cursorStyleReport;
-    std::string answers;       // the answers not yet taken, in order
+    std::string answers;  // the answers not yet taken, in order
     bool regionSet = false;
     int bells = 0;
     std::vector<std::string> scrolledOff;  // rows scrolled off the top, oldest first

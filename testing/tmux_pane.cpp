@@ -59,10 +59,9 @@ std::string programCommand(const PaneOptions& options, const std::string& dir) {
 // While the job is stopped (status 128 + SIGTSTP): the settings the shell finds,
 // "[stopped]", and the job back in the foreground once the test asks.
 std::string whileStopped(const std::string& dir) {
-    return "while [ $s -eq 148 ]; do stty -a > " + dir + "/stopped.tmp; mv " + dir +
-           "/stopped.tmp " + dir + "/stopped; printf '[stopped]'; while [ ! -e " + dir +
-           "/resume ]; do sleep 0.01; done; rm " + dir + "/resume " + dir +
-           "/stopped; fg > /dev/null; s=$?; done; ";
+    return "while [ $s -eq 148 ]; do stty -a > " + dir + "/stopped.tmp; mv " + dir + "/stopped.tmp " + dir +
+           "/stopped; printf '[stopped]'; while [ ! -e " + dir + "/resume ]; do sleep 0.01; done; rm " + dir +
+           "/resume " + dir + "/stopped; fg > /dev/null; s=$?; done; ";
 }
 
 // The pane's shell script: it waits until the terminal's output is recorded, notes the
@@ -74,8 +73,8 @@ std::string paneScript(const PaneOptions& options, const std::string& dir) {
     if (options.jobControl) script += "set -m; exec 3>&2 2>/dev/null; ";
     script += "stty -a > " + dir + "/before; sh -c " + shellQuoted(programCommand(options, dir));
     script += options.jobControl ? " 2>&3 3>&-; s=$?; " + whileStopped(dir) : "; s=$?; ";
-    return script + "echo $s > " + dir + "/status.tmp; mv " + dir + "/status.tmp " + dir +
-           "/status; stty -a > " + dir + "/after; printf '[done]'; sleep 600";
+    return script + "echo $s > " + dir + "/status.tmp; mv " + dir + "/status.tmp " + dir + "/status; stty -a > " + dir +
+           "/after; printf '[done]'; sleep 600";
 }
 
 // Polls until `path` exists and is not empty; false after the deadline.
@@ -92,9 +91,9 @@ TmuxPane::TmuxPane(const PaneOptions& options) {
     std::filesystem::create_directories(directory_);
     socket_ = name;
     const std::string dir = directory_.string();
-    tmux("-f /dev/null new-session -d -x " + std::to_string(options.width) + " -y " +
-         std::to_string(options.height) + " -e LANG=" + options.locale + " -e LC_ALL=" +
-         options.locale + " " + shellQuoted("sh -c " + shellQuoted(paneScript(options, dir))));
+    tmux("-f /dev/null new-session -d -x " + std::to_string(options.width) + " -y " + std::to_string(options.height) +
+         " -e LANG=" + options.locale + " -e LC_ALL=" + options.locale + " " +
+         shellQuoted("sh -c " + shellQuoted(paneScript(options, dir))));
     tmux("pipe-pane -o " + shellQuoted("cat >> " + dir + "/sent"));
     std::ofstream(directory_ / "go") << "go\n";
 }
@@ -143,21 +142,25 @@ bool TmuxPane::waitForExit(std::chrono::milliseconds deadline) const {
 }
 
 bool TmuxPane::hitKeyUntilExit(std::chrono::milliseconds deadline) {
-    return pollUntil([this] {
-        if (waitForExit(std::chrono::milliseconds(200))) return true;
-        type("x");
-        return false;
-    }, deadline, std::chrono::milliseconds(0));
+    return pollUntil(
+        [this] {
+            if (waitForExit(std::chrono::milliseconds(200))) return true;
+            type("x");
+            return false;
+        },
+        deadline, std::chrono::milliseconds(0));
 }
 
 std::optional<std::string> TmuxPane::sentUpTo(const std::string& mark) const {
     std::string sent;
     std::size_t at = std::string::npos;
-    const bool found = pollUntil([&] {
-        sent = readFile(directory_ / "sent");
-        at = sent.find(mark);
-        return at != std::string::npos;
-    }, std::chrono::seconds(10), std::chrono::milliseconds(10));
+    const bool found = pollUntil(
+        [&] {
+            sent = readFile(directory_ / "sent");
+            at = sent.find(mark);
+            return at != std::string::npos;
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(10));
     if (!found) return std::nullopt;
     return sent.substr(0, at);
 }

@@ -22,12 +22,12 @@ struct PaneOptions {
     int width = 80;
     int height = 25;
     std::string locale = "C.UTF-8";
-    std::string standardInput;  // a file for the program's standard input; empty: the terminal
-    std::string standardOutput; // a file for its standard output; empty: the terminal
-    bool jobControl = false;    // the program runs as a job of its own that can be stopped
-    bool ignoreHangup = false;  // the program starts with SIGHUP and SIGCONT ignored
-    bool ownSession = false;    // in a session of its own, no controlling terminal, with
-                                // the pane's terminal opened by name as input and output
+    std::string standardInput;   // a file for the program's standard input; empty: the terminal
+    std::string standardOutput;  // a file for its standard output; empty: the terminal
+    bool jobControl = false;     // the program runs as a job of its own that can be stopped
+    bool ignoreHangup = false;   // the program starts with SIGHUP and SIGCONT ignored
+    bool ownSession = false;     // in a session of its own, no controlling terminal, with
+                                 // the pane's terminal opened by name as input and output
 };
 
 class TmuxPane {
@@ -48,8 +48,7 @@ public:
     // Polls the screen until `ready` holds; false after the deadline.
     bool waitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
                  std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
-    bool waitForText(const std::string& text,
-                     std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
+    bool waitForText(const std::string& text, std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
 
     // Answers the key prompt of the end of the program: keys typed during its short
     // pause are discarded, so the key is typed again until the program has ended.

@@ -17,7 +17,10 @@ struct WorkedDesign {
 inline WorkedDesign workedDesign(RectifierKind kind) {
     resetArithmeticFaults();
     WorkedDesign design;
-    design.input = {.kind = kind, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = 1,
+    design.input = {.kind = kind,
+                    .outputVoltage = 12,
+                    .loadCurrent = 1,
+                    .coreFactor = 1,
                     .rippleFraction = checkedSingle(Extended{5} / 100)};
     design.coefficients = selectCircuitCoefficients(kind);
     design.result = computeDesign(design.input, design.coefficients).value();

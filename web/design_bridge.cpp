@@ -19,9 +19,9 @@ extern "C" {
 // or load points than the limits, the picture `plotWidth` pixels wide; the script frees
 // the run with rectifierViewFree.
 EMSCRIPTEN_KEEPALIVE DesignViewRun* rectifierDesignView(const char* const* names, const int* nameLengths,
-                                                       const char* const* texts, const int* textLengths, int count,
-                                                       int output, int designLimit, int loadPointLimit,
-                                                       int plotWidth) {
+                                                        const char* const* texts, const int* textLengths, int count,
+                                                        int output, int designLimit, int loadPointLimit,
+                                                        int plotWidth) {
     std::vector<rectifier::web::FormField> fields;
     for (int k = 0; k < count; ++k) {
         fields.emplace_back(std::string(names[k], static_cast<std::size_t>(nameLengths[k])),
@@ -29,8 +29,8 @@ EMSCRIPTEN_KEEPALIVE DesignViewRun* rectifierDesignView(const char* const* names
     }
     const rectifier::web::DesignViewLimits limits{.designs = static_cast<std::size_t>(designLimit),
                                                   .loadPoints = static_cast<std::size_t>(loadPointLimit)};
-    return new DesignViewRun(
-        rectifier::web::runDesignView(fields, static_cast<rectifier::web::DesignViewOutput>(output), limits, plotWidth));
+    return new DesignViewRun(rectifier::web::runDesignView(
+        fields, static_cast<rectifier::web::DesignViewOutput>(output), limits, plotWidth));
 }
 
 EMSCRIPTEN_KEEPALIVE int rectifierViewStatus(const DesignViewRun* run) { return run->status; }
@@ -40,7 +40,9 @@ EMSCRIPTEN_KEEPALIVE double rectifierViewLoadPoints(const DesignViewRun* run) {
 }
 EMSCRIPTEN_KEEPALIVE const char* rectifierViewOutput(const DesignViewRun* run) { return run->output.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* rectifierViewErrors(const DesignViewRun* run) { return run->errors.c_str(); }
-EMSCRIPTEN_KEEPALIVE int rectifierViewFileCount(const DesignViewRun* run) { return static_cast<int>(run->files.size()); }
+EMSCRIPTEN_KEEPALIVE int rectifierViewFileCount(const DesignViewRun* run) {
+    return static_cast<int>(run->files.size());
+}
 EMSCRIPTEN_KEEPALIVE const char* rectifierViewFileName(const DesignViewRun* run, int k) {
     return run->files.at(static_cast<std::size_t>(k)).first.c_str();
 }

@@ -57,7 +57,7 @@ engine::RequestInput requestInputOf(const std::vector<FormField>& fields) {
         if (const auto* list = std::get_if<engine::GivenValues engine::RequestInput::*>(&option->field)) {
             (input.**list).emplace_back(text);
         } else if (const auto* value = std::get_if<std::string engine::RequestInput::*>(&option->field)) {
-            input.**value = text;
+            input.** value = text;
         }
     }
     return input;

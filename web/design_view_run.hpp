@@ -30,8 +30,8 @@ struct DesignViewRun {
     std::string output;  // the records, JSON or CSV
     std::string errors;  // the refusal's line ("rectifier: ..."), or the failures' lines
     std::vector<std::pair<std::string, std::string>> files;  // name and text, in the order written
-    std::size_t designs = 0;     // the designs of the sweep, when its fields were read
-    std::size_t loadPoints = 0;  // and their load points
+    std::size_t designs = 0;                                 // the designs of the sweep, when its fields were read
+    std::size_t loadPoints = 0;                              // and their load points
     static constexpr int tooLarge = -1;
 };
 

@@ -10,9 +10,8 @@ namespace {
 
 // The renderer's bytes (UTF-8 text and the escape sequences it lists) to the widget;
 // nonzero when the widget is so far behind that the program should wait for it.
-EM_JS(int, writeToWidget, (const char* bytes, int size), {
-    return Module.output.write(HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
-});
+EM_JS(int, writeToWidget, (const char* bytes, int size),
+      { return Module.output.write(HEAPU8.slice(bytes, bytes + size)) ? 1 : 0; });
 
 // Waits until the widget has shown most of what it was given.
 EM_ASYNC_JS(void, waitForWidget, (), { await Module.output.drained(); });
@@ -25,12 +24,9 @@ void showInWidget(std::string_view bytes) {
 
 }  // namespace
 
-PageSession::PageSession()
-    : renderer_(showInWidget, platform::TerminalSize{screenHeight, screenWidth}, undo_) {}
+PageSession::PageSession() : renderer_(showInWidget, platform::TerminalSize{screenHeight, screenWidth}, undo_) {}
 
-ConsoleDevices PageSession::devices() {
-    return ConsoleDevices::terminal(keys_, renderer_);
-}
+ConsoleDevices PageSession::devices() { return ConsoleDevices::terminal(keys_, renderer_); }
 
 void waitForStartAgain() { offerStartAgain(); }
 

@@ -133,7 +133,9 @@ TEST_P(SignalInABatchRun, KeepsEverythingPrintedBeforeIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalInABatchRun, ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
-                         [](const ::testing::TestParamInfo<int>& instance) { return std::string(sigabbrev_np(instance.param)); });
+                         [](const ::testing::TestParamInfo<int>& instance) {
+                             return std::string(sigabbrev_np(instance.param));
+                         });
 
 struct UnreadableCase {
     const char* name;

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "testing/program_process.hpp"
 #include "testing/program_paths.hpp"
+#include "testing/program_process.hpp"
 #include "testing/text_files.hpp"
 
 namespace {
@@ -53,8 +53,8 @@ std::string firstDifference(const std::string& expected, const std::string& actu
     std::size_t at = 0;
     while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
     const std::size_t from = at < 120 ? 0 : at - 120;
-    return "first difference at byte " + std::to_string(at) + "\n--- expected:\n" +
-           expected.substr(from, 240) + "\n--- actual:\n" + actual.substr(from, 240);
+    return "first difference at byte " + std::to_string(at) + "\n--- expected:\n" + expected.substr(from, 240) +
+           "\n--- actual:\n" + actual.substr(from, 240);
 }
 
 class BatchTranscript : public ::testing::TestWithParam<const char*> {};
@@ -84,15 +84,16 @@ TEST_P(BatchTranscript, LineFeedsAloneEndRepliesLikeCrLf) {
         << firstDifference(maskLocations(crlf.output), maskLocations(lf.output));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BatchTranscript,
-    ::testing::Values("bridge", "half_wave", "full_wave_centre_tap", "doubler", "bridge_core_pl",
-                      "design_rejections", "load_rejections", "lower_bound_2_accepts_0_2",
-                      "lower_bound_5_refuses_0_5", "lower_bound_10_refuses_1",
-                      "upper_bound_0_1_refuses_0_15", "redo_and_overflow", "first_load_999",
-                      "no_cutoff_angle", "load_without_angle", "input_ends_mid_dialogue",
-                      "empty_input", "values_beyond_extended", "replies_of_10000_digits"),
-    [](const ::testing::TestParamInfo<const char*>& instance) { return std::string(instance.param); });
+INSTANTIATE_TEST_SUITE_P(Cases, BatchTranscript,
+                         ::testing::Values("bridge", "half_wave", "full_wave_centre_tap", "doubler", "bridge_core_pl",
+                                           "design_rejections", "load_rejections", "lower_bound_2_accepts_0_2",
+                                           "lower_bound_5_refuses_0_5", "lower_bound_10_refuses_1",
+                                           "upper_bound_0_1_refuses_0_15", "redo_and_overflow", "first_load_999",
+                                           "no_cutoff_angle", "load_without_angle", "input_ends_mid_dialogue",
+                                           "empty_input", "values_beyond_extended", "replies_of_10000_digits"),
+                         [](const ::testing::TestParamInfo<const char*>& instance) {
+                             return std::string(instance.param);
+                         });
 
 // Writes `bytes` to a file of the test's own; returns its path.
 std::string inputFile(const std::string& name, const std::string& bytes) {

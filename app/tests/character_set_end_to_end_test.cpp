@@ -92,8 +92,8 @@ TEST(CharacterSetEndToEnd, AnUninstalledUtf8LocaleNameStillGivesAUtf8Screen) {
     ASSERT_TRUE(terminal.started());
     EXPECT_NE(terminal.waitFor("ПРОГРАММА РАСЧЕТА"), std::string::npos) << terminal.output();
     std::size_t at = 0;
-    for (const auto& [prompt, reply] : {std::pair{"-'4'", "3"}, {"ВЫПРЯМЛЕННОЕ", "12"}, {"НАГРУЗКИ,", "1"},
-                                        {"СЕРДЕЧНИКА", "ПЛ"}}) {
+    for (const auto& [prompt, reply] :
+         {std::pair{"-'4'", "3"}, {"ВЫПРЯМЛЕННОЕ", "12"}, {"НАГРУЗКИ,", "1"}, {"СЕРДЕЧНИКА", "ПЛ"}}) {
         at = terminal.waitFor(prompt, at);
         ASSERT_NE(at, std::string::npos) << "no prompt " << prompt << ": " << terminal.output();
         terminal.type(reply);

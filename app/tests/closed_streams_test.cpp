@@ -89,9 +89,11 @@ Outcome run(const FrontEnd& frontEnd, unsigned closed) {
 const std::vector<FrontEnd>& frontEnds() {
     static const std::vector<FrontEnd> all = {
         {"Help", {"--help"}, "/dev/null"},
-        {"Design", {"design", "-c", "bridge", "-k", "SHL", "-U", "12", "-I", "1", "-p", "5", "-l", "0,1", "-o", "json"},
+        {"Design",
+         {"design", "-c", "bridge", "-k", "SHL", "-U", "12", "-I", "1", "-p", "5", "-l", "0,1", "-o", "json"},
          "/dev/null"},
-        {"Simulated", {"design", "-c", "bridge", "-k", "SHL", "-U", "12", "-I", "1", "-p", "5", "--simulate", "-o", "csv"},
+        {"Simulated",
+         {"design", "-c", "bridge", "-k", "SHL", "-U", "12", "-I", "1", "-p", "5", "--simulate", "-o", "csv"},
          "/dev/null"},
         {"Batch", {}, sourcePath("app/tests/golden/bridge.in")},
     };
@@ -133,7 +135,9 @@ TEST_P(ClosedStreams, EveryFrontEndEndsAndTellsWhatItCannotWrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAloneAndTogether, ClosedStreams, ::testing::Range(1U, 8U),
-                         [](const ::testing::TestParamInfo<unsigned>& instance) { return closedNames(instance.param); });
+                         [](const ::testing::TestParamInfo<unsigned>& instance) {
+                             return closedNames(instance.param);
+                         });
 
 }  // namespace
 }  // namespace rectifier::test_support

@@ -137,8 +137,7 @@ TEST(DumbTerminal, AnArrowKeyLeavesTheReplyUnchanged) {
     PseudoTerminal program([] { execWithTerm("dumb"); });
     ASSERT_NE(program.waitFor(firstQuestionText), std::string::npos) << program.output();
     program.type("3\x1b[D\r");
-    ASSERT_NE(program.waitFor("НАПРЯЖЕНИЕ"), std::string::npos)
-        << "the reply 3 was not taken:\n" << program.output();
+    ASSERT_NE(program.waitFor("НАПРЯЖЕНИЕ"), std::string::npos) << "the reply 3 was not taken:\n" << program.output();
     EXPECT_EQ(program.output().find("Redo from start"), std::string::npos) << program.output();
 }
 

@@ -10,11 +10,11 @@
 
 #include <string>
 
+#include "testing/case_name.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/program_process.hpp"
 #include "testing/pseudo_terminal.hpp"
 #include "testing/reply_files.hpp"
-#include "testing/case_name.hpp"
 
 namespace rectifier::test_support {
 namespace {
@@ -47,25 +47,25 @@ TEST_P(UnwritableOutput, IsNamedInOneLineOnStandardErrorWithStatusOne) {
               std::string("rectifier: cannot write to standard output: ") + GetParam().reason + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnwritableOutput,
-    ::testing::Values(
-        UnwritableCase{"FullDisk",
-                       [](posix_spawn_file_actions_t* actions, int) {
-                           posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
-                       },
-                       "No space left on device"},
-        UnwritableCase{"ClosedStandardOutput",
-                       [](posix_spawn_file_actions_t* actions, int) {
-                           posix_spawn_file_actions_addclose(actions, STDOUT_FILENO);
-                       },
-                       "Bad file descriptor"},
-        UnwritableCase{"ReadOnlyStandardOutput",
-                       [](posix_spawn_file_actions_t* actions, int) {
-                           posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/null", O_RDONLY, 0);
-                       },
-                       "Bad file descriptor"}),
-    test_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases, UnwritableOutput,
+                         ::testing::Values(UnwritableCase{"FullDisk",
+                                                          [](posix_spawn_file_actions_t* actions, int) {
+                                                              posix_spawn_file_actions_addopen(
+                                                                  actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+                                                          },
+                                                          "No space left on device"},
+                                           UnwritableCase{"ClosedStandardOutput",
+                                                          [](posix_spawn_file_actions_t* actions, int) {
+                                                              posix_spawn_file_actions_addclose(actions, STDOUT_FILENO);
+                                                          },
+                                                          "Bad file descriptor"},
+                                           UnwritableCase{"ReadOnlyStandardOutput",
+                                                          [](posix_spawn_file_actions_t* actions, int) {
+                                                              posix_spawn_file_actions_addopen(
+                                                                  actions, STDOUT_FILENO, "/dev/null", O_RDONLY, 0);
+                                                          },
+                                                          "Bad file descriptor"}),
+                         test_support::CaseName{});
 
 // A file that reaches the file size limit (ulimit -f) is a failed write, as in the
 // command line, not a death by SIGXFSZ.

@@ -17,13 +17,13 @@
 #include <string>
 #include <thread>
 
+#include "testing/case_name.hpp"
 #include "testing/poll_until.hpp"
 #include "testing/process_state.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/pseudo_terminal.hpp"
 #include "testing/terminal_restored.hpp"
 #include "testing/tmux_pane.hpp"
-#include "testing/case_name.hpp"
 
 namespace rectifier::test_support {
 namespace {
@@ -91,14 +91,16 @@ public:
     bool fillWith(const std::function<void()>& typeMore) const {
         int last = -1;
         int unchanged = 0;
-        return pollUntil([&] {
-            typeMore();
-            int held = 0;
-            ::ioctl(fd_, FIONREAD, &held);
-            unchanged = held > 0 && held == last ? unchanged + 1 : 0;
-            last = held;
-            return unchanged >= 10;
-        }, 20s, 30ms);
+        return pollUntil(
+            [&] {
+                typeMore();
+                int held = 0;
+                ::ioctl(fd_, FIONREAD, &held);
+                unchanged = held > 0 && held == last ? unchanged + 1 : 0;
+                last = held;
+                return unchanged >= 10;
+            },
+            20s, 30ms);
     }
 
 private:
@@ -186,11 +188,13 @@ TEST(StalledTerminal, HoldsAFewKiBOfTypedKeysAndThenReadsNoMoreAndSleeps) {
     blockProgram(terminal, Blocked::OnUnreadTerminal, unused);
     const std::string keys(64 * 1024, '1');
     std::size_t typed = 0;
-    const bool heldBack = pollUntil([&] {
-        const std::size_t taken = terminal.typeWhatFits(keys);
-        typed += taken;
-        return taken == 0 || typed > 64 * keys.size();
-    }, 10s, 20ms);
+    const bool heldBack = pollUntil(
+        [&] {
+            const std::size_t taken = terminal.typeWhatFits(keys);
+            typed += taken;
+            return taken == 0 || typed > 64 * keys.size();
+        },
+        10s, 20ms);
     ASSERT_TRUE(heldBack);
     EXPECT_LT(typed, 1024u * 1024u) << "the program took everything typed";
     const auto before = processState(terminal.pid());
@@ -237,10 +241,9 @@ TEST_P(WindowClosed, WhileTheProgramWaitsForInputItEndsAndLivesNoLonger) {
     EXPECT_TRUE(terminal.waitForExit(3s)) << "it lives on without its terminal";
 }
 
-INSTANTIATE_TEST_SUITE_P(Hangup, WindowClosed, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& instance) {
-                             return std::string(instance.param ? "Ignored" : "Caught");
-                         });
+INSTANTIATE_TEST_SUITE_P(Hangup, WindowClosed, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& instance) {
+    return std::string(instance.param ? "Ignored" : "Caught");
+});
 
 class TerminatingSignal : public ::testing::TestWithParam<Ending> {};
 
@@ -258,16 +261,16 @@ TEST_P(TerminatingSignal, RestoresTheTerminalBeforeItsDefaultAction) {
     expectSequencesRestored(terminal.output());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, TerminatingSignal,
-    ::testing::Values(Ending{"Usr1", SIGUSR1}, Ending{"Usr2", SIGUSR2}, Ending{"Alrm", SIGALRM},
-                      Ending{"Vtalrm", SIGVTALRM}, Ending{"Prof", SIGPROF}, Ending{"Xcpu", SIGXCPU},
-                      Ending{"Xfsz", SIGXFSZ}, Ending{"Pwr", SIGPWR}, Ending{"Quit", SIGQUIT},
-                      Ending{"Sys", SIGSYS}, Ending{"Abrt", SIGABRT}, Ending{"Segv", SIGSEGV},
-                      Ending{"Bus", SIGBUS}, Ending{"Fpe", SIGFPE}, Ending{"Ill", SIGILL},
-                      Ending{"Io", SIGIO}, Ending{"Stkflt", SIGSTKFLT}, Ending{"Trap", SIGTRAP},
-                      Ending{"Rtmin", SIGRTMIN}, Ending{"Rtmax", SIGRTMAX}),
-    test_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Signals, TerminatingSignal,
+                         ::testing::Values(Ending{"Usr1", SIGUSR1}, Ending{"Usr2", SIGUSR2}, Ending{"Alrm", SIGALRM},
+                                           Ending{"Vtalrm", SIGVTALRM}, Ending{"Prof", SIGPROF},
+                                           Ending{"Xcpu", SIGXCPU}, Ending{"Xfsz", SIGXFSZ}, Ending{"Pwr", SIGPWR},
+                                           Ending{"Quit", SIGQUIT}, Ending{"Sys", SIGSYS}, Ending{"Abrt", SIGABRT},
+                                           Ending{"Segv", SIGSEGV}, Ending{"Bus", SIGBUS}, Ending{"Fpe", SIGFPE},
+                                           Ending{"Ill", SIGILL}, Ending{"Io", SIGIO}, Ending{"Stkflt", SIGSTKFLT},
+                                           Ending{"Trap", SIGTRAP}, Ending{"Rtmin", SIGRTMIN},
+                                           Ending{"Rtmax", SIGRTMAX}),
+                         test_support::CaseName{});
 
 }  // namespace
 }  // namespace rectifier::test_support

@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
+#include "testing/case_name.hpp"
 #include "testing/poll_until.hpp"
 #include "testing/pseudo_terminal.hpp"
 #include "testing/test_terminal.hpp"
-#include "testing/case_name.hpp"
 
 namespace rectifier::test_support {
 namespace {
@@ -206,14 +206,14 @@ TEST(CursorStyleReportedLate, IsRestoredAtTheEnd) {
     EXPECT_EQ(screen.cursorShape, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, CursorStyle,
-    ::testing::Values(StyleCase{"BlinkingBar", "\x1bP1$r5 q\x1b\\", 5}, StyleCase{"SteadyBlock", "\x1bP1$r2 q\x1b\\", 2},
-                      StyleCase{"None", "", 0}, StyleCase{"Invalid", "\x1bP0$r\x1b\\", 0},
-                      StyleCase{"NoSuchStyle", "\x1bP1$r9 q\x1b\\", 0},
-                      StyleCase{"MoreThanAStyle", "\x1bP1$r5 q\x1b[31m\x1b\\", 0},
-                      StyleCase{"WithoutItsTerminator", "\x1bP1$r5 q", 0}),
-    test_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Reports, CursorStyle,
+                         ::testing::Values(StyleCase{"BlinkingBar", "\x1bP1$r5 q\x1b\\", 5},
+                                           StyleCase{"SteadyBlock", "\x1bP1$r2 q\x1b\\", 2}, StyleCase{"None", "", 0},
+                                           StyleCase{"Invalid", "\x1bP0$r\x1b\\", 0},
+                                           StyleCase{"NoSuchStyle", "\x1bP1$r9 q\x1b\\", 0},
+                                           StyleCase{"MoreThanAStyle", "\x1bP1$r5 q\x1b[31m\x1b\\", 0},
+                                           StyleCase{"WithoutItsTerminator", "\x1bP1$r5 q", 0}),
+                         test_support::CaseName{});
 
 }  // namespace
 }  // namespace rectifier::test_support

@@ -40,7 +40,9 @@ public:
         ::close(side_);
     }
     const std::string& name() const { return name_; }
-    void type(const std::string& bytes) const { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void type(const std::string& bytes) const {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     // Everything written on it so far.
     const std::string& received() {
         received_ += test_support::readAll(master_);
@@ -149,8 +151,8 @@ TEST(TerminalChoice, WithNoUsableTerminalItSaysWhyAndEndsWithStatusOne) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_TRUE(standardError.starts_with("rectifier: no usable terminal: cannot open " + other.name() +
-                                          ": Permission denied"))
+    EXPECT_TRUE(
+        standardError.starts_with("rectifier: no usable terminal: cannot open " + other.name() + ": Permission denied"))
         << standardError;
     EXPECT_EQ(standardError.find('\n'), standardError.size() - 1) << standardError;
     EXPECT_TRUE(other.received().empty()) << other.received();

@@ -10,12 +10,12 @@
 
 #include <optional>
 
+#include "testing/case_name.hpp"
 #include "testing/poll_until.hpp"
 #include "testing/process_state.hpp"
 #include "testing/terminal_restored.hpp"
 #include "testing/text_files.hpp"
 #include "testing/tmux_pane.hpp"
-#include "testing/case_name.hpp"
 
 namespace rectifier::test_support {
 namespace {
@@ -26,12 +26,14 @@ const std::string replyRow = "? ";
 // it had used when last seen, or nothing if it still runs at the deadline.
 std::optional<long> cpuTicksOnceEnded(int pid, std::chrono::milliseconds deadline) {
     long lastSeen = 0;
-    const bool ended = pollUntil([&] {
-        const auto process = processState(pid);
-        if (!process) return true;
-        lastSeen = process->cpuTicks;
-        return process->state == 'Z' || process->state == 'X';
-    }, deadline, std::chrono::milliseconds(10));
+    const bool ended = pollUntil(
+        [&] {
+            const auto process = processState(pid);
+            if (!process) return true;
+            lastSeen = process->cpuTicks;
+            return process->state == 'Z' || process->state == 'X';
+        },
+        deadline, std::chrono::milliseconds(10));
     if (!ended) return std::nullopt;
     return lastSeen;
 }
@@ -64,8 +66,8 @@ TEST(TerminalEnds, RedirectedInputEndingInAReplyShowsTheReportWithoutAKeyWait) {
     options.standardInput = sourcePath("app/tests/golden/input_ends_mid_dialogue.in");
     TmuxPane pane(options);
     ASSERT_TRUE(pane.waitForExit()) << "it waits for a key: " << pane.screenText();
-    EXPECT_NE(pane.screenText().find("Input past end of file in module KELTA    at address "),
-              std::string::npos) << pane.screenText();
+    EXPECT_NE(pane.screenText().find("Input past end of file in module KELTA    at address "), std::string::npos)
+        << pane.screenText();
     EXPECT_EQ(pane.screenText().find(keyPrompt), std::string::npos);
     EXPECT_EQ(pane.exitStatus(), 0);
     expectTerminalRestored(pane);
@@ -117,13 +119,13 @@ TEST_P(TerminalClosed, TheProgramEndsAtOnceWithoutSpinning) {
     EXPECT_LT(*ticks - before->cpuTicks, sysconf(_SC_CLK_TCK) / 4) << "CPU used after the close";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TerminalClosed,
-    ::testing::Values(ClosingCase{"SessionKilledDuringAReply", "kill-session", false, false},
-                      ClosingCase{"PaneKilledAtTheKeyPrompt", "kill-pane", false, true},
-                      ClosingCase{"PaneKilledDuringAReplyHangupIgnored", "kill-pane", true, false},
-                      ClosingCase{"SessionKilledAtTheKeyPromptHangupIgnored", "kill-session", true, true}),
-    test_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases, TerminalClosed,
+                         ::testing::Values(ClosingCase{"SessionKilledDuringAReply", "kill-session", false, false},
+                                           ClosingCase{"PaneKilledAtTheKeyPrompt", "kill-pane", false, true},
+                                           ClosingCase{"PaneKilledDuringAReplyHangupIgnored", "kill-pane", true, false},
+                                           ClosingCase{"SessionKilledAtTheKeyPromptHangupIgnored", "kill-session", true,
+                                                       true}),
+                         test_support::CaseName{});
 
 TEST(TerminalEnds, CtrlZTypesItsGlyphAndTheProgramGoesOn) {
     PaneOptions options;
@@ -164,8 +166,7 @@ TEST(TerminalEnds, StoppedFromOutsideItGivesTheTerminalBackAndTakesItAgainOnCont
     pane.continueStopped();
     // The repaint clears what the shell wrote meanwhile; raw mode is back when a
     // Backspace takes effect before any Enter.
-    ASSERT_TRUE(pane.waitFor([](const auto& rows) { return rowWith(rows, "[stopped]") < 0; }))
-        << pane.screenText();
+    ASSERT_TRUE(pane.waitFor([](const auto& rows) { return rowWith(rows, "[stopped]") < 0; })) << pane.screenText();
     EXPECT_TRUE(replyRowReads(pane, "? 12")) << pane.screenText();
     pane.press("BSpace");
     ASSERT_TRUE(replyRowReads(pane, "? 1")) << pane.screenText();

@@ -37,7 +37,8 @@ TEST(WindowSize, At80By24TheFunctionKeyLineStaysOnTheLastRowBelowTheCursorsRow) 
         << pane.screenText();
     answerBridgeDesign(pane);
     // Load rows until the text area has scrolled: the reply row is then text row 24.
-    for (const auto& [current, voltage] : {std::pair{"0", "17.43"}, {"0.1", "15.98"}, {"0.5", "13.66"}, {"1.5", "10.79"}}) {
+    for (const auto& [current, voltage] :
+         {std::pair{"0", "17.43"}, {"0.1", "15.98"}, {"0.5", "13.66"}, {"1.5", "10.79"}}) {
         pane.type(current);
         pane.press("Enter");
         ASSERT_TRUE(pane.waitForText(voltage)) << pane.screenText();

@@ -27,8 +27,9 @@ void expectShortestAsStandard(Number value) {
     char standard[128];
     ASSERT_EQ(textOf(mine, toChars(mine, mine + sizeof mine, value)),
               textOf(standard, std::to_chars(standard, standard + sizeof standard, value)));
-    ASSERT_EQ(textOf(mine, toChars(mine, mine + sizeof mine, value, std::chars_format::scientific)),
-              textOf(standard, std::to_chars(standard, standard + sizeof standard, value, std::chars_format::scientific)));
+    ASSERT_EQ(
+        textOf(mine, toChars(mine, mine + sizeof mine, value, std::chars_format::scientific)),
+        textOf(standard, std::to_chars(standard, standard + sizeof standard, value, std::chars_format::scientific)));
 }
 
 template <typename Number, typename Bits>
@@ -44,15 +45,17 @@ void expectSampleAsStandard(std::size_t count) {
         }
     }
     std::mt19937_64 random(20240601);
-    for (std::size_t i = 0; i < count; ++i) expectShortestAsStandard(std::bit_cast<Number>(static_cast<Bits>(random())));
+    for (std::size_t i = 0; i < count; ++i)
+        expectShortestAsStandard(std::bit_cast<Number>(static_cast<Bits>(random())));
 }
 
 TEST(DecimalChars, ShortestFloatAsStandard) { expectSampleAsStandard<float, std::uint32_t>(50000); }
 TEST(DecimalChars, ShortestDoubleAsStandard) { expectSampleAsStandard<double, std::uint64_t>(20000); }
 
 TEST(DecimalChars, SpecialValuesAsStandard) {
-    for (const double value : {0.0, -0.0, 1e-5, 1e20, 123456789.0, 1e16, 5e-324, std::numeric_limits<double>::infinity(),
-                               -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    for (const double value :
+         {0.0, -0.0, 1e-5, 1e20, 123456789.0, 1e16, 5e-324, std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
         expectShortestAsStandard(value);
         expectShortestAsStandard(static_cast<float>(value));
     }
@@ -62,12 +65,14 @@ TEST(DecimalChars, PrecisionFormsAsStandard) {
     std::mt19937_64 random(7);
     for (int i = 0; i < 20000; ++i) {
         const auto value = static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
-        for (const auto format : {std::chars_format::fixed, std::chars_format::scientific, std::chars_format::general}) {
+        for (const auto format :
+             {std::chars_format::fixed, std::chars_format::scientific, std::chars_format::general}) {
             for (const int precision : {0, 2, 4, 7}) {
                 char mine[512];
                 char standard[512];
-                ASSERT_EQ(textOf(mine, toChars(mine, mine + sizeof mine, value, format, precision)),
-                          textOf(standard, std::to_chars(standard, standard + sizeof standard, value, format, precision)))
+                ASSERT_EQ(
+                    textOf(mine, toChars(mine, mine + sizeof mine, value, format, precision)),
+                    textOf(standard, std::to_chars(standard, standard + sizeof standard, value, format, precision)))
                     << value << " precision " << precision;
             }
         }
@@ -95,9 +100,11 @@ void expectReadAsStandard(const std::string& text) {
 }
 
 TEST(DecimalChars, ReadingAsStandard) {
-    for (const char* text : {"1.4", "+1", " 1", "-0", ".5", ".", "1.", "1e", "1e+", "1e5x", "0x10", "inf", "-INFINITY",
-                             "infin", "nan", "nan(12)", "nan(", "1e-50", "1e-40", "7e-46", "8e-46", "1e50", "1e99x",
-                             "1e400", "1e-400", "3.4028235e38", "3.4028236e38", "", "-", "e5", "00012.500e-1"}) {
+    for (const char* text :
+         {"1.4",    "+1",           " 1",           "-0",    ".5",        ".",     "1.",          "1e",
+          "1e+",    "1e5x",         "0x10",         "inf",   "-INFINITY", "infin", "nan",         "nan(12)",
+          "nan(",   "1e-50",        "1e-40",        "7e-46", "8e-46",     "1e50",  "1e99x",       "1e400",
+          "1e-400", "3.4028235e38", "3.4028236e38", "",      "-",         "e5",    "00012.500e-1"}) {
         expectReadAsStandard<float>(text);
         expectReadAsStandard<double>(text);
     }

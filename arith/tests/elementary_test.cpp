@@ -102,8 +102,8 @@ std::vector<Extended> anglesOfTheFormulas() {
     return angles;
 }
 
-double worstError(const std::function<Extended(Extended)>& function,
-                  Quad (*reference)(Quad), const std::vector<Extended>& arguments) {
+double worstError(const std::function<Extended(Extended)>& function, Quad (*reference)(Quad),
+                  const std::vector<Extended>& arguments) {
     double worst = 0;
     for (const Extended x : arguments) {
         const double error = ulpError(function(x), reference(toQuad(x)));

@@ -143,8 +143,7 @@ TEST_F(NumericTest, ZeroDividedByZeroIsOverflow) {
 
 TEST_F(NumericTest, DivisionByZeroIsReportedBeforeTheInvalidOperationItCauses) {
     // (1/0) - (1/0) raises both flags; the division came first.
-    EXPECT_EQ(faultOf([] { checkedSingle(Extended{one} / zero - Extended{one} / zero); }),
-              ErrorNumber::DivisionByZero);
+    EXPECT_EQ(faultOf([] { checkedSingle(Extended{one} / zero - Extended{one} / zero); }), ErrorNumber::DivisionByZero);
 }
 
 TEST_F(NumericTest, FaultIsSeenAtTheNextCheckedPoint) {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <bit>
 #include <limits>
 #include <random>
 #include <utility>
@@ -66,10 +66,18 @@ int mismatchesOver(const std::vector<long double>& values) {
 // largest non-integers and their neighbours, subnormals, infinities and a NaN.
 TEST(X87Rounding, EdgesGiveTheLibrarysBits) {
     constexpr long double infinity = std::numeric_limits<long double>::infinity();
-    std::vector<long double> values = {0.0L, 0.5L, 1.5L, 2.5L, 0x1p62L + 0.5L, 0x1p63L - 0.5L, 0x1p63L, 0x1p64L,
+    std::vector<long double> values = {0.0L,
+                                       0.5L,
+                                       1.5L,
+                                       2.5L,
+                                       0x1p62L + 0.5L,
+                                       0x1p63L - 0.5L,
+                                       0x1p63L,
+                                       0x1p64L,
                                        std::numeric_limits<long double>::max(),
                                        std::numeric_limits<long double>::denorm_min(),
-                                       std::numeric_limits<long double>::min(), infinity,
+                                       std::numeric_limits<long double>::min(),
+                                       infinity,
                                        std::numeric_limits<long double>::quiet_NaN()};
     for (int exponent = -70; exponent <= 70; ++exponent) {
         const long double power = std::ldexp(1.0L, exponent);

@@ -9,15 +9,14 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
-#include <tuple>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "cli/tests/command_run.hpp"
 #include "engine/design_request.hpp"
 #include "engine/sweep.hpp"
-#include "cli/tests/command_run.hpp"
 
 namespace rectifier::cli {
 
@@ -29,9 +28,11 @@ using Arguments = std::vector<std::string>;
 // The sweep of `arguments`, the required options not among them added with the
 // bridge design's values.
 DesignRequest sweepOf(Arguments arguments) {
-    const std::vector<std::array<const char*, 3>> required = {
-        {"-c", "--circuit", "bridge"}, {"-U", "--voltage", "12"}, {"-I", "--current", "1"},
-        {"-k", "--core", "SHL"},       {"-p", "--ripple", "5"}};
+    const std::vector<std::array<const char*, 3>> required = {{"-c", "--circuit", "bridge"},
+                                                              {"-U", "--voltage", "12"},
+                                                              {"-I", "--current", "1"},
+                                                              {"-k", "--core", "SHL"},
+                                                              {"-p", "--ripple", "5"}};
     const Arguments given = arguments;
     arguments.insert(arguments.begin(), "design");
     for (const auto& [shortName, longName, value] : required) {
@@ -58,8 +59,8 @@ TEST(CommandLine, CoresInEverySpelling) {
 }
 
 TEST(CommandLine, NumbersAreReadAsTypedReplies) {
-    const DesignRequest sweep = sweepOf({"-U", "12,&H18,1 2,5.", "-I", "0.5:1.5:0.5", "-p", "1,150",
-                                       "--load", "0", "-l", "0.15,0.75"});
+    const DesignRequest sweep =
+        sweepOf({"-U", "12,&H18,1 2,5.", "-I", "0.5:1.5:0.5", "-p", "1,150", "--load", "0", "-l", "0.15,0.75"});
     EXPECT_EQ(sweep.voltages, (std::vector<Single>{12, 24, 12, 5}));
     EXPECT_EQ(sweep.currents, (std::vector<Single>{0.5f, 1, 1.5f}));
     EXPECT_EQ(sweep.ripples, (std::vector<Single>{1, 150}));
@@ -73,9 +74,9 @@ TEST(CommandLine, LoadBoundsAreTheDecimalsTyped) {
         const char* current;
         const char* load;
         Single expected;
-    } accepted[] = {{"5", "0.5", 0.5f},  {"0.3", "0.03", 0.03f}, {"0.1", "0.15", 0.15f}, {"5", "7.5", 7.5f},
-                    {"7", "0.7", 0.7f},   {"20", "30", 30},       {"1,5", "0.5,1.5", 0.5f}, {"&H10", "24", 24},
-                    {"1E1", ".1E1", 1},   {"1", "-0", 0}};
+    } accepted[] = {{"5", "0.5", 0.5f}, {"0.3", "0.03", 0.03f}, {"0.1", "0.15", 0.15f},   {"5", "7.5", 7.5f},
+                    {"7", "0.7", 0.7f}, {"20", "30", 30},       {"1,5", "0.5,1.5", 0.5f}, {"&H10", "24", 24},
+                    {"1E1", ".1E1", 1}, {"1", "-0", 0}};
     for (const auto& c : accepted) {
         const DesignRequest sweep = sweepOf({"-I", c.current, "-l", c.load});
         EXPECT_EQ(sweep.loads.front(), c.expected) << c.current << " " << c.load;
@@ -99,14 +100,14 @@ TEST(CommandLine, ConstantsAndFormat) {
     EXPECT_EQ(defaults.format, OutputFormat::Text);
     EXPECT_TRUE(defaults.loads.empty());
     // The defaults are what the help's decimals read as.
-    const DesignRequest helpDefaults = sweepOf({"-f", "50", "--diode-drop", "0.7", "--flux-density", "1.4",
-                                                "--mains-tolerance", "10"});
+    const DesignRequest helpDefaults =
+        sweepOf({"-f", "50", "--diode-drop", "0.7", "--flux-density", "1.4", "--mains-tolerance", "10"});
     EXPECT_EQ(defaults.frequencies, helpDefaults.frequencies);
     EXPECT_EQ(defaults.diodeDrops, helpDefaults.diodeDrops);
     EXPECT_EQ(defaults.fluxDensities, helpDefaults.fluxDensities);
     EXPECT_EQ(defaults.mainsTolerances, helpDefaults.mainsTolerances);
     const DesignRequest given = sweepOf({"-f", "50,60", "--diode-drop", "0.35:0.7:0.35", "--flux-density", "+1.2",
-                                       "--flux-density", "1e0", "--format", "json", "--mains-tolerance", "0,50"});
+                                         "--flux-density", "1e0", "--format", "json", "--mains-tolerance", "0,50"});
     EXPECT_EQ(given.frequencies, (std::vector<Single>{50, 60}));
     EXPECT_EQ(given.diodeDrops, (std::vector<Single>{0.35f, 0.7f}));
     EXPECT_EQ(given.fluxDensities, (std::vector<Single>{1.2f, 1}));
@@ -117,8 +118,8 @@ TEST(CommandLine, ConstantsAndFormat) {
 // The constants join the sweep after the ripple, in the order frequency, diode drop,
 // flux density, mains tolerance, the last varying fastest.
 TEST(CommandLine, ConstantsSweepAfterTheRipple) {
-    const DesignRequest sweep = sweepOf({"-p", "5,10", "-f", "50,60", "--diode-drop", "0.3,0.7", "--flux-density",
-                                       "1.4", "--mains-tolerance", "5,10"});
+    const DesignRequest sweep = sweepOf(
+        {"-p", "5,10", "-f", "50,60", "--diode-drop", "0.3,0.7", "--flux-density", "1.4", "--mains-tolerance", "5,10"});
     std::vector<std::tuple<Single, Single, Single, Single>> order;
     forEachDesignCase(sweep, [&](const DesignCase& c) {
         order.emplace_back(c.ripple, c.constants.supplyFrequency, c.constants.diodeDrop, c.constants.mainsTolerance);
@@ -140,10 +141,10 @@ TEST(CommandLine, HelpAndVersion) {
         const auto help = runCommand(arguments);
         EXPECT_EQ(help.status, 0) << arguments.back();
         EXPECT_TRUE(help.errors.empty());
-        for (const char* shown : {"--circuit", "--voltage", "--current", "--ripple", "--core", "--load",
-                                  "--frequency", "(1 to 1000000, default 50)", "--diode-drop", "(0.05 to 5, default 0.7)",
-                                  "--flux-density", "(0.05 to 5, default 1.4)", "--mains-tolerance", "(0 to 50, default 10)", "--format",
-                                  "(default text)"}) {
+        for (const char* shown :
+             {"--circuit", "--voltage", "--current", "--ripple", "--core", "--load", "--frequency",
+              "(1 to 1000000, default 50)", "--diode-drop", "(0.05 to 5, default 0.7)", "--flux-density",
+              "(0.05 to 5, default 1.4)", "--mains-tolerance", "(0 to 50, default 10)", "--format", "(default text)"}) {
             EXPECT_NE(help.output.find(shown), std::string::npos) << arguments.back() << ": " << shown;
         }
     }
@@ -193,7 +194,8 @@ TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
         {with({"-U", "12,0"}), "--voltage 0: must be greater than 0 V"},
         {with({"-I", "0"}), "--current 0: must be greater than 0 A"},
         {with({"-U", "abc"}), "--voltage abc: not a number"},
-        {with({"-U", "\x1b]0;title\a"}), "--voltage \\x1B]0;title\\x07: not a number"},  // no control reaches the terminal
+        {with({"-U", "\x1b]0;title\a"}),
+         "--voltage \\x1B]0;title\\x07: not a number"},  // no control reaches the terminal
         {{"design", "--\x1b[2J"}, "unknown option '--\\x1B[2J'; try 'rectifier --help'"},
         {with({"-U", "1e39"}), "--voltage 1e39: overflow"},
         {with({"-I", "1.5%"}), "--current 1.5%: not a number"},
@@ -201,7 +203,8 @@ TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
         {with({"-U", "1,,2"}), "--voltage : empty value"},
         {with({"-p", "1:5:0"}), "--ripple 1:5:0: the STEP of a range must not be 0"},
         {with({"-c", "5"}), "--circuit 5: must be half-wave, centre-tap, bridge, doubler, dual or a menu code 1 to 4"},
-        {with({"-c", "1.5"}), "--circuit 1.5: must be half-wave, centre-tap, bridge, doubler, dual or a menu code 1 to 4"},
+        {with({"-c", "1.5"}),
+         "--circuit 1.5: must be half-wave, centre-tap, bridge, doubler, dual or a menu code 1 to 4"},
         {with({"-c", "full-wave"}),
          "--circuit full-wave: must be half-wave, centre-tap, bridge, doubler, dual or a menu code 1 to 4"},
         {with({"-k", "XL"}), "--core XL: must be ШЛ, ОЛ or ПЛ (or SHL, OL, PL)"},
@@ -210,8 +213,10 @@ TEST(CommandLine, RefusalsAreOneLineWithStatusTwo) {
         {with({"-l", "0.05"}), "--load 0.05: must be 0 or from 0.1 to 1.5 A (0.1 to 1.5 times --current 1)"},
         {with({"-l", "1.6"}), "--load 1.6: must be 0 or from 0.1 to 1.5 A (0.1 to 1.5 times --current 1)"},
         {with({"-l", "-0.5"}), "--load -0.5: must be 0 or from 0.1 to 1.5 A (0.1 to 1.5 times --current 1)"},
-        {withCurrents({"5", "-l", "0.49"}), "--load 0.49: must be 0 or from 0.5 to 7.5 A (0.1 to 1.5 times --current 5)"},
-        {withCurrents({"5", "-l", "7.51"}), "--load 7.51: must be 0 or from 0.5 to 7.5 A (0.1 to 1.5 times --current 5)"},
+        {withCurrents({"5", "-l", "0.49"}),
+         "--load 0.49: must be 0 or from 0.5 to 7.5 A (0.1 to 1.5 times --current 5)"},
+        {withCurrents({"5", "-l", "7.51"}),
+         "--load 7.51: must be 0 or from 0.5 to 7.5 A (0.1 to 1.5 times --current 5)"},
         {withCurrents({"5", "-I", "&H2", "-l", "0.4"}),
          "--load 0.4: must be 0 or from 0.5 to 3 A (0.1 times --current 5 to 1.5 times --current &H2)"},
         {withCurrents({"20,1", "-l", "1.5"}),

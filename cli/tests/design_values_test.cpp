@@ -17,9 +17,9 @@
 #include "design/load_characteristic.hpp"
 #include "design/part_ratings.hpp"
 #include "fast/fast_cutoff_solver.hpp"
+#include "testing/case_name.hpp"
 #include "testing/fake_console.hpp"
 #include "testing/single_bits.hpp"
-#include "testing/case_name.hpp"
 
 namespace rectifier::cli {
 
@@ -50,15 +50,17 @@ void PrintTo(const WorkedDesign& design, std::ostream* out) { *out << design.nam
 
 // The JSON of the design with loads 0, 0.1, 0.5 and 1.5 A, parsed back.
 nlohmann::json designJson(const WorkedDesign& design) {
-    const auto run = runCommand({"design", "-c", design.circuit, "-U", "12", "-I", "1", "-k",
-                                          design.core, "-p", "5", "-l", "0,0.1,0.5,1.5", "-o", "json"});
+    const auto run = runCommand({"design", "-c", design.circuit, "-U", "12", "-I", "1", "-k", design.core, "-p", "5",
+                                 "-l", "0,0.1,0.5,1.5", "-o", "json"});
     EXPECT_EQ(run.status, 0) << run.errors;
     const nlohmann::json parsed = nlohmann::json::parse(run.output);
     EXPECT_EQ(parsed.size(), 1u);
     return parsed.at(0);
 }
 
-Single singleAt(const nlohmann::json& object, const char* key) { return static_cast<Single>(object.at(key).get<double>()); }
+Single singleAt(const nlohmann::json& object, const char* key) {
+    return static_cast<Single>(object.at(key).get<double>());
+}
 
 struct ResultField {
     const char* key;
@@ -84,7 +86,10 @@ protected:
     void SetUp() override {
         resetArithmeticFaults();
         const WorkedDesign& design = GetParam();
-        input = {.kind = design.kind, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = design.coreFactor,
+        input = {.kind = design.kind,
+                 .outputVoltage = 12,
+                 .loadCurrent = 1,
+                 .coreFactor = design.coreFactor,
                  .rippleFraction = checkedSingle(Extended{5} / 100)};
         coefficients = selectCircuitCoefficients(design.kind);
         result = computeDesign(input, coefficients).value();
@@ -181,15 +186,14 @@ TEST_P(WorkedDesignJson, LoadIsTheDialoguesRows) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(printed(singleAt(load[i], "current")), rows[i].first) << i;
         EXPECT_EQ(printed(singleAt(load[i], "voltage")), rows[i].second) << i;
-        const auto point = loadPointAt(singleAt(load[i], "current"), peakVoltageOf(coefficients, result), input,
-                                       coefficients, result);
+        const auto point =
+            loadPointAt(singleAt(load[i], "current"), peakVoltageOf(coefficients, result), input, coefficients, result);
         EXPECT_EQ(bitsOf(singleAt(load[i], "cutoff_angle")), bitsOf(point->cutoffAngle)) << i;
         EXPECT_EQ(bitsOf(singleAt(load[i], "voltage")), bitsOf(inHundredths(point->voltage))) << i;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, WorkedDesignJson, ::testing::ValuesIn(workedDesigns),
-                         test_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Designs, WorkedDesignJson, ::testing::ValuesIn(workedDesigns), test_support::CaseName{});
 
 TEST(BridgeJson, TheWorkedLoadRows) {
     const nlohmann::json json = designJson(workedDesigns[0]);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/shortest_number.hpp"
 #include "cli/tests/command_run.hpp"
+#include "engine/shortest_number.hpp"
 #include "simulation/simulator.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/program_process.hpp"
@@ -53,8 +53,8 @@ TEST(NetlistPath, NumberedBeforeTheExtensionOnlyForSeveralDesigns) {
 TEST(PlotOption, OnePathPerDesignAndTheLeftOutPointsNoted) {
     const std::string svg = test_support::scratchPath("plot.svg");
     // The 2 V bridge has no cut-off angle above about 1.02 A, the 1 V one none at all.
-    const CommandRun run = runCommand({"design", "-c", "bridge", "-U", "12,2,1", "-I", "1", "-k", "SHL", "-p", "5",
-                                       "--plot", svg});
+    const CommandRun run =
+        runCommand({"design", "-c", "bridge", "-U", "12,2,1", "-I", "1", "-k", "SHL", "-p", "5", "--plot", svg});
     EXPECT_EQ(run.status, 1);  // the 1 V design failed
     const std::string text = test_support::fileBytes(svg);
     EXPECT_EQ(occurrences(text, "<path "), 2U);
@@ -71,16 +71,16 @@ TEST(PlotOption, OnePathPerDesignAndTheLeftOutPointsNoted) {
 // current axis may be relative to each design's rated current.
 TEST(PlotOption, PointsBeyondThePicturesBoundAreRefusedAndTheAxisIsChosen) {
     const std::string svg = test_support::scratchPath("plot.svg");
-    const CommandRun refused = runCommand({"design", "-c", "bridge", "-U", "12:31:1", "-I", "1", "-k", "SHL", "-p",
-                                           "5", "-l", "0.1:1.5:0.0001", "--plot", svg});
+    const CommandRun refused = runCommand({"design", "-c", "bridge", "-U", "12:31:1", "-I", "1", "-k", "SHL", "-p", "5",
+                                           "-l", "0.1:1.5:0.0001", "--plot", svg});
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.errors, "rectifier: --plot " + svg + ": 280020 load points; a picture holds at most 200000\n");
-    const CommandRun relative = runCommand({"design", "-c", "bridge", "-U", "12", "-I", "1,0.1", "-k", "SHL", "-p",
-                                            "5", "--plot", svg, "--plot-axis", "relative"});
+    const CommandRun relative = runCommand({"design", "-c", "bridge", "-U", "12", "-I", "1,0.1", "-k", "SHL", "-p", "5",
+                                            "--plot", svg, "--plot-axis", "relative"});
     EXPECT_EQ(relative.status, 0) << relative.errors;
     EXPECT_NE(test_support::fileBytes(svg).find(">Load current relative to the rated, I / I0<"), std::string::npos);
-    const CommandRun wrong = runCommand({"design", "-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5",
-                                         "--plot", svg, "--plot-axis", "log"});
+    const CommandRun wrong = runCommand(
+        {"design", "-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5", "--plot", svg, "--plot-axis", "log"});
     EXPECT_EQ(wrong.errors, "rectifier: --plot-axis log: must be absolute or relative\n");
 }
 
@@ -159,7 +159,8 @@ TEST(ExportOptions, EachDesignReachesTheReaderBeforeTheNextAndItsFailuresFollowI
     const auto failure = [&](int number) {
         return "rectifier: cannot write " + netlistPath(missing, number, 2) + ": No such file or directory\n";
     };
-    EXPECT_EQ(order.arrived, rows.output.substr(0, secondRow) + failure(1) + rows.output.substr(secondRow) + failure(2));
+    EXPECT_EQ(order.arrived,
+              rows.output.substr(0, secondRow) + failure(1) + rows.output.substr(secondRow) + failure(2));
 }
 
 // The program itself, with the environment naming a library that does not exist.
@@ -180,11 +181,10 @@ TEST(SimulateOption, SimulatedFiguresBesideTheComputedInEveryFormat) {
     ASSERT_EQ(json.status, 0) << json.errors;
     const nlohmann::json design = nlohmann::json::parse(json.output).at(0);
     EXPECT_NEAR(design.at("simulated_output_voltage").get<double>(), 12, 1.2);
-    for (const char* key : {"simulated_ripple_peak_to_peak", "simulated_diode_peak_current",
-                            "simulated_diode_average_current", "simulated_diode_rms_current",
-                            "simulated_winding_current", "simulated_capacitor_ripple_current",
-                            "simulated_surge_current", "simulated_low_line_voltage",
-                            "simulated_high_line_no_load_voltage"}) {
+    for (const char* key :
+         {"simulated_ripple_peak_to_peak", "simulated_diode_peak_current", "simulated_diode_average_current",
+          "simulated_diode_rms_current", "simulated_winding_current", "simulated_capacitor_ripple_current",
+          "simulated_surge_current", "simulated_low_line_voltage", "simulated_high_line_no_load_voltage"}) {
         EXPECT_GT(design.at(key).get<double>(), 0) << key;
     }
     const CommandRun csv = runCommand(designArguments({"--simulate", "-o", "csv", "-l", "0"}));
@@ -228,8 +228,9 @@ TEST(BenchOptions, RefusedInOneLineOrDrawnInTheNetlist) {
         Arguments arguments;
         const char* error;
     } refusals[] = {
-        {{"--diode", "si-2a"}, "--diode si-2a: unknown model 'si-2a' (fitted, si-1a, si-3a, si-6a, bridge-25a, "
-                               "fast-1a, schottky-1a, schottky-3a, or parameters as 'IS=7.03n N=1.81 RS=0.034')"},
+        {{"--diode", "si-2a"},
+         "--diode si-2a: unknown model 'si-2a' (fitted, si-1a, si-3a, si-6a, bridge-25a, "
+         "fast-1a, schottky-1a, schottky-3a, or parameters as 'IS=7.03n N=1.81 RS=0.034')"},
         {{"--diode", "IS=7n N=9 RS=0.03"}, "--diode IS=7n N=9 RS=0.03: N=9 is outside 0.5 to 4"},
         {{"--diode", "si-1a", "--diode", "si-3a"}, "--diode si-3a: takes one value"},
         {{"--leakage-inductance", "1.5"}, "--leakage-inductance 1.5: must be from 0 to 1 H"},
@@ -244,14 +245,14 @@ TEST(BenchOptions, RefusedInOneLineOrDrawnInTheNetlist) {
         EXPECT_EQ(run.errors, "rectifier: " + std::string(refusal.error) + "\n");
     }
     const std::string netlistFile = test_support::scratchPath("bench-parts.cir");
-    const CommandRun given = runCommand(designArguments({"--diode", "schottky-1a", "--leakage-inductance", "0.0005",
-                                                         "--esr", "0.05", "--capacitor-tolerance", "10",
-                                                         "--spice", netlistFile}));
+    const CommandRun given =
+        runCommand(designArguments({"--diode", "schottky-1a", "--leakage-inductance", "0.0005", "--esr", "0.05",
+                                    "--capacitor-tolerance", "10", "--spice", netlistFile}));
     ASSERT_EQ(given.status, 0) << given.errors;
     const std::string netlist = test_support::fileBytes(netlistFile);
-    for (const char* line : {"\n* diodes: schottky-1a, Schottky rectifier, 1 A, 40 V\n", "\nLLK1 l1 a1 5e-04\n",
-                             "\nRESR1 e1 0 0.05\n", "tolerance 10 %",
-                             "\n.model DRECT D(IS=3.17e-05 N=1.373 RS=0.051 BV=40 IBV=0.001)\n"}) {
+    for (const char* line :
+         {"\n* diodes: schottky-1a, Schottky rectifier, 1 A, 40 V\n", "\nLLK1 l1 a1 5e-04\n", "\nRESR1 e1 0 0.05\n",
+          "tolerance 10 %", "\n.model DRECT D(IS=3.17e-05 N=1.373 RS=0.051 BV=40 IBV=0.001)\n"}) {
         EXPECT_NE(netlist.find(line), std::string::npos) << line << "\n" << netlist;
     }
 }
@@ -288,13 +289,15 @@ TEST(RefineOption, TheRefinedDesignBesideTheMethodsAndItsNetlist) {
                             "refined_simulated_surge_current", "refined_simulated_high_line_no_load_voltage"}) {
         EXPECT_GT(design.at(key).get<double>(), 0) << key;
     }
-    const std::string capacitor = "\nC1 c1 e1 " + shortestText(design.at("refined_filter_capacitance").get<Single>()) + "\n";
+    const std::string capacitor =
+        "\nC1 c1 e1 " + shortestText(design.at("refined_filter_capacitance").get<Single>()) + "\n";
     EXPECT_NE(test_support::fileBytes(netlistFile).find(capacitor), std::string::npos) << capacitor;
     const CommandRun csv = runCommand(designArguments({"--refine", "-o", "csv"}));
     EXPECT_NE(csv.output.find(",simulated_high_line_no_load_voltage,refined_winding_voltage,"), std::string::npos);
     const CommandRun fitted = runCommand(designArguments({"--simulate", "--diode", "fitted", "-o", "json"}));
-    EXPECT_EQ(nlohmann::json::parse(fitted.output).at(0).at("warnings"),
-              nlohmann::json::array({"simulated output 11.29 V is 6.0 % below 12 V; --refine finds the winding for 12 V"}));
+    EXPECT_EQ(
+        nlohmann::json::parse(fitted.output).at(0).at("warnings"),
+        nlohmann::json::array({"simulated output 11.29 V is 6.0 % below 12 V; --refine finds the winding for 12 V"}));
     const CommandRun refinedText = runCommand(designArguments({"--refine"}));
     EXPECT_NE(refinedText.output.find("\n  refined by simulation         method       refined      difference\n"
                                       "  winding voltage, V            12.33        12.39"),

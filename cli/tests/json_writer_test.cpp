@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/figures.hpp"
-#include "engine/design_writer.hpp"
-#include "engine/json_text.hpp"
 #include "cli/tests/command_run.hpp"
+#include "engine/design_writer.hpp"
+#include "engine/figures.hpp"
+#include "engine/json_text.hpp"
 #include "testing/fake_devices.hpp"
 
 namespace rectifier::cli {
@@ -19,9 +19,14 @@ using namespace engine;
 namespace {
 
 TEST(JsonString, EscapedAsTheJsonLibraryEscapesIt) {
-    const std::vector<std::string> values = {
-        "", "bridge", "ШЛ", "no cut-off angle", "a\"b\\c/d", std::string("\0\x01\x1f\x7f", 4), "\b\t\n\f\r\x0b",
-        "\xe2\x86\x93 \xc2\xb5"};
+    const std::vector<std::string> values = {"",
+                                             "bridge",
+                                             "ШЛ",
+                                             "no cut-off angle",
+                                             "a\"b\\c/d",
+                                             std::string("\0\x01\x1f\x7f", 4),
+                                             "\b\t\n\f\r\x0b",
+                                             "\xe2\x86\x93 \xc2\xb5"};
     for (const std::string& value : values) {
         std::string text;
         appendJsonString(text, value);

@@ -103,8 +103,7 @@ TEST(ManualOptions, PageDocumentsEveryDefinedOptionAndNoOther) {
                       << ".TP\n.BR \\-c \", \" \\-\\-circuit \" \\fILIST\\fP\"\n";
     }
     if (const std::string stale = missingFrom(documented, defined); !stale.empty()) {
-        ADD_FAILURE() << "options documented in " << path << " that cli/command_line.cpp does not define:\n"
-                      << stale;
+        ADD_FAILURE() << "options documented in " << path << " that cli/command_line.cpp does not define:\n" << stale;
     }
 }
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "cli/tests/command_run.hpp"
+#include "testing/case_name.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/text_files.hpp"
-#include "testing/case_name.hpp"
 
 namespace rectifier::cli {
 
@@ -72,18 +72,21 @@ TEST_P(SameFileTest, IsAUsageErrorBeforeAnyOutput) {
     EXPECT_EQ(test_support::fileBytes(folder + "/old.svg"), "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, SameFileTest,
-    ::testing::Values(
-        SameFile{"OnePath", "12", "out.svg", "out.svg", "--plot out.svg and --spice out.svg: the same file"},
-        SameFile{"AnotherPathToANewFile", "12", "sub/../new", "new", "--plot sub/../new and --spice new: the same file"},
-        SameFile{"ALink", "12", "old.svg", "link.cir", "--plot old.svg and --spice link.cir: the same file"},
-        SameFile{"ANumberedNetlist", "12,24,36", "n-2.cir", "n.cir", "--plot n-2.cir and --spice n-2.cir: the same file"}),
-    test_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Outputs, SameFileTest,
+                         ::testing::Values(SameFile{"OnePath", "12", "out.svg", "out.svg",
+                                                    "--plot out.svg and --spice out.svg: the same file"},
+                                           SameFile{"AnotherPathToANewFile", "12", "sub/../new", "new",
+                                                    "--plot sub/../new and --spice new: the same file"},
+                                           SameFile{"ALink", "12", "old.svg", "link.cir",
+                                                    "--plot old.svg and --spice link.cir: the same file"},
+                                           SameFile{"ANumberedNetlist", "12,24,36", "n-2.cir", "n.cir",
+                                                    "--plot n-2.cir and --spice n-2.cir: the same file"}),
+                         test_support::CaseName{});
 
 TEST(SameFileTest, DistinctFilesAndSharedDevicesAreWritten) {
     const std::string folder = scratchFolder("distinct-files");
-    const CommandRun run = runCommand(bridgeDesign({"--plot", folder + "/n-3.cir", "--spice", folder + "/n.cir"}, "12,24"));
+    const CommandRun run =
+        runCommand(bridgeDesign({"--plot", folder + "/n-3.cir", "--spice", folder + "/n.cir"}, "12,24"));
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(fs::exists(folder + "/n-2.cir"));
     EXPECT_EQ(runCommand(bridgeDesign({"--plot", "/dev/null", "--spice", "/dev/null"})).status, 0);
@@ -210,9 +213,8 @@ TEST(DiskFiles, AnOpenedFileTakesItsWriteAndOneNeverWrittenStaysAsItWas) {
 
 TEST(FileSizeLimit, StandardOutputBeyondItIsOneLine) {
     const std::string output = scratchFolder("size-limit-output") + "/designs.json";
-    const LimitedRun run = runUnderFileSizeLimit({"design", "-c", "1,2,3,4", "-U", "12", "-I", "1", "-k", "SHL",
-                                                  "-p", "5", "-o", "json"},
-                                                 output);
+    const LimitedRun run = runUnderFileSizeLimit(
+        {"design", "-c", "1,2,3,4", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5", "-o", "json"}, output);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "rectifier: cannot write to standard output: File too large\n");
 }

@@ -52,8 +52,8 @@ BatchRun runCommand(Arguments arguments) { return runBatch("/dev/null", argument
 
 // 4 circuits x 3 cores x 2 voltages, with three load points, in `format`.
 BatchRun runSweep(const char* format) {
-    return runCommand({"design", "-c", "half-wave,centre-tap,bridge,doubler", "-k", "ШЛ,ОЛ,ПЛ", "-U", "12,24",
-                       "-I", "1", "-p", "5", "-l", "0,0.5,1.5", "-o", format});
+    return runCommand({"design", "-c", "half-wave,centre-tap,bridge,doubler", "-k", "ШЛ,ОЛ,ПЛ", "-U", "12,24", "-I",
+                       "1", "-p", "5", "-l", "0,0.5,1.5", "-o", format});
 }
 
 float singleOf(const nlohmann::json& number) { return static_cast<float>(number.get<double>()); }
@@ -131,7 +131,8 @@ TEST(ProgramSweep, CsvIsReadByPythonAndHoldsTheJsonValues) {
 // --csv-units names each column's unit after its key; the rows are the same, and
 // without it the headings are the keys alone, as scripts read them.
 TEST(ProgramSweep, CsvUnitsAreInTheHeadingsOnlyWhenAsked) {
-    const Arguments design = {"design", "-c", "bridge", "-k", "SHL", "-U", "12", "-I", "1", "-p", "5", "-l", "0.5", "-o", "csv"};
+    const Arguments design = {"design", "-c", "bridge", "-k", "SHL", "-U", "12", "-I",
+                              "1",      "-p", "5",      "-l", "0.5", "-o", "csv"};
     Arguments withUnits = design;
     withUnits.push_back("--csv-units");
     const std::string plain = runCommand(design).output;
@@ -185,8 +186,8 @@ TEST(ProgramHelp, NamesTheCoresOnceWhereCyrillicBecomesLatin) {
 // A bridge at 1.5 V has no cut-off angle and one for 1E-33 A overflows; the design at
 // 12 V and 1 A among them is computed as if alone.
 TEST(ProgramStatus, DesignsWithoutAngleOrWithAFaultAmongGoodOnesEndWithStatusOne) {
-    const BatchRun run = runCommand({"design", "-c", "bridge", "-U", "1.5,12", "-I", "1E-33,1", "-k", "SHL", "-p",
-                                     "5", "-l", "0", "-o", "json"});
+    const BatchRun run = runCommand(
+        {"design", "-c", "bridge", "-U", "1.5,12", "-I", "1E-33,1", "-k", "SHL", "-p", "5", "-l", "0", "-o", "json"});
     EXPECT_EQ(run.ended.exitStatus, 1);
     EXPECT_EQ(run.ended.standardError, "");
     const nlohmann::json designs = nlohmann::json::parse(run.output);
@@ -198,16 +199,16 @@ TEST(ProgramStatus, DesignsWithoutAngleOrWithAFaultAmongGoodOnesEndWithStatusOne
     EXPECT_TRUE(designs[1].at("cutoff_angle").is_null());
     EXPECT_TRUE(designs[1].at("load")[0].at("voltage").is_null());
     EXPECT_EQ(designs[2].at("error"), "overflow");
-    const BatchRun alone = runCommand({"design", "-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5", "-l",
-                                       "0", "-o", "json"});
+    const BatchRun alone =
+        runCommand({"design", "-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5", "-l", "0", "-o", "json"});
     EXPECT_EQ(alone.ended.exitStatus, 0);
     EXPECT_EQ(designs[3], nlohmann::json::parse(alone.output).at(0));
 }
 
 // A load point beyond the solver's reach is no failure of its design.
 TEST(ProgramStatus, ALoadPointWithoutAngleKeepsStatusZero) {
-    const BatchRun run = runCommand({"design", "-c", "bridge", "-U", "3", "-I", "1", "-k", "SHL", "-p", "5", "-l",
-                                     "0.1,1.5", "-o", "json"});
+    const BatchRun run = runCommand(
+        {"design", "-c", "bridge", "-U", "3", "-I", "1", "-k", "SHL", "-p", "5", "-l", "0.1,1.5", "-o", "json"});
     EXPECT_EQ(run.ended.exitStatus, 0);
     const nlohmann::json load = nlohmann::json::parse(run.output).at(0).at("load");
     EXPECT_TRUE(load[0].at("voltage").is_number());
@@ -259,12 +260,14 @@ TEST(ProgramStatus, AFailedWriteEndsTheSweepThere) {
         [](posix_spawn_file_actions_t* actions, int) {
             posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
         },
-        -1, {"design", "-c", "bridge", "-U", "10:2009:1", "-I", "1", "-k", "SHL", "-p", "5", "-o", "json",
-             "--spice", folder + "/n.cir"});
+        -1,
+        {"design", "-c", "bridge", "-U", "10:2009:1", "-I", "1", "-k", "SHL", "-p", "5", "-o", "json", "--spice",
+         folder + "/n.cir"});
     const test_support::Ended ended = test_support::waitForEnd(child);
     EXPECT_EQ(ended.exitStatus, 1);
     EXPECT_EQ(ended.standardError, "rectifier: cannot write to standard output: No space left on device\n");
-    const auto netlists = std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    const auto netlists =
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
     EXPECT_GT(netlists, 0);
     EXPECT_LT(netlists, 2000);
 }

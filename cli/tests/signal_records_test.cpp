@@ -27,10 +27,10 @@ namespace {
 test_support::Ended endedBySignal(const char* format, int signal, std::chrono::milliseconds after,
                                   const std::string& outputPath) {
     const int fd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const test_support::Spawned child = test_support::spawnProgram(
-        "/dev/null", test_support::toPipe, fd,
-        {"design", "-c", "1,2,3,4", "-k", "SHL,PL", "-U", "1:1000:0.01", "-I", "1", "-p", "5", "-l", "0,0.5,1",
-         "-o", format});
+    const test_support::Spawned child =
+        test_support::spawnProgram("/dev/null", test_support::toPipe, fd,
+                                   {"design", "-c", "1,2,3,4", "-k", "SHL,PL", "-U", "1:1000:0.01", "-I", "1", "-p",
+                                    "5", "-l", "0,0.5,1", "-o", format});
     // Once the first bytes are out, then a while later.
     test_support::pollUntil([fd] { return ::lseek(fd, 0, SEEK_END) > 0; }, std::chrono::seconds(20));
     ::close(fd);
@@ -64,8 +64,8 @@ TEST(SignalRecords, ASweepEndedBySignalKeepsWholeRecordsAndEndsByIt) {
         const std::string output = test_support::fileBytes(path);
         ASSERT_FALSE(output.empty()) << "run " << run;
         if (json) {
-            EXPECT_TRUE(nlohmann::json::accept(output)) << "run " << run << ": "
-                                                        << output.substr(output.size() - std::min<std::size_t>(output.size(), 80));
+            EXPECT_TRUE(nlohmann::json::accept(output))
+                << "run " << run << ": " << output.substr(output.size() - std::min<std::size_t>(output.size(), 80));
         } else {
             expectWholeCsv(output);
         }

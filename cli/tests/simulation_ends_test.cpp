@@ -40,8 +40,8 @@ using Clock = std::chrono::steady_clock;
 // A sweep of the 12 V bridge and the 24 V one, which the stand-in never finishes
 // simulating, `jobs` at once, as JSON.
 Arguments hangingSweep(const char* jobs = "2") {
-    return {"design", "-c", "bridge", "-k", "SHL", "-U", "12,24", "-I", "1", "-p", "5", "--simulate", "-j", jobs,
-            "-o", "json"};
+    return {"design", "-c", "bridge", "-k",         "SHL", "-U", "12,24", "-I",
+            "1",      "-p", "5",      "--simulate", "-j",  jobs, "-o",    "json"};
 }
 
 // The stand-in library for the life of the object, its vectors holding `value`, its
@@ -49,7 +49,8 @@ Arguments hangingSweep(const char* jobs = "2") {
 class StandIn {
 public:
     explicit StandIn(const char* value = "12", const char* hang = "U0 = 24 V")
-        : library_(ngspiceLibraryVariable, standInPath()), value_("RECTIFIER_STAND_IN_VALUE", value),
+        : library_(ngspiceLibraryVariable, standInPath()),
+          value_("RECTIFIER_STAND_IN_VALUE", value),
           hang_("RECTIFIER_STAND_IN_HANG", hang) {}
 
     static const char* standInPath() {
@@ -192,8 +193,8 @@ bool simulatorMissing() { return !engine::simulationUnavailableReason().empty();
 
 // 32 designs of the real simulator.
 Arguments realSweep(const char* jobs) {
-    return {"design", "-c", "bridge,doubler", "-k", "SHL", "-U", "5:40:2.5", "-I", "1", "-p", "5", "--simulate",
-            "-j", jobs, "-o", "csv"};
+    return {"design", "-c", "bridge,doubler", "-k", "SHL", "-U", "5:40:2.5", "-I", "1",
+            "-p",     "5",  "--simulate",     "-j", jobs,  "-o", "csv"};
 }
 
 // The program started with this thread's processors cut to two, as `taskset -c` does.

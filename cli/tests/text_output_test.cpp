@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/rounded_number.hpp"
 #include "cli/tests/command_run.hpp"
+#include "engine/rounded_number.hpp"
 
 namespace rectifier::cli {
 
@@ -20,12 +20,21 @@ TEST(RoundedText, SignificantDigitsWithoutAnExponentWhereThatReadsBetter) {
         int digits;
         const char* text;
     } cases[] = {
-        {12.326897f, 4, "12.33"},    {3.090959f, 4, "3.091"},        {12546.3f, 4, "12550"},
-        {0.5f, 4, "0.5"},            {0.0063194442f, 4, "0.006319"}, {0.0000123456f, 3, "0.0000123"},
-        {0.00000123456f, 3, "1.23e-06"}, {1.5e20f, 2, "1.5e+20"},  {0, 4, "0"},
-        {-2.5f, 1, "-2"},            {3.5f, 1, "4"},                 // ties to even
-        {9.9996f, 4, "10"},          {17.432865f, 9, "17.4328651"},
-        {1e14f, 4, "100000000000000"}, {1.2f, 9, "1.20000005"},
+        {12.326897f, 4, "12.33"},
+        {3.090959f, 4, "3.091"},
+        {12546.3f, 4, "12550"},
+        {0.5f, 4, "0.5"},
+        {0.0063194442f, 4, "0.006319"},
+        {0.0000123456f, 3, "0.0000123"},
+        {0.00000123456f, 3, "1.23e-06"},
+        {1.5e20f, 2, "1.5e+20"},
+        {0, 4, "0"},
+        {-2.5f, 1, "-2"},
+        {3.5f, 1, "4"},  // ties to even
+        {9.9996f, 4, "10"},
+        {17.432865f, 9, "17.4328651"},
+        {1e14f, 4, "100000000000000"},
+        {1.2f, 9, "1.20000005"},
     };
     for (const auto& c : cases) EXPECT_EQ(roundedText(c.value, c.digits), c.text) << c.text;
 }
@@ -64,8 +73,8 @@ TEST(TextOutput, DoublerCapacitorsAreEachOfTwo) {
 // A label that outgrows its column, with a long mains tolerance or rated current in it,
 // still has two blanks before its value.
 TEST(TextOutput, LongLabelsKeepTwoBlanksBeforeTheValue) {
-    const CommandRun run = runCommand({"design", "-c", "bridge", "-U", "12", "-I", "0.01234567", "-k", "SHL", "-p",
-                                       "5", "--mains-tolerance", "33.333333"});
+    const CommandRun run = runCommand({"design", "-c", "bridge", "-U", "12", "-I", "0.01234567", "-k", "SHL", "-p", "5",
+                                       "--mains-tolerance", "33.333333"});
     EXPECT_NE(run.output.find("\n  diode reverse voltage, +33.333332 % mains  28.25 V\n"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("\n  voltage at 0.01234567 A, -33.333332 % mains  8 V\n"), std::string::npos)
@@ -84,12 +93,12 @@ TEST(TextOutput, DigitsAskedFor) {
     EXPECT_TRUE(hasLine(textOf({"-c", "bridge", "--digits", "1"}), "winding voltage (open circuit)", "10 V"));
     EXPECT_TRUE(hasLine(textOf({"-c", "bridge", "--digits", "1"}), "filter capacitance", "6000 µF"));
     for (const char* digits : {"0", "10", "abc", "4.5", "-1", ""}) {
-        const CommandRun run = runCommand({"design", "-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5",
-                                           "--digits", digits});
+        const CommandRun run =
+            runCommand({"design", "-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5", "--digits", digits});
         EXPECT_EQ(run.status, 2) << digits;
         EXPECT_TRUE(run.output.empty()) << digits;
-        const std::string rule = *digits ? " " + std::string(digits) + ": must be a whole number from 1 to 9\n"
-                                         : " : empty value\n";
+        const std::string rule =
+            *digits ? " " + std::string(digits) + ": must be a whole number from 1 to 9\n" : " : empty value\n";
         EXPECT_EQ(run.errors, "rectifier: --digits" + rule);
     }
 }

@@ -18,9 +18,19 @@ std::vector<std::string> study(std::vector<std::string> more) {
     return arguments;
 }
 
-const std::vector<std::string> monteCarlo = {"--capacitor-tolerance=-20/+50", "--diode-drop-range", "0.6:1.1",
-                                             "--load-range",  "0.8:1.2", "--distribution", "capacitance=normal",
-                                             "--limit", "trough_voltage>=10.5", "--samples", "9000", "--seed", "7"};
+const std::vector<std::string> monteCarlo = {"--capacitor-tolerance=-20/+50",
+                                             "--diode-drop-range",
+                                             "0.6:1.1",
+                                             "--load-range",
+                                             "0.8:1.2",
+                                             "--distribution",
+                                             "capacitance=normal",
+                                             "--limit",
+                                             "trough_voltage>=10.5",
+                                             "--samples",
+                                             "9000",
+                                             "--seed",
+                                             "7"};
 
 TEST(ToleranceCommand, TheSameBytesWithOneThreadAndWithEight) {
     for (const char* format : {"text", "csv", "json"}) {
@@ -98,7 +108,8 @@ TEST(ToleranceCommand, TheCornersAloneWithoutSamples) {
 }
 
 TEST(ToleranceCommand, ADesignWithoutACutoffAngleEndsWithStatusOne) {
-    const CommandRun run = runCommand({"tolerance", "-c", "1", "-U", "0.5", "-I", "1000", "-k", "SHL", "-p", "1", "--diode-drop", "5"});
+    const CommandRun run =
+        runCommand({"tolerance", "-c", "1", "-U", "0.5", "-I", "1000", "-k", "SHL", "-p", "1", "--diode-drop", "5"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("error: no cut-off angle"), std::string::npos) << run.output;
 }
@@ -108,36 +119,49 @@ TEST(ToleranceCommand, EveryBadValueIsRefusedInOneLine) {
         std::vector<std::string> options;
         std::string line;
     } cases[] = {
-        {{"--capacitor-tolerance", "95"}, "--capacitor-tolerance 95: must be P (0 to 90 %, either side) or -L/+H "
-                                          "(L 0 to 90 %, H 0 to 1000 %)"},
-        {{"--capacitor-tolerance=-20/50"}, "--capacitor-tolerance -20/50: must be P (0 to 90 %, either side) or "
-                                           "-L/+H (L 0 to 90 %, H 0 to 1000 %)"},
-        {{"--capacitor-tolerance=+20/-50"}, "--capacitor-tolerance +20/-50: must be P (0 to 90 %, either side) or "
-                                            "-L/+H (L 0 to 90 %, H 0 to 1000 %)"},
-        {{"--resistance-tolerance", "ten"}, "--resistance-tolerance ten: must be P (0 to 90 %, either side) or "
-                                            "-L/+H (L 0 to 90 %, H 0 to 1000 %)"},
-        {{"--frequency-tolerance", "nan"}, "--frequency-tolerance nan: must be P (0 to 50 %, either side) or "
-                                           "-L/+H (each 0 to 50 %)"},
-        {{"--diode-drop-range", "1.1:0.6"}, "--diode-drop-range 1.1:0.6: must be LOW:HIGH or one value, each from "
-                                            "0.05 to 5 V, LOW not above HIGH"},
-        {{"--load-range", "0:1"}, "--load-range 0:1: must be LOW:HIGH or one value, each 0.1 to 1.5 times the "
-                                  "rated current, LOW not above HIGH"},
-        {{"--load-range", "0.5:1.6"}, "--load-range 0.5:1.6: must be LOW:HIGH or one value, each 0.1 to 1.5 "
-                                      "times the rated current, LOW not above HIGH"},
-        {{"--distribution", "gauss"}, "--distribution gauss: must be uniform or normal, for all or as "
-                                      "NAME=uniform|normal"},
-        {{"--distribution", "ripple=normal"}, "--distribution ripple=normal: names mains, capacitance, "
-                                              "winding-resistance, diode-drop, load or frequency"},
-        {{"--limit", "trough>=1"}, "--limit trough>=1: must be FIGURE>=VALUE or FIGURE<=VALUE, FIGURE a figure "
-                                   "of the study"},
-        {{"--limit", "trough_voltage=1"}, "--limit trough_voltage=1: must be FIGURE>=VALUE or FIGURE<=VALUE, "
-                                          "FIGURE a figure of the study"},
+        {{"--capacitor-tolerance", "95"},
+         "--capacitor-tolerance 95: must be P (0 to 90 %, either side) or -L/+H "
+         "(L 0 to 90 %, H 0 to 1000 %)"},
+        {{"--capacitor-tolerance=-20/50"},
+         "--capacitor-tolerance -20/50: must be P (0 to 90 %, either side) or "
+         "-L/+H (L 0 to 90 %, H 0 to 1000 %)"},
+        {{"--capacitor-tolerance=+20/-50"},
+         "--capacitor-tolerance +20/-50: must be P (0 to 90 %, either side) or "
+         "-L/+H (L 0 to 90 %, H 0 to 1000 %)"},
+        {{"--resistance-tolerance", "ten"},
+         "--resistance-tolerance ten: must be P (0 to 90 %, either side) or "
+         "-L/+H (L 0 to 90 %, H 0 to 1000 %)"},
+        {{"--frequency-tolerance", "nan"},
+         "--frequency-tolerance nan: must be P (0 to 50 %, either side) or "
+         "-L/+H (each 0 to 50 %)"},
+        {{"--diode-drop-range", "1.1:0.6"},
+         "--diode-drop-range 1.1:0.6: must be LOW:HIGH or one value, each from "
+         "0.05 to 5 V, LOW not above HIGH"},
+        {{"--load-range", "0:1"},
+         "--load-range 0:1: must be LOW:HIGH or one value, each 0.1 to 1.5 times the "
+         "rated current, LOW not above HIGH"},
+        {{"--load-range", "0.5:1.6"},
+         "--load-range 0.5:1.6: must be LOW:HIGH or one value, each 0.1 to 1.5 "
+         "times the rated current, LOW not above HIGH"},
+        {{"--distribution", "gauss"},
+         "--distribution gauss: must be uniform or normal, for all or as "
+         "NAME=uniform|normal"},
+        {{"--distribution", "ripple=normal"},
+         "--distribution ripple=normal: names mains, capacitance, "
+         "winding-resistance, diode-drop, load or frequency"},
+        {{"--limit", "trough>=1"},
+         "--limit trough>=1: must be FIGURE>=VALUE or FIGURE<=VALUE, FIGURE a figure "
+         "of the study"},
+        {{"--limit", "trough_voltage=1"},
+         "--limit trough_voltage=1: must be FIGURE>=VALUE or FIGURE<=VALUE, "
+         "FIGURE a figure of the study"},
         {{"--samples", "0"}, "--samples 0: must be a whole number from 1 to 1000000000000"},
         {{"--samples", "1e6"}, "--samples 1e6: must be a whole number from 1 to 1000000000000"},
         {{"--samples", "-5"}, "--samples -5: must be a whole number from 1 to 1000000000000"},
         {{"--samples", "1000000000001"}, "--samples 1000000000001: must be a whole number from 1 to 1000000000000"},
-        {{"--seed", "18446744073709551616"}, "--seed 18446744073709551616: must be a whole number from 0 to "
-                                             "18446744073709551615"},
+        {{"--seed", "18446744073709551616"},
+         "--seed 18446744073709551616: must be a whole number from 0 to "
+         "18446744073709551615"},
         {{"--seed", "+1"}, "--seed +1: must be a whole number from 0 to 18446744073709551615"},
         {{"-f", "50,60"}, "tolerance takes one design: the options give 2"},
         {{"--mains-tolerance", "60"}, "--mains-tolerance 60: must be from 0 to 50 %"},

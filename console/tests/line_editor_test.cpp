@@ -11,7 +11,6 @@
 namespace rectifier {
 namespace {
 
-
 // "ab|cd": the reply "abcd" with the cursor before "c".
 ReplyEdit editOf(std::string_view pattern, bool insertMode = false) {
     const auto bar = pattern.find('|');
@@ -56,68 +55,70 @@ const std::string cyrillicAtEnd = cyrillic + "|";
 const std::string cyrillicBeforeY = std::string("x") + std::string("ПЛ"_cp866) + "|y";
 const std::string typedCyrillic = std::string("a") + std::string("Ж"_cp866) + "|";
 
-INSTANTIATE_TEST_SUITE_P(Table, EditorKey, testing::Values(
-    KeyCase{"append", "ab|", false, character('x'), "abx|", false},
-    KeyCase{"overwrite", "a|bc", false, character('x'), "ax|c", false},
-    KeyCase{"insert", "a|bc", true, character('x'), "ax|bc", true},
-    KeyCase{"cyrillic letter", "a|", false, Key::character(0x86), typedCyrillic, false},
-    KeyCase{"ctrl-a typed", "|", false, Key::character(1), "\x01|", false},
-    KeyCase{"ctrl-z typed", "|", false, Key::character(26), "\x1a|", false},
-    KeyCase{"enter", "a|b", true, Key::character(13), "a|b", false, KeyEffect::Finish},
-    KeyCase{"backspace", "ab|c", true, Key::character(8), "a|c", true},
-    KeyCase{"backspace at start", "|abc", false, Key::character(8), "|bc", false},
-    KeyCase{"backspace on empty", "|", false, Key::character(8), "|", false},
-    KeyCase{"delete", "a|bc", true, named(KeyName::Delete), "a|c", true},
-    KeyCase{"delete at end", "abc|", false, named(KeyName::Delete), "abc|", false},
-    KeyCase{"left", "ab|", true, named(KeyName::Left), "a|b", false},
-    KeyCase{"ctrl-] left", "ab|", false, Key::character(29), "a|b", false},
-    KeyCase{"left at start", "|ab", true, named(KeyName::Left), "|ab", false},
-    KeyCase{"right", "a|b", true, named(KeyName::Right), "ab|", false},
-    KeyCase{"ctrl-\\ right", "a|b", false, Key::character(28), "ab|", false},
-    KeyCase{"right at end types a blank", "ab|", true, named(KeyName::Right), "ab |", false},
-    KeyCase{"home", "ab|c", true, named(KeyName::Home), "|abc", false},
-    KeyCase{"ctrl-k home", "ab|c", false, Key::character(11), "|abc", false},
-    KeyCase{"end", "a|bc", true, named(KeyName::End), "abc|", false},
-    KeyCase{"ctrl-n end", "a|bc", false, Key::character(14), "abc|", false},
-    KeyCase{"word left from a word's end", "ab  cd|", true, named(KeyName::CtrlLeft), "ab  |cd", false},
-    KeyCase{"word left inside a word", "ab  c|d", false, named(KeyName::CtrlLeft), "ab  |cd", false},
-    KeyCase{"word left from a word's start", "ab  |cd", false, Key::character(2), "|ab  cd", false},
-    KeyCase{"word left over separators", "ab.,|", false, Key::character(2), "|ab.,", false},
-    KeyCase{"cyrillic separates words", cyrillicAtEnd, false, Key::character(2), cyrillicBeforeY, false},
-    KeyCase{"word right", "|ab  cd", true, named(KeyName::CtrlRight), "ab  |cd", false},
-    KeyCase{"word right from the last word", "ab  |cd", false, Key::character(6), "ab  cd|", false},
-    KeyCase{"word right over cyrillic", cyrillicAtStart, false, Key::character(6), cyrillicBeforeY, false},
-    KeyCase{"ctrl-end", "ab|cd", true, named(KeyName::CtrlEnd), "ab|", false},
-    KeyCase{"ctrl-e", "ab|cd", false, Key::character(5), "ab|", false},
-    KeyCase{"esc", "ab|cd", true, Key::character(27), "|", false},
-    KeyCase{"ctrl-u", "ab|cd", false, Key::character(21), "|", false},
-    KeyCase{"tab from the start", "|", false, Key::character(9), "        |", false},
-    KeyCase{"tab to the next multiple of 8", "abc|", false, Key::character(9), "abc     |", false},
-    KeyCase{"tab at a multiple of 8", "abcdefgh|", false, Key::character(9), "abcdefgh        |", false},
-    KeyCase{"tab overwrites", "a|bcdefghij", false, Key::character(9), "a       |ij", false},
-    KeyCase{"tab inserts", "a|b", true, Key::character(9), "a       |b", true},
-    KeyCase{"insert on", "a|b", false, named(KeyName::Insert), "a|b", true},
-    KeyCase{"ctrl-r insert off", "a|b", true, Key::character(18), "a|b", false},
-    KeyCase{"ctrl-t", "a|b", true, Key::character(20), "a|b", true, KeyEffect::ToggleFunctionKeyLine},
-    KeyCase{"ctrl-c", "a|b", true, Key::character(3), "a|b", false, KeyEffect::Break},
-    KeyCase{"ctrl-break", "a|b", false, named(KeyName::CtrlBreak), "a|b", false, KeyEffect::Break},
-    KeyCase{"ctrl-j", "a|b", true, Key::character(10), "a|b", false},
-    KeyCase{"ctrl-enter", "a|b", true, named(KeyName::CtrlEnter), "a|b", false},
-    KeyCase{"f1", "a|b", true, Key::function(1), "a|b", true},
-    KeyCase{"f12", "a|b", true, Key::function(12), "a|b", true},
-    KeyCase{"up", "a|b", true, named(KeyName::Up), "a|b", true, KeyEffect::Bell},
-    KeyCase{"down", "a|b", false, named(KeyName::Down), "a|b", false, KeyEffect::Bell},
-    KeyCase{"page up", "a|b", false, named(KeyName::PageUp), "a|b", false, KeyEffect::Bell},
-    KeyCase{"page down", "a|b", false, named(KeyName::PageDown), "a|b", false, KeyEffect::Bell},
-    KeyCase{"ctrl-home", "a|b", true, named(KeyName::CtrlHome), "a|b", true, KeyEffect::Bell},
-    KeyCase{"shift-tab", "a|b", false, named(KeyName::ShiftTab), "a|b", false, KeyEffect::Bell},
-    KeyCase{"alt letter", "a|b", false, named(KeyName::Other), "a|b", false, KeyEffect::Bell},
-    KeyCase{"ctrl-g", "a|b", false, Key::character(7), "a|b", false, KeyEffect::Bell},
-    KeyCase{"ctrl-l", "a|b", false, Key::character(12), "a|b", false, KeyEffect::Bell},
-    KeyCase{"code 0", "a|b", false, Key::character(0), "a|b", false, KeyEffect::Bell},
-    KeyCase{"code 30", "a|b", false, Key::character(30), "a|b", false, KeyEffect::Bell},
-    KeyCase{"code 31", "a|b", false, Key::character(31), "a|b", false, KeyEffect::Bell},
-    KeyCase{"byte 127", "a|b", true, Key::character(127), "a|b", true, KeyEffect::Bell}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditorKey,
+    testing::Values(
+        KeyCase{"append", "ab|", false, character('x'), "abx|", false},
+        KeyCase{"overwrite", "a|bc", false, character('x'), "ax|c", false},
+        KeyCase{"insert", "a|bc", true, character('x'), "ax|bc", true},
+        KeyCase{"cyrillic letter", "a|", false, Key::character(0x86), typedCyrillic, false},
+        KeyCase{"ctrl-a typed", "|", false, Key::character(1), "\x01|", false},
+        KeyCase{"ctrl-z typed", "|", false, Key::character(26), "\x1a|", false},
+        KeyCase{"enter", "a|b", true, Key::character(13), "a|b", false, KeyEffect::Finish},
+        KeyCase{"backspace", "ab|c", true, Key::character(8), "a|c", true},
+        KeyCase{"backspace at start", "|abc", false, Key::character(8), "|bc", false},
+        KeyCase{"backspace on empty", "|", false, Key::character(8), "|", false},
+        KeyCase{"delete", "a|bc", true, named(KeyName::Delete), "a|c", true},
+        KeyCase{"delete at end", "abc|", false, named(KeyName::Delete), "abc|", false},
+        KeyCase{"left", "ab|", true, named(KeyName::Left), "a|b", false},
+        KeyCase{"ctrl-] left", "ab|", false, Key::character(29), "a|b", false},
+        KeyCase{"left at start", "|ab", true, named(KeyName::Left), "|ab", false},
+        KeyCase{"right", "a|b", true, named(KeyName::Right), "ab|", false},
+        KeyCase{"ctrl-\\ right", "a|b", false, Key::character(28), "ab|", false},
+        KeyCase{"right at end types a blank", "ab|", true, named(KeyName::Right), "ab |", false},
+        KeyCase{"home", "ab|c", true, named(KeyName::Home), "|abc", false},
+        KeyCase{"ctrl-k home", "ab|c", false, Key::character(11), "|abc", false},
+        KeyCase{"end", "a|bc", true, named(KeyName::End), "abc|", false},
+        KeyCase{"ctrl-n end", "a|bc", false, Key::character(14), "abc|", false},
+        KeyCase{"word left from a word's end", "ab  cd|", true, named(KeyName::CtrlLeft), "ab  |cd", false},
+        KeyCase{"word left inside a word", "ab  c|d", false, named(KeyName::CtrlLeft), "ab  |cd", false},
+        KeyCase{"word left from a word's start", "ab  |cd", false, Key::character(2), "|ab  cd", false},
+        KeyCase{"word left over separators", "ab.,|", false, Key::character(2), "|ab.,", false},
+        KeyCase{"cyrillic separates words", cyrillicAtEnd, false, Key::character(2), cyrillicBeforeY, false},
+        KeyCase{"word right", "|ab  cd", true, named(KeyName::CtrlRight), "ab  |cd", false},
+        KeyCase{"word right from the last word", "ab  |cd", false, Key::character(6), "ab  cd|", false},
+        KeyCase{"word right over cyrillic", cyrillicAtStart, false, Key::character(6), cyrillicBeforeY, false},
+        KeyCase{"ctrl-end", "ab|cd", true, named(KeyName::CtrlEnd), "ab|", false},
+        KeyCase{"ctrl-e", "ab|cd", false, Key::character(5), "ab|", false},
+        KeyCase{"esc", "ab|cd", true, Key::character(27), "|", false},
+        KeyCase{"ctrl-u", "ab|cd", false, Key::character(21), "|", false},
+        KeyCase{"tab from the start", "|", false, Key::character(9), "        |", false},
+        KeyCase{"tab to the next multiple of 8", "abc|", false, Key::character(9), "abc     |", false},
+        KeyCase{"tab at a multiple of 8", "abcdefgh|", false, Key::character(9), "abcdefgh        |", false},
+        KeyCase{"tab overwrites", "a|bcdefghij", false, Key::character(9), "a       |ij", false},
+        KeyCase{"tab inserts", "a|b", true, Key::character(9), "a       |b", true},
+        KeyCase{"insert on", "a|b", false, named(KeyName::Insert), "a|b", true},
+        KeyCase{"ctrl-r insert off", "a|b", true, Key::character(18), "a|b", false},
+        KeyCase{"ctrl-t", "a|b", true, Key::character(20), "a|b", true, KeyEffect::ToggleFunctionKeyLine},
+        KeyCase{"ctrl-c", "a|b", true, Key::character(3), "a|b", false, KeyEffect::Break},
+        KeyCase{"ctrl-break", "a|b", false, named(KeyName::CtrlBreak), "a|b", false, KeyEffect::Break},
+        KeyCase{"ctrl-j", "a|b", true, Key::character(10), "a|b", false},
+        KeyCase{"ctrl-enter", "a|b", true, named(KeyName::CtrlEnter), "a|b", false},
+        KeyCase{"f1", "a|b", true, Key::function(1), "a|b", true},
+        KeyCase{"f12", "a|b", true, Key::function(12), "a|b", true},
+        KeyCase{"up", "a|b", true, named(KeyName::Up), "a|b", true, KeyEffect::Bell},
+        KeyCase{"down", "a|b", false, named(KeyName::Down), "a|b", false, KeyEffect::Bell},
+        KeyCase{"page up", "a|b", false, named(KeyName::PageUp), "a|b", false, KeyEffect::Bell},
+        KeyCase{"page down", "a|b", false, named(KeyName::PageDown), "a|b", false, KeyEffect::Bell},
+        KeyCase{"ctrl-home", "a|b", true, named(KeyName::CtrlHome), "a|b", true, KeyEffect::Bell},
+        KeyCase{"shift-tab", "a|b", false, named(KeyName::ShiftTab), "a|b", false, KeyEffect::Bell},
+        KeyCase{"alt letter", "a|b", false, named(KeyName::Other), "a|b", false, KeyEffect::Bell},
+        KeyCase{"ctrl-g", "a|b", false, Key::character(7), "a|b", false, KeyEffect::Bell},
+        KeyCase{"ctrl-l", "a|b", false, Key::character(12), "a|b", false, KeyEffect::Bell},
+        KeyCase{"code 0", "a|b", false, Key::character(0), "a|b", false, KeyEffect::Bell},
+        KeyCase{"code 30", "a|b", false, Key::character(30), "a|b", false, KeyEffect::Bell},
+        KeyCase{"code 31", "a|b", false, Key::character(31), "a|b", false, KeyEffect::Bell},
+        KeyCase{"byte 127", "a|b", true, Key::character(127), "a|b", true, KeyEffect::Bell}));
 
 // The length limit: a key that would make the reply longer than 255 is refused.
 TEST(EditorLimit, RefusesWhatWouldPassTheLimit) {
@@ -156,10 +157,12 @@ TEST_F(EditorScreen, DrawsTheReplyAndPutsTheCursorAtTheEditingCursor) {
     keys.queue({character('a'), character('b'), named(KeyName::Left), named(KeyName::Insert), Key::character(13)});
     EXPECT_EQ(readFrom({5, 10}), "ab");
     EXPECT_EQ(row(5), "         ab");
-    const std::vector<CursorView> expected = {
-        cursorAt(5, 10), cursorAt(5, 11), cursorAt(5, 12), cursorAt(5, 11),
-        cursorAt(5, 11, CursorShape::Block),
-        CursorView{false, CursorShape::Underline, 5, 12}};
+    const std::vector<CursorView> expected = {cursorAt(5, 10),
+                                              cursorAt(5, 11),
+                                              cursorAt(5, 12),
+                                              cursorAt(5, 11),
+                                              cursorAt(5, 11, CursorShape::Block),
+                                              CursorView{false, CursorShape::Underline, 5, 12}};
     EXPECT_EQ(display.cursors, expected);
     EXPECT_EQ(console.position(), (PrintPosition{5, 12})) << "Enter leaves the print position after the reply";
 }
@@ -266,9 +269,19 @@ TEST_F(EditorBatch, EditsWithoutDrawing) {
 // key, and leave the same keys waiting: edits, control codes, the length limit.
 TEST(EditorBatchRuns, GiveTheRepliesOfSingleKeys) {
     const std::string inputs[] = {
-        "12\r0.5\r", "ab\x08c\r", std::string(300, '7') + "\r" + std::string(255, '8') + "9\r",
-        "\x1Dxy\x1Cz\r", "a\tb\r", "\xE0\xFF\x7F\x80\r", "x\x1B y\x15z\r", "abc", "\r\r7\r",
-        "x\ny\r\n", std::string(254, '1') + "\t2\r", std::string(256, '3') + "\x08\r", "0.885917\r-1\x0B2\r",
+        "12\r0.5\r",
+        "ab\x08c\r",
+        std::string(300, '7') + "\r" + std::string(255, '8') + "9\r",
+        "\x1Dxy\x1Cz\r",
+        "a\tb\r",
+        "\xE0\xFF\x7F\x80\r",
+        "x\x1B y\x15z\r",
+        "abc",
+        "\r\r7\r",
+        "x\ny\r\n",
+        std::string(254, '1') + "\t2\r",
+        std::string(256, '3') + "\x08\r",
+        "0.885917\r-1\x0B2\r",
     };
     for (const std::string& input : inputs) {
         test_support::FakeConsole<Screen> runs(ConsoleMode::Batch, input);

@@ -5,8 +5,8 @@
 #include "arith/runtime_error.hpp"
 #include "arith/source_location.hpp"
 #include "console/code_page_866.hpp"
-#include "console/program_end.hpp"
 #include "console/line_input.hpp"
+#include "console/program_end.hpp"
 #include "console/screen.hpp"
 #include "testing/fake_console.hpp"
 

@@ -117,7 +117,6 @@ std::string referenceFormatSingle(Single value) {
     return text.append(exponentForm ? exponentBody(number) : fixedBody(number));
 }
 
-
 // --- The proofs ------------------------------------------------------------------
 
 using test_support::longProofs;
@@ -141,9 +140,8 @@ int mismatchesOver(std::uint64_t first, std::uint64_t last, std::uint64_t stride
 
 // The same over a range split among the proof's threads.
 int mismatchesInParallel(std::uint64_t first, std::uint64_t last, std::uint64_t stride) {
-    return test_support::sumOverProofThreads([=](int part, int parts) {
-        return mismatchesOver(first + part * stride, last, parts * stride);
-    });
+    return test_support::sumOverProofThreads(
+        [=](int part, int parts) { return mismatchesOver(first + part * stride, last, parts * stride); });
 }
 
 // The binades of the printed quantities, 2^-4 (currents of tenths of an ampere) to

@@ -24,37 +24,35 @@ TEST_P(FormatSingleTable, GivesTheExactText) {
     EXPECT_EQ(formatSingle(GetParam().value), GetParam().text) << GetParam().value;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, FormatSingleTable,
-    ::testing::Values(NumberCase{0.0f, " 0"}, NumberCase{0.5f, " .5"}, NumberCase{-0.5f, "-.5"},
-                      NumberCase{-3.0f, "-3"}, NumberCase{1.0f / 3.0f, " .3333333"},
-                      NumberCase{2.0f / 3.0f, " .6666667"}, NumberCase{0.1f, " .1"},
-                      NumberCase{0.01f, " .01"}, NumberCase{1.3f, " 1.3"},
-                      NumberCase{3.14159f, " 3.14159"}, NumberCase{12.345f, " 12.345"},
-                      NumberCase{123.4567f, " 123.4567"}, NumberCase{0.001234f, " .001234"},
-                      NumberCase{0.0123f, " .0123"}, NumberCase{0.01234567f, " 1.234567E-02"},
-                      NumberCase{0.000001f, " .000001"}, NumberCase{0.0000001f, " .0000001"},
-                      NumberCase{0.00000015f, " 1.5E-07"}, NumberCase{1234567.0f, " 1234567"},
-                      NumberCase{1000000.0f, " 1000000"}, NumberCase{10000000.0f, " 1E+07"},
-                      NumberCase{12345678.0f, " 1.234568E+07"},
-                      NumberCase{16777215.0f, " 1.677722E+07"}, NumberCase{1E+38f, " 1E+38"}));
+INSTANTIATE_TEST_SUITE_P(Examples, FormatSingleTable,
+                         ::testing::Values(NumberCase{0.0f, " 0"}, NumberCase{0.5f, " .5"}, NumberCase{-0.5f, "-.5"},
+                                           NumberCase{-3.0f, "-3"}, NumberCase{1.0f / 3.0f, " .3333333"},
+                                           NumberCase{2.0f / 3.0f, " .6666667"}, NumberCase{0.1f, " .1"},
+                                           NumberCase{0.01f, " .01"}, NumberCase{1.3f, " 1.3"},
+                                           NumberCase{3.14159f, " 3.14159"}, NumberCase{12.345f, " 12.345"},
+                                           NumberCase{123.4567f, " 123.4567"}, NumberCase{0.001234f, " .001234"},
+                                           NumberCase{0.0123f, " .0123"}, NumberCase{0.01234567f, " 1.234567E-02"},
+                                           NumberCase{0.000001f, " .000001"}, NumberCase{0.0000001f, " .0000001"},
+                                           NumberCase{0.00000015f, " 1.5E-07"}, NumberCase{1234567.0f, " 1234567"},
+                                           NumberCase{1000000.0f, " 1000000"}, NumberCase{10000000.0f, " 1E+07"},
+                                           NumberCase{12345678.0f, " 1.234568E+07"},
+                                           NumberCase{16777215.0f, " 1.677722E+07"}, NumberCase{1E+38f, " 1E+38"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, FormatSingleTable,
-    ::testing::Values(
-        NumberCase{9999999.0f, " 9999999"}, NumberCase{0.1234567f, " .1234567"},
-        NumberCase{-0.00000015f, "-1.5E-07"}, NumberCase{-0.0f, " 0"},
-        // Seven nines below a power of ten carry out to "1" a decade higher.
-        NumberCase{0.99999994f, " .9999999"}, NumberCase{9.99999997e-07f, " .000001"},
-        NumberCase{9.99999997e-12f, " 1E-11"}, NumberCase{99999997952.0f, " 1E+11"},
-        // The results of the reports, as the console receives them.
-        NumberCase{12.326897f, " 12.3269"}, NumberCase{1.528f, " 1.528"},
-        NumberCase{6319.4f, " 6319.4"}, NumberCase{17.43f, " 17.43"},
-        NumberCase{15.98f, " 15.98"}, NumberCase{12.106098f, " 12.1061"},
-        NumberCase{std::numeric_limits<Single>::max(), " 3.402823E+38"},
-        NumberCase{-std::numeric_limits<Single>::max(), "-3.402823E+38"},
-        NumberCase{std::numeric_limits<Single>::min(), " 1.175494E-38"},
-        NumberCase{std::numeric_limits<Single>::denorm_min(), " 1.401298E-45"}));
+INSTANTIATE_TEST_SUITE_P(Edges, FormatSingleTable,
+                         ::testing::Values(NumberCase{9999999.0f, " 9999999"}, NumberCase{0.1234567f, " .1234567"},
+                                           NumberCase{-0.00000015f, "-1.5E-07"}, NumberCase{-0.0f, " 0"},
+                                           // Seven nines below a power of ten carry out to "1" a decade higher.
+                                           NumberCase{0.99999994f, " .9999999"},
+                                           NumberCase{9.99999997e-07f, " .000001"},
+                                           NumberCase{9.99999997e-12f, " 1E-11"}, NumberCase{99999997952.0f, " 1E+11"},
+                                           // The results of the reports, as the console receives them.
+                                           NumberCase{12.326897f, " 12.3269"}, NumberCase{1.528f, " 1.528"},
+                                           NumberCase{6319.4f, " 6319.4"}, NumberCase{17.43f, " 17.43"},
+                                           NumberCase{15.98f, " 15.98"}, NumberCase{12.106098f, " 12.1061"},
+                                           NumberCase{std::numeric_limits<Single>::max(), " 3.402823E+38"},
+                                           NumberCase{-std::numeric_limits<Single>::max(), "-3.402823E+38"},
+                                           NumberCase{std::numeric_limits<Single>::min(), " 1.175494E-38"},
+                                           NumberCase{std::numeric_limits<Single>::denorm_min(), " 1.401298E-45"}));
 
 // Number of significant digits in a body: the digits before any exponent,
 // leading zeros not counted.

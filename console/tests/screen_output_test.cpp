@@ -27,14 +27,12 @@ struct ControlCase {
 
 TEST_F(ScreenConsole, ControlCodesMoveThePrintPosition) {
     const ControlCase cases[] = {
-        {{5, 1}, 9, {5, 9}},     {{5, 9}, 9, {5, 17}},    {{5, 80}, 9, {5, 81}},
-        {{5, 81}, 9, {6, 9}},    {{5, 30}, 10, {6, 1}},   {{5, 30}, 13, {6, 1}},
-        {{5, 30}, 11, {1, 1}},   {{5, 30}, 28, {5, 31}},  {{5, 80}, 28, {6, 1}},
-        {{5, 81}, 28, {6, 1}},   {{24, 80}, 28, {24, 80}}, {{5, 1}, 29, {4, 80}},
-        {{1, 1}, 29, {1, 1}},    {{5, 81}, 29, {5, 80}},  {{5, 7}, 30, {4, 7}},
-        {{1, 7}, 30, {1, 7}},    {{5, 7}, 31, {6, 7}},    {{24, 7}, 31, {24, 7}},
-        {{5, 7}, 7, {5, 7}},     {{5, 7}, 25, {5, 8}},    {{5, 7}, 8, {5, 8}},
-        {{5, 81}, 'x', {6, 2}},
+        {{5, 1}, 9, {5, 9}},   {{5, 9}, 9, {5, 17}},   {{5, 80}, 9, {5, 81}},    {{5, 81}, 9, {6, 9}},
+        {{5, 30}, 10, {6, 1}}, {{5, 30}, 13, {6, 1}},  {{5, 30}, 11, {1, 1}},    {{5, 30}, 28, {5, 31}},
+        {{5, 80}, 28, {6, 1}}, {{5, 81}, 28, {6, 1}},  {{24, 80}, 28, {24, 80}}, {{5, 1}, 29, {4, 80}},
+        {{1, 1}, 29, {1, 1}},  {{5, 81}, 29, {5, 80}}, {{5, 7}, 30, {4, 7}},     {{1, 7}, 30, {1, 7}},
+        {{5, 7}, 31, {6, 7}},  {{24, 7}, 31, {24, 7}}, {{5, 7}, 7, {5, 7}},      {{5, 7}, 25, {5, 8}},
+        {{5, 7}, 8, {5, 8}},   {{5, 81}, 'x', {6, 2}},
     };
     for (const auto& c : cases) {
         at(console, c.from.row, c.from.column);
@@ -68,11 +66,11 @@ struct FitCase {
 
 TEST_F(ScreenConsole, AnItemThatDoesNotFitStartsANewRow) {
     const FitCase cases[] = {
-        {70, 20, {6, 21}},  // 11 columns left: moves down
-        {1, 20, {5, 21}},   {61, 20, {5, 81}},  // exactly the columns left fits
-        {76, 7, {6, 8}},    // a number item with its trailing blank
-        {1, 90, {6, 11}},   // longer than a row: wraps from column 1
-        {81, 1, {6, 2}},    {81, 0, {5, 81}},  // the empty text always fits
+        {70, 20, {6, 21}},                     // 11 columns left: moves down
+        {1, 20, {5, 21}},  {61, 20, {5, 81}},  // exactly the columns left fits
+        {76, 7, {6, 8}},                       // a number item with its trailing blank
+        {1, 90, {6, 11}},                      // longer than a row: wraps from column 1
+        {81, 1, {6, 2}},   {81, 0, {5, 81}},   // the empty text always fits
     };
     for (const auto& c : cases) {
         at(console, 5, c.column);
@@ -111,7 +109,11 @@ TEST_F(ScreenConsole, AReportLabelMovesToTheFourthZone) {
 }
 
 TEST_F(ScreenConsole, TabToMovesToTheColumn) {
-    struct { int from; std::int16_t target; PrintPosition to; } cases[] = {
+    struct {
+        int from;
+        std::int16_t target;
+        PrintPosition to;
+    } cases[] = {
         {1, 17, {5, 17}}, {19, 19, {5, 19}}, {20, 17, {6, 17}}, {81, 39, {6, 39}},
         {10, 0, {6, 1}},  {1, -5, {5, 1}},   {1, 85, {5, 5}},   {1, 80, {5, 80}},
     };
@@ -209,8 +211,14 @@ TEST_F(RedirectedConsole, ControlCodesAreWrittenUnchanged) {
 
 // Texts written in one piece give the bytes and the column that they give byte by byte.
 TEST(RedirectedOutputRuns, GiveWhatTheBytesGiveOneByOne) {
-    const std::string texts[] = {"", "plain", "a\tb\tc", "\r\n", "x\ny\rz\x0B\x0C\x19\x07",
-                                 "\t\t", std::string(200, 'q') + "\n", "\xE0\x8F\xFF\x1F\x20",
+    const std::string texts[] = {"",
+                                 "plain",
+                                 "a\tb\tc",
+                                 "\r\n",
+                                 "x\ny\rz\x0B\x0C\x19\x07",
+                                 "\t\t",
+                                 std::string(200, 'q') + "\n",
+                                 "\xE0\x8F\xFF\x1F\x20",
                                  "0123456\t89abcdef\n" + std::string(13, 'a') + "\x19" + std::string(9, 'b') +
                                      "\r\xE0\xE0\xE0\xE0\xE0\xE0\xE0\xE0\t"};
     for (const std::string& text : texts) {
@@ -267,8 +275,8 @@ TEST_F(RedirectedConsole, FaultReportNamesTheMessageAndTheLocation) {
     } catch (const RuntimeError& fault) {
         EXPECT_THROW(endByFault(console, fault), ProgramEnd);
     }
-    EXPECT_EQ(output.bytes, "\r\nDivision by zero in module KELTA    at address " +
-                                 FaultLocation::of(where).text() + "\r\n");
+    EXPECT_EQ(output.bytes,
+              "\r\nDivision by zero in module KELTA    at address " + FaultLocation::of(where).text() + "\r\n");
 }
 
 TEST(FaultLocationTest, IsStableForACallSiteAndDiffersBetweenSites) {

@@ -19,7 +19,7 @@ TEST(WordWrap, BreaksAtTheLastSpaceThatFits) {
         {"one two three", 7, "one two|three"},
         {"one two three", 6, "one|two|three"},
         {"a longword b", 4, "a|longword|b"},  // a word longer than a line stands alone
-        {"ШЛ ОЛ ПЛ", 5, "ШЛ ОЛ|ПЛ"},         // Cyrillic letters take one column each
+        {"ШЛ ОЛ ПЛ", 5, "ШЛ ОЛ|ПЛ"},          // Cyrillic letters take one column each
         {"end ", 10, "end"},
     };
     for (const WrapCase& c : cases) {

@@ -10,21 +10,23 @@
 #include <ostream>
 #include <string>
 
+#include "arith/runtime_error.hpp"
 #include "design/coefficients.hpp"
 #include "design/solver.hpp"
-#include "arith/runtime_error.hpp"
-#include "testing/single_bits.hpp"
 #include "testing/case_name.hpp"
+#include "testing/single_bits.hpp"
 
 namespace rectifier {
 namespace {
 
 using test_support::bitsOf;
 
-DesignInput designOf(RectifierKind kind, Single volts, Single amperes, Single coreFactor,
-                     Single percent) {
-    return {.kind = kind, .outputVoltage = volts, .loadCurrent = amperes,
-            .coreFactor = coreFactor, .rippleFraction = checkedSingle(Extended{percent} / 100)};
+DesignInput designOf(RectifierKind kind, Single volts, Single amperes, Single coreFactor, Single percent) {
+    return {.kind = kind,
+            .outputVoltage = volts,
+            .loadCurrent = amperes,
+            .coreFactor = coreFactor,
+            .rippleFraction = checkedSingle(Extended{percent} / 100)};
 }
 
 // The angle in degrees at which the solver stopped for `paramA`.
@@ -110,11 +112,10 @@ TEST_P(OtherCircuitTest, AngleWindingVoltageAndCapacitance) {
 // The same 12 V, 1 A, 5 % design on the other circuits, and the bridge with core ПЛ.
 INSTANTIATE_TEST_SUITE_P(
     OtherCircuits, OtherCircuitTest,
-    ::testing::Values(
-        CircuitCase{"HalfWave", RectifierKind::HalfWave, 1, 45.5f, 12.106098f, 0.02087963f},
-        CircuitCase{"FullWave", RectifierKind::FullWaveCenterTap, 1, 45.5f, 12.106098f, 0.0062731481f},
-        CircuitCase{"Doubler", RectifierKind::Doubler, 1, 38.5f, 5.4211535f, 0.020231482f},
-        CircuitCase{"BridgeCorePL", RectifierKind::Bridge, 2, 47.75f, 12.620009f, 0}),
+    ::testing::Values(CircuitCase{"HalfWave", RectifierKind::HalfWave, 1, 45.5f, 12.106098f, 0.02087963f},
+                      CircuitCase{"FullWave", RectifierKind::FullWaveCenterTap, 1, 45.5f, 12.106098f, 0.0062731481f},
+                      CircuitCase{"Doubler", RectifierKind::Doubler, 1, 38.5f, 5.4211535f, 0.020231482f},
+                      CircuitCase{"BridgeCorePL", RectifierKind::Bridge, 2, 47.75f, 12.620009f, 0}),
     test_support::CaseName{});
 
 // The winding resistance takes the frequency and the flux density only as their

@@ -8,9 +8,9 @@
 
 #include "console/code_page_866.hpp"
 #include "design/coefficients.hpp"
+#include "testing/case_name.hpp"
 #include "testing/fake_console.hpp"
 #include "testing/single_bits.hpp"
-#include "testing/case_name.hpp"
 
 namespace rectifier {
 namespace {
@@ -61,21 +61,20 @@ TEST_P(DialogueAccepts, ReturnsTheAcceptedAnswersAndTheRowOfTheCircuit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, DialogueAccepts,
-    ::testing::Values(
-        AcceptedCase{"BridgeShl", typed({"3", "12", "1", "ШЛ"_cp866, "5"}), RectifierKind::Bridge, 12, 1, 1,
-                     0.05f},
-        AcceptedCase{"TwoPointZeroIsTheCentreTap", typed({"2.0", "0.5", "0.5", "ПЛ"_cp866, "1"}),
-                     RectifierKind::FullWaveCenterTap, 0.5f, 0.5f, 2, 0.01f},
-        AcceptedCase{"OlAndNoUpperLimit", typed({"1", "1E30", "7", "ОЛ"_cp866, "150"}), RectifierKind::HalfWave,
-                     1E30f, 7, 1, 1.5f},
-        AcceptedCase{"CoreTypeWithBlanksAround", typed({"4", "5", "2", "  ПЛ  "_cp866, "10"}),
-                     RectifierKind::Doubler, 5, 2, 2, 0.1f},
-        // Every refused answer is replaced by the next accepted one; the ± supply's
-        // code 5 is no menu code.
-        AcceptedCase{"AfterRefusals",
-                     typed({"1.5", "0", "5", "-1", "2", "0", "-3", "24", "0", "2", "пл"_cp866, "", "PL", "ПЛ"_cp866,
-                            "0.99", "0", "3"}),
-                     RectifierKind::FullWaveCenterTap, 24, 2, 2, 0.03f}),
+    ::testing::Values(AcceptedCase{"BridgeShl", typed({"3", "12", "1", "ШЛ"_cp866, "5"}), RectifierKind::Bridge, 12, 1,
+                                   1, 0.05f},
+                      AcceptedCase{"TwoPointZeroIsTheCentreTap", typed({"2.0", "0.5", "0.5", "ПЛ"_cp866, "1"}),
+                                   RectifierKind::FullWaveCenterTap, 0.5f, 0.5f, 2, 0.01f},
+                      AcceptedCase{"OlAndNoUpperLimit", typed({"1", "1E30", "7", "ОЛ"_cp866, "150"}),
+                                   RectifierKind::HalfWave, 1E30f, 7, 1, 1.5f},
+                      AcceptedCase{"CoreTypeWithBlanksAround", typed({"4", "5", "2", "  ПЛ  "_cp866, "10"}),
+                                   RectifierKind::Doubler, 5, 2, 2, 0.1f},
+                      // Every refused answer is replaced by the next accepted one; the ± supply's
+                      // code 5 is no menu code.
+                      AcceptedCase{"AfterRefusals",
+                                   typed({"1.5", "0", "5", "-1", "2", "0", "-3", "24", "0", "2", "пл"_cp866, "", "PL",
+                                          "ПЛ"_cp866, "0.99", "0", "3"}),
+                                   RectifierKind::FullWaveCenterTap, 24, 2, 2, 0.03f}),
     test_support::CaseName{});
 
 TEST(DialogueTranscript, ARefusedAnswerRepeatsOnlyItsOwnQuestion) {
@@ -84,8 +83,8 @@ TEST(DialogueTranscript, ARefusedAnswerRepeatsOnlyItsOwnQuestion) {
     const std::string zone2(14, ' ');
     const std::string refusal = zone2 + cp("НЕЛЬЗЯ   !!!"_cp866) + "\r\n";
     const std::string voltage = zone2 + cp("ВЫПРЯМЛЕННОЕ НАПРЯЖЕНИЕ, V "_cp866) + "? ";
-    const std::string core = zone2 + cp("ТИП СЕРДЕЧНИКА :"_cp866) + "\r\n" + zone2 +
-                             cp("ШЛ, ОЛ ИЛИ ПЛ               "_cp866) + "? ";
+    const std::string core =
+        zone2 + cp("ТИП СЕРДЕЧНИКА :"_cp866) + "\r\n" + zone2 + cp("ШЛ, ОЛ ИЛИ ПЛ               "_cp866) + "? ";
     const std::string ripple = zone2 + cp("КОЭФФИЦИЕНТ ПУЛЬСАЦИЙ, %   "_cp866) + "? ";
     const std::string& out = redirected.output.bytes;
     EXPECT_NE(out.find("? 3\r\n" + voltage + "-12\r\n" + refusal + voltage + "12\r\n"), std::string::npos);

@@ -15,8 +15,8 @@ namespace {
 class LighterRailTest : public ::testing::Test {
 protected:
     void SetUp() override { resetArithmeticFaults(); }
-    const DesignInput heavy{.kind = RectifierKind::Dual, .outputVoltage = 15, .loadCurrent = 1, .coreFactor = 1,
-                            .rippleFraction = 0.05f};
+    const DesignInput heavy{
+        .kind = RectifierKind::Dual, .outputVoltage = 15, .loadCurrent = 1, .coreFactor = 1, .rippleFraction = 0.05f};
     const CircuitCoefficients circuit = selectCircuitCoefficients(RectifierKind::Dual);
     const DesignResult result = computeDesign(heavy, circuit).value();
 };

@@ -22,8 +22,8 @@ TEST(Trough, NominalAndLowLineForEveryCircuit) {
     resetArithmeticFaults();
     for (const RectifierKind kind : {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap, RectifierKind::Bridge,
                                      RectifierKind::Doubler, RectifierKind::Dual}) {
-        const DesignInput input{.kind = kind, .outputVoltage = 16, .loadCurrent = 1, .coreFactor = 1,
-                                .rippleFraction = 0.05f};
+        const DesignInput input{
+            .kind = kind, .outputVoltage = 16, .loadCurrent = 1, .coreFactor = 1, .rippleFraction = 0.05f};
         const CircuitCoefficients circuit = selectCircuitCoefficients(kind);
         const DesignResult result = computeDesign(input, circuit).value();
         PlainCutoffSolver solver;
@@ -54,8 +54,8 @@ TEST(Regulator, HeadroomAndDissipation) {
 
 TEST(Regulator, HighLineVoltageIsTheRatedPointsRaisedByTheTolerance) {
     resetArithmeticFaults();
-    const DesignInput input{.kind = RectifierKind::Bridge, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = 1,
-                            .rippleFraction = 0.05f};
+    const DesignInput input{
+        .kind = RectifierKind::Bridge, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = 1, .rippleFraction = 0.05f};
     const CircuitCoefficients circuit = selectCircuitCoefficients(input.kind);
     const DesignResult result = computeDesign(input, circuit).value();
     PlainCutoffSolver solver;

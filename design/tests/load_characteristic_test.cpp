@@ -31,9 +31,8 @@ struct BoundCase {
 
 TEST(LoadCharacteristic, BoundsAreTheUnroundedProductsWithTheSingleConstants) {
     const BoundCase cases[] = {
-        {1, 0.1f, true},     {2, 0.2f, true},     {5, 0.5f, false},   {10, 1, false},
-        {1, 1.5f, true},     {0.1f, 0.15f, false}, {1, 0, true},      {1, -0.5f, false},
-        {1, 0.05f, false},   {1, 1.6f, false},    {1, -0.0f, true},   {1, 1E-30f, false},
+        {1, 0.1f, true}, {2, 0.2f, true},   {5, 0.5f, false},  {10, 1, false},   {1, 1.5f, true},  {0.1f, 0.15f, false},
+        {1, 0, true},    {1, -0.5f, false}, {1, 0.05f, false}, {1, 1.6f, false}, {1, -0.0f, true}, {1, 1E-30f, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isPermittedCurrent(c.current, c.ratedCurrent), c.permitted)
@@ -142,8 +141,8 @@ TEST(LoadCharacteristic, ACurrentWithoutAngleGetsANoteInsteadOfTheVoltage) {
     FakeConsole<TextConsole> redirected(ConsoleMode::Batch, "1.5\r999\r");
     PlainCutoffSolver plain;
     runLoadCharacteristic(redirected.console, design.input, design.coefficients, design.result, plain);
-    const std::string row = "\x19" + std::string(17, ' ') + " 1.5 " + std::string(15, ' ') +
-                            cp("УГОЛ ОТСЕЧКИ НЕ НАЙДЕН"_cp866) + "\r\n";
+    const std::string row =
+        "\x19" + std::string(17, ' ') + " 1.5 " + std::string(15, ' ') + cp("УГОЛ ОТСЕЧКИ НЕ НАЙДЕН"_cp866) + "\r\n";
     EXPECT_NE(redirected.output.bytes.find(inputLine("1.5") + row + inputLine("999")), std::string::npos);
 }
 

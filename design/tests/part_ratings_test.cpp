@@ -6,20 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdint>
 #include <fstream>
 #include <map>
-#include <sstream>
-#include <cstdint>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "arith/runtime_error.hpp"
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
 #include "design/load_characteristic.hpp"
-#include "testing/single_bits.hpp"
 #include "testing/case_name.hpp"
 #include "testing/program_paths.hpp"
+#include "testing/single_bits.hpp"
 #include "testing/worked_design.hpp"
 
 namespace rectifier {
@@ -110,15 +110,17 @@ TEST_P(WorkedRatings, NoToleranceGivesTheNominalFigures) {
     EXPECT_SINGLE_EQ_BITS(*ratings.lowLineVoltage, rated->voltage);
 }
 
-INSTANTIATE_TEST_SUITE_P(FourCircuits, WorkedRatings, ::testing::ValuesIn(ratingsCases),
-                         test_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(FourCircuits, WorkedRatings, ::testing::ValuesIn(ratingsCases), test_support::CaseName{});
 
 // 1.5 times a no-load voltage of 2.5E38 V lies beyond the Single range: the rating is
 // assigned as every quantity is, and overflows.
 TEST(HighLineRatings, BeyondTheSingleRangeOverflow) {
     resetArithmeticFaults();
-    const DesignInput input{.kind = RectifierKind::Bridge, .outputVoltage = 2.5e38f, .loadCurrent = 0.01f,
-                            .coreFactor = 1, .rippleFraction = 0.05f};
+    const DesignInput input{.kind = RectifierKind::Bridge,
+                            .outputVoltage = 2.5e38f,
+                            .loadCurrent = 0.01f,
+                            .coreFactor = 1,
+                            .rippleFraction = 0.05f};
     const CircuitCoefficients coefficients = selectCircuitCoefficients(input.kind);
     const DesignResult result = computeDesign(input, coefficients).value();
     EXPECT_GT(computePartRatings(input, coefficients, result, 0).highLineNoLoadVoltage, 2.5e38f);

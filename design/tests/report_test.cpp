@@ -101,8 +101,8 @@ struct CutCase {
 };
 
 TEST(DesignReport, CurrentsAreCutToThousandthsNeverRoundedUp) {
-    const CutCase cases[] = {{2.936234f, 2.936f}, {1.52899241f, 1.528f}, {0.0009f, 0},
-                             {2, 2},              {1.9999999f, 1.999f},  {0.5f, 0.5f}};
+    const CutCase cases[] = {{2.936234f, 2.936f},  {1.52899241f, 1.528f}, {0.0009f, 0}, {2, 2},
+                             {1.9999999f, 1.999f}, {0.5f, 0.5f}};
     for (const auto& c : cases) EXPECT_EQ(bitsOf(inThousandths(c.value)), bitsOf(c.shown)) << c.value;
 }
 

@@ -80,8 +80,7 @@ TEST_P(SolverStopTest, StopsAfterItsPasses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SolverExamples, SolverStopTest,
-                         ::testing::Values(StopCase{0.93f, 9, 63.875f},
-                                           StopCase{0.9425f, 15, 63.998046875f},
+                         ::testing::Values(StopCase{0.93f, 9, 63.875f}, StopCase{0.9425f, 15, 63.998046875f},
                                            StopCase{1E-9f, 17, 0.08251953125f}));
 
 struct AngleCase {
@@ -91,8 +90,7 @@ struct AngleCase {
 
 void PrintTo(const AngleCase& c, std::ostream* out) { *out << "A = " << c.paramA; }
 
-class LoadCharacteristicAngleTest : public SolverTest,
-                                    public ::testing::WithParamInterface<AngleCase> {};
+class LoadCharacteristicAngleTest : public SolverTest, public ::testing::WithParamInterface<AngleCase> {};
 
 TEST_P(LoadCharacteristicAngleTest, FindsTheWorkedExampleAngle) {
     const std::optional<Single> angle = solveCutoffAngle(GetParam().paramA);
@@ -102,8 +100,7 @@ TEST_P(LoadCharacteristicAngleTest, FindsTheWorkedExampleAngle) {
 
 // The load characteristic's worked example: 0.1 A, 0.5 A and 1.5 A on the 12 V, 1 A bridge.
 INSTANTIATE_TEST_SUITE_P(LoadCharacteristicExample, LoadCharacteristicAngleTest,
-                         ::testing::Values(AngleCase{0.024423167f, 0.41015205f},
-                                           AngleCase{0.12211583f, 0.66976959f},
+                         ::testing::Values(AngleCase{0.024423167f, 0.41015205f}, AngleCase{0.12211583f, 0.66976959f},
                                            AngleCase{0.36634749f, 0.90320718f}));
 
 class SolverNoAngleTest : public SolverTest, public ::testing::WithParamInterface<Single> {};

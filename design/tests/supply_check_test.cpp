@@ -17,8 +17,8 @@
 namespace rectifier {
 namespace {
 
-constexpr RectifierKind allKinds[] = {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap,
-                                      RectifierKind::Bridge, RectifierKind::Doubler, RectifierKind::Dual};
+constexpr RectifierKind allKinds[] = {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap, RectifierKind::Bridge,
+                                      RectifierKind::Doubler, RectifierKind::Dual};
 
 struct RandomDesign {
     DesignInput input;
@@ -31,7 +31,9 @@ RandomDesign randomDesign(std::mt19937& random, RectifierKind kind) {
             std::exp(std::uniform_real_distribution<double>(std::log(low), std::log(high))(random)));
     };
     const Single percent = logUniform(1, 20);
-    return {{.kind = kind, .outputVoltage = logUniform(3, 400), .loadCurrent = logUniform(0.01, 20),
+    return {{.kind = kind,
+             .outputVoltage = logUniform(3, 400),
+             .loadCurrent = logUniform(0.01, 20),
              .coreFactor = static_cast<Single>(std::uniform_int_distribution<int>(1, 2)(random)),
              .rippleFraction = checkedSingle(Extended{percent} / 100)},
             std::bernoulli_distribution(0.5)(random)};
@@ -42,7 +44,8 @@ RandomDesign randomDesign(std::mt19937& random, RectifierKind kind) {
 double relationError(const SupplyCheck& check, const CircuitCoefficients& circuit) {
     const double theta = check.figures.cutoff->radians;
     const double u = check.input.outputVoltage;
-    const double a = 3.14159 * check.input.loadCurrent * check.figures.chargePath.totalResistance / (u * circuit.pulseCount);
+    const double a =
+        3.14159 * check.input.loadCurrent * check.figures.chargePath.totalResistance / (u * circuit.pulseCount);
     return (std::tan(theta) - theta - a) / a;
 }
 
@@ -58,8 +61,10 @@ TEST(SupplyCheck, RoundTripOverRandomDesignsOfEveryCircuit) {
             const RandomDesign design = randomDesign(random, kind);
             const std::optional<DesignResult> result = computeDesign(design.input, circuit);
             if (!result) continue;
-            SupplyParts parts{.windingVoltage = result->windingVoltage, .coreFactor = design.input.coreFactor,
-                              .capacitance = result->filterCapacitance, .loadCurrent = design.input.loadCurrent};
+            SupplyParts parts{.windingVoltage = result->windingVoltage,
+                              .coreFactor = design.input.coreFactor,
+                              .capacitance = result->filterCapacitance,
+                              .loadCurrent = design.input.loadCurrent};
             if (design.givenResistance) parts.winding.given = result->windingResistance;
             const std::optional<SupplyCheck> check = checkSupply(kind, parts, circuit, {});
             ASSERT_TRUE(check) << "U0 " << design.input.outputVoltage << " I0 " << design.input.loadCurrent;
@@ -74,8 +79,8 @@ TEST(SupplyCheck, RoundTripOverRandomDesignsOfEveryCircuit) {
         }
     }
     EXPECT_GT(checked, 1500);
-    std::printf("round trip over %d designs: U within %.3g %%, ripple within %.3g %%\n", checked,
-                worstVoltage * 100, worstRipple * 100);
+    std::printf("round trip over %d designs: U within %.3g %%, ripple within %.3g %%\n", checked, worstVoltage * 100,
+                worstRipple * 100);
 }
 
 // With r given, the root is X(θ) = sin θ − θ cos θ = π · I · r ÷ (m · peak), U = peak · cos θ:
@@ -84,8 +89,8 @@ TEST(SupplyCheck, VoltageIsTheRootOfTheRelations) {
     resetArithmeticFaults();
     for (const RectifierKind kind : allKinds) {
         const CircuitCoefficients circuit = selectCircuitCoefficients(kind);
-        const SupplyParts parts{.windingVoltage = 18, .winding = {.given = 1.5f}, .capacitance = 2.2e-3f,
-                                .loadCurrent = 0.8f};
+        const SupplyParts parts{
+            .windingVoltage = 18, .winding = {.given = 1.5f}, .capacitance = 2.2e-3f, .loadCurrent = 0.8f};
         const std::optional<SupplyCheck> check = checkSupply(kind, parts, circuit, {});
         ASSERT_TRUE(check);
         const double peak = std::sqrt(2.0) * 18 / circuit.voltageCoeff;
@@ -111,8 +116,7 @@ TEST(SupplyCheck, VoltageIsTheRootOfTheRelations) {
 // A winding whose peak the drops of the path take up has no cut-off angle up to 64°.
 TEST(SupplyCheck, NoCutoffAngleWhereTheDropsTakeThePeak) {
     resetArithmeticFaults();
-    const SupplyParts parts{.windingVoltage = 1.2f, .winding = {.given = 0.5f}, .capacitance = 1e-2f,
-                            .loadCurrent = 1};
+    const SupplyParts parts{.windingVoltage = 1.2f, .winding = {.given = 0.5f}, .capacitance = 1e-2f, .loadCurrent = 1};
     EXPECT_FALSE(checkSupply(RectifierKind::Bridge, parts, selectCircuitCoefficients(RectifierKind::Bridge), {}));
 }
 
@@ -126,22 +130,26 @@ TEST(SupplyCheck, DatasheetWindingsDesignedBack) {
     for (const CatalogueWinding& row : rows) {
         const Single r = windingResistanceOf(row);
         const Single current = checkedSingle(Extended{row.ratedCurrent} * 2 / 3);
-        const SupplyParts parts{.windingVoltage = row.noLoadVoltage, .winding = {.given = r},
-                                .capacitance = 2.2e-3f, .loadCurrent = current};
+        const SupplyParts parts{.windingVoltage = row.noLoadVoltage,
+                                .winding = {.given = r},
+                                .capacitance = 2.2e-3f,
+                                .loadCurrent = current};
         const std::optional<SupplyCheck> check = checkSupply(RectifierKind::Dual, parts, circuit, {});
         ASSERT_TRUE(check);
         EXPECT_LT(check->input.outputVoltage, std::sqrt(2.0) * row.noLoadVoltage);
-        const DesignInput again{.kind = RectifierKind::Dual, .outputVoltage = check->input.outputVoltage,
-                                .loadCurrent = current, .coreFactor = 1,
+        const DesignInput again{.kind = RectifierKind::Dual,
+                                .outputVoltage = check->input.outputVoltage,
+                                .loadCurrent = current,
+                                .coreFactor = 1,
                                 .rippleFraction = check->input.rippleFraction};
         PlainCutoffSolver solver;
         const DesignFigures design = computeDesignFigures(again, circuit, {}, solver, {.given = r});
         ASSERT_TRUE(design.result);
         EXPECT_NEAR(design.result->windingVoltage, row.noLoadVoltage, row.noLoadVoltage * 0.01);
         EXPECT_NEAR(design.result->filterCapacitance, 2.2e-3, 2.2e-3 * 0.01);
-        std::printf("%g V %g A %g V: R %.4g ohm; at %.4g A a rail gives %.4g V, ripple %.3g %%\n",
-                    row.ratedVoltage, row.ratedCurrent, row.noLoadVoltage, r, current,
-                    check->input.outputVoltage, check->input.rippleFraction * 100.0);
+        std::printf("%g V %g A %g V: R %.4g ohm; at %.4g A a rail gives %.4g V, ripple %.3g %%\n", row.ratedVoltage,
+                    row.ratedCurrent, row.noLoadVoltage, r, current, check->input.outputVoltage,
+                    check->input.rippleFraction * 100.0);
     }
 }
 

@@ -68,8 +68,7 @@ TEST_P(Datasheet, RegulationOverEitherBaseGivesTheNoLoadVoltage) {
                row.noLoadVoltage, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(PcbToroid7VA, Datasheet, ::testing::ValuesIn(datasheetRows),
-                         test_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(PcbToroid7VA, Datasheet, ::testing::ValuesIn(datasheetRows), test_support::CaseName{});
 
 TEST(CatalogueData, RatedPowerSharedByTheHalves) {
     resetArithmeticFaults();
@@ -100,7 +99,10 @@ class DesignTransformer : public ::testing::TestWithParam<CircuitCase> {
 protected:
     void SetUp() override {
         resetArithmeticFaults();
-        input = {.kind = GetParam().kind, .outputVoltage = 15, .loadCurrent = 0.5f, .coreFactor = 1,
+        input = {.kind = GetParam().kind,
+                 .outputVoltage = 15,
+                 .loadCurrent = 0.5f,
+                 .coreFactor = 1,
                  .rippleFraction = 0.05f};
         coefficients = selectCircuitCoefficients(input.kind);
         result = computeDesign(input, coefficients).value();
@@ -116,8 +118,8 @@ TEST_P(DesignTransformer, WindingVoltageAtRatedLoadAndRegulation) {
     expectNear(figures.windingVoltageAtRatedLoad, fullLoad);
     expectNear(figures.regulation, (result.windingVoltage - fullLoad) / fullLoad * 100, 1e-6);
     // The catalogue data a winding so listed would carry give back the design's r_tr.
-    const Single r = windingResistanceOf({figures.windingVoltageAtRatedLoad, result.windingCurrent,
-                                          result.windingVoltage});
+    const Single r =
+        windingResistanceOf({figures.windingVoltageAtRatedLoad, result.windingCurrent, result.windingVoltage});
     expectNear(r, result.windingResistance, 1e-5);
 }
 
@@ -145,16 +147,18 @@ TEST_P(DesignTransformer, MainsSide) {
     expectNear(side.primaryPower, reflected * u2, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Circuits, DesignTransformer, ::testing::ValuesIn(allCircuits),
-                         test_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Circuits, DesignTransformer, ::testing::ValuesIn(allCircuits), test_support::CaseName{});
 
 // A balanced ± supply is a bridge across the whole winding at 2 · U0, split at the tap:
 // each half is half the bridge's winding, each rail's capacitor twice the bridge's.
 TEST(DualSupply, IsTheBridgeAtTwiceTheVoltageSplitInTwo) {
     resetArithmeticFaults();
     for (const Single u0 : {5.0f, 12.0f, 15.0f, 48.0f}) {
-        const DesignInput dual{.kind = RectifierKind::Dual, .outputVoltage = u0, .loadCurrent = 0.3f,
-                               .coreFactor = 1, .rippleFraction = 0.04f};
+        const DesignInput dual{.kind = RectifierKind::Dual,
+                               .outputVoltage = u0,
+                               .loadCurrent = 0.3f,
+                               .coreFactor = 1,
+                               .rippleFraction = 0.04f};
         DesignInput bridge = dual;
         bridge.kind = RectifierKind::Bridge;
         bridge.outputVoltage = 2 * u0;

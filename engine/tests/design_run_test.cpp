@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/design_exports.hpp"
+#include "testing/case_name.hpp"
 #include "testing/fake_devices.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/text_files.hpp"
-#include "testing/case_name.hpp"
 
 namespace rectifier::engine {
 namespace {
@@ -28,11 +28,20 @@ struct SweepRun {
 // the method, which some designs have none of.
 SweepRun runSweep(RectifierKind circuit, const std::vector<Single>& voltages, Single diodeDrop,
                   const std::string& spiceFile) {
-    const DesignRequest sweep{.circuits = {circuit}, .cores = {CoreType::Shl}, .voltages = voltages,
-                            .currents = {1}, .ripples = {5}, .loads = {}, .frequencies = {50}, .diodeDrops = {diodeDrop},
-                            .fluxDensities = {1.4f}, .mainsTolerances = {10}, .format = OutputFormat::Json,
-                            .plotFile = "", .spiceFile = spiceFile,
-                            .bench = {.diode = {.kind = DiodeChoice::Kind::Fitted}}};
+    const DesignRequest sweep{.circuits = {circuit},
+                              .cores = {CoreType::Shl},
+                              .voltages = voltages,
+                              .currents = {1},
+                              .ripples = {5},
+                              .loads = {},
+                              .frequencies = {50},
+                              .diodeDrops = {diodeDrop},
+                              .fluxDensities = {1.4f},
+                              .mainsTolerances = {10},
+                              .format = OutputFormat::Json,
+                              .plotFile = "",
+                              .spiceFile = spiceFile,
+                              .bench = {.diode = {.kind = DiodeChoice::Kind::Fitted}}};
     test_support::StringOutput output;
     std::ostringstream errors;
     const auto writer = makeJsonWriter(output);
@@ -75,11 +84,10 @@ TEST_P(DesignAfterAFailedNetlist, IsAsInASweepOfItsOwn) {
     EXPECT_TRUE(designLine(alone.output, 1).starts_with("{\"circuit\":")) << alone.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sweeps, DesignAfterAFailedNetlist,
-    ::testing::Values(ExportedFault{"DropOf50V", RectifierKind::FullWaveCenterTap, 300, 12, 50},
-                      ExportedFault{"LeastDrop", RectifierKind::HalfWave, 12, 13, 1e-45f}),
-    test_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Sweeps, DesignAfterAFailedNetlist,
+                         ::testing::Values(ExportedFault{"DropOf50V", RectifierKind::FullWaveCenterTap, 300, 12, 50},
+                                           ExportedFault{"LeastDrop", RectifierKind::HalfWave, 12, 13, 1e-45f}),
+                         test_support::CaseName{});
 
 }  // namespace
 }  // namespace rectifier::engine

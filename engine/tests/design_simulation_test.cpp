@@ -19,7 +19,10 @@ namespace {
 TEST(DesignSimulation, TheCallersFloatingPointEnvironmentIsKept) {
     if (const std::string whyNot = simulationUnavailableReason(); !whyNot.empty()) GTEST_SKIP() << whyNot;
     resetArithmeticFaults();
-    const DesignInput input{.kind = RectifierKind::HalfWave, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = 1,
+    const DesignInput input{.kind = RectifierKind::HalfWave,
+                            .outputVoltage = 12,
+                            .loadCurrent = 1,
+                            .coreFactor = 1,
                             .rippleFraction = 0.05f};
     const SimulationCase design{.input = input,
                                 .result = computeDesign(input, selectCircuitCoefficients(input.kind)).value(),

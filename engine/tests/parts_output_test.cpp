@@ -18,8 +18,12 @@ namespace rectifier::engine {
 namespace {
 
 RequestInput bridgeWithParts() {
-    return {.circuits = {std::string("bridge")}, .voltages = {std::string("12")}, .currents = {std::string("1")},
-            .ripples = {std::string("5")}, .cores = {std::string("SHL")}, .parts = true};
+    return {.circuits = {std::string("bridge")},
+            .voltages = {std::string("12")},
+            .currents = {std::string("1")},
+            .ripples = {std::string("5")},
+            .cores = {std::string("SHL")},
+            .parts = true};
 }
 
 std::string refusalOf(const RequestInput& input) {
@@ -51,16 +55,21 @@ TEST(PartsOptions, AreReadAndRefusedAsTheOtherOptions) {
         change(changed);
         return refusalOf(changed);
     };
-    EXPECT_EQ(with([](RequestInput& r) { r.capacitorSeries = {std::string("E24")}; }), "--capacitor-series E24: must be E3, E6 or E12");
-    EXPECT_EQ(with([](RequestInput& r) { r.ambient = {std::string("86")}; }), "--ambient 86: must be from -40 to 85 °C");
+    EXPECT_EQ(with([](RequestInput& r) { r.capacitorSeries = {std::string("E24")}; }),
+              "--capacitor-series E24: must be E3, E6 or E12");
+    EXPECT_EQ(with([](RequestInput& r) { r.ambient = {std::string("86")}; }),
+              "--ambient 86: must be from -40 to 85 °C");
     EXPECT_EQ(with([](RequestInput& r) { r.ambient = {std::string("20,30")}; }), "--ambient 30: one temperature only");
     EXPECT_EQ(with([](RequestInput& r) { r.parts = false, r.ambient = {std::string("30")}; }),
               "--ambient 30: needs --parts");
     EXPECT_EQ(with([](RequestInput& r) { r.parts = false, r.capacitorSeries = {std::string("E6")}; }),
               "--capacitor-series E6: needs --parts");
-    EXPECT_EQ(with([](RequestInput& r) { r.parts = false, r.secondaryFuse = true; }), "--secondary-fuse: needs --parts");
-    EXPECT_FALSE(readDesignRequest({.circuits = {std::string("bridge")}, .voltages = {std::string("12")},
-                                    .currents = {std::string("1")}, .ripples = {std::string("5")},
+    EXPECT_EQ(with([](RequestInput& r) { r.parts = false, r.secondaryFuse = true; }),
+              "--secondary-fuse: needs --parts");
+    EXPECT_FALSE(readDesignRequest({.circuits = {std::string("bridge")},
+                                    .voltages = {std::string("12")},
+                                    .currents = {std::string("1")},
+                                    .ripples = {std::string("5")},
                                     .cores = {std::string("SHL")}})
                      .parts);
 }
@@ -69,9 +78,9 @@ std::string output(const RequestInput& input) {
     const DesignRequest request = readDesignRequest(input);
     test_support::StringOutput bytes;
     std::ostringstream errors;
-    const auto writer = makeDesignWriter(request.format, bytes, false, request.digits,
-                                         [](std::string_view text) { return std::string(text); }, false,
-                                         request.parts.has_value());
+    const auto writer = makeDesignWriter(
+        request.format, bytes, false, request.digits, [](std::string_view text) { return std::string(text); }, false,
+        request.parts.has_value());
     DiskFiles files;
     writeDesigns(request, *writer, bytes, errors, files);
     return bytes.bytes;
@@ -81,11 +90,13 @@ TEST(PartsOutput, JsonHasARecordAPartUnderTheDesignsNames) {
     RequestInput input = bridgeWithParts();
     input.format = "json";
     const std::string json = output(input);
-    EXPECT_NE(json.find(R"("parts":[{"part":"capacitor","count":1,"capacitance":0.01,"capacitance_figure":0.006319444,)"),
-              std::string::npos)
+    EXPECT_NE(
+        json.find(R"("parts":[{"part":"capacitor","count":1,"capacitance":0.01,"capacitance_figure":0.006319444,)"),
+        std::string::npos)
         << json;
-    EXPECT_NE(json.find(R"({"part":"rectifier","count":1,"current":2,"current_figure":1,"current_margin":100,"voltage":50,)"),
-              std::string::npos);
+    EXPECT_NE(
+        json.find(R"({"part":"rectifier","count":1,"current":2,"current_figure":1,"current_margin":100,"voltage":50,)"),
+        std::string::npos);
     EXPECT_NE(json.find(R"({"part":"transformer","count":1,"power":20,)"), std::string::npos);
     EXPECT_NE(json.find(R"({"part":"inrush limiter","surge_current":50,)"), std::string::npos);
     EXPECT_NE(json.find(R"("parts_warnings":[],"as_built":{"circuit":"bridge",)"), std::string::npos);
@@ -151,7 +162,8 @@ TEST(PartsOutput, PrimaryFuseWithTheMainsVoltage) {
 
 TEST(PartsOutput, TextHasARatingALineBesideItsFigureAndMargin) {
     const std::string text = output(bridgeWithParts());
-    EXPECT_NE(text.find("    capacitance         10000 µF        6319 µF         26.59 %\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    capacitance         10000 µF        6319 µF         26.59 %\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("    current             2 A             1 A             100 %\n"), std::string::npos);
     EXPECT_NE(text.find("    power               20 VA           18.85 VA        6.114 %\n"), std::string::npos);
 }
@@ -180,8 +192,9 @@ RequestInput withCatalogue(const std::string& text) {
 }
 
 TEST(PartsCatalogue, MalformedRowIsRefusedWithItsLineAndColumn) {
-    const RequestInput input = withCatalogue("part,capacitance,voltage,ripple_current\ncapacitor,0.01,25,1\n"
-                                             "capacitor,0.01,2x5,1\n");
+    const RequestInput input = withCatalogue(
+        "part,capacitance,voltage,ripple_current\ncapacitor,0.01,25,1\n"
+        "capacitor,0.01,2x5,1\n");
     EXPECT_EQ(refusalOf(input), "--catalogue " + test_support::scratchPath("catalogue.csv") +
                                     ": line 3, column 3: voltage '2x5' is not a number");
     RequestInput missing = bridgeWithParts();
@@ -194,10 +207,10 @@ TEST(PartsCatalogue, MalformedRowIsRefusedWithItsLineAndColumn) {
 }
 
 TEST(PartsCatalogue, ThePartsComeFromItAndAShortOneNamesTheFigure) {
-    const std::string json = output(withCatalogue(
-        "part,name,capacitance,voltage,ripple_current,current,surge_current\n"
-        "capacitor,\"6800 µF, 25 V\",6800e-6,25,1.9,,\n"
-        "rectifier,KBP201,,100,,2,50\n"));
+    const std::string json =
+        output(withCatalogue("part,name,capacitance,voltage,ripple_current,current,surge_current\n"
+                             "capacitor,\"6800 µF, 25 V\",6800e-6,25,1.9,,\n"
+                             "rectifier,KBP201,,100,,2,50\n"));
     EXPECT_NE(json.find(R"("parts":[{"part":"rectifier","name":"KBP201","catalogue_line":3,"count":1,"current":2,)"),
               std::string::npos)
         << json;
@@ -210,7 +223,8 @@ TEST(PartsAsBuilt, APartThatDoesNotHoldIsAWarningNamingIt) {
     // The stock's one transformer, 18 V at 10 %: 19.8 V open circuit, where the design
     // wants 12.33 V; the 25 V capacitor chosen for the design's 19.18 V sees more.
     const std::string json = output(withCatalogue("part,voltage,power,regulation\ntransformer,18,30,10\n"));
-    EXPECT_NE(json.find(R"("parts_warnings":["capacitor: its voltage of 25 V is exceeded as built, )"), std::string::npos)
+    EXPECT_NE(json.find(R"("parts_warnings":["capacitor: its voltage of 25 V is exceeded as built, )"),
+              std::string::npos)
         << json;
 }
 

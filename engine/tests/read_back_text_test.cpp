@@ -9,8 +9,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/shortest_number.hpp"
 #include "console/reply_conversion.hpp"
+#include "engine/shortest_number.hpp"
 #include "testing/proof_mode.hpp"
 
 namespace rectifier::engine {

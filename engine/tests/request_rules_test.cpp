@@ -17,8 +17,11 @@ namespace rectifier::engine {
 namespace {
 
 RequestInput bridge() {
-    return {.circuits = {std::string("bridge")}, .voltages = {std::string("12")}, .currents = {std::string("1")},
-            .ripples = {std::string("5")}, .cores = {std::string("SHL")}};
+    return {.circuits = {std::string("bridge")},
+            .voltages = {std::string("12")},
+            .currents = {std::string("1")},
+            .ripples = {std::string("5")},
+            .cores = {std::string("SHL")}};
 }
 
 // The request read, or the refusal's line.
@@ -46,11 +49,22 @@ Outcome outcomeOf(const RequestInput& input) {
 
 TEST(RequestRules, ASingleMeansWhatItsReadBackTextMeans) {
     const std::vector<GivenValues RequestInput::*> fields = {
-        &RequestInput::voltages,    &RequestInput::currents,      &RequestInput::ripples,
-        &RequestInput::loads,       &RequestInput::frequencies,   &RequestInput::diodeDrops,
+        &RequestInput::voltages,      &RequestInput::currents,       &RequestInput::ripples,
+        &RequestInput::loads,         &RequestInput::frequencies,    &RequestInput::diodeDrops,
         &RequestInput::fluxDensities, &RequestInput::mainsTolerances};
-    const std::vector<Single> values = {12,   0.1f,  1.5f, 0.7f, -0.0f, 0, 50, 1e6f, 0.05f, 1e-7f, -1,
-                                        std::numeric_limits<Single>::max(), std::numeric_limits<Single>::denorm_min(),
+    const std::vector<Single> values = {12,
+                                        0.1f,
+                                        1.5f,
+                                        0.7f,
+                                        -0.0f,
+                                        0,
+                                        50,
+                                        1e6f,
+                                        0.05f,
+                                        1e-7f,
+                                        -1,
+                                        std::numeric_limits<Single>::max(),
+                                        std::numeric_limits<Single>::denorm_min(),
                                         0x1.5c87fap-84f};
     for (const auto field : fields) {
         for (const Single value : values) {

@@ -66,15 +66,17 @@ TEST(SupplyFiguresTest, CheckWithoutCutoffAngleSaysWhatToChange) {
     check.checked = CheckedParts{.windingVoltage = 1, .capacitance = 0.01f};
     const ComputedDesign checked = computed(check);
     EXPECT_EQ(checked.error, "no cut-off angle");
-    EXPECT_TRUE(hasWarning(checked, "no cut-off angle up to 64 degrees: the drops of the charging path take most of "
-                                    "the winding's peak; raise --winding-voltage or lower -I"));
+    EXPECT_TRUE(hasWarning(checked,
+                           "no cut-off angle up to 64 degrees: the drops of the charging path take most of "
+                           "the winding's peak; raise --winding-voltage or lower -I"));
 }
 
 // The bridge at 1.5 V and 1 A: A of about 1.18, beyond the solver's range.
 TEST(SupplyFiguresTest, NoCutoffAngleNamesTheDrops) {
     const ComputedDesign design = computed(caseOf(RectifierKind::Bridge, 1.5f, 1, 5));
-    EXPECT_TRUE(hasWarning(design, "A = 1.18 is above 0.94: the diode drops take most of U0; raise U0 or lower "
-                                   "--diode-drop"));
+    EXPECT_TRUE(hasWarning(design,
+                           "A = 1.18 is above 0.94: the diode drops take most of U0; raise U0 or lower "
+                           "--diode-drop"));
 }
 
 TEST(SupplyFiguresTest, LargeRippleIsWarned) {
@@ -107,8 +109,8 @@ TEST(SupplyFiguresTest, CatalogueTransformerThatDoesNotDeliver) {
     const ComputedDesign design = computed(c);
     ASSERT_NE(design.result(), nullptr) << design.error;
     EXPECT_NEAR(design.result()->windingResistance, (19.2 - 15) / 0.233, 1e-4);
-    EXPECT_EQ(*design.supplyFigures()->delivers, design.result()->windingVoltage <= 19.2f &&
-                                                     design.result()->windingCurrent <= 0.233f);
+    EXPECT_EQ(*design.supplyFigures()->delivers,
+              design.result()->windingVoltage <= 19.2f && design.result()->windingCurrent <= 0.233f);
 }
 
 // An unbalanced ± supply: the heavier rail at U0, the lighter above it; each half's

@@ -25,8 +25,8 @@ TEST(ValueList, ListsAndRangesExpandInOrder) {
         {"0,0.5,1.5", {"0", "0.5", "1.5"}},
         {"0.1:0.5:0.1", {"0.1", "0.2", "0.3", "0.4", "0.5"}},
         {"0,1:3:1,7", {"0", "1", "2", "3", "7"}},
-        {"1:2:0.3", {"1", "1.3", "1.6", "1.9"}},            // the stop is not reached exactly
-        {"1.5:0.5:-0.5", {"1.5", "1", "0.5"}},              // a falling range
+        {"1:2:0.3", {"1", "1.3", "1.6", "1.9"}},  // the stop is not reached exactly
+        {"1.5:0.5:-0.5", {"1.5", "1", "0.5"}},    // a falling range
         {"5:5:1", {"5"}},
         {"-1:1:1", {"-1", "0", "1"}},
         {"1e3:3e3:1e3", {"1000", "2000", "3000"}},
@@ -34,7 +34,7 @@ TEST(ValueList, ListsAndRangesExpandInOrder) {
         {"1e30:2e30:1e30", {"1E30", "2E30"}},
         {"0.00001:0.00003:0.00001", {"0.00001", "0.00002", "0.00003"}},
         {"1E-30:3E-30:1E-30", {"1E-30", "2E-30", "3E-30"}},
-        {"&H10, 1 2", {"&H10", " 1 2"}},                     // single values stay as given
+        {"&H10, 1 2", {"&H10", " 1 2"}},  // single values stay as given
     };
     for (const auto& c : cases) {
         const ValueList list = parseValueList(c.text);
@@ -80,8 +80,7 @@ TEST(ValueList, Refusals) {
         {"1:2:&H1", "1:2:&H1", "START, STOP and STEP of a range must be decimal numbers of at most 18 digits"},
         {"1:1234567890123456789:1", "1:1234567890123456789:1",
          "START, STOP and STEP of a range must be decimal numbers of at most 18 digits"},
-        {"1e300:2e300:1e-300", "1e300:2e300:1e-300",
-         "START, STOP and STEP of a range need at most 18 digits together"},
+        {"1e300:2e300:1e-300", "1e300:2e300:1e-300", "START, STOP and STEP of a range need at most 18 digits together"},
         // 90.1 counted in steps of 1e-17 needs 19 digits.
         {"1:90.1:.16666666633333332", "1:90.1:.16666666633333332",
          "START, STOP and STEP of a range need at most 18 digits together"},
@@ -112,10 +111,14 @@ TEST(ExactDecimal, ComparedByValue) {
         const char* right;
         std::strong_ordering order;
     } cases[] = {
-        {"1.50", "1.5E0", std::strong_ordering::equal},     {"0", "-0", std::strong_ordering::equal},
-        {"999", "1E3", std::strong_ordering::less},         {"-2", "1", std::strong_ordering::less},
-        {"-2", "-1", std::strong_ordering::less},           {"0", "-1E-99", std::strong_ordering::greater},
-        {"1E-34", "1.5E-33", std::strong_ordering::less},   {"0.30000000000000001", "0.3", std::strong_ordering::greater},
+        {"1.50", "1.5E0", std::strong_ordering::equal},
+        {"0", "-0", std::strong_ordering::equal},
+        {"999", "1E3", std::strong_ordering::less},
+        {"-2", "1", std::strong_ordering::less},
+        {"-2", "-1", std::strong_ordering::less},
+        {"0", "-1E-99", std::strong_ordering::greater},
+        {"1E-34", "1.5E-33", std::strong_ordering::less},
+        {"0.30000000000000001", "0.3", std::strong_ordering::greater},
         {"999999999999999999", "9999999999999999990E-1", std::strong_ordering::equal},
     };
     for (const auto& c : cases) {

@@ -42,7 +42,8 @@ TEST(FastCutoffSolver, GivesThePlainLoadPoints) {
         for (std::uint32_t bits = bitsOf(0.1f); bits <= bitsOf(1.5f); bits += 12289) {
             const auto current = std::bit_cast<Single>(bits);
             const auto kept = loadPointAt(current, peakVoltage, design.input, design.coefficients, design.result, fast);
-            const auto fresh = loadPointAt(current, peakVoltage, design.input, design.coefficients, design.result, plain);
+            const auto fresh =
+                loadPointAt(current, peakVoltage, design.input, design.coefficients, design.result, plain);
             ASSERT_TRUE(kept.has_value() && fresh.has_value()) << current;
             ASSERT_EQ(bitsOf(kept->cutoffAngle), bitsOf(fresh->cutoffAngle)) << current;
             ASSERT_EQ(bitsOf(kept->voltage), bitsOf(fresh->voltage)) << current;
@@ -64,8 +65,11 @@ TEST(FastCutoffSolver, GivesThePlainDesigns) {
         const CircuitCoefficients circuit = selectCircuitCoefficients(kind);
         for (Single volts = 1.5f; volts < 400; volts *= 1.37f) {
             for (Single amperes = 0.01f; amperes < 20; amperes *= 1.9f) {
-                const DesignInput input{.kind = kind, .outputVoltage = volts, .loadCurrent = amperes,
-                                        .coreFactor = 1, .rippleFraction = 0.05f};
+                const DesignInput input{.kind = kind,
+                                        .outputVoltage = volts,
+                                        .loadCurrent = amperes,
+                                        .coreFactor = 1,
+                                        .rippleFraction = 0.05f};
                 const DesignFigures kept = computeDesignFigures(input, circuit, {}, fast);
                 const DesignFigures fresh = computeDesignFigures(input, circuit, {}, plain);
                 ASSERT_EQ(kept.result.has_value(), fresh.result.has_value()) << volts << " V " << amperes << " A";
@@ -130,9 +134,8 @@ TEST(FastCutoffSolver, RaisesThePlainFaultHoweverItShows) {
         const Single a = Check::single(1 / (1 / Extended{zero}));
         return Check::single(power(-1 - Extended{a}, 0.5L));
     });
-    expectThePlainFault("an unassigned bound", [&](auto check) {
-        return decltype(check)::partial(Extended{big} / zero) > 0;
-    });
+    expectThePlainFault("an unassigned bound",
+                        [&](auto check) { return decltype(check)::partial(Extended{big} / zero) > 0; });
     expectThePlainFault("a square root", [&](auto check) {
         using Check = decltype(check);
         return Check::single(Check::root(Extended{zero} - 1));
@@ -165,8 +168,11 @@ TEST(FastCutoffSolver, GivesThePlainDesignsAndFaultsAtTheEdges) {
         for (const Single volts : values) {
             for (const Single amperes : values) {
                 for (const Single frequency : {50.0f, 0.0f, 3E38f}) {
-                    const DesignInput input{.kind = kind, .outputVoltage = volts, .loadCurrent = amperes,
-                                            .coreFactor = 1, .rippleFraction = 0.05f};
+                    const DesignInput input{.kind = kind,
+                                            .outputVoltage = volts,
+                                            .loadCurrent = amperes,
+                                            .coreFactor = 1,
+                                            .rippleFraction = 0.05f};
                     std::optional<RuntimeError> expected;
                     std::optional<RuntimeError> found;
                     std::vector<Single> plainFigures;

@@ -81,13 +81,28 @@ TEST(FastTangent, GivesTheReferenceBitsOverTheSolverAngles) {
     std::printf("fast tangent: %llu angles, %llu deferred to the reference, %.1f s on %u threads\n",
                 static_cast<unsigned long long>(result.checked), static_cast<unsigned long long>(result.deferred),
                 elapsed.count(), threads);
-    EXPECT_EQ(result.firstMismatch, 0u) << "first angle whose bits differ: " << std::bit_cast<Single>(result.firstMismatch);
+    EXPECT_EQ(result.firstMismatch, 0u) << "first angle whose bits differ: "
+                                        << std::bit_cast<Single>(result.firstMismatch);
 }
 
 TEST(FastTangent, OutsideItsRangeAndNearRoundingBoundariesGivesTheReference) {
     const Single angles[] = {
-        0.0f, -0.0f, 0x1p-34f, std::nextafter(0x1p-33f, 0.0f), 0x1p-33f, 1.0f / 512, 1.0f / 256, 1.1170099f, 1.12f,
-        std::nextafter(1.12f, 2.0f), 1.2f, 1.5707964f, 2.3f, -0.5f, -1e-20f, 100.0f,
+        0.0f,
+        -0.0f,
+        0x1p-34f,
+        std::nextafter(0x1p-33f, 0.0f),
+        0x1p-33f,
+        1.0f / 512,
+        1.0f / 256,
+        1.1170099f,
+        1.12f,
+        std::nextafter(1.12f, 2.0f),
+        1.2f,
+        1.5707964f,
+        2.3f,
+        -0.5f,
+        -1e-20f,
+        100.0f,
         // The reference rounds down though tan θ lies 1.2e-7 ulp above the midpoint.
         std::bit_cast<Single>(std::uint32_t{1059064038}),
     };

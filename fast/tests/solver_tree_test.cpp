@@ -53,8 +53,8 @@ TEST_F(SolverTreeTest, GivesThePlainSolversAngleOverTheWholeRange) {
     const std::uint32_t stride = longProofs() ? 211 : test_support::sampleStride(24593u);
     const int mismatches = test_support::sumOverProofThreads([stride](int part, int parts) {
         SolverTree tree;
-        const int found = mismatchesOver(tree, std::bit_cast<Single>(bitsOf(1E-30f) + part * stride), 1.2f,
-                                         parts * stride);
+        const int found =
+            mismatchesOver(tree, std::bit_cast<Single>(bitsOf(1E-30f) + part * stride), 1.2f, parts * stride);
         EXPECT_LE(tree.nodeCount(), SolverTree::defaultNodeLimit);
         return found;
     });
@@ -73,7 +73,8 @@ TEST_F(SolverTreeTest, GivesThePlainSolversAngleForNeighbouringParameters) {
     for (const double bound : {differenceAt32 / 1.01, differenceAt32 / 0.99}) {
         const auto centre = static_cast<Single>(bound);
         EXPECT_EQ(mismatchesOver(tree, std::bit_cast<Single>(bitsOf(centre) - 300),
-                                 std::bit_cast<Single>(bitsOf(centre) + 300), 1), 0);
+                                 std::bit_cast<Single>(bitsOf(centre) + 300), 1),
+                  0);
     }
 }
 

@@ -42,7 +42,9 @@ TEST(CatalogueChoice, NamesTheFirstNeedThatNoPartMeetsAlone) {
         {{capacitor(2, below(0.01f), 25, 1)}, "capacitance", 0.01f},
         {{capacitor(2, 0.01f, below(24), 1)}, "voltage", 24},
         {{capacitor(2, 0.01f, 25, below(0.6f))}, "ripple current", 0.6f},
-        {{capacitor(2, 0.01f, 16, 1), capacitor(3, 0.001f, 25, 1)}, "capacitance, voltage and ripple current together", 0},
+        {{capacitor(2, 0.01f, 16, 1), capacitor(3, 0.001f, 25, 1)},
+         "capacitance, voltage and ripple current together",
+         0},
         {{}, "capacitance", 0.01f},
     };
     for (const Case& c : cases) {
@@ -88,8 +90,8 @@ TEST(CatalogueChoice, TheDesignTakesTheKindsTheCatalogueListsAndTheStandardOther
     const PartRatings ratings = computePartRatings(bridge.input, bridge.coefficients, bridge.result, 10);
     auto catalogue = std::make_shared<Catalogue>();
     catalogue->capacitors = {{"6800/25", 2, 6.8e-3f, 25, 1.9f, 5000}, {"10000/35", 3, 0.01f, 35, 2.2f, std::nullopt}};
-    const PartsList list = choosePartsList(bridge.input, bridge.coefficients, DesignConstants{}, bridge.result,
-                                           ratings, {.catalogue = catalogue});
+    const PartsList list = choosePartsList(bridge.input, bridge.coefficients, DesignConstants{}, bridge.result, ratings,
+                                           {.catalogue = catalogue});
     ASSERT_TRUE(list.capacitor && list.rectifier && list.transformer);
     EXPECT_EQ(list.capacitor->source.name, "10000/35");  // 6800 µF at -20 % is short of 6319 µF
     EXPECT_EQ(list.capacitor->voltage.value, 35);

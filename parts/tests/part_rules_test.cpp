@@ -36,9 +36,9 @@ TEST(CapacitorRules, FrequencyMultiplierStepsAtTheTableFrequencies) {
     struct Case {
         Single frequency, multiplier;
     };
-    for (const Case c : {Case{1, 0.70f}, Case{below(50), 0.70f}, Case{50, 0.80f}, Case{below(60), 0.80f},
-                         Case{60, 0.85f}, Case{100, 0.95f}, Case{below(120), 0.95f}, Case{120, 1.0f},
-                         Case{2e6f, 1.0f}}) {
+    for (const Case c :
+         {Case{1, 0.70f}, Case{below(50), 0.70f}, Case{50, 0.80f}, Case{below(60), 0.80f}, Case{60, 0.85f},
+          Case{100, 0.95f}, Case{below(120), 0.95f}, Case{120, 1.0f}, Case{2e6f, 1.0f}}) {
         EXPECT_EQ(frequencyMultiplier(c.frequency), c.multiplier) << c.frequency;
     }
 }

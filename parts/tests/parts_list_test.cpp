@@ -19,7 +19,7 @@ namespace {
 struct WorkedCase {
     const char* name;
     RectifierKind kind;
-    Single capacitance;    // farad
+    Single capacitance;  // farad
     Single capacitorVoltage;
     Single rippleFrequency;
     Single rectifierCurrent;
@@ -116,8 +116,11 @@ TEST(PartsListShortfalls, NameTheFigureBeyondTheStandardParts) {
     resetArithmeticFaults();
     // 380 V at 0.1 A: the capacitor's 515 V and the diodes' 2 · 515 V are beyond the
     // classes, and the secondary beyond 230 V at full load; the rest is chosen.
-    const DesignInput input{.kind = RectifierKind::Bridge, .outputVoltage = 380, .loadCurrent = 0.1f,
-                            .coreFactor = 1, .rippleFraction = checkedSingle(Extended{5} / 100)};
+    const DesignInput input{.kind = RectifierKind::Bridge,
+                            .outputVoltage = 380,
+                            .loadCurrent = 0.1f,
+                            .coreFactor = 1,
+                            .rippleFraction = checkedSingle(Extended{5} / 100)};
     const CircuitCoefficients coefficients = selectCircuitCoefficients(input.kind);
     const DesignResult result = computeDesign(input, coefficients).value();
     const PartRatings ratings = computePartRatings(input, coefficients, result, 10);

@@ -26,16 +26,11 @@ struct SeriesCase {
 void PrintTo(const SeriesCase& c, std::ostream* out) { *out << c.name; }
 
 const SeriesCase seriesCases[] = {
-    {"E6OnValue", ESeries::E6, 6.8e-3f, 6.8e-3f},
-    {"E6JustAbove", ESeries::E6, above(6.8e-3f), 1e-2f},
-    {"E6WorkedBridge", ESeries::E6, 7.899305e-3f, 1e-2f},
-    {"E3JustAbove", ESeries::E3, above(2.2e-3f), 4.7e-3f},
-    {"E3AboveTop", ESeries::E3, above(4.7e-3f), 1e-2f},
-    {"E12OnValue", ESeries::E12, 8.2e-3f, 8.2e-3f},
-    {"E12JustAbove", ESeries::E12, above(8.2e-3f), 1e-2f},
-    {"Picofarad", ESeries::E6, 1e-12f, 1e-12f},
-    {"BelowEverything", ESeries::E6, 0, 1e-12f},
-    {"TensOfFarads", ESeries::E6, 50, 68},
+    {"E6OnValue", ESeries::E6, 6.8e-3f, 6.8e-3f},          {"E6JustAbove", ESeries::E6, above(6.8e-3f), 1e-2f},
+    {"E6WorkedBridge", ESeries::E6, 7.899305e-3f, 1e-2f},  {"E3JustAbove", ESeries::E3, above(2.2e-3f), 4.7e-3f},
+    {"E3AboveTop", ESeries::E3, above(4.7e-3f), 1e-2f},    {"E12OnValue", ESeries::E12, 8.2e-3f, 8.2e-3f},
+    {"E12JustAbove", ESeries::E12, above(8.2e-3f), 1e-2f}, {"Picofarad", ESeries::E6, 1e-12f, 1e-12f},
+    {"BelowEverything", ESeries::E6, 0, 1e-12f},           {"TensOfFarads", ESeries::E6, 50, 68},
     {"BeyondLargest", ESeries::E6, above(68), 0},
 };
 

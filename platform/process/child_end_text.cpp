@@ -23,20 +23,16 @@ std::string seconds(std::chrono::milliseconds time) {
 std::string endText(const ChildEnd& end, const ChildLimits& limits, std::string_view subject) {
     const std::string who(subject);
     switch (end.kind) {
-    case ChildEnd::Kind::Answered:
-        return who + " answered";
-    case ChildEnd::Kind::Exited:
-        return who + " ended with status " + std::to_string(end.code);
-    case ChildEnd::Kind::Signalled:
-        return who + " ended by signal " + std::to_string(end.code) + " (" + strsignal(end.code) + ")";
-    case ChildEnd::Kind::OverProcessorTime:
-        return who + " took longer than " + seconds(limits.processorTime) + " s";
-    case ChildEnd::Kind::OverWallTime:
-        return who + " took longer than " + seconds(limits.wallTime) + " s of wall time";
-    case ChildEnd::Kind::Abandoned:
-        return who + " was ended with the program";
-    case ChildEnd::Kind::NotStarted:
-        break;
+        case ChildEnd::Kind::Answered: return who + " answered";
+        case ChildEnd::Kind::Exited: return who + " ended with status " + std::to_string(end.code);
+        case ChildEnd::Kind::Signalled:
+            return who + " ended by signal " + std::to_string(end.code) + " (" + strsignal(end.code) + ")";
+        case ChildEnd::Kind::OverProcessorTime:
+            return who + " took longer than " + seconds(limits.processorTime) + " s";
+        case ChildEnd::Kind::OverWallTime:
+            return who + " took longer than " + seconds(limits.wallTime) + " s of wall time";
+        case ChildEnd::Kind::Abandoned: return who + " was ended with the program";
+        case ChildEnd::Kind::NotStarted: break;
     }
     return "cannot start " + who + ": " + end.reason;
 }

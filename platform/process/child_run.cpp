@@ -27,8 +27,8 @@ void restoreDefaultSignals() {
     for (int signal = 1; signal < NSIG; ++signal) {
         struct sigaction current {};
         if (sigaction(signal, nullptr, &current) != 0) continue;
-        const bool caught = (current.sa_flags & SA_SIGINFO) != 0 ||
-                            (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN);
+        const bool caught =
+            (current.sa_flags & SA_SIGINFO) != 0 || (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN);
         if (caught) std::signal(signal, SIG_DFL);
     }
     sigset_t none;
@@ -102,7 +102,8 @@ ChildRun::ChildRun(const std::function<std::string()>& work, const PrivateFolder
         close(ends[0]);
         runChild(work, folder.path(), folderVariables, parent, ends[1], limits);
     }
-    if (pid_ < 0) notStarted_ = {.kind = ChildEnd::Kind::NotStarted, .answer = {}, .code = errno, .reason = std::strerror(errno)};
+    if (pid_ < 0)
+        notStarted_ = {.kind = ChildEnd::Kind::NotStarted, .answer = {}, .code = errno, .reason = std::strerror(errno)};
     close(ends[1]);
     if (pid_ < 0) {
         close(ends[0]);
@@ -182,13 +183,16 @@ ChildEnd ChildRun::finish(const ChildWait& wait) {
 
 ChildEnd ChildRun::endOf(int status, double processorSeconds, const ChildWait& wait) const {
     if (WIFEXITED(status)) {
-        if (WEXITSTATUS(status) == 0) return {.kind = ChildEnd::Kind::Answered, .answer = received_, .code = 0, .reason = {}};
+        if (WEXITSTATUS(status) == 0)
+            return {.kind = ChildEnd::Kind::Answered, .answer = received_, .code = 0, .reason = {}};
         return {.kind = ChildEnd::Kind::Exited, .answer = {}, .code = WEXITSTATUS(status), .reason = {}};
     }
     const int signal = WTERMSIG(status);
     const bool overProcessorTime =
-        signal == SIGXCPU || (signal == SIGKILL && processorSeconds * 1000 >= static_cast<double>(limits_.processorTime.count()));
-    if (overProcessorTime) return {.kind = ChildEnd::Kind::OverProcessorTime, .answer = {}, .code = signal, .reason = {}};
+        signal == SIGXCPU ||
+        (signal == SIGKILL && processorSeconds * 1000 >= static_cast<double>(limits_.processorTime.count()));
+    if (overProcessorTime)
+        return {.kind = ChildEnd::Kind::OverProcessorTime, .answer = {}, .code = signal, .reason = {}};
     if (signal == SIGALRM) return {.kind = ChildEnd::Kind::OverWallTime, .answer = {}, .code = signal, .reason = {}};
     if (wait.endsProgram && wait.endsProgram(signal)) {
         return {.kind = ChildEnd::Kind::Abandoned, .answer = {}, .code = signal, .reason = {}};

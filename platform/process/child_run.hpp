@@ -28,13 +28,13 @@ struct ChildLimits {
 // How the child ended.
 struct ChildEnd {
     enum class Kind {
-        Answered,      // ended well: `answer` holds what the work returned
-        Exited,        // ended with status `code`
-        Signalled,     // ended by signal `code`
+        Answered,   // ended well: `answer` holds what the work returned
+        Exited,     // ended with status `code`
+        Signalled,  // ended by signal `code`
         OverProcessorTime,
         OverWallTime,
-        NotStarted,    // `code` the errno of the failed pipe or fork, or 0: `reason` says why
-        Abandoned,     // the wait was given up, or the child was ended by what ends the program
+        NotStarted,  // `code` the errno of the failed pipe or fork, or 0: `reason` says why
+        Abandoned,   // the wait was given up, or the child was ended by what ends the program
     };
     Kind kind = Kind::NotStarted;
     std::string answer;

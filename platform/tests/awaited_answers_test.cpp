@@ -61,7 +61,8 @@ TEST(AwaitedAnswers, ReadFromStopsWhereEnoughHasCome) {
     };
     Answered answered(Clock::now() + 10s, true);
     send("\x1b[5;1Rk\x1b[5;2R");
-    EXPECT_EQ(answered.answers.readFrom(pipe[0], -1, Clock::time_point::max(), [&] { return answered.answers.characterSetKnown(); }),
+    EXPECT_EQ(answered.answers.readFrom(pipe[0], -1, Clock::time_point::max(),
+                                        [&] { return answered.answers.characterSetKnown(); }),
               "k");
     EXPECT_EQ(answered.answers.reader().answers().showsUtf8, true);
     EXPECT_TRUE(answered.answers.awaited(Clock::now()));

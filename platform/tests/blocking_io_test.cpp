@@ -55,9 +55,11 @@ TEST_F(StalledPipe, AStalledWaitAsksItsCallbackAgainUntilItThrows) {
     const std::string bytes(capacity + 100, 'x');
     std::string_view rest(bytes);
     int stalls = 0;
-    const Interruptions interruptions{.wakeFd = wake[0], .onStall = [&] {
-                                          if (++stalls == 3) throw ProgramEnd{0, 2};
-                                      },
+    const Interruptions interruptions{.wakeFd = wake[0],
+                                      .onStall =
+                                          [&] {
+                                              if (++stalls == 3) throw ProgramEnd{0, 2};
+                                          },
                                       .stallMs = 10};
     EXPECT_THROW(writeAll(output[1], rest, interruptions), ProgramEnd);
     EXPECT_EQ(stalls, 3);
@@ -73,8 +75,8 @@ TEST_F(StalledPipe, KeysWithoutRoomAreNotWatched) {
     ASSERT_EQ(::pipe2(keys, O_CLOEXEC), 0);
     ASSERT_EQ(::write(keys[1], "k", 1), 1);
     int takes = 0;
-    const Interruptions interruptions{.keysFd = keys[0], .onKeys = [&] { ++takes; },
-                                      .roomForKeys = [] { return false; }, .timeoutMs = 50};
+    const Interruptions interruptions{
+        .keysFd = keys[0], .onKeys = [&] { ++takes; }, .roomForKeys = [] { return false; }, .timeoutMs = 50};
     EXPECT_EQ(writeAll(output[1], rest, interruptions), gaveUp);
     EXPECT_EQ(takes, 0);
     ::close(keys[0]);
@@ -82,7 +84,9 @@ TEST_F(StalledPipe, KeysWithoutRoomAreNotWatched) {
 }
 
 TEST_F(StalledPipe, OutputEndedByASignalKeepsTheUnsentBytesForTheLastFlush) {
-    FdOutput stalled(output[1], Interruptions{.wakeFd = wake[0], .onSignal = []() -> bool { throw ProgramEnd{0, 15}; }});
+    FdOutput stalled(output[1], Interruptions{.wakeFd = wake[0], .onSignal = []() -> bool {
+                                                  throw ProgramEnd{0, 15};
+                                              }});
     const std::string filling(capacity, 'a');
     ASSERT_EQ(::write(output[1], filling.data(), filling.size()), static_cast<ssize_t>(capacity));
     stalled.write("tail");

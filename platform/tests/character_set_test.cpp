@@ -45,7 +45,6 @@ std::optional<char32_t> decodeUtf8(std::string_view bytes) {
     return c;
 }
 
-
 std::string byteText(int byte) { return std::string(1, static_cast<char>(byte)); }
 
 // The keys a decoder reading `set` gives for `bytes`, typed in one go.
@@ -119,7 +118,7 @@ TEST_P(SingleByteSet, WhatItShowsIsTheGlyphAndIsTypedBackAsTheSameByte) {
 
 TEST_P(SingleByteSet, ShowsEveryRussianLetter) {
     for (int code = 0x80; code <= 0xF1; ++code) {
-        if (code >= 0xB0 && code < 0xE0) continue;  // box drawing
+        if (code >= 0xB0 && code < 0xE0) continue;                                   // box drawing
         if (code == 0x9B && std::string(GetParam().iconvName) == "CP866") continue;  // Ы is 8-bit CSI
         EXPECT_NE(set.encode(static_cast<std::uint8_t>(code)), "?") << code;
     }
@@ -171,11 +170,11 @@ TEST(SingleByteSets, TypedBytesBecomeTheirCodePage866Keys) {
         {"KOI8-R", "\xF0\xEC", {Key::character(0x8F), Key::character(0x8B)}},  // ПЛ
         {"CP1251", "\xCF\xCB", {Key::character(0x8F), Key::character(0x8B)}},
         {"ISO-8859-5", "\xBF\xBB", {Key::character(0x8F), Key::character(0x8B)}},
-        {"IBM866", "\x9B", {Key::character(0x9B)}},     // Ы typed is taken, though shown as "?"
-        {"KOI8-U", "\xB4", {Key::character(0xF2)}},     // Є
-        {"KOI8-R", "\x9B", {other}},                    // ⌡: no code page 866 byte
-        {"CP1251", "\x98", {other}},                    // no character at all
-        {"ISO-8859-5", "\x85", {other}},                // a C1 control
+        {"IBM866", "\x9B", {Key::character(0x9B)}},                 // Ы typed is taken, though shown as "?"
+        {"KOI8-U", "\xB4", {Key::character(0xF2)}},                 // Є
+        {"KOI8-R", "\x9B", {other}},                                // ⌡: no code page 866 byte
+        {"CP1251", "\x98", {other}},                                // no character at all
+        {"ISO-8859-5", "\x85", {other}},                            // a C1 control
         {"KOI8-R", "\x1b\xF0\xEC", {other, Key::character(0x8B)}},  // Alt-П, then Л kept
         {"KOI8-R", "\x1b[A\xF0", {Key::named(KeyName::Up), Key::character(0x8F)}},
     };
@@ -193,10 +192,11 @@ struct CodesetCase {
 // Codeset names are matched loosely; anything unsupported is taken for ASCII.
 TEST(CodesetNames, NameTheSetOrFallBackToAscii) {
     const std::vector<CodesetCase> cases = {
-        {"UTF-8", "\xD0\x9F", true}, {"utf8", "\xD0\x9F", true},       {"koi8r", "\xF0", false},
-        {"KOI8-R", "\xF0", false},    {"cp1251", "\xCF", false},         {"CP-1251", "\xCF", false},
-        {"ANSI_X3.4-1968", "?", true}, {"ISO-8859-1", "?", true},      {"EUC-JP", "?", true},
-        {"", "?", true},
+        {"UTF-8", "\xD0\x9F", true},   {"utf8", "\xD0\x9F", true},
+        {"koi8r", "\xF0", false},      {"KOI8-R", "\xF0", false},
+        {"cp1251", "\xCF", false},     {"CP-1251", "\xCF", false},
+        {"ANSI_X3.4-1968", "?", true}, {"ISO-8859-1", "?", true},
+        {"EUC-JP", "?", true},         {"", "?", true},
     };
     for (const auto& [codeset, shownPe, typesUtf8] : cases) {
         const auto set = TerminalCharacterSet::forCodeset(codeset);
@@ -207,9 +207,15 @@ TEST(CodesetNames, NameTheSetOrFallBackToAscii) {
 
 TEST(LocaleNames, TheCodesetIsBetweenTheDotAndTheModifier) {
     const std::vector<std::pair<std::string_view, std::string_view>> cases = {
-        {"en_US.UTF-8", "UTF-8"},    {"ru_RU.utf8", "utf8"},   {"ru_RU.KOI8-R", "KOI8-R"},
-        {"be_BY.CP1251@latin", "CP1251"}, {"uk_UA.koi8u", "koi8u"}, {"ru_RU", ""},
-        {"sr_RS@latin", ""},         {"C", ""},                {"", ""},
+        {"en_US.UTF-8", "UTF-8"},
+        {"ru_RU.utf8", "utf8"},
+        {"ru_RU.KOI8-R", "KOI8-R"},
+        {"be_BY.CP1251@latin", "CP1251"},
+        {"uk_UA.koi8u", "koi8u"},
+        {"ru_RU", ""},
+        {"sr_RS@latin", ""},
+        {"C", ""},
+        {"", ""},
     };
     for (const auto& [name, codeset] : cases) EXPECT_EQ(localeNameCodeset(name), codeset) << name;
 }

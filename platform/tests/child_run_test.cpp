@@ -61,11 +61,16 @@ TEST(ChildRun, ACrashAHangAndAnExceptionAreToldAsWhatTheyWere) {
         std::string told;
     };
     const Case cases[] = {
-        {[]() -> std::string { std::raise(SIGSEGV); return ""; }, limitsOf(5000ms),
-         "the child ended by signal 11 (Segmentation fault)"},
+        {[]() -> std::string {
+             std::raise(SIGSEGV);
+             return "";
+         },
+         limitsOf(5000ms), "the child ended by signal 11 (Segmentation fault)"},
         {spin, limitsOf(1000ms), "the child took longer than 1 s"},
-        {[]() -> std::string { for (;;) pause(); }, limitsOf(5000ms, 300ms),
-         "the child took longer than 0.3 s of wall time"},
+        {[]() -> std::string {
+             for (;;) pause();
+         },
+         limitsOf(5000ms, 300ms), "the child took longer than 0.3 s of wall time"},
         {[]() -> std::string { throw std::runtime_error("lost"); }, limitsOf(5000ms),
          "the child ended with status 123"},
     };
@@ -74,7 +79,12 @@ TEST(ChildRun, ACrashAHangAndAnExceptionAreToldAsWhatTheyWere) {
 
 // Time the child spends waiting (for a processor, or stopped by Ctrl-Z) is not its own.
 TEST(ChildRun, TheLimitCountsTheChildsOwnProcessorTime) {
-    EXPECT_EQ(run([] { std::this_thread::sleep_for(1500ms); return std::string("slept"); }, limitsOf(1000ms)),
+    EXPECT_EQ(run(
+                  [] {
+                      std::this_thread::sleep_for(1500ms);
+                      return std::string("slept");
+                  },
+                  limitsOf(1000ms)),
               "answer: slept");
 }
 
@@ -82,12 +92,14 @@ TEST(ChildRun, AStoppedChildIsNotOverItsLimitWhenContinued) {
     const PrivateFolder folder("rectifier-child-test", startFiles);
     int started[2];
     ASSERT_EQ(pipe(started), 0);
-    ChildRun child([&] {
-        const pid_t self = getpid();
-        if (write(started[1], &self, sizeof self) != sizeof self) return std::string("no pipe");
-        std::this_thread::sleep_for(200ms);
-        return std::string("continued");
-    }, folder, folderVariables, limitsOf(1000ms, 10'000ms));
+    ChildRun child(
+        [&] {
+            const pid_t self = getpid();
+            if (write(started[1], &self, sizeof self) != sizeof self) return std::string("no pipe");
+            std::this_thread::sleep_for(200ms);
+            return std::string("continued");
+        },
+        folder, folderVariables, limitsOf(1000ms, 10'000ms));
     close(started[1]);
     pid_t pid = 0;
     ASSERT_EQ(read(started[0], &pid, sizeof pid), static_cast<ssize_t>(sizeof pid));
@@ -114,14 +126,21 @@ TEST(ChildRun, AWaitGivenUpEndsTheChildAtOnce) {
     ASSERT_EQ(write(wake[1], "x", 1), 1);
     const auto started = std::chrono::steady_clock::now();
     const PrivateFolder folder("rectifier-child-test", startFiles);
-    ChildRun child([]() -> std::string { for (;;) pause(); }, folder, folderVariables, limitsOf(20'000ms));
+    ChildRun child(
+        []() -> std::string {
+            for (;;) pause();
+        },
+        folder, folderVariables, limitsOf(20'000ms));
     const ChildEnd end = child.finish({.interruptions = {.wakeFd = wake[0], .onSignal = [] { return true; }}});
     EXPECT_EQ(end.kind, ChildEnd::Kind::Abandoned);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
     close(wake[0]);
     close(wake[1]);
 
-    const auto interrupted = []() -> std::string { std::raise(SIGINT); return ""; };
+    const auto interrupted = []() -> std::string {
+        std::raise(SIGINT);
+        return "";
+    };
     EXPECT_EQ(run(interrupted, limitsOf(5000ms), {.endsProgram = [](int signal) { return signal == SIGINT; }}),
               "the child was ended with the program");
     EXPECT_EQ(run(interrupted, limitsOf(5000ms), {.endsProgram = [](int) { return false; }}),
@@ -130,7 +149,11 @@ TEST(ChildRun, AWaitGivenUpEndsTheChildAtOnce) {
 
 TEST(ChildRun, AnExceptionOfTheWaitEndsTheChildAndGoesOn) {
     const PrivateFolder folder("rectifier-child-test", startFiles);
-    ChildRun child([]() -> std::string { for (;;) pause(); }, folder, folderVariables, limitsOf(20'000ms));
+    ChildRun child(
+        []() -> std::string {
+            for (;;) pause();
+        },
+        folder, folderVariables, limitsOf(20'000ms));
     struct Interrupted {};
     EXPECT_THROW(child.finish({.meanwhile = [] { throw Interrupted{}; }, .meanwhileMs = 20}), Interrupted);
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child left unreaped";

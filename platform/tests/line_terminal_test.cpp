@@ -33,7 +33,9 @@ TEST(TypedLineKeys, CharactersBecomeTheirCodePage866BytesAndControlsStayAsTyped)
     const auto c = [](int code) { return Key::character(static_cast<std::uint8_t>(code)); };
     const Key other = Key::named(KeyName::Other);
     // П, a character cut short by "1", Enter, €, an unfinished character at the end.
-    EXPECT_EQ(keysOf("\xD0\x9F\xD0" "1\r\xE2\x82\xAC\xD0", TerminalCharacterSet::utf8()),
+    EXPECT_EQ(keysOf("\xD0\x9F\xD0"
+                     "1\r\xE2\x82\xAC\xD0",
+                     TerminalCharacterSet::utf8()),
               (std::vector<Key>{c(0x8F), c('1'), c(13), other}));
     EXPECT_EQ(keysOf("\xF0\x7F", TerminalCharacterSet::forCodeset("KOI8-R")), (std::vector<Key>{c(0x8F), c(0x7F)}));
 }
@@ -45,12 +47,12 @@ TEST(TypedLineKeys, EscapeSequencesOfKeysAreDroppedFromTheLine) {
         std::string_view typed;
         std::string_view kept;
     } cases[] = {
-        {"1\x1b[D2\r", "12\r"},          // Left
-        {"\x1b[1;5C3\r", "3\r"},         // Ctrl-Right
+        {"1\x1b[D2\r", "12\r"},         // Left
+        {"\x1b[1;5C3\r", "3\r"},        // Ctrl-Right
         {"\x1bOA4\x1b[[A5\r", "45\r"},  // SS3 Up, the Linux console's F1
-        {"\x1b[15~\x1bx6\r", "6\r"},     // F5, Alt-x
-        {"7\x1b\r", "7\r"},              // a lone Esc before the line end
-        {"\x1b[\b8\r", "\b8\r"},         // cut short by a control byte
+        {"\x1b[15~\x1bx6\r", "6\r"},    // F5, Alt-x
+        {"7\x1b\r", "7\r"},             // a lone Esc before the line end
+        {"\x1b[\b8\r", "\b8\r"},        // cut short by a control byte
     };
     for (const auto& [typed, kept] : cases) {
         std::string read;

@@ -25,9 +25,7 @@ protected:
             if (fd >= 0) ::close(fd);
         }
     }
-    std::string readAll() const {
-        return test_support::readAll(ends[0]);
-    }
+    std::string readAll() const { return test_support::readAll(ends[0]); }
 
     // A reader that waits for the bytes of the pipe, until its writing end closes,
     // and puts them in `received`.

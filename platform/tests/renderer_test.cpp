@@ -89,8 +89,7 @@ TEST_F(RendererTest, OneChangedCellCostsAMoveAndItsGlyph) {
 TEST_F(RendererTest, TypingAtTheCursorCostsOnlyTheGlyph) {
     start();
     put(5, 1, "? ");
-    EXPECT_EQ(frame({true, CursorShape::Underline, 5, 3}),
-              "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[5;1H? \x1b[4 q\x1b[?25h");
+    EXPECT_EQ(frame({true, CursorShape::Underline, 5, 3}), "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[5;1H? \x1b[4 q\x1b[?25h");
     put(5, 3, "1");
     EXPECT_EQ(frame({true, CursorShape::Underline, 5, 4}), "1");
     put(5, 4, "2");
@@ -181,11 +180,10 @@ TEST_P(RendererScrollTest, AScrollUsesTheScrollingRegion) {
     EXPECT_FALSE(terminal.regionSet);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bands, RendererScrollTest,
-    ::testing::Values(ScrollCase{24, 1, "\x1b[1;24r\x1b[24;1H\n\x1b[r"},
-                      ScrollCase{24, 3, "\x1b[1;24r\x1b[24;1H\n\n\n\x1b[r"},
-                      ScrollCase{25, 1, "\x1b[1;25r\x1b[25;1H\n\x1b[r"}));
+INSTANTIATE_TEST_SUITE_P(Bands, RendererScrollTest,
+                         ::testing::Values(ScrollCase{24, 1, "\x1b[1;24r\x1b[24;1H\n\x1b[r"},
+                                           ScrollCase{24, 3, "\x1b[1;24r\x1b[24;1H\n\n\n\x1b[r"},
+                                           ScrollCase{25, 1, "\x1b[1;25r\x1b[25;1H\n\x1b[r"}));
 
 TEST_F(RendererTest, NewTextAfterAScrollIsDrawnBelowIt) {
     start();
@@ -290,7 +288,10 @@ TEST_F(RendererTest, TheCursorStyleFoundAtStartIsTheOneRestored) {
     EXPECT_EQ(terminal.cursorShape, 5);
     terminal.feed(Renderer::restoreWithoutFrame(3));
     EXPECT_EQ(terminal.cursorShape, 3);
-    EXPECT_EQ(Renderer::restoreWithoutFrame(), "\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[0 q\x1b[?25h\r\n");
+    EXPECT_EQ(Renderer::restoreWithoutFrame(),
+              "\x1b"
+              "7\x1b[r\x1b"
+              "8\x1b[0m\x1b[0 q\x1b[?25h\r\n");
 }
 
 TEST_F(RendererTest, TheUndoShowsTheCursorAndResetsShapeAndRegionOnce) {
@@ -380,7 +381,8 @@ TEST_F(RendererTest, LeavingTheNoticeWritesTheGridsRowsInItsPlace) {
     std::vector<std::string> lines = terminal.scrolledOff;
     for (int row = 1; row < terminal.cursorRow; ++row) lines.push_back(terminal.rowText(row));
     std::vector<std::string> expected;
-    for (int row = 1; row <= 22; ++row) expected.push_back(("row " + std::to_string(row) + std::string(40, ' ')).substr(0, 40));
+    for (int row = 1; row <= 22; ++row)
+        expected.push_back(("row " + std::to_string(row) + std::string(40, ' ')).substr(0, 40));
     expected[2].replace(38, 1, "П");
     expected.insert(expected.begin() + 3, " Л" + std::string(38, ' '));  // row 3 wraps
     EXPECT_EQ(lines, expected);
@@ -400,7 +402,8 @@ TEST_F(RendererTest, TheTerminalAlwaysShowsTheLastFrame) {
     for (int step = 0; step < 400; ++step) {
         const int action = pick(0, 9);
         if (action <= 4) {
-            put(pick(1, 25), pick(1, 80), std::string(static_cast<std::size_t>(pick(1, 12)), static_cast<char>(pick(0, 255))));
+            put(pick(1, 25), pick(1, 80),
+                std::string(static_cast<std::size_t>(pick(1, 12)), static_cast<char>(pick(0, 255))));
         } else if (action <= 6) {
             const int lastRow = pick(0, 3) == 0 ? 25 : 24;
             for (int i = pick(1, 3); i > 0; --i) {

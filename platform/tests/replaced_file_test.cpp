@@ -115,8 +115,9 @@ TEST_F(ReplacedFileTest, TemporariesLeftByAKilledRunAreRemovedBesideTheirFile) {
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
     const std::string dead = std::to_string(gone);
     const std::string alive = std::to_string(::getppid());
-    for (const std::string& name : {".p.svg." + dead + "-1.tmp", ".p.svg." + dead + "-7.tmp", ".p.svg." + alive + "-1.tmp",
-                                    ".q.svg." + dead + "-1.tmp", std::string(".p.svg.x-1.tmp")}) {
+    for (const std::string& name :
+         {".p.svg." + dead + "-1.tmp", ".p.svg." + dead + "-7.tmp", ".p.svg." + alive + "-1.tmp",
+          ".q.svg." + dead + "-1.tmp", std::string(".p.svg.x-1.tmp")}) {
         put(path(name), "partly written");
     }
     StaleTemporaries stale;

@@ -81,9 +81,8 @@ std::vector<Key> keysInRunsOf(std::string_view bytes) {
 }
 
 TEST(StreamKeySource, RunsOfWaitingCharactersGiveTheSameKeys) {
-    for (const std::string_view bytes :
-         {"12\r\n3.5\r\n", "a\rb\nc\r\r\nd", "\x7F\x1F \xFF\n\n", "x\r\ny\r", "\r\n\r\n", "\n\r\n\n",
-          "\r\r\n\r", "ab\r\n\x03\r\n", "a\x08\r\n\n", "\r\nx", ""}) {
+    for (const std::string_view bytes : {"12\r\n3.5\r\n", "a\rb\nc\r\r\nd", "\x7F\x1F \xFF\n\n", "x\r\ny\r", "\r\n\r\n",
+                                         "\n\r\n\n", "\r\r\n\r", "ab\r\n\x03\r\n", "a\x08\r\n\n", "\r\nx", ""}) {
         EXPECT_EQ(keysInRunsOf(bytes), keysOf(bytes)) << bytes;
     }
 }
@@ -128,18 +127,16 @@ struct LineEndCase {
 
 class LineEnds : public ::testing::TestWithParam<LineEndCase> {};
 
-TEST_P(LineEnds, EachLineEndIsOneEnter) {
-    EXPECT_EQ(keysOf(GetParam().bytes), GetParam().keys) << GetParam().what;
-}
+TEST_P(LineEnds, EachLineEndIsOneEnter) { EXPECT_EQ(keysOf(GetParam().bytes), GetParam().keys) << GetParam().what; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LineEnds,
-    ::testing::Values(LineEndCase{"cr_cr", "\r\r", {enter, enter}}, LineEndCase{"lone_lf", "\n", {enter}},
-                      LineEndCase{"lf_lf", "\n\n", {enter, enter}},
-                      LineEndCase{"cr_lf_lf", "\r\n\n", {enter, enter}},
-                      LineEndCase{"lf_cr", "\n\r", {enter, enter}},
-                      LineEndCase{"lf_after_other_byte", "a\n", {Key::character('a'), enter}}),
-    [](const auto& instance) { return std::string(instance.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, LineEnds,
+                         ::testing::Values(LineEndCase{"cr_cr", "\r\r", {enter, enter}},
+                                           LineEndCase{"lone_lf", "\n", {enter}},
+                                           LineEndCase{"lf_lf", "\n\n", {enter, enter}},
+                                           LineEndCase{"cr_lf_lf", "\r\n\n", {enter, enter}},
+                                           LineEndCase{"lf_cr", "\n\r", {enter, enter}},
+                                           LineEndCase{"lf_after_other_byte", "a\n", {Key::character('a'), enter}}),
+                         [](const auto& instance) { return std::string(instance.param.what); });
 
 // Backspace, Esc, Ctrl-C, Tab and the rest reach the line editor as the keys they are.
 TEST(StreamKeySource, EveryOtherByteIsItsCharacter) {

@@ -38,14 +38,13 @@ TEST(TerminalAnswers, KeysTypedMeanwhileAreKeptInOrder) {
 
 TEST(TerminalAnswers, OnlyAValidCursorStyleReportIsTakenAndNoControlStringIsTyped) {
     const std::string_view invalid[] = {
-        "\x1bP0$r\x1b\\",               // the request was not understood
-        "\x1bP1$r7 q\x1b\\",            // no such style
-        "\x1bP1$r12 q\x1b\\",
-        "\x1bP1$r q\x1b\\",
-        "\x1bP1$r2 p\x1b\\",            // another setting
-        "\x1bP1$r2 q;31m\x1b\\",        // more than the style
-        "\x1bP1$r2 q\x07",              // the wrong terminator
-        "\x1b]11;rgb:0/0/0\x1b\\",      // another answer
+        "\x1bP0$r\x1b\\",     // the request was not understood
+        "\x1bP1$r7 q\x1b\\",  // no such style
+        "\x1bP1$r12 q\x1b\\",      "\x1bP1$r q\x1b\\",
+        "\x1bP1$r2 p\x1b\\",        // another setting
+        "\x1bP1$r2 q;31m\x1b\\",    // more than the style
+        "\x1bP1$r2 q\x07",          // the wrong terminator
+        "\x1b]11;rgb:0/0/0\x1b\\",  // another answer
     };
     for (const std::string_view sent : invalid) {
         const TerminalAnswers answers = answersTo(false, std::string(sent) + "\x1b[1;1R");
@@ -65,8 +64,8 @@ TEST(CursorStyleReportedIn, FindsTheFirstValidReportAmongOtherBytes) {
     EXPECT_EQ(cursorStyleReportedIn("\x1bP1$r5 q\x1b\\"), 5);
     EXPECT_EQ(cursorStyleReportedIn("ab\x1b[3;1R\x1bP1$r2 q\x1b\\\x1b[3;1R"), 2);
     EXPECT_EQ(cursorStyleReportedIn("\x1bP1$r9 q\x1b\\\x1bP1$r3 q\x1b\\"), 3);
-    for (const std::string_view none : {"", "\x1bP1$r5 q", "\x1bP1$r5 q\x1b[3;1R", "\x1bP0$r\x1b\\",
-                                        "\x1bP1$r5 q;1\x1b\\", "5 q\x1b\\"}) {
+    for (const std::string_view none :
+         {"", "\x1bP1$r5 q", "\x1bP1$r5 q\x1b[3;1R", "\x1bP0$r\x1b\\", "\x1bP1$r5 q;1\x1b\\", "5 q\x1b\\"}) {
         EXPECT_EQ(cursorStyleReportedIn(none), std::nullopt) << none;
     }
 }
@@ -80,8 +79,14 @@ TEST(AnswersEndIn, AStyleReportOrAPositionReport) {
 }
 
 TEST(TerminalQueries, AskTheCharactersColumnsOnlyWhereAsked) {
-    EXPECT_EQ(terminalQueries(false), "\x1b" "7\x1bP$q q\x1b\\\x1b[6n\x1b" "8\x1b[K");
-    EXPECT_EQ(terminalQueries(true), "\x1b" "7\x1b[6n\xc3\xa9\x1b[6n\x1bP$q q\x1b\\\x1b[6n\x1b" "8\x1b[K");
+    EXPECT_EQ(terminalQueries(false),
+              "\x1b"
+              "7\x1bP$q q\x1b\\\x1b[6n\x1b"
+              "8\x1b[K");
+    EXPECT_EQ(terminalQueries(true),
+              "\x1b"
+              "7\x1b[6n\xc3\xa9\x1b[6n\x1bP$q q\x1b\\\x1b[6n\x1b"
+              "8\x1b[K");
     EXPECT_EQ(positionReportsAskedFor(false), 1);
     EXPECT_EQ(positionReportsAskedFor(true), 3);
 }

@@ -20,8 +20,8 @@
 namespace rectifier::platform {
 namespace {
 
-using test_support::PseudoTerminal;
 using test_support::pollUntil;
+using test_support::PseudoTerminal;
 using test_support::sameSettings;
 
 // The program: draws "READY" with the cursor shown, exits with the code of the
@@ -32,7 +32,8 @@ using test_support::sameSettings;
     ProgramEnd end;
     try {
         ScreenGrid grid;
-        for (int column = 1; const char c : std::string("READY")) grid.at(1, column++).code = static_cast<std::uint8_t>(c);
+        for (int column = 1; const char c : std::string("READY"))
+            grid.at(1, column++).code = static_cast<std::uint8_t>(c);
         devices.display().refresh(grid, {true, CursorShape::Underline, 2, 1});
         const auto key = devices.keys().readKey();
         end.exitStatus = key ? key->code : 255;

@@ -36,9 +36,7 @@ protected:
         return settings;
     }
     // What the program has written to the terminal so far.
-    std::string output() const {
-        return test_support::readAll(master);
-    }
+    std::string output() const { return test_support::readAll(master); }
 
     int master = -1;
     int terminal = -1;

@@ -9,12 +9,12 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <algorithm>
 #include <fstream>
-#include <set>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,8 +33,7 @@ namespace {
 class ParsedSvg {
 public:
     explicit ParsedSvg(const std::string& text)
-        : doc_(xmlReadMemory(text.data(), static_cast<int>(text.size()), "plot.svg", nullptr,
-                             XML_PARSE_NONET),
+        : doc_(xmlReadMemory(text.data(), static_cast<int>(text.size()), "plot.svg", nullptr, XML_PARSE_NONET),
                xmlFreeDoc) {}
 
     bool wellFormed() const { return doc_ != nullptr; }
@@ -60,8 +59,8 @@ private:
     using Result = std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)>;
 
     Result evaluate(const char* expression) const {
-        const std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> context(
-            xmlXPathNewContext(doc_.get()), xmlXPathFreeContext);
+        const std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> context(xmlXPathNewContext(doc_.get()),
+                                                                                       xmlXPathFreeContext);
         xmlXPathRegisterNs(context.get(), BAD_CAST "s", BAD_CAST "http://www.w3.org/2000/svg");
         return Result(xmlXPathEvalExpression(BAD_CAST expression, context.get()), xmlXPathFreeObject);
     }
@@ -78,8 +77,8 @@ bool contains(const std::vector<std::string>& texts, const std::string& wanted) 
 
 // A computed design of the worked example's values, plotted at the default currents.
 PlottedDesign computedDesign(RectifierKind kind, std::string circuit, Single voltage = 12, Single current = 1) {
-    const DesignInput input{.kind = kind, .outputVoltage = voltage, .loadCurrent = current, .coreFactor = 1,
-                            .rippleFraction = 0.05f};
+    const DesignInput input{
+        .kind = kind, .outputVoltage = voltage, .loadCurrent = current, .coreFactor = 1, .rippleFraction = 0.05f};
     const CircuitCoefficients coefficients = selectCircuitCoefficients(kind);
     const DesignResult result = *computeDesign(input, coefficients);
     PlottedDesign plotted{.circuit = std::move(circuit), .core = "ШЛ", .input = input, .ripplePercent = 5};
@@ -147,10 +146,12 @@ TEST_F(SvgPlotTest, RatedPointLiesOnItsCurveAtTheRatedCurrent) {
 TEST_F(SvgPlotTest, PointsWithoutCutoffAngleAreLeftOutAndNoted) {
     const DesignInput input{.kind = RectifierKind::Bridge, .outputVoltage = 12, .loadCurrent = 1};
     const std::vector<PlottedDesign> designs{
-        {.circuit = "a<b&c", .core = "ПЛ", .input = input, .ripplePercent = 5,
+        {.circuit = "a<b&c",
+         .core = "ПЛ",
+         .input = input,
+         .ripplePercent = 5,
          .points = {{0, 17.5f}, {1, 12}, {1.4f, std::nullopt}, {1.5f, std::nullopt}}},
-        {.circuit = "doubler", .core = "ОЛ", .input = input, .ripplePercent = 1,
-         .error = "no cut-off angle"}};
+        {.circuit = "doubler", .core = "ОЛ", .input = input, .ripplePercent = 1, .error = "no cut-off angle"}};
     const ParsedSvg svg(loadCharacteristicSvg(designs));
     ASSERT_TRUE(svg.wellFormed());
     EXPECT_EQ(svg.number("count(//s:path)"), 1);
@@ -165,7 +166,10 @@ TEST_F(SvgPlotTest, PointsWithoutCutoffAngleAreLeftOutAndNoted) {
 TEST_F(SvgPlotTest, CurveJoinsLoadCurrentsGivenInAnyOrderByRisingCurrent) {
     const DesignInput input{.kind = RectifierKind::Bridge, .outputVoltage = 12, .loadCurrent = 1};
     const std::vector<PlottedDesign> designs{
-        {.circuit = "bridge", .core = "ШЛ", .input = input, .ripplePercent = 5,
+        {.circuit = "bridge",
+         .core = "ШЛ",
+         .input = input,
+         .ripplePercent = 5,
          .points = {{1.5f, 10.79f}, {0, 17.43f}, {0.5f, 13.66f}, {0.2f, 15.22f}, {1, 12}, {0.5f, 13.66f}}}};
     const ParsedSvg svg(loadCharacteristicSvg(designs));
     ASSERT_TRUE(svg.wellFormed());
@@ -185,8 +189,8 @@ std::string outlineOf(std::string points) {
     double y0 = 0;
     in >> x0 >> y0;
     std::string outline;
-    for (double x = 0, y = 0; in >> x >> y;) outline += std::to_string(std::lround((x - x0) * 10)) + "," +
-                                                      std::to_string(std::lround((y - y0) * 10)) + " ";
+    for (double x = 0, y = 0; in >> x >> y;)
+        outline += std::to_string(std::lround((x - x0) * 10)) + "," + std::to_string(std::lround((y - y0) * 10)) + " ";
     return outline;
 }
 
@@ -232,8 +236,9 @@ TEST_F(SvgPlotTest, LegendNamesTheConstantsThatDiffer) {
     designs[1].points.pop_back();  // a curve of its own
     const auto title = ParsedSvg(loadCharacteristicSvg(designs)).strings("//s:text[@font-size='16']");
     ASSERT_EQ(title.size(), 2U);  // too long for one row
-    EXPECT_EQ(title[0] + " " + title[1], "Load characteristic of 2 designs: bridge, ШЛ, U0 = 12 V, I0 = 1 A, "
-                                         "ripple 5 %, diode drop 1 V");  // shared, and not the usual 0.7 V
+    EXPECT_EQ(title[0] + " " + title[1],
+              "Load characteristic of 2 designs: bridge, ШЛ, U0 = 12 V, I0 = 1 A, "
+              "ripple 5 %, diode drop 1 V");  // shared, and not the usual 0.7 V
     const auto entries = ParsedSvg(loadCharacteristicSvg(designs)).strings("//s:text[@x='120.00']");
     EXPECT_EQ(entries[0], "60 Hz, mains ±15 %");  // its curve ends higher, at 1.4 · I0
     EXPECT_EQ(entries[1], "50 Hz, mains ±10 %");
@@ -241,8 +246,8 @@ TEST_F(SvgPlotTest, LegendNamesTheConstantsThatDiffer) {
 
 TEST_F(SvgPlotTest, ALongNoteIsBrokenIntoRowsThatFit) {
     const DesignInput input{.kind = RectifierKind::Bridge, .outputVoltage = 2, .loadCurrent = 1};
-    PlottedDesign design{.circuit = "bridge", .core = "ШЛ", .input = input, .ripplePercent = 5,
-                         .points = {{0, 4.5f}, {1, 2}}};
+    PlottedDesign design{
+        .circuit = "bridge", .core = "ШЛ", .input = input, .ripplePercent = 5, .points = {{0, 4.5f}, {1, 2}}};
     for (int k = 0; k < 40; ++k) design.points.push_back({1.1f + static_cast<Single>(k) / 100, std::nullopt});
     const ParsedSvg svg(loadCharacteristicSvg(std::vector{design}));
     ASSERT_TRUE(svg.wellFormed());
@@ -262,7 +267,10 @@ TEST_F(SvgPlotTest, ALongNoteIsBrokenIntoRowsThatFit) {
 // enough left to show them whole, clear of the axis name.
 TEST_F(SvgPlotTest, LongVoltageLabelsStayInsideThePicture) {
     const DesignInput input{.kind = RectifierKind::HalfWave, .outputVoltage = 1e30f, .loadCurrent = 1e-6f};
-    const PlottedDesign design{.circuit = "half-wave", .core = "ШЛ", .input = input, .ripplePercent = 5,
+    const PlottedDesign design{.circuit = "half-wave",
+                               .core = "ШЛ",
+                               .input = input,
+                               .ripplePercent = 5,
                                .points = {{0, 1.00004e30f}, {1.5e-6f, 0.99998e30f}}};
     const ParsedSvg svg(loadCharacteristicSvg(std::vector{design}));
     ASSERT_TRUE(svg.wellFormed());
@@ -306,7 +314,8 @@ TEST_F(SvgPlotTest, EveryCurveColourStandsOutFromWhite) {
 // shared part is said once, in the title.
 TEST_F(SvgPlotTest, ASweepsLegendNamesWhatVariesInTheOrderOfTheCurves) {
     std::vector<PlottedDesign> designs;
-    for (const Single voltage : {12.0f, 24.0f, 5.0f}) designs.push_back(computedDesign(RectifierKind::Bridge, "bridge", voltage));
+    for (const Single voltage : {12.0f, 24.0f, 5.0f})
+        designs.push_back(computedDesign(RectifierKind::Bridge, "bridge", voltage));
     const ParsedSvg svg(loadCharacteristicSvg(designs));
     EXPECT_EQ(svg.strings("//s:text[@x='120.00']"),
               (std::vector<std::string>{"U0 = 24 V", "U0 = 12 V", "U0 = 5 V", "rated point (I0, U0)",
@@ -333,7 +342,7 @@ TEST_F(SvgPlotTest, NoLoadMarkersClearTheFrameAndEachOther) {
     std::vector<PlottedDesign> designs;
     for (int k = 0; k < 5; ++k) {
         designs.push_back(computedDesign(RectifierKind::Bridge, "bridge", 12));
-        designs.back().points.resize(2);       // no load and 0.1 · I0
+        designs.back().points.resize(2);                                          // no load and 0.1 · I0
         designs.back().points[1].current = 0.1f + 0.1f * static_cast<Single>(k);  // curves of their own
     }
     const ParsedSvg svg(loadCharacteristicSvg(designs));

@@ -16,8 +16,8 @@ namespace rectifier {
 namespace {
 
 SimulationCase caseOf(RectifierKind kind, Single voltage = 12, Single current = 1) {
-    const DesignInput input{.kind = kind, .outputVoltage = voltage, .loadCurrent = current, .coreFactor = 1,
-                            .rippleFraction = 0.05f};
+    const DesignInput input{
+        .kind = kind, .outputVoltage = voltage, .loadCurrent = current, .coreFactor = 1, .rippleFraction = 0.05f};
     return {.input = input, .result = computeDesign(input, selectCircuitCoefficients(kind)).value()};
 }
 

@@ -15,8 +15,8 @@ TEST(DiodeChoice, TheDefaultIsTheSmallestSiliconClassThatCarriesTheCurrent) {
     const struct {
         double current;
         const char* name;
-    } cases[] = {{0.1, "si-1a"}, {1, "si-1a"}, {1.01, "si-3a"}, {5.9, "si-6a"}, {12.5, "bridge-25a"},
-                 {40, "bridge-25a"}};
+    } cases[] = {{0.1, "si-1a"}, {1, "si-1a"},         {1.01, "si-3a"},
+                 {5.9, "si-6a"}, {12.5, "bridge-25a"}, {40, "bridge-25a"}};
     for (const auto& c : cases) EXPECT_EQ(defaultDiodeFor(c.current).name, c.name) << c.current;
 }
 
@@ -75,8 +75,9 @@ TEST(DiodeChoice, ABadListOrNameIsRefusedNamingTheParameter) {
         {"IS=0e-99999999999999999999m N=1.8 RS=0", "IS=0e-99999999999999999999m is outside 1e-18 to 0.01 A"},
         {"IS=7n 1.8 RS=0.03", "'1.8' is not NAME=VALUE"},
         {"=7n", "'=7n' is not NAME=VALUE"},
-        {"si-2a", "unknown model 'si-2a' (fitted, si-1a, si-3a, si-6a, bridge-25a, fast-1a, schottky-1a, "
-                  "schottky-3a, or parameters as 'IS=7.03n N=1.81 RS=0.034')"},
+        {"si-2a",
+         "unknown model 'si-2a' (fitted, si-1a, si-3a, si-6a, bridge-25a, fast-1a, schottky-1a, "
+         "schottky-3a, or parameters as 'IS=7.03n N=1.81 RS=0.034')"},
         {"IS=7n N=1.8 RS=\x1b[2J", "RS=?[2J is not a number"},
     };
     for (const auto& c : cases) {

@@ -32,10 +32,8 @@ TEST_P(DiodeModelTest, GivesTheDropAndTheSlopeAtTheAverageCurrent) {
 // The bridge example (0.7 V, I0 = 1 A), a 0.1 A doubler, a 10 A centre tap, a Schottky
 // drop, and a drop so small that N must come down.
 INSTANTIATE_TEST_SUITE_P(OperatingPoints, DiodeModelTest,
-                         ::testing::Values(OperatingPoint{0.7, 0.46666667, 0.5},
-                                           OperatingPoint{0.7, 2.3333333, 0.1},
-                                           OperatingPoint{0.7, 0.011666667, 20},
-                                           OperatingPoint{0.3, 0.2, 0.5},
+                         ::testing::Values(OperatingPoint{0.7, 0.46666667, 0.5}, OperatingPoint{0.7, 2.3333333, 0.1},
+                                           OperatingPoint{0.7, 0.011666667, 20}, OperatingPoint{0.3, 0.2, 0.5},
                                            OperatingPoint{0.05, 0.033333333, 0.5}));
 
 class UnfittableDiodeTest : public ::testing::TestWithParam<OperatingPoint> {};

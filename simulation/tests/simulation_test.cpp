@@ -9,19 +9,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
-#include <utility>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
 #include "design/dual_supply.hpp"
 #include "design/headroom.hpp"
 #include "simulation/diode_choice.hpp"
+#include "testing/case_name.hpp"
 #include "testing/program_paths.hpp"
 #include "testing/text_files.hpp"
-#include "testing/case_name.hpp"
 
 namespace rectifier {
 namespace {
@@ -55,8 +55,10 @@ CheckedDesign unmeasured(const char* name, RectifierKind kind, Single voltage = 
 void PrintTo(const CheckedDesign& design, std::ostream* out) { *out << design.name; }
 
 SimulationCase caseOf(const CheckedDesign& checked) {
-    const DesignInput input{.kind = checked.kind, .outputVoltage = checked.voltage,
-                            .loadCurrent = checked.current, .coreFactor = 1,
+    const DesignInput input{.kind = checked.kind,
+                            .outputVoltage = checked.voltage,
+                            .loadCurrent = checked.current,
+                            .coreFactor = 1,
                             .rippleFraction = checkedSingle(Extended{checked.ripplePercent} / 100)};
     const auto result = computeDesign(input, selectCircuitCoefficients(checked.kind));
     return {.input = input, .result = result.value(), .title = checked.name};
@@ -85,7 +87,8 @@ TEST_P(CheckedDesignTest, SimulatedFiguresStayWithinTheMeasuredDifferences) {
     const double permittedRipple = 2.0 * checked.ripplePercent / 100 * checked.voltage;
     const auto expectWithin = [](double simulatedValue, double computedValue, double measured) {
         const double difference = percentOff(simulatedValue, computedValue);
-        EXPECT_NEAR(difference, measured, marginPoints) << simulatedValue << " simulated, " << computedValue << " computed";
+        EXPECT_NEAR(difference, measured, marginPoints)
+            << simulatedValue << " simulated, " << computedValue << " computed";
     };
     expectWithin(simulated.outputVoltage, checked.voltage, checked.outputVoltage);
     expectWithin(simulated.ripplePeakToPeak, permittedRipple, checked.ripplePeakToPeak);
@@ -110,34 +113,37 @@ TEST_P(CheckedDesignTest, SimulatedFiguresStayWithinTheMeasuredDifferences) {
 // output comes near U0 and the pulses are higher and narrower than the method's (the
 // bridge's peak +17 %, its RMS currents +7 %). The doubler delivers 17 % less: the method
 // takes its A with the whole U0, while each half charges its capacitor to U0 / 2.
-INSTANTIATE_TEST_SUITE_P(
-    Designs, CheckedDesignTest,
-    ::testing::Values(
-        CheckedDesign{"half_wave", RectifierKind::HalfWave, 12, 1, 5, -1.50, -34.7, 3.97, -1.46, 0.49, 0.49, 0.42, true},
-        CheckedDesign{"centre_tap", RectifierKind::FullWaveCenterTap, 12, 1, 5, -0.79, -24.7, 5.43, -0.79, 1.49,
-                      1.49, 0.54, true},
-        CheckedDesign{"bridge", RectifierKind::Bridge, 12, 1, 5, -0.60, -20.9, 16.81, -0.61, 6.85, 6.85, 0.57, true},
-        CheckedDesign{"doubler", RectifierKind::Doubler, 12, 1, 5, -16.71, -54.1, -20.81, -16.67, -19.36, -19.37, -14.68,
-                      false},
-        CheckedDesign{"bridge_5V_2A", RectifierKind::Bridge, 5, 2, 5, -7.01, -16.8, 19.01, -7.01, 4.34, 4.34, -6.23, true},
-        CheckedDesign{"dual", RectifierKind::Dual, 12, 1, 5, 0.03, -15.4, 10.10, 0.04, 4.04, 4.04, 0.95, true},
-        CheckedDesign{"dual_15V_300mA", RectifierKind::Dual, 15, 0.3f, 5, 0.36, -18.3, 9.19, 0.38, 4.29, 4.29, 1.36, true},
-        CheckedDesign{"doubler_300V_100mA", RectifierKind::Doubler, 300, 0.1f, 5, -7.96, -51.0, -25.36, -7.95,
-                      -17.75, -17.76, -5.67, false}),
-    test_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Designs, CheckedDesignTest,
+                         ::testing::Values(CheckedDesign{"half_wave", RectifierKind::HalfWave, 12, 1, 5, -1.50, -34.7,
+                                                         3.97, -1.46, 0.49, 0.49, 0.42, true},
+                                           CheckedDesign{"centre_tap", RectifierKind::FullWaveCenterTap, 12, 1, 5,
+                                                         -0.79, -24.7, 5.43, -0.79, 1.49, 1.49, 0.54, true},
+                                           CheckedDesign{"bridge", RectifierKind::Bridge, 12, 1, 5, -0.60, -20.9, 16.81,
+                                                         -0.61, 6.85, 6.85, 0.57, true},
+                                           CheckedDesign{"doubler", RectifierKind::Doubler, 12, 1, 5, -16.71, -54.1,
+                                                         -20.81, -16.67, -19.36, -19.37, -14.68, false},
+                                           CheckedDesign{"bridge_5V_2A", RectifierKind::Bridge, 5, 2, 5, -7.01, -16.8,
+                                                         19.01, -7.01, 4.34, 4.34, -6.23, true},
+                                           CheckedDesign{"dual", RectifierKind::Dual, 12, 1, 5, 0.03, -15.4, 10.10,
+                                                         0.04, 4.04, 4.04, 0.95, true},
+                                           CheckedDesign{"dual_15V_300mA", RectifierKind::Dual, 15, 0.3f, 5, 0.36,
+                                                         -18.3, 9.19, 0.38, 4.29, 4.29, 1.36, true},
+                                           CheckedDesign{"doubler_300V_100mA", RectifierKind::Doubler, 300, 0.1f, 5,
+                                                         -7.96, -51.0, -25.36, -7.95, -17.75, -17.76, -5.67, false}),
+                         test_support::CaseName{});
 
 // The ± supply at 12 V with 1 A on the positive rail and 0.25 A on the negative one:
 // the design is the heavier rail's; the lighter rail is what the check gives for the
 // same winding and capacitors at its current. The circuit is symmetric, so the lighter
 // rail is measured as the positive one of the same supply with the loads swapped.
 TEST_F(SimulationTest, UnbalancedDualSupplyBothRails) {
-    const DesignInput input{.kind = RectifierKind::Dual, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = 1,
-                            .rippleFraction = 0.05f};
+    const DesignInput input{
+        .kind = RectifierKind::Dual, .outputVoltage = 12, .loadCurrent = 1, .coreFactor = 1, .rippleFraction = 0.05f};
     const CircuitCoefficients circuit = selectCircuitCoefficients(input.kind);
     const DesignResult result = computeDesign(input, circuit).value();
     const LighterRail light = lighterRailOf(input, result, 0.25f, circuit, {}).value();
-    const SimulationCase heavyCase{.input = input, .result = result, .title = "dual 1 A and 0.25 A",
-                                   .negativeCurrent = 0.25f};
+    const SimulationCase heavyCase{
+        .input = input, .result = result, .title = "dual 1 A and 0.25 A", .negativeCurrent = 0.25f};
     const SimulationOutcome heavy = runDesignSimulation({.design = heavyCase});
     ASSERT_TRUE(heavy.simulation) << heavy.error;
     // The lighter rail's load draws 0.25 A at the voltage the check gives it.
@@ -170,7 +176,7 @@ TEST_F(SimulationTest, APublishedDiodeModelGivesItsOwnFigures) {
     const SimulationOutcome outcome = runDesignSimulation({.design = design});
     ASSERT_TRUE(outcome.simulation) << outcome.error;
     const SimulatedFigures& s = outcome.simulation->figures;
-    const std::pair<double, double> figures[] = {{s.outputVoltage, 11.97},  {s.ripplePeakToPeak, 0.952},
+    const std::pair<double, double> figures[] = {{s.outputVoltage, 11.97},    {s.ripplePeakToPeak, 0.952},
                                                  {s.diodePeakCurrent, 3.545}, {s.diodeRmsCurrent, 1.184},
                                                  {s.windingCurrent, 1.674},   {s.capacitorRippleCurrent, 1.344}};
     for (const auto& [simulated, published] : figures) EXPECT_NEAR(simulated, published, 0.02 * published);
@@ -179,8 +185,8 @@ TEST_F(SimulationTest, APublishedDiodeModelGivesItsOwnFigures) {
 // The netlist is a plain file that ngspice runs in batch mode without a control block.
 TEST_F(SimulationTest, NetlistFilesRunInNgspiceBatchMode) {
     if (std::system("command -v ngspice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ngspice program";
-    for (const RectifierKind kind : {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap,
-                                     RectifierKind::Bridge, RectifierKind::Doubler, RectifierKind::Dual}) {
+    for (const RectifierKind kind : {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap, RectifierKind::Bridge,
+                                     RectifierKind::Doubler, RectifierKind::Dual}) {
         const CheckedDesign checked = unmeasured("12 V 1 A", kind);
         const std::string stem = test_support::scratchPath("circuit" + std::to_string(static_cast<int>(kind)));
         std::ofstream(stem + ".cir") << netlistOf(caseOf(checked)).text();
@@ -228,14 +234,14 @@ std::optional<double> batchMeasurement(const std::string& log, const std::string
 // runs, and the refined surge and high-mains output are the refined design's own.
 TEST_F(SimulationTest, TheRefinedNetlistAtTheLowestCapacitorMeetsU0AndTheRipple) {
     const bool batch = std::system("command -v ngspice >/dev/null 2>&1") == 0;
-    for (const RectifierKind kind : {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap,
-                                     RectifierKind::Bridge, RectifierKind::Doubler}) {
+    for (const RectifierKind kind :
+         {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap, RectifierKind::Bridge, RectifierKind::Doubler}) {
         const CheckedDesign checked = unmeasured("refined", kind);
         SimulationCase design = caseOf(checked);
         const SimulationOutcome outcome = runDesignSimulation({.design = design, .refine = true});
         ASSERT_TRUE(outcome.simulation) << static_cast<int>(kind) << ": " << outcome.error;
-        ASSERT_TRUE(outcome.simulation->refinement) << static_cast<int>(kind) << ": "
-                                                    << outcome.simulation->refinementError;
+        ASSERT_TRUE(outcome.simulation->refinement)
+            << static_cast<int>(kind) << ": " << outcome.simulation->refinementError;
         const Refinement& refined = *outcome.simulation->refinement;
         const double permitted = 2.0 * checked.ripplePercent / 100 * checked.voltage;
         EXPECT_NEAR(refined.figures.outputVoltage, checked.voltage, 0.005 * checked.voltage);

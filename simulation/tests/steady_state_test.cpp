@@ -29,7 +29,9 @@ struct Design {
 void PrintTo(const Design& design, std::ostream* out) { *out << design.name; }
 
 SimulationCase caseOf(const Design& d) {
-    const DesignInput input{.kind = d.kind, .outputVoltage = d.voltage, .loadCurrent = d.current,
+    const DesignInput input{.kind = d.kind,
+                            .outputVoltage = d.voltage,
+                            .loadCurrent = d.current,
                             .coreFactor = static_cast<Single>(d.coreFactor),
                             .rippleFraction = checkedSingle(Extended{d.ripplePercent} / 100)};
     return {.input = input, .result = computeDesign(input, selectCircuitCoefficients(d.kind)).value()};
@@ -75,18 +77,17 @@ TEST_P(SettlingRunTest, AgreesWithTheLongRunAndATenTimesFinerOne) {
     expectSameFigures(settled, figures(netlist, {.stepsPerCycle = 10 * fast.stepsPerCycle}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Designs, SettlingRunTest,
-    ::testing::Values(Design{"half_wave", RectifierKind::HalfWave, 12, 1, 5, 1},
-                      Design{"centre_tap", RectifierKind::FullWaveCenterTap, 12, 1, 5, 1},
-                      Design{"bridge", RectifierKind::Bridge, 12, 1, 5, 1},
-                      Design{"doubler", RectifierKind::Doubler, 12, 1, 5, 1},
-                      Design{"bridge_5V_2A", RectifierKind::Bridge, 5, 2, 5, 1},
-                      Design{"doubler_300V_100mA", RectifierKind::Doubler, 300, 0.1f, 5, 1},
-                      Design{"half_wave_1_percent", RectifierKind::HalfWave, 12, 1, 1, 1},
-                      Design{"bridge_PL_1_percent", RectifierKind::Bridge, 12, 1, 1, 2},
-                      Design{"bridge_24V_5A", RectifierKind::Bridge, 24, 5, 10, 1}),
-    test_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Designs, SettlingRunTest,
+                         ::testing::Values(Design{"half_wave", RectifierKind::HalfWave, 12, 1, 5, 1},
+                                           Design{"centre_tap", RectifierKind::FullWaveCenterTap, 12, 1, 5, 1},
+                                           Design{"bridge", RectifierKind::Bridge, 12, 1, 5, 1},
+                                           Design{"doubler", RectifierKind::Doubler, 12, 1, 5, 1},
+                                           Design{"bridge_5V_2A", RectifierKind::Bridge, 5, 2, 5, 1},
+                                           Design{"doubler_300V_100mA", RectifierKind::Doubler, 300, 0.1f, 5, 1},
+                                           Design{"half_wave_1_percent", RectifierKind::HalfWave, 12, 1, 1, 1},
+                                           Design{"bridge_PL_1_percent", RectifierKind::Bridge, 12, 1, 1, 2},
+                                           Design{"bridge_24V_5A", RectifierKind::Bridge, 24, 5, 10, 1}),
+                         test_support::CaseName{});
 
 // A run that has not settled within its bound of cycles is a failure that says so.
 TEST(SettlingRunBound, ARunThatDoesNotSettleWithinItsCyclesFails) {
@@ -108,12 +109,12 @@ TEST(HasSettled, TheStepAndItsRestWithinTheTolerance) {
         bool settled;
     };
     const Case cases[] = {
-        {10.0, 10.01, 10.0101, true},      // ratio 0.01: the rest is nothing
-        {10.0, 10.001, 10.0019, false},    // ratio 0.9: nine more steps of 9e-4
-        {10.0, 10.0001, 10.000192, false}, // ratio 0.92: 11.5 more steps of 9.2e-5, 1.06e-3
-        {10.0, 10.0001, 10.00015, true},   // ratio 0.5, step 5e-5
-        {10.0, 10.0001, 10.0003, false},   // growing: nineteen more steps of 2e-4
-        {10.0, 10.00005, 10.0001, true},   // not shrinking, nineteen times 5e-5 within 1e-3
+        {10.0, 10.01, 10.0101, true},       // ratio 0.01: the rest is nothing
+        {10.0, 10.001, 10.0019, false},     // ratio 0.9: nine more steps of 9e-4
+        {10.0, 10.0001, 10.000192, false},  // ratio 0.92: 11.5 more steps of 9.2e-5, 1.06e-3
+        {10.0, 10.0001, 10.00015, true},    // ratio 0.5, step 5e-5
+        {10.0, 10.0001, 10.0003, false},    // growing: nineteen more steps of 2e-4
+        {10.0, 10.00005, 10.0001, true},    // not shrinking, nineteen times 5e-5 within 1e-3
         {10.0, 10.0, 10.0, true},
     };
     for (const Case& c : cases) {

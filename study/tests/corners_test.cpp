@@ -55,7 +55,8 @@ TEST(Corners, TheFewCornersFindTheWorstOfTheWholeGrid) {
             }
             const FigureValues values = figuresAt(supply, deviation, solver).value();
             for (std::size_t f = 0; f < figureCount; ++f) {
-                if (!gridWorst[f] || isWorse(static_cast<Figure>(f), values[f], *gridWorst[f])) gridWorst[f] = values[f];
+                if (!gridWorst[f] || isWorse(static_cast<Figure>(f), values[f], *gridWorst[f]))
+                    gridWorst[f] = values[f];
             }
         }
         for (std::size_t f = 0; f < figureCount; ++f) {

@@ -18,8 +18,8 @@ TEST(Statistics, PercentileRanksAreTheNearestRanks) {
     struct Case {
         std::uint64_t percent, count, rank;
     };
-    for (const Case c : {Case{95, 1000, 950}, Case{1, 1, 1}, Case{50, 3, 2}, Case{99, 1000000, 990000},
-                         Case{1, 50, 1}, Case{99, 101, 100}, Case{5, 19, 1}, Case{5, 21, 2}}) {
+    for (const Case c : {Case{95, 1000, 950}, Case{1, 1, 1}, Case{50, 3, 2}, Case{99, 1000000, 990000}, Case{1, 50, 1},
+                         Case{99, 101, 100}, Case{5, 19, 1}, Case{5, 21, 2}}) {
         EXPECT_EQ(percentileRank(c.percent, c.count), c.rank) << c.percent << " of " << c.count;
     }
 }
@@ -113,7 +113,8 @@ TEST(MonteCarlo, StatisticsOfTheSamplesThemselves) {
             deviations.push_back(drawDeviation(study.plan.spreads, stream));
             const FigureValues values = figuresAt(study.supply, deviations.back(), solver).value();
             for (std::size_t f = 0; f < figureCount; ++f) columns[f].push_back(values[f]);
-            for (std::size_t l = 0; l < 2; ++l) within[l] += meets(study.plan.limits[l], values[indexOf(study.plan.limits[l].figure)]);
+            for (std::size_t l = 0; l < 2; ++l)
+                within[l] += meets(study.plan.limits[l], values[indexOf(study.plan.limits[l].figure)]);
         }
     }
     EXPECT_EQ(statistics.failures, 0u);

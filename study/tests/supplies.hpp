@@ -10,7 +10,10 @@ namespace rectifier::study {
 
 inline BuiltSupply builtSupply(RectifierKind kind, Single voltage = 12, Single current = 1, Single ripplePercent = 5) {
     BuiltSupply supply;
-    supply.input = {.kind = kind, .outputVoltage = voltage, .loadCurrent = current, .coreFactor = 1,
+    supply.input = {.kind = kind,
+                    .outputVoltage = voltage,
+                    .loadCurrent = current,
+                    .coreFactor = 1,
                     .rippleFraction = checkedSingle(Extended{ripplePercent} / 100)};
     supply.coefficients = selectCircuitCoefficients(kind);
     supply.result = computeDesign(supply.input, supply.coefficients, supply.constants).value();
@@ -21,9 +24,12 @@ inline BuiltSupply builtSupply(RectifierKind kind, Single voltage = 12, Single c
 // 0.8 to 1.2 times the rated load, 49 to 51 Hz.
 inline Spreads typicalSpreads(const BuiltSupply& supply, Distribution distribution = Distribution::Uniform) {
     const Single i0 = supply.input.loadCurrent;
-    return {Spread{-10, 0, 10, distribution}, Spread{-20, 0, 50, distribution}, Spread{-15, 0, 15, distribution},
+    return {Spread{-10, 0, 10, distribution},
+            Spread{-20, 0, 50, distribution},
+            Spread{-15, 0, 15, distribution},
             Spread{0.6f, 0.85f, 1.1f, distribution},
-            Spread{checkedSingle(Extended{i0} * Extended{0.8}), i0, checkedSingle(Extended{i0} * Extended{1.2}), distribution},
+            Spread{checkedSingle(Extended{i0} * Extended{0.8}), i0, checkedSingle(Extended{i0} * Extended{1.2}),
+                   distribution},
             Spread{49, 50, 51, distribution}};
 }
 

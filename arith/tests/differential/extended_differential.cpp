@@ -89,7 +89,8 @@ public:
         for (int t = 0; t < threads; ++t) {
             workers.emplace_back([&, t] {
                 Hardware::installEnvironment();
-                OperandSource source(0x5eed0000u + static_cast<std::uint64_t>(t) * 7919 + std::hash<std::string>{}(name_));
+                OperandSource source(0x5eed0000u + static_cast<std::uint64_t>(t) * 7919 +
+                                     std::hash<std::string>{}(name_));
                 Operands operands;
                 for (std::uint64_t i = t; i < trials && !failed; i += static_cast<std::uint64_t>(threads)) {
                     const auto [hardware, soft] = trial_(source, operands);
@@ -180,10 +181,15 @@ ExtendedBits angle(OperandSource& source) {
         }
         case 1: {
             const float degrees = static_cast<float>(static_cast<long double>(source.bits()) * 0x1p-64L * 64);
-            return bitsOf(static_cast<long double>(static_cast<float>((static_cast<long double>(degrees) * 3.14159f) / 180)));
+            return bitsOf(
+                static_cast<long double>(static_cast<float>((static_cast<long double>(degrees) * 3.14159f) / 180)));
         }
-        case 2: return bitsOf(2 * static_cast<long double>(static_cast<float>(static_cast<long double>(source.bits()) * 0x1p-64L * 1.2L)));
-        default: return bitsOf(std::ldexp(static_cast<long double>(source.bits() | 1) * 0x1p-64L, -static_cast<int>(source.below(50))));
+        case 2:
+            return bitsOf(2 * static_cast<long double>(
+                                  static_cast<float>(static_cast<long double>(source.bits()) * 0x1p-64L * 1.2L)));
+        default:
+            return bitsOf(std::ldexp(static_cast<long double>(source.bits() | 1) * 0x1p-64L,
+                                     -static_cast<int>(source.below(50))));
     }
 }
 
@@ -208,45 +214,46 @@ std::vector<Operation> arithmetic() {
     operations.push_back(unary("square root", x87::squareRoot, squareRootOf, anyOperand));
     operations.push_back(unary("integer part", x87::floor, floorOf, withFraction));
     operations.push_back(unary("nearest integer", x87::nearestInteger, nearestIntegerOf, withFraction));
-    operations.push_back({"comparison", [](OperandSource& source, Operands& operands) {
-        const ExtendedBits a = source.any();
-        const ExtendedBits b = source.below(2) == 0 ? source.relatedTo(a) : source.any();
-        operands.set(a, b);
-        const int soft = [&] {
-            const std::partial_ordering order = toSoft(a) <=> toSoft(b);
-            return order < 0 ? -1 : (order == 0 ? 0 : (order > 0 ? 1 : 2));
-        }();
-        return std::pair{Outcome{{static_cast<std::uint64_t>(x87::compare(toHardware(a), toHardware(b))), 0}, 0},
-                         Outcome{{static_cast<std::uint64_t>(soft), 0}, 0}};
-    }});
+    operations.push_back(
+        {"comparison", [](OperandSource& source, Operands& operands) {
+             const ExtendedBits a = source.any();
+             const ExtendedBits b = source.below(2) == 0 ? source.relatedTo(a) : source.any();
+             operands.set(a, b);
+             const int soft = [&] {
+                 const std::partial_ordering order = toSoft(a) <=> toSoft(b);
+                 return order < 0 ? -1 : (order == 0 ? 0 : (order > 0 ? 1 : 2));
+             }();
+             return std::pair{Outcome{{static_cast<std::uint64_t>(x87::compare(toHardware(a), toHardware(b))), 0}, 0},
+                              Outcome{{static_cast<std::uint64_t>(soft), 0}, 0}};
+         }});
     operations.push_back({"rounding to Single", [](OperandSource& source, Operands& operands) {
-        const ExtendedBits a = source.any();
-        operands.set(a);
-        x87::clearFlags();
-        const float h = x87::toSingle(toHardware(a));
-        const unsigned hFlags = hardwareFlags();
-        clearSoftExtendedFlags();
-        const auto s = static_cast<float>(toSoft(a));
-        const unsigned sFlags = softExtendedFlags();
-        return std::pair{Outcome{floatBits(h), hFlags}, Outcome{floatBits(s), sFlags}};
-    }});
+                              const ExtendedBits a = source.any();
+                              operands.set(a);
+                              x87::clearFlags();
+                              const float h = x87::toSingle(toHardware(a));
+                              const unsigned hFlags = hardwareFlags();
+                              clearSoftExtendedFlags();
+                              const auto s = static_cast<float>(toSoft(a));
+                              const unsigned sFlags = softExtendedFlags();
+                              return std::pair{Outcome{floatBits(h), hFlags}, Outcome{floatBits(s), sFlags}};
+                          }});
     operations.push_back({"widening a Single", [](OperandSource& source, Operands& operands) {
-        const float x = source.anySingle();
-        operands.set(bitsOf(static_cast<long double>(x)));
-        return outcomes([&] { return x87::fromSingle(x); }, [&] { return SoftExtended{x}; });
-    }});
+                              const float x = source.anySingle();
+                              operands.set(bitsOf(static_cast<long double>(x)));
+                              return outcomes([&] { return x87::fromSingle(x); }, [&] { return SoftExtended{x}; });
+                          }});
     operations.push_back({"widening an integer", [](OperandSource& source, Operands& operands) {
-        const long long x = source.anyInteger();
-        operands.set(bitsOf(static_cast<long double>(x)));
-        return outcomes([&] { return x87::fromInteger(x); }, [&] { return SoftExtended{x}; });
-    }});
+                              const long long x = source.anyInteger();
+                              operands.set(bitsOf(static_cast<long double>(x)));
+                              return outcomes([&] { return x87::fromInteger(x); }, [&] { return SoftExtended{x}; });
+                          }});
     operations.push_back({"scaling by 2^n", [](OperandSource& source, Operands& operands) {
-        const ExtendedBits a = source.any();
-        const int power = static_cast<int>(source.below(2 * 16500)) - 16500;
-        operands.set(a, bitsOf(static_cast<long double>(power)));
-        return outcomes([&] { return x87::scaled(toHardware(a), power); },
-                        [&] { return scaledByPowerOfTwo(toSoft(a), power); });
-    }});
+                              const ExtendedBits a = source.any();
+                              const int power = static_cast<int>(source.below(2 * 16500)) - 16500;
+                              operands.set(a, bitsOf(static_cast<long double>(power)));
+                              return outcomes([&] { return x87::scaled(toHardware(a), power); },
+                                              [&] { return scaledByPowerOfTwo(toSoft(a), power); });
+                          }});
     return operations;
 }
 
@@ -255,15 +262,16 @@ std::vector<Operation> elementaryFunctions() {
     operations.push_back(unary("sine", x87::sine, elementary::sine<SoftExtended>, angle));
     operations.push_back(unary("cosine", x87::cosine, elementary::cosine<SoftExtended>, angle));
     operations.push_back(unary("tangent", x87::tangent, elementary::tangent<SoftExtended>, angle));
-    operations.push_back(unary("power 0.25", [](long double x) { return x87::power(x, 0.25L); },
-                               [](SoftExtended x) { return elementary::power(x, SoftExtended{0.25f}); }, base));
+    operations.push_back(unary(
+        "power 0.25", [](long double x) { return x87::power(x, 0.25L); },
+        [](SoftExtended x) { return elementary::power(x, SoftExtended{0.25f}); }, base));
     operations.push_back({"power, other exponents", [](OperandSource& source, Operands& operands) {
-        const ExtendedBits x = base(source);
-        const float y = static_cast<float>(static_cast<long long>(source.below(64)) - 32) / 4;
-        operands.set(x, bitsOf(static_cast<long double>(y)));
-        return outcomes([&] { return x87::power(toHardware(x), y); },
-                        [&] { return elementary::power(toSoft(x), SoftExtended{y}); });
-    }});
+                              const ExtendedBits x = base(source);
+                              const float y = static_cast<float>(static_cast<long long>(source.below(64)) - 32) / 4;
+                              operands.set(x, bitsOf(static_cast<long double>(y)));
+                              return outcomes([&] { return x87::power(toHardware(x), y); },
+                                              [&] { return elementary::power(toSoft(x), SoftExtended{y}); });
+                          }});
     return operations;
 }
 

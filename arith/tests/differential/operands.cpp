@@ -58,10 +58,15 @@ std::uint64_t OperandSource::significandOfLength(int length) {
 ExtendedBits OperandSource::nearLimit() {
     switch (random_() % 4) {
         case 0: return withSign((random_() >> (random_() % 64)) & ~integerBit, 0);
-        case 1: return withSign(significandOfLength(1 + static_cast<int>(random_() % 64)), 1 + static_cast<int>(random_() % 3));
-        case 2: return withSign(significandOfLength(1 + static_cast<int>(random_() % 64)), 0x7FFE - static_cast<int>(random_() % 3));
+        case 1:
+            return withSign(significandOfLength(1 + static_cast<int>(random_() % 64)),
+                            1 + static_cast<int>(random_() % 3));
+        case 2:
+            return withSign(significandOfLength(1 + static_cast<int>(random_() % 64)),
+                            0x7FFE - static_cast<int>(random_() % 3));
         default: {
-            const int single = random_() % 2 == 0 ? -155 + static_cast<int>(random_() % 36) : 120 + static_cast<int>(random_() % 10);
+            const int single =
+                random_() % 2 == 0 ? -155 + static_cast<int>(random_() % 36) : 120 + static_cast<int>(random_() % 10);
             return withSign(significandOfLength(1 + static_cast<int>(random_() % 64)), bias + single);
         }
     }
@@ -69,14 +74,14 @@ ExtendedBits OperandSource::nearLimit() {
 
 ExtendedBits OperandSource::special() {
     static const ExtendedBits specials[] = {
-        {0, 0},                      // +0
-        {integerBit, 0x7FFF},        // infinity
+        {0, 0},                                  // +0
+        {integerBit, 0x7FFF},                    // infinity
         {integerBit | integerBit >> 1, 0x7FFF},  // quiet NaN
-        {~std::uint64_t{0}, 0x7FFE}, // largest finite
-        {integerBit, 1},             // smallest normal
-        {1, 0},                      // smallest denormal
-        {integerBit, bias},          // 1
-        {integerBit, bias + 1},      // 2
+        {~std::uint64_t{0}, 0x7FFE},             // largest finite
+        {integerBit, 1},                         // smallest normal
+        {1, 0},                                  // smallest denormal
+        {integerBit, bias},                      // 1
+        {integerBit, bias + 1},                  // 2
     };
     ExtendedBits s = specials[random_() % std::size(specials)];
     s.signAndExponent = static_cast<std::uint16_t>(s.signAndExponent | ((random_() & 1) != 0 ? 0x8000u : 0u));
@@ -92,8 +97,9 @@ ExtendedBits OperandSource::any() {
         case 4: return withSign(random_() | integerBit, bias - 40 + static_cast<int>(random_() % 81));
         case 5:
         case 6:
-        case 7: return withSign(significandOfLength(1 + static_cast<int>(random_() % 40)),
-                                bias - 70 + static_cast<int>(random_() % 141));
+        case 7:
+            return withSign(significandOfLength(1 + static_cast<int>(random_() % 40)),
+                            bias - 70 + static_cast<int>(random_() % 141));
         case 8:
         case 9: return nearLimit();
         case 10:
