@@ -47,7 +47,7 @@ std::span<const RequestOption> requestOptions();
 // The option of that long name, or null.
 const RequestOption* requestOption(std::string_view name);
 
-// The description with the core types named: in Latin letters alone where the
+// The option's help text with the core types named: in Latin letters alone where the
 // Cyrillic ones would come out in Latin letters anyway.
 std::string optionDescription(const RequestOption& option, bool latinCoreNames = false);
 
