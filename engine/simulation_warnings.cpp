@@ -48,10 +48,14 @@ std::vector<std::string> simulationWarnings(const ComputedDesign& design, bool r
     const double simulated = design.simulated->figures.outputVoltage;
     const double off = (simulated - target) / target;
     if (std::fabs(off) > outputWarningFraction) {
-        const std::string volts = shortestText(design.designCase.voltage) + " V";
+        // A design's U0 is its input, as given; a check's U is what it found, rounded as
+        // the text's figures are. A check has no --refine: its winding is given.
+        const bool check = design.designCase.checked.has_value();
+        const Single voltage = design.designCase.voltage;
+        const std::string volts = (check ? roundedText(voltage, 4) : shortestText(voltage)) + " V";
         std::string warning = "simulated output " + roundedText(static_cast<Single>(simulated), 4) + " V is " +
                               percentText(off) + " % " + (off < 0 ? "below " : "above ") + volts;
-        if (!refined) warning += "; --refine finds the winding for " + volts;
+        if (!refined && !check) warning += "; --refine finds the winding for " + volts;
         warnings.push_back(warning);
     }
     appendRatingWarnings(warnings, design);

@@ -31,7 +31,9 @@ StudyNode designOf(const DesignCase& c) {
                         {"frequency", node(c.constants.supplyFrequency)},
                         {"diode_drop", node(c.constants.diodeDrop)},
                         {"flux_density", node(c.constants.fluxDensity)},
-                        {"mains_tolerance", node(c.constants.mainsTolerance)}}};
+                        {"mains_tolerance", node(c.constants.mainsTolerance)},
+                        {"winding_voltage", c.checked ? node(c.checked->windingVoltage) : StudyNode{}},
+                        {"filter_capacitance", c.checked ? node(c.checked->capacitance) : StudyNode{}}}};
 }
 
 StudyNode spreadsOf(const study::Spreads& spreads) {

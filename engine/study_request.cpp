@@ -152,11 +152,28 @@ std::vector<std::string> itemsOf(const std::vector<std::string>& texts) {
     return items;
 }
 
+// A study of given parts (a winding and a capacitance, as `check` takes them) or of a
+// design; the given parts deliver their own U and ripple, which are not asked for.
+RequestInput designOptionsOf(const RequestInput& given) {
+    RequestInput options = given;
+    options.check = !given.windingVoltages.empty() || !given.capacitances.empty();
+    if (!options.check) return options;
+    for (const auto& [name, values] : {std::pair{"--voltage", &given.voltages}, {"--ripple", &given.ripples}}) {
+        if (!values->empty()) {
+            throw RequestError(std::string(name) +
+                                   ": not with given parts (--winding-voltage, --capacitance), "
+                                   "which deliver their own",
+                               true);
+        }
+    }
+    return options;
+}
+
 }  // namespace
 
 StudyRequest readStudyRequest(const RequestInput& designOptions, const StudyInput& options) {
     StudyRequest request;
-    request.design = readDesignRequest(designOptions);
+    request.design = readDesignRequest(designOptionsOf(designOptions));
     if (const std::size_t designs = designCount(request.design); designs != 1) {
         throw RequestError("tolerance takes one design: the options give " + std::to_string(designs));
     }
@@ -184,8 +201,28 @@ StudyRequest readStudyRequest(const RequestInput& designOptions, const StudyInpu
 }
 
 bool takenByStudy(const RequestOption& option) {
-    for (const std::string_view taken : {"circuit", "voltage", "current", "ripple", "core", "frequency", "diode-drop",
-                                         "flux-density", "mains-tolerance", "format", "digits", "jobs"}) {
+    for (const std::string_view taken : {"circuit",
+                                         "voltage",
+                                         "current",
+                                         "ripple",
+                                         "core",
+                                         "frequency",
+                                         "diode-drop",
+                                         "flux-density",
+                                         "mains-tolerance",
+                                         "winding-voltage",
+                                         "capacitance",
+                                         "negative-current",
+                                         "winding-resistance",
+                                         "rated-voltage",
+                                         "rated-current",
+                                         "rated-power",
+                                         "no-load-voltage",
+                                         "regulation",
+                                         "regulation-of",
+                                         "format",
+                                         "digits",
+                                         "jobs"}) {
         if (option.name == taken) return true;
     }
     return false;
@@ -196,7 +233,12 @@ std::string studyOptionDescription(const RequestOption& option, bool latinCoreNa
         return "threads the Monte Carlo batches run in, 1 to 256 (default: one per processor); any number gives "
                "the same bytes";
     }
-    return optionDescription(option, latinCoreNames);
+    std::string description = optionDescription(option, latinCoreNames);
+    // The given parts make the study one of the supply as built.
+    if (constexpr std::string_view check = "check: "; description.starts_with(check)) {
+        description.replace(0, check.size(), "the supply as built, in place of -U and -p: ");
+    }
+    return description;
 }
 
 unsigned studyThreads(const StudyRequest& request) {

@@ -51,9 +51,19 @@ std::string parametersText(const study::Deviation& deviation, int digits,
 
 void appendSpreads(std::string& text, const StudyResult& result, int digits) {
     const DesignCase& c = result.designCase;
-    text += "Tolerance study of the design: " + std::string(circuitName(c.circuit)) + ", " +
-            std::string(namesOf(c.core).cyrillic) + ", U0 " + shortestText(c.voltage) + " V, I0 " +
-            shortestText(c.current) + " A, ripple " + shortestText(c.ripple) + " %\n";
+    if (c.checked) {
+        const Single microfarads = static_cast<Single>(Extended{c.checked->capacitance} * 1000000);
+        text += "Tolerance study of the supply as built: " + std::string(circuitName(c.circuit)) + ", winding " +
+                shortestText(c.checked->windingVoltage) + " V, C " + roundedText(microfarads, 9) + " µF, I0 " +
+                shortestText(c.current) + " A";
+        text += result.error.empty()
+                    ? ": U " + roundedText(c.voltage, digits) + " V, ripple " + roundedText(c.ripple, digits) + " %\n"
+                    : "\n";
+    } else {
+        text += "Tolerance study of the design: " + std::string(circuitName(c.circuit)) + ", " +
+                std::string(namesOf(c.core).cyrillic) + ", U0 " + shortestText(c.voltage) + " V, I0 " +
+                shortestText(c.current) + " A, ripple " + shortestText(c.ripple) + " %\n";
+    }
     if (!result.error.empty()) {
         text += "error: " + result.error + "\n";
         return;

@@ -34,10 +34,27 @@ std::string optionOf(std::string_view keyword) {
     return option;
 }
 
+// The given parts a study takes, as `rectifier check` does, in place of U0 and the ripple.
+constexpr std::array<std::string_view, 2> givenPartOptions = {"winding-voltage", "capacitance"};
+
+bool isGivenPart(std::string_view name) {
+    return std::find(givenPartOptions.begin(), givenPartOptions.end(), name) != givenPartOptions.end();
+}
+
 // The option a call may give by that long name, or null.
-const engine::RequestOption* callOption(std::string_view name) {
+const engine::RequestOption* callOption(std::string_view name, CallOf call) {
     const engine::RequestOption* option = engine::requestOption(name);
-    return option != nullptr && option->takenBy(engine::Python) ? option : nullptr;
+    if (option == nullptr) return nullptr;
+    return option->takenBy(engine::Python) || (call == CallOf::Study && isGivenPart(name)) ? option : nullptr;
+}
+
+// Whether a study's call gives the parts, so that U0 and the ripple are not asked for.
+bool givesParts(const py::kwargs& kwargs, CallOf call) {
+    if (call != CallOf::Study) return false;
+    for (const auto& [key, value] : kwargs) {
+        if (isGivenPart(optionOf(std::string(py::str(key))))) return true;
+    }
+    return false;
 }
 
 [[noreturn]] void refuseType(const char* function, std::string_view option, const py::handle& value,
@@ -147,7 +164,7 @@ void takeArgument(engine::RequestInput& input, const char* function, const engin
 
 }  // namespace
 
-engine::RequestInput requestInputOf(const char* function, const py::args& args, const py::kwargs& kwargs) {
+engine::RequestInput requestInputOf(const char* function, const py::args& args, const py::kwargs& kwargs, CallOf call) {
     if (args.size() > positionalOptions.size()) {
         throw py::type_error(std::string(function) + "() takes at most 5 positional arguments (" +
                              std::to_string(args.size()) + " given)");
@@ -162,7 +179,7 @@ engine::RequestInput requestInputOf(const char* function, const py::args& args, 
     }
     for (const auto& [key, value] : kwargs) {
         const std::string keyword = py::str(key);
-        const engine::RequestOption* option = callOption(optionOf(keyword));
+        const engine::RequestOption* option = callOption(optionOf(keyword), call);
         if (option == nullptr || keyword != keywordOf(option->name)) {
             throw py::type_error(std::string(function) + "() got an unexpected keyword argument '" + keyword + "'");
         }
@@ -174,8 +191,10 @@ engine::RequestInput requestInputOf(const char* function, const py::args& args, 
         if (positional != positionalOptions.end()) givenPositional[positional - positionalOptions.begin()] = true;
         takeArgument(input, function, *option, value);
     }
+    const bool parts = givesParts(kwargs, call);
     for (std::size_t i = 0; i < positionalOptions.size(); ++i) {
-        if (!givenPositional[i]) {
+        const bool delivered = positionalOptions[i] == "voltage" || positionalOptions[i] == "ripple";
+        if (!givenPositional[i] && !(parts && delivered)) {
             throw py::type_error(std::string(function) + "() missing required argument '" +
                                  std::string(positionalOptions[i]) + "'");
         }

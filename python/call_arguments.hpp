@@ -23,7 +23,11 @@ namespace py = pybind11;
 // (__index__, __float__, an iterator) goes on as it is, a ValueError or OverflowError
 // as the cause of one that names the argument. Runs Python code: called in the
 // caller's floating-point environment.
-engine::RequestInput requestInputOf(const char* function, const py::args& args, const py::kwargs& kwargs);
+// A study's call (`CallOf::Study`) may give the parts as `rectifier check` takes them,
+// winding_voltage and capacitance, and then no voltage or ripple.
+enum class CallOf { Design, Study };
+engine::RequestInput requestInputOf(const char* function, const py::args& args, const py::kwargs& kwargs,
+                                    CallOf call = CallOf::Design);
 
 // The request of a design record's inputs, each named by its key ("diode_drop"), and
 // its load currents: the design given again.

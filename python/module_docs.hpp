@@ -83,7 +83,11 @@ inline constexpr const char* toleranceDoc =
     "range a number, a text ('0.6:1.1') or a pair (low, high); distribution a text, a list\n"
     "of texts or a dict {'capacitance': 'normal'}; limit a text or a list of texts\n"
     "('trough_voltage>=14.3'). A refused value raises ValueError with the command line's\n"
-    "message. The design's keywords are design()'s but load.\n"
+    "message. The design's keywords are design()'s but load. The supply as built, as\n"
+    "`rectifier check` takes it: winding_voltage (V RMS, each half's) and capacitance (uF,\n"
+    "each of two) in place of voltage and ripple, tolerance('bridge', current=1, core='SHL',\n"
+    "winding_voltage=12, capacitance=4700); its resistance by winding_resistance or the\n"
+    "transformer's catalogue data.\n"
     "\n"
     "Keywords of the design:\n";
 

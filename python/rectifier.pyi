@@ -77,11 +77,13 @@ Words = Union[str, Sequence[str], Mapping[str, str]]
 
 def tolerance(
     circuit: Value,
-    voltage: Value,
-    current: Value,
-    core: str,
-    ripple: Value,
+    voltage: Value = ...,
+    current: Value = ...,
+    core: str = ...,
+    ripple: Value = ...,
     *,
+    winding_voltage: Value = ...,
+    capacitance: Value = ...,
     capacitor_tolerance: Band = ...,
     resistance_tolerance: Band = ...,
     frequency_tolerance: Band = ...,
@@ -95,10 +97,10 @@ def tolerance(
 ) -> Study: ...
 def monte_carlo(
     circuit: Value,
-    voltage: Value,
-    current: Value,
-    core: str,
-    ripple: Value,
+    voltage: Value = ...,
+    current: Value = ...,
+    core: str = ...,
+    ripple: Value = ...,
     *,
     samples: int,
     seed: int = ...,
@@ -107,10 +109,10 @@ def monte_carlo(
 ) -> Study: ...
 def monte_carlo_samples(
     circuit: Value,
-    voltage: Value,
-    current: Value,
-    core: str,
-    ripple: Value,
+    voltage: Value = ...,
+    current: Value = ...,
+    core: str = ...,
+    ripple: Value = ...,
     *,
     samples: int,
     seed: int = ...,

@@ -129,7 +129,7 @@ StudyCall studyCallOf(const char* function, const py::args& args, const py::kwar
             case Takes::Count: call.study.*found->text = countText(function, *found, value); break;
         }
     }
-    call.design = requestInputOf(function, args, designKeywords);
+    call.design = requestInputOf(function, args, designKeywords, CallOf::Study);
     return call;
 }
 

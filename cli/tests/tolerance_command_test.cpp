@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,52 @@ TEST(ToleranceCommand, EveryBadValueIsRefusedInOneLine) {
     const CommandRun unknown = runCommand(study({"--load", "1"}));
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.errors, "rectifier: unknown option '--load'; try 'rectifier --help'\n");
+}
+
+// The supply as built: given the check's parts, the study deviates about what the check
+// finds they deliver, and its nominal is the check's own: the output at I0 as the check's
+// load characteristic finds it (which the load table cuts to hundredths).
+TEST(ToleranceCommand, GivenPartsAreStudiedAsTheCheckFindsThem) {
+    const struct {
+        std::vector<std::string> parts;
+    } cases[] = {
+        {{"-c", "bridge", "-k", "SHL", "--winding-voltage", "12", "-C", "4700", "-I", "1"}},
+        {{"-c", "centre-tap", "--winding-resistance", "0.4", "--winding-voltage", "15", "-C", "3300", "-I", "0.8"}},
+        {{"-c", "doubler", "--rated-voltage", "9", "--rated-current", "1", "--no-load-voltage", "10.5", "-C", "2200",
+          "-I", "0.3"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> check = {"check", "-o", "json", "--mains-tolerance", "0"};
+        check.insert(check.end(), c.parts.begin(), c.parts.end());
+        check.insert(check.end(), {"-l", c.parts.back()});
+        std::vector<std::string> tolerance = {"tolerance", "-o", "json", "--mains-tolerance", "0"};
+        tolerance.insert(tolerance.end(), c.parts.begin(), c.parts.end());
+        const CommandRun checked = runCommand(check);
+        const CommandRun studied = runCommand(tolerance);
+        ASSERT_EQ(checked.status, 0) << checked.errors;
+        ASSERT_EQ(studied.status, 0) << studied.errors;
+        const auto design = nlohmann::json::parse(checked.output)[0];
+        const auto record = nlohmann::json::parse(studied.output);
+        EXPECT_EQ(record["design"]["voltage"], design["voltage"]);
+        EXPECT_EQ(record["design"]["winding_voltage"], design["winding_voltage"]);
+        EXPECT_EQ(record["design"]["filter_capacitance"], design["filter_capacitance"]);
+        const auto nominal = [&](std::size_t f) { return record["corners"][f]["nominal"].get<double>(); };
+        const double atRatedLoad = design["load"][0]["voltage"].get<double>();
+        EXPECT_EQ(std::floor(nominal(0) * 100) / 100, atRatedLoad);
+        EXPECT_EQ(nominal(3), design["capacitor_voltage"].get<double>());
+        const double ripple = design["ripple_peak_to_peak"].get<double>();
+        EXPECT_NEAR(nominal(2), ripple, 1e-3 * ripple);
+    }
+}
+
+TEST(ToleranceCommand, GivenPartsTakeNoVoltageOrRipple) {
+    for (const char* option : {"-U", "-p"}) {
+        const CommandRun refused = runCommand({"tolerance", "-c", "bridge", "-k", "SHL", "--winding-voltage", "12",
+                                               "-C", "4700", "-I", "1", option, "5"});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.errors.find(": not with given parts (--winding-voltage, --capacitance)"), std::string::npos)
+            << refused.errors;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/method_warnings.hpp"
 #include "engine/rounded_number.hpp"
+#include "engine/simulation_warnings.hpp"
 #include "engine/sweep.hpp"
 #include "fast/fast_cutoff_solver.hpp"
 
@@ -59,6 +60,25 @@ TEST(SupplyFiguresTest, CheckOfADesignsOwnParts) {
     EXPECT_EQ(checked.result()->windingVoltage, design.result()->windingVoltage);
     ASSERT_EQ(checked.load.size(), 2u);
     EXPECT_NEAR(checked.load[1].point->voltage, checked.designCase.voltage, 0.01 * 12);
+}
+
+// The simulated output's warning names a check's U as the text rounds it, and no
+// --refine, which a check does not take; a design's U0 as it was given.
+TEST(SupplyFiguresTest, SimulatedOutputWarningOfACheckAndOfADesign) {
+    const ComputedDesign design = computed(caseOf(RectifierKind::Bridge, 12, 1, 5));
+    DesignCase check = caseOf(RectifierKind::Bridge, 0, 1, 0);
+    check.checked = CheckedParts{.windingVoltage = 12, .capacitance = 0.0047f};
+    for (ComputedDesign computedDesign : {design, computed(check)}) {
+        ASSERT_NE(computedDesign.result(), nullptr);
+        computedDesign.simulated = DesignSimulation{};
+        computedDesign.simulated->figures.outputVoltage = 0.9 * computedDesign.designCase.voltage;
+        const std::vector<std::string> warnings = simulationWarnings(computedDesign, false);
+        ASSERT_FALSE(warnings.empty());
+        const std::string u = roundedText(computedDesign.designCase.voltage, 4) + " V";
+        const std::string expected =
+            computedDesign.designCase.checked ? "% below " + u : "% below 12 V; --refine finds the winding for 12 V";
+        EXPECT_TRUE(warnings.front().ends_with(expected)) << warnings.front();
+    }
 }
 
 TEST(SupplyFiguresTest, CheckWithoutCutoffAngleSaysWhatToChange) {

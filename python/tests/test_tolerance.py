@@ -49,6 +49,19 @@ def test_the_study_is_the_commands():
     same_record(rectifier.monte_carlo(*DESIGN, **STUDY), command["monte_carlo"], "monte_carlo")
 
 
+def test_the_supply_as_built_is_the_commands():
+    parts = dict(winding_resistance=0.4, winding_voltage=15, capacitance=3300)
+    status, output, errors = run_command(["tolerance", "-c", "centre-tap", "-I", "0.8", "--winding-resistance", "0.4",
+                                          "--winding-voltage", "15", "-C", "3300", "-k", "SHL", "--samples", "500", "-o", "json"])
+    assert status == 0, errors
+    command = json.loads(output, parse_float=CommandNumber, parse_int=CommandNumber)
+    same_record(rectifier.tolerance("centre-tap", current=0.8, core="SHL", samples=500, **parts), command)
+    with pytest.raises(ValueError, match="^--voltage: not with given parts"):
+        rectifier.tolerance("centre-tap", 12, 0.8, "SHL", **parts)
+    with pytest.raises(TypeError, match="unexpected keyword argument 'winding_voltage'"):
+        rectifier.design("centre-tap", 12, 0.8, "SHL", 5, winding_voltage=15)
+
+
 def test_the_same_bits_on_every_executor():
     local = rectifier.monte_carlo(*DESIGN, **STUDY)
     with concurrent.futures.ThreadPoolExecutor(3) as threads:
