@@ -126,6 +126,10 @@ void addStudyOptions(CLI::App& tolerance, engine::StudyInput& study) {
     addStudyList(tolerance, "--limit", study.limits,
                  "a limit a figure must keep, FIGURE>=VALUE or FIGURE<=VALUE (trough_voltage>=14.3): "
                  "its yield is the share of the samples within it");
+    addStudyValue(tolerance, "--capacitor-rated-voltage", study.capacitorRatedVoltage,
+                  "the capacitor's rated voltage, V: the yield of capacitor_voltage within it", "V");
+    addStudyValue(tolerance, "--capacitor-rated-ripple", study.capacitorRatedRipple,
+                  "its rated ripple current, A RMS: the yield of capacitor_ripple_current within it", "A");
     addStudyValue(tolerance, "--samples", study.samples,
                   "Monte Carlo samples, 1 to 10^12 (default none: the corners alone)", "N");
     addStudyValue(tolerance, "--seed", study.seed,

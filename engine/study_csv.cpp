@@ -15,7 +15,6 @@ namespace rectifier::engine {
 
 namespace {
 
-using study::figureCount;
 using study::parameterCount;
 
 enum Column {
@@ -88,7 +87,8 @@ void setParameters(Row& row, const study::Deviation& deviation) {
 
 void appendMonteCarlo(std::string& text, const StudyResult& result) {
     const study::PartialStatistics& statistics = *result.monteCarlo;
-    for (std::size_t f = 0; f < figureCount; ++f) {
+    for (const study::Figure figure : result.figures) {
+        const std::size_t f = study::indexOf(figure);
         Row row = figureRow("monte_carlo", f);
         const study::FigureSummary s = study::summaryOf(statistics.figures[f]);
         row[Count] = std::to_string(s.count);

@@ -8,7 +8,6 @@ namespace rectifier::engine {
 
 namespace {
 
-using study::figureCount;
 using study::parameterCount;
 
 StudyNode node(Single value) { return {value}; }
@@ -23,6 +22,7 @@ StudyNode parametersOf(const study::Deviation& deviation) {
 }
 
 StudyNode designOf(const DesignCase& c) {
+    const std::optional<RegulatorNeeds>& regulator = c.supply.regulator;
     return {StudyObject{{"circuit", node(circuitName(c.circuit))},
                         {"core", node(namesOf(c.core).cyrillic)},
                         {"voltage", node(c.voltage)},
@@ -33,7 +33,9 @@ StudyNode designOf(const DesignCase& c) {
                         {"flux_density", node(c.constants.fluxDensity)},
                         {"mains_tolerance", node(c.constants.mainsTolerance)},
                         {"winding_voltage", c.checked ? node(c.checked->windingVoltage) : StudyNode{}},
-                        {"filter_capacitance", c.checked ? node(c.checked->capacitance) : StudyNode{}}}};
+                        {"filter_capacitance", c.checked ? node(c.checked->capacitance) : StudyNode{}},
+                        {"regulator_minimum_input", regulator ? node(regulator->minimumInput) : StudyNode{}},
+                        {"regulator_output", regulator ? node(regulator->output) : StudyNode{}}}};
 }
 
 StudyNode spreadsOf(const study::Spreads& spreads) {
@@ -108,7 +110,10 @@ StudyNode monteCarloOf(const StudyResult& result) {
                        {"failures", node(statistics.failures)},
                        {"first_failure", sampleOf(statistics.firstFailure)}};
     StudyList figures;
-    for (std::size_t f = 0; f < figureCount; ++f) figures.push_back(figureStatisticsOf(f, statistics.figures[f]));
+    for (const study::Figure figure : result.figures) {
+        const std::size_t f = study::indexOf(figure);
+        figures.push_back(figureStatisticsOf(f, statistics.figures[f]));
+    }
     object.emplace_back("figures", StudyNode{figures});
     StudyList limits;
     for (std::size_t l = 0; l < result.limits.size(); ++l) {

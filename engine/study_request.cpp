@@ -188,7 +188,26 @@ StudyRequest readStudyRequest(const RequestInput& designOptions, const StudyInpu
         "--load-range", options.loads, [rated](Single v) { return v > 0 && isPermittedCurrent(v, rated); },
         "must be LOW:HIGH or one value, each 0.1 to 1.5 times the rated current, LOW not above HIGH");
     request.distributions = distributionsOf(itemsOf(options.distributions));
-    for (const std::string& item : itemsOf(options.limits)) request.limits.push_back(limitOf(item));
+    if (const std::optional<RegulatorNeeds>& needs = request.design.regulators.front()) {
+        request.limits.push_back({.figure = study::Figure::TroughVoltage, .bound = needs->minimumInput});
+    }
+    const auto rating = [&](const char* option, const std::string& text, study::Figure figure) {
+        if (text.empty()) return;
+        const std::optional<Single> bound = decimalOf(text);
+        if (!bound || !(*bound > 0)) refuse(option, text, "must be a number greater than 0");
+        request.limits.push_back({.figure = figure, .atLeast = false, .bound = *bound});
+    };
+    rating("--capacitor-rated-voltage", options.capacitorRatedVoltage, study::Figure::CapacitorVoltage);
+    rating("--capacitor-rated-ripple", options.capacitorRatedRipple, study::Figure::CapacitorRippleCurrent);
+    const std::optional<RegulatorNeeds>& regulator = request.design.regulators.front();
+    for (const std::string& item : itemsOf(options.limits)) {
+        const study::Limit limit = limitOf(item);
+        const bool studied = limit.figure == study::Figure::Headroom               ? regulator.has_value()
+                             : limit.figure == study::Figure::RegulatorDissipation ? regulator && regulator->output
+                                                                                   : true;
+        if (!studied) refuse("--limit", item, "needs the regulator's output and its dropout or minimum input");
+        request.limits.push_back(limit);
+    }
     if (!options.samples.empty()) {
         request.samples = wholeNumberOf("--samples", options.samples, 1, maximumSamples,
                                         "must be a whole number from 1 to 1000000000000");
@@ -220,6 +239,10 @@ bool takenByStudy(const RequestOption& option) {
                                          "no-load-voltage",
                                          "regulation",
                                          "regulation-of",
+                                         "regulator",
+                                         "regulator-output",
+                                         "regulator-dropout",
+                                         "minimum-input",
                                          "format",
                                          "digits",
                                          "jobs"}) {

@@ -26,6 +26,8 @@ struct StudyInput {
     std::vector<std::string> limits;         // "trough_voltage>=14.3", ...
     std::string samples;                     // none: corners only
     std::string seed;                        // default 1
+    std::string capacitorRatedVoltage;       // V: the yield of capacitor_voltage within it
+    std::string capacitorRatedRipple;        // A RMS: the yield of capacitor_ripple_current within it
 };
 
 // A tolerance either side of nominal, percent: the low end below, the high end above.
@@ -47,6 +49,8 @@ struct StudyRequest {
     std::optional<ValueRange> diodeDrops{};  // none: the design's
     std::optional<ValueRange> loads{};       // none: the rated current
     std::array<study::Distribution, study::parameterCount> distributions{};
+    // The regulator's minimum input (trough_voltage>=V) with a regulator, the capacitor's
+    // ratings where given, then those asked for.
     std::vector<study::Limit> limits{};
     std::uint64_t samples = 0;  // 0: corners only
     std::uint64_t seed = 1;

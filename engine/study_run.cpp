@@ -13,7 +13,11 @@ ComputedDesign studyDesign(const StudyRequest& request, CutoffSolver& solver) {
 
 study::BuiltSupply builtSupplyOf(const ComputedDesign& design) {
     const DesignCase& c = design.designCase;
-    return {.input = c.input, .coefficients = c.coefficients, .constants = c.constants, .result = *design.result()};
+    return {.input = c.input,
+            .coefficients = c.coefficients,
+            .constants = c.constants,
+            .result = *design.result(),
+            .regulator = c.supply.regulator};
 }
 
 bool movesFigure(const study::Spreads& spreads, study::Figure figure, study::Parameter parameter) {
@@ -31,6 +35,7 @@ StudyResult runStudy(const StudyRequest& request, unsigned threads) {
         return result;
     }
     const study::BuiltSupply supply = builtSupplyOf(*design);
+    result.figures = study::studiedFigures(supply);
     result.spreads = spreadsOf(request, design->designCase);
     result.nominal = study::figuresAt(supply, study::centreOf(result.spreads), solver);
     result.corners = study::worstCorners(supply, result.spreads, solver);

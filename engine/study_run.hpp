@@ -15,6 +15,7 @@ struct StudyResult {
     DesignCase designCase{};
     std::string error{};  // the design's own, as `design` gives it; then nothing else is computed
     study::Spreads spreads{};
+    std::vector<study::Figure> figures{};          // those studied: the regulator's with a regulator
     std::optional<study::FigureValues> nominal{};  // none where the nominal itself fails
     std::vector<study::WorstCorner> corners{};
     std::optional<study::PartialStatistics> monteCarlo{};

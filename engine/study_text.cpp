@@ -13,7 +13,6 @@ namespace rectifier::engine {
 
 namespace {
 
-using study::figureCount;
 using study::parameterCount;
 
 std::string labelOf(std::string_view key) {
@@ -63,6 +62,10 @@ void appendSpreads(std::string& text, const StudyResult& result, int digits) {
         text += "Tolerance study of the design: " + std::string(circuitName(c.circuit)) + ", " +
                 std::string(namesOf(c.core).cyrillic) + ", U0 " + shortestText(c.voltage) + " V, I0 " +
                 shortestText(c.current) + " A, ripple " + shortestText(c.ripple) + " %\n";
+    }
+    if (const std::optional<RegulatorNeeds>& regulator = c.supply.regulator) {
+        text += "  regulator: minimum input " + shortestText(regulator->minimumInput) + " V" +
+                (regulator->output ? ", output " + shortestText(*regulator->output) + " V" : std::string()) + "\n";
     }
     if (!result.error.empty()) {
         text += "error: " + result.error + "\n";
@@ -115,7 +118,8 @@ void appendMonteCarlo(std::string& text, const StudyResult& result, int digits) 
         text += std::string(numberWidth - std::string_view(heading).size(), ' ') + heading;
     }
     text += "\n";
-    for (std::size_t f = 0; f < figureCount; ++f) {
+    for (const study::Figure figure : result.figures) {
+        const std::size_t f = study::indexOf(figure);
         const study::FigureSummary s = study::summaryOf(statistics.figures[f]);
         text += padded(figureLabel(f), labelWidth);
         if (s.count == 0) {
@@ -127,15 +131,15 @@ void appendMonteCarlo(std::string& text, const StudyResult& result, int digits) 
         text += number(s.maximum, digits) + number(s.mean, digits) + number(s.standardDeviation, digits) + "\n";
     }
     text += "\nWorst samples\n";
-    for (std::size_t f = 0; f < figureCount; ++f) {
+    for (const study::Figure figure : result.figures) {
+        const std::size_t f = study::indexOf(figure);
         const std::optional<study::WorstSample>& worst = statistics.figures[f].worst;
         if (!worst) continue;
         text += padded(figureLabel(f), labelWidth) + number(worst->value, digits) + "  sample " +
                 std::to_string(worst->sample.index) + ": " +
                 parametersText(worst->sample.deviation, digits,
                                [&](std::size_t k) {
-                                   return movesFigure(result.spreads, static_cast<study::Figure>(f),
-                                                      static_cast<study::Parameter>(k));
+                                   return movesFigure(result.spreads, figure, static_cast<study::Parameter>(k));
                                }) +
                 "\n";
     }

@@ -91,6 +91,8 @@ def tolerance(
     load_range: Band = ...,
     distribution: Words = ...,
     limit: Words = ...,
+    capacitor_rated_voltage: Value = ...,
+    capacitor_rated_ripple: Value = ...,
     samples: Optional[int] = ...,
     seed: int = ...,
     **options: Values,

@@ -23,7 +23,7 @@ namespace {
 using engine::StudyInput;
 
 // A study's own keyword and where its text goes.
-enum class Takes { Band, Range, Words, Count };
+enum class Takes { Band, Range, Words, Count, Number };
 struct StudyKeyword {
     const char* name;
     Takes takes;
@@ -39,6 +39,8 @@ constexpr StudyKeyword studyKeywords[] = {
     {"load_range", Takes::Range, &StudyInput::loads},
     {"distribution", Takes::Words, nullptr, &StudyInput::distributions},
     {"limit", Takes::Words, nullptr, &StudyInput::limits},
+    {"capacitor_rated_voltage", Takes::Number, &StudyInput::capacitorRatedVoltage},
+    {"capacitor_rated_ripple", Takes::Number, &StudyInput::capacitorRatedRipple},
     {"samples", Takes::Count, &StudyInput::samples},
     {"seed", Takes::Count, &StudyInput::seed},
 };
@@ -99,6 +101,12 @@ std::string countText(const char* function, const StudyKeyword& keyword, const p
     refuseType(function, keyword.name, "a whole number");
 }
 
+std::string numberOrText(const char* function, const StudyKeyword& keyword, const py::handle& value) {
+    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (isNumber(value)) return numberText(value);
+    refuseType(function, keyword.name, "a number or a text");
+}
+
 // A call's study keywords taken out of `kwargs`, the design's left for the request.
 struct StudyCall {
     engine::RequestInput design;
@@ -127,6 +135,7 @@ StudyCall studyCallOf(const char* function, const py::args& args, const py::kwar
             case Takes::Range: call.study.*found->text = rangeText(function, *found, value); break;
             case Takes::Words: call.study.*found->words = wordsOf(function, *found, value); break;
             case Takes::Count: call.study.*found->text = countText(function, *found, value); break;
+            case Takes::Number: call.study.*found->text = numberOrText(function, *found, value); break;
         }
     }
     call.design = requestInputOf(function, args, designKeywords, CallOf::Study);
@@ -188,6 +197,7 @@ PreparedStudy prepared(const StudyCall& call) {
         return prepared;
     }
     prepared.supply = engine::builtSupplyOf(design);
+    result.figures = study::studiedFigures(*prepared.supply);
     result.spreads = engine::spreadsOf(prepared.request, design.designCase);
     prepared.plan = {.spreads = result.spreads,
                      .limits = prepared.request.limits,
@@ -326,8 +336,10 @@ py::dict monteCarloSamples(const py::args& args, const py::kwargs& given) {
     py::dict columns;
     for (std::size_t p = 0; p < study::parameterCount; ++p)
         columns[py::str(study::parameterKeys[p].data(), study::parameterKeys[p].size())] = parameters[p];
-    for (std::size_t f = 0; f < study::figureCount; ++f)
-        columns[py::str(study::figureKeys[f].data(), study::figureKeys[f].size())] = figures[f];
+    for (const study::Figure figure : study.result.figures) {
+        const std::string_view key = study::figureKeys[study::indexOf(figure)];
+        columns[py::str(key.data(), key.size())] = figures[study::indexOf(figure)];
+    }
     columns["failed"] = failed;
     return columns;
 }

@@ -22,6 +22,8 @@ constexpr std::array<std::array<Trend, parameterCount>, figureCount> trends = {{
     {N, N, F, F, U, N},  // winding current
     {R, N, N, N, N, N},  // diode reverse voltage
     {R, N, F, F, N, N},  // surge current
+    {R, R, F, F, F, R},  // headroom: the trough's
+    {R, N, F, F, U, N},  // regulator dissipation: U's, times I
 }};
 
 }  // namespace
@@ -63,8 +65,8 @@ std::vector<Deviation> cornersOf(Figure figure, const Spreads& spreads) {
 
 std::vector<WorstCorner> worstCorners(const BuiltSupply& supply, const Spreads& spreads, CutoffSolver& solver) {
     std::vector<WorstCorner> worst;
-    for (std::size_t f = 0; f < figureCount; ++f) {
-        const auto figure = static_cast<Figure>(f);
+    for (const Figure figure : studiedFigures(supply)) {
+        const std::size_t f = indexOf(figure);
         WorstCorner entry{.figure = figure};
         bool found = false;
         for (const Deviation& deviation : cornersOf(figure, spreads)) {

@@ -39,7 +39,7 @@ struct WorstCorner {
 // at its centre where the figure does not depend on it, or at both ends.
 std::vector<Deviation> cornersOf(Figure figure, const Spreads& spreads);
 
-// The worst corner of every figure, in the order of the figures.
+// The worst corner of every figure studied, in the order of the figures.
 std::vector<WorstCorner> worstCorners(const BuiltSupply& supply, const Spreads& spreads, CutoffSolver& solver);
 
 }  // namespace rectifier::study

@@ -97,6 +97,8 @@ PartialStatistics runBatch(const BuiltSupply& supply, const MonteCarloPlan& plan
     statistics.firstSample = batch * batchSize;
     statistics.sampleCount = std::min(batchSize, plan.samples - std::min(plan.samples, statistics.firstSample));
     std::array<FigureBatch, figureCount> figures;
+    std::array<bool, figureCount> studied{};
+    for (const Figure figure : studiedFigures(supply)) studied[indexOf(figure)] = true;
     SampleStream stream(plan.seed, batch);
     for (std::uint64_t k = 0; k < statistics.sampleCount; ++k) {
         resetArithmeticFaults();  // a thread of its own starts in the model's environment too
@@ -107,7 +109,9 @@ PartialStatistics runBatch(const BuiltSupply& supply, const MonteCarloPlan& plan
             if (!statistics.firstFailure) statistics.firstFailure = sample;
             continue;
         }
-        for (std::size_t f = 0; f < figureCount; ++f) figures[f].add((*values)[f], static_cast<Figure>(f), sample);
+        for (std::size_t f = 0; f < figureCount; ++f) {
+            if (studied[f]) figures[f].add((*values)[f], static_cast<Figure>(f), sample);
+        }
         for (std::size_t l = 0; l < plan.limits.size(); ++l) {
             const Limit& limit = plan.limits[l];
             if (meets(limit, (*values)[indexOf(limit.figure)])) ++statistics.withinLimit[l];

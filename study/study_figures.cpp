@@ -59,10 +59,32 @@ FigureValues figuresOrFault(const BuiltSupply& supply, const Deviation& deviatio
     values[indexOf(Figure::WindingCurrent)] = atLoad.windingCurrent;
     values[indexOf(Figure::DiodeReverseVoltage)] = ratings.diodeReverseVoltage;
     values[indexOf(Figure::SurgeCurrent)] = ratings.surgeCurrent;
+    if (supply.regulator) {
+        const RegulatorFigures regulator =
+            regulatorFiguresOf(*supply.regulator, values[indexOf(Figure::TroughVoltage)], point.voltage, point.current);
+        values[indexOf(Figure::Headroom)] = regulator.headroom;
+        if (regulator.dissipation) values[indexOf(Figure::RegulatorDissipation)] = *regulator.dissipation;
+    }
     return values;
 }
 
 }  // namespace
+
+bool isStudied(const BuiltSupply& supply, Figure figure) {
+    switch (figure) {
+        case Figure::Headroom: return supply.regulator.has_value();
+        case Figure::RegulatorDissipation: return supply.regulator && supply.regulator->output;
+        default: return true;
+    }
+}
+
+std::vector<Figure> studiedFigures(const BuiltSupply& supply) {
+    std::vector<Figure> figures;
+    for (std::size_t f = 0; f < figureCount; ++f) {
+        if (isStudied(supply, static_cast<Figure>(f))) figures.push_back(static_cast<Figure>(f));
+    }
+    return figures;
+}
 
 std::optional<FigureValues> figuresAt(const BuiltSupply& supply, const Deviation& deviation, CutoffSolver& solver) {
     // Each deviation starts from the model's environment: a fault of the one before is not its own.

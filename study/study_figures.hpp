@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "design/cutoff_solver.hpp"
 #include "design/design_types.hpp"
+#include "design/headroom.hpp"
 #include "study/parameters.hpp"
 
 namespace rectifier::study {
@@ -26,20 +28,26 @@ enum class Figure {
     WindingCurrent,          // I · D · kc
     DiodeReverseVoltage,     // √2 · U2 for the bridge, 2 · √2 · U2 for the others
     SurgeCurrent,            // √2 · U2 ÷ r: the empty capacitor at switch-on
+    // With a regulator after the filter:
+    Headroom,              // the trough less its minimum input
+    RegulatorDissipation,  // (U − its output) · I, where its output is known
 };
 
-inline constexpr std::size_t figureCount = 9;
+inline constexpr std::size_t figureCount = 11;
 
 inline constexpr std::array<std::string_view, figureCount> figureKeys = {
-    "output_voltage",     "trough_voltage",  "ripple_peak_to_peak",   "capacitor_voltage", "capacitor_ripple_current",
-    "diode_peak_current", "winding_current", "diode_reverse_voltage", "surge_current"};
-inline constexpr std::array<std::string_view, figureCount> figureUnits = {"V", "V", "V", "V", "A", "A", "A", "V", "A"};
+    "output_voltage",       "trough_voltage",  "ripple_peak_to_peak",   "capacitor_voltage", "capacitor_ripple_current",
+    "diode_peak_current",   "winding_current", "diode_reverse_voltage", "surge_current",     "headroom",
+    "regulator_dissipation"};
+inline constexpr std::array<std::string_view, figureCount> figureUnits = {"V", "V", "V", "V", "A", "A",
+                                                                          "A", "V", "A", "V", "W"};
 
-// Which end of a figure a designer fears: the output and its trough low, the stresses high.
+// Which end of a figure a designer fears: the output, its trough and the headroom low,
+// the stresses high.
 enum class Worst { Lowest, Highest };
-inline constexpr std::array<Worst, figureCount> figureWorst = {Worst::Lowest,  Worst::Lowest,  Worst::Highest,
-                                                               Worst::Highest, Worst::Highest, Worst::Highest,
-                                                               Worst::Highest, Worst::Highest, Worst::Highest};
+inline constexpr std::array<Worst, figureCount> figureWorst = {
+    Worst::Lowest,  Worst::Lowest,  Worst::Highest, Worst::Highest, Worst::Highest, Worst::Highest,
+    Worst::Highest, Worst::Highest, Worst::Highest, Worst::Lowest,  Worst::Highest};
 
 inline std::size_t indexOf(Figure figure) { return static_cast<std::size_t>(figure); }
 
@@ -57,7 +65,15 @@ struct BuiltSupply {
     CircuitCoefficients coefficients{};
     DesignConstants constants{};
     DesignResult result{};
+    std::optional<RegulatorNeeds> regulator{};  // after the filter, or none
 };
+
+// Whether the study of `supply` has `figure`: the regulator's need a regulator, its
+// dissipation its output too. A figure not studied is 0 in FigureValues.
+bool isStudied(const BuiltSupply& supply, Figure figure);
+
+// The figures studied, in their order.
+std::vector<Figure> studiedFigures(const BuiltSupply& supply);
 
 // The figures at `deviation`; nothing where the charging path finds no cut-off angle at
 // that load or the arithmetic faults.

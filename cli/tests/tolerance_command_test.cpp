@@ -214,6 +214,62 @@ TEST(ToleranceCommand, GivenPartsAreStudiedAsTheCheckFindsThem) {
     }
 }
 
+// With a regulator the study has its headroom (the trough less its minimum input) and its
+// dissipation, and the yield against its minimum input comes first, before the
+// capacitor's ratings and the limits asked for.
+TEST(ToleranceCommand, TheRegulatorsFiguresAndYields) {
+    std::vector<std::string> options = monteCarlo;
+    options.insert(options.end(), {"-o", "json", "--regulator", "LM317", "--regulator-output", "9",
+                                   "--capacitor-rated-voltage", "16", "--capacitor-rated-ripple", "1.2"});
+    const CommandRun run = runCommand(study(options));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto record = nlohmann::json::parse(run.output);
+    EXPECT_EQ(record["design"]["regulator_minimum_input"], 10.7);
+    EXPECT_EQ(record["design"]["regulator_output"], 9);
+    ASSERT_EQ(record["corners"].size(), 11u);
+    const auto& trough = record["corners"][1];
+    const auto& headroom = record["corners"][9];
+    EXPECT_EQ(headroom["figure"], "headroom");
+    EXPECT_EQ(headroom["worst"], "lowest");
+    EXPECT_EQ(headroom["corner"], trough["corner"]);
+    EXPECT_FLOAT_EQ(headroom["value"].get<float>(), trough["value"].get<float>() - 10.7f);
+    const auto& dissipation = record["corners"][10];
+    EXPECT_EQ(dissipation["figure"], "regulator_dissipation");
+    EXPECT_EQ(dissipation["corner"]["mains"], 10);
+    const auto& limits = record["monte_carlo"]["limits"];
+    ASSERT_EQ(limits.size(), 4u);
+    EXPECT_EQ(limits[0]["limit"], "trough_voltage>=10.7");
+    EXPECT_EQ(limits[1]["limit"], "capacitor_voltage<=16");
+    EXPECT_EQ(limits[2]["limit"], "capacitor_ripple_current<=1.2");
+    EXPECT_EQ(limits[3]["limit"], "trough_voltage>=10.5");
+    // The regulator needs more than the limit asked: fewer samples meet it.
+    EXPECT_LT(limits[0]["within"].get<int>(), limits[3]["within"].get<int>());
+    EXPECT_EQ(record["monte_carlo"]["figures"].size(), 11u);
+    const CommandRun without = runCommand(study({"-o", "json", "--minimum-input", "10"}));
+    const auto minimumOnly = nlohmann::json::parse(without.output);
+    EXPECT_EQ(minimumOnly["corners"].size(), 10u);
+    EXPECT_TRUE(minimumOnly["design"]["regulator_output"].is_null());
+}
+
+TEST(ToleranceCommand, RegulatorAndRatingRefusals) {
+    const struct {
+        std::vector<std::string> options;
+        std::string line;
+    } cases[] = {
+        {{"--limit", "headroom>=0"},
+         "--limit headroom>=0: needs the regulator's output and its dropout or minimum input"},
+        {{"--minimum-input", "10", "--limit", "regulator_dissipation<=2"},
+         "--limit regulator_dissipation<=2: needs the regulator's output and its dropout or minimum input"},
+        {{"--capacitor-rated-voltage", "0"}, "--capacitor-rated-voltage 0: must be a number greater than 0"},
+        {{"--capacitor-rated-ripple", "one"}, "--capacitor-rated-ripple one: must be a number greater than 0"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun refused = runCommand(study(c.options));
+        EXPECT_EQ(refused.status, 2) << c.line;
+        EXPECT_EQ(refused.errors, "rectifier: " + c.line + "\n");
+    }
+}
+
 TEST(ToleranceCommand, GivenPartsTakeNoVoltageOrRipple) {
     for (const char* option : {"-U", "-p"}) {
         const CommandRun refused = runCommand({"tolerance", "-c", "bridge", "-k", "SHL", "--winding-voltage", "12",

@@ -62,6 +62,19 @@ def test_the_supply_as_built_is_the_commands():
         rectifier.design("centre-tap", 12, 0.8, "SHL", 5, winding_voltage=15)
 
 
+def test_the_regulators_yield_is_the_share_of_samples_with_headroom():
+    regulator = dict(STUDY, regulator="LM317", regulator_output=9, capacitor_rated_ripple=1.2)
+    study = rectifier.monte_carlo(*DESIGN, **regulator)
+    samples = rectifier.monte_carlo_samples(*DESIGN, **regulator)
+    assert [limit["limit"] for limit in study["limits"]][:2] == ["trough_voltage>=10.7",
+                                                                 "capacitor_ripple_current<=1.2"]
+    ok = ~samples["failed"]
+    assert study["limits"][0]["within"] == int(numpy.count_nonzero(samples["headroom"][ok] >= 0))
+    assert study["limits"][1]["within"] == int(numpy.count_nonzero(samples["capacitor_ripple_current"][ok] <= 1.2))
+    assert "regulator_dissipation" in samples
+    assert "headroom" not in rectifier.monte_carlo_samples(*DESIGN, **STUDY)
+
+
 def test_the_same_bits_on_every_executor():
     local = rectifier.monte_carlo(*DESIGN, **STUDY)
     with concurrent.futures.ThreadPoolExecutor(3) as threads:

@@ -30,7 +30,26 @@ TEST(StudyFigures, AtTheNominalTheyAreTheDesignsOwn) {
                     1e-3 * ratings.capacitorRippleCurrent);
         EXPECT_FLOAT_EQ(values[indexOf(Figure::TroughVoltage)],
                         values[indexOf(Figure::OutputVoltage)] - values[indexOf(Figure::Ripple)] / 2);
+        EXPECT_EQ(values[indexOf(Figure::Headroom)],
+                  values[indexOf(Figure::TroughVoltage)] - supply.regulator->minimumInput);
+        EXPECT_FLOAT_EQ(
+            values[indexOf(Figure::RegulatorDissipation)],
+            (values[indexOf(Figure::OutputVoltage)] - *supply.regulator->output) * supply.input.loadCurrent);
     }
+}
+
+// The regulator's figures are studied only where it is given, its dissipation only with
+// its output known.
+TEST(StudyFigures, TheRegulatorsWhereItIsGiven) {
+    BuiltSupply supply = builtSupply(RectifierKind::Bridge);
+    EXPECT_EQ(studiedFigures(supply).size(), figureCount);
+    supply.regulator->output.reset();
+    EXPECT_EQ(studiedFigures(supply).back(), Figure::Headroom);
+    supply.regulator.reset();
+    EXPECT_EQ(studiedFigures(supply).back(), Figure::SurgeCurrent);
+    PlainCutoffSolver solver;
+    const FigureValues values = figuresAt(supply, nominalOf(supply), solver).value();
+    EXPECT_EQ(values[indexOf(Figure::Headroom)], 0);
 }
 
 TEST(StudyFigures, FollowTheBuiltParts) {

@@ -17,6 +17,9 @@ inline BuiltSupply builtSupply(RectifierKind kind, Single voltage = 12, Single c
                     .rippleFraction = checkedSingle(Extended{ripplePercent} / 100)};
     supply.coefficients = selectCircuitCoefficients(kind);
     supply.result = computeDesign(supply.input, supply.coefficients, supply.constants).value();
+    // A regulator whose needs the supply meets at the nominal: 3/4 of U0 at its input.
+    supply.regulator = RegulatorNeeds{.minimumInput = checkedSingle(Extended{voltage} * 3 / 4),
+                                      .output = checkedSingle(Extended{voltage} / 2)};
     return supply;
 }
 
