@@ -1,13 +1,15 @@
 // CSV (RFC 4180, lines ended by CR LF): a header row, then per design one row with
 // its figures and an empty load_current, and one row per load point that repeats
 // the design's inputs. Empty fields stand for figures that could not be computed.
-// With --parts, the parts list instead: a row a part, after the design's inputs, and a
-// row for each figure that no part reaches; the design's inputs are named design_voltage
-// and so on, apart from the part's ratings.
+// With --parts, the parts list instead: a row a part, after the design's inputs, a row
+// for the supply as built (part as_built) under the design's keys, and a row for each
+// figure that no part reaches and each part that does not hold as built; the design's
+// inputs are named design_voltage and so on, apart from the part's ratings.
 
 #include <algorithm>
 #include <string>
 
+#include "engine/as_built.hpp"
 #include "engine/design_record.hpp"
 #include "engine/design_writer.hpp"
 #include "engine/parts_record.hpp"
@@ -106,14 +108,30 @@ private:
 
 constexpr std::string_view partsWarningKey = "warning";
 constexpr std::string_view designPrefix = "design_";
+constexpr std::string_view asBuiltPart = "as_built";
+
+// The value of `key` in `record`, or nothing.
+FieldValue valueIn(const FieldRecord& record, std::string_view key) {
+    const auto field = std::find_if(record.begin(), record.end(), [key](const NamedField& f) { return f.name == key; });
+    return field == record.end() ? FieldValue{} : field->value;
+}
 
 class PartsCsvWriter final : public DesignWriter {
 public:
-    explicit PartsCsvWriter(ByteOutput& output) : output_(output) {
+    PartsCsvWriter(ByteOutput& output, bool simulated) : output_(output), simulated_(simulated) {
         std::string header;
         // The design's inputs named apart from the part's ratings of the same names.
         for (const Figure& figure : inputFigures()) header.append(designPrefix).append(figure.key).append(",");
         for (const std::string_view key : partKeys()) header.append(key).append(",");
+        // The supply as built has the design's keys: those a part's rating has not already.
+        for (const Figure& figure : designFigures()) {
+            const auto ratings = partKeys();
+            if (!recordHas(figure, simulated_, false) ||
+                std::find(ratings.begin(), ratings.end(), figure.key) != ratings.end())
+                continue;
+            builtKeys_.push_back(figure.key);
+            header.append(figure.key).append(",");
+        }
         header.append(partsWarningKey).append(",").append(errorKey).append("\r\n");
         output_.write(header);
     }
@@ -123,11 +141,8 @@ public:
         const auto appendRow = [&](const FieldRecord& part, std::string_view warning) {
             bool first = true;
             for (const Figure& figure : inputFigures()) appendValue(rows, fieldValueOf(figure.read(design)), first);
-            for (const std::string_view key : partKeys()) {
-                const auto field =
-                    std::find_if(part.begin(), part.end(), [key](const NamedField& f) { return f.name == key; });
-                appendValue(rows, field == part.end() ? FieldValue{} : field->value, first);
-            }
+            for (const std::string_view key : partKeys()) appendValue(rows, valueIn(part, key), first);
+            for (const std::string_view key : builtKeys_) appendValue(rows, valueIn(part, key), first);
             appendValue(rows, warning.empty() ? FieldValue{} : FieldValue{warning}, first);
             appendValue(rows, errorValue(design), first);
             rows += "\r\n";
@@ -135,11 +150,18 @@ public:
         if (!design.parts) appendRow({}, {});
         if (design.parts) {
             for (const PartRecord& part : partRecords(*design.parts)) appendRow(part.fields, {});
+            if (design.asBuilt) {
+                FieldRecord built{{"part", asBuiltPart}};
+                for (NamedField& field : designRecordWithoutLoad(*design.asBuilt, simulated_).fields)
+                    built.push_back(field);
+                appendRow(built, {});
+            }
             const std::vector<std::string> warnings = partsWarnings(*design.parts);
             for (std::size_t i = 0; i < warnings.size(); ++i) {
                 const FieldRecord part{{"part", partName(design.parts->shortfalls[i].part)}};
                 appendRow(part, warnings[i]);
             }
+            for (const std::string& warning : asBuiltWarnings(design)) appendRow({{"part", asBuiltPart}}, warning);
         }
         output_.write(rows);
     }
@@ -148,6 +170,8 @@ public:
 
 private:
     ByteOutput& output_;
+    bool simulated_;
+    std::vector<std::string_view> builtKeys_;
 };
 
 }  // namespace
@@ -156,8 +180,8 @@ std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated, 
     return std::make_unique<CsvWriter>(output, simulated, refined, units);
 }
 
-std::unique_ptr<DesignWriter> makePartsCsvWriter(ByteOutput& output) {
-    return std::make_unique<PartsCsvWriter>(output);
+std::unique_ptr<DesignWriter> makePartsCsvWriter(ByteOutput& output, bool simulated) {
+    return std::make_unique<PartsCsvWriter>(output, simulated);
 }
 
 }  // namespace rectifier::engine

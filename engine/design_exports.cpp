@@ -213,6 +213,30 @@ void DesignExports::recordSimulation(ComputedDesign& design, const SimulationOut
     refinedNetlists_.pop_front();
 }
 
+std::optional<SimulationRequest> DesignExports::addAsBuilt(const ComputedDesign& design) {
+    if (!sweep_.simulate || !design.asBuilt || design.asBuilt->result() == nullptr) return std::nullopt;
+    try {
+        designNetlist(*design.asBuilt);
+    } catch (const NetlistError& failure) {
+        fail("netlist of " + netlistTitle(design.designCase) + " as built: " + failure.what());
+        return std::nullopt;
+    }
+    return simulationRequestOf(*design.asBuilt);
+}
+
+void DesignExports::recordAsBuiltSimulation(ComputedDesign& design, const SimulationOutcome& given) {
+    auto built = std::make_shared<ComputedDesign>(*design.asBuilt);
+    const SimulationOutcome outcome = withHoldableFigures(*built, given);
+    if (!outcome.simulation) fail("simulation of " + netlistTitle(design.designCase) + " as built: " + outcome.error);
+    // A standard capacitor's rating to order covers the ripple current the bench draws too.
+    if (outcome.simulation && design.parts && design.parts->capacitor && design.designCase.partsRequest) {
+        parts::coverRippleCurrent(*design.parts->capacitor,
+                                  static_cast<Single>(outcome.simulation->figures.capacitorRippleCurrent),
+                                  design.designCase.partsRequest->ambient);
+    }
+    design.asBuilt = std::move(built);
+}
+
 const SimulationFolder& DesignExports::simulationDirectory() {
     if (!simulationDirectory_) simulationDirectory_.emplace();
     return *simulationDirectory_;

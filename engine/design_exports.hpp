@@ -41,6 +41,12 @@ public:
     // The outcome of a design's simulation: its figures set in `design`, or its failure kept.
     void recordSimulation(ComputedDesign& design, const SimulationOutcome& outcome);
 
+    // With --simulate and --parts, the simulation of the supply as built on the bench of
+    // its parts; nothing where the design has no supply as built with results.
+    std::optional<SimulationRequest> addAsBuilt(const ComputedDesign& design);
+    // Its outcome: the figures set in the design's supply as built, or its failure kept.
+    void recordAsBuiltSimulation(ComputedDesign& design, const SimulationOutcome& outcome);
+
     // The private folder the simulations run in, made for the first of them.
     const SimulationFolder& simulationDirectory();
 

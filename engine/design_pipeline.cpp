@@ -13,10 +13,13 @@ DesignPipeline::DesignPipeline(DesignExports& exports, std::size_t depth, WriteO
 
 void DesignPipeline::add(ComputedDesign design) {
     if (abandoned_) return;
-    Entry entry{.design = std::move(design), .failures = {}, .simulation = nullptr};
+    Entry entry{.design = std::move(design), .failures = {}, .simulation = nullptr, .asBuiltSimulation = nullptr};
     const std::optional<SimulationRequest> request = exports_.add(entry.design);
+    const std::optional<SimulationRequest> asBuilt = exports_.addAsBuilt(entry.design);
     entry.failures = exports_.takeFailures();
     if (request) entry.simulation = startSimulation(*request);
+    if (abandoned_) return;
+    if (asBuilt) entry.asBuiltSimulation = startSimulation(*asBuilt);
     if (abandoned_) return;
     entries_.push_back(std::move(entry));
     if (entries_.size() >= depth_) writeOutOldest();
@@ -37,23 +40,33 @@ std::unique_ptr<PendingSimulation> DesignPipeline::startSimulation(const Simulat
 }
 
 bool DesignPipeline::simulationsRunning() const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [](const Entry& entry) { return entry.simulation != nullptr; });
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) {
+        return entry.simulation != nullptr || entry.asBuiltSimulation != nullptr;
+    });
+}
+
+std::optional<SimulationOutcome> DesignPipeline::finishSimulation(PendingSimulation& simulation) {
+    if (interruptions_.stopRequested && interruptions_.stopRequested()) return std::nullopt;
+    try {
+        return simulation.finish(interruptions_.childWait);
+    } catch (...) {
+        abandon();
+        throw;
+    }
 }
 
 void DesignPipeline::writeOutOldest() {
     Entry& oldest = entries_.front();
     if (oldest.simulation) {
-        if (interruptions_.stopRequested && interruptions_.stopRequested()) return abandon();
-        std::optional<SimulationOutcome> outcome;
-        try {
-            outcome = oldest.simulation->finish(interruptions_.childWait);
-        } catch (...) {
-            abandon();
-            throw;
-        }
+        const std::optional<SimulationOutcome> outcome = finishSimulation(*oldest.simulation);
         if (!outcome) return abandon();
         exports_.recordSimulation(oldest.design, *outcome);
+        oldest.failures += exports_.takeFailures();
+    }
+    if (oldest.asBuiltSimulation) {
+        const std::optional<SimulationOutcome> outcome = finishSimulation(*oldest.asBuiltSimulation);
+        if (!outcome) return abandon();
+        exports_.recordAsBuiltSimulation(oldest.design, *outcome);
         oldest.failures += exports_.takeFailures();
     }
     const Entry entry = std::move(oldest);

@@ -45,8 +45,11 @@ private:
         ComputedDesign design;
         std::string failures;
         std::unique_ptr<PendingSimulation> simulation;
+        std::unique_ptr<PendingSimulation> asBuiltSimulation;  // of the supply as built, with --parts
     };
     std::unique_ptr<PendingSimulation> startSimulation(const SimulationRequest& request);
+    // Its outcome, waited for; nothing when the sweep is to end.
+    std::optional<SimulationOutcome> finishSimulation(PendingSimulation& simulation);
     bool simulationsRunning() const;
     void writeOutOldest();
     void abandon();

@@ -43,7 +43,8 @@ DesignRecord designRecordWithoutLoad(const ComputedDesign& design, bool simulate
         for (PartRecord& part : partRecords(*design.parts)) record.parts->push_back(std::move(part.fields));
         record.partsWarnings = partsWarnings(*design.parts);
         for (std::string& warning : asBuiltWarnings(design)) record.partsWarnings->push_back(std::move(warning));
-        if (design.asBuilt) record.asBuilt = designRecordWithoutLoad(*design.asBuilt, false).fields;
+        // Its simulated figures with the design's: the bench of its parts.
+        if (design.asBuilt) record.asBuilt = designRecordWithoutLoad(*design.asBuilt, simulated).fields;
     }
     record.error = errorValue(design);
     return record;

@@ -6,7 +6,7 @@ namespace rectifier::engine {
 
 std::unique_ptr<DesignWriter> makeDesignWriter(OutputFormat format, ByteOutput& output, bool simulated, int digits,
                                                TextEncoder encoder, bool refined, bool parts, bool csvUnits) {
-    if (format == OutputFormat::Csv && parts) return makePartsCsvWriter(output);
+    if (format == OutputFormat::Csv && parts) return makePartsCsvWriter(output, simulated);
     switch (format) {
         case OutputFormat::Json: return makeJsonWriter(output, simulated, refined);
         case OutputFormat::Csv: return makeCsvWriter(output, simulated, refined, csvUnits);

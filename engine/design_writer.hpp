@@ -30,8 +30,9 @@ std::unique_ptr<DesignWriter> makeJsonWriter(ByteOutput& output, bool simulated 
 // With `units`, each heading has its column's unit after its key: "winding_voltage [V]".
 std::unique_ptr<DesignWriter> makeCsvWriter(ByteOutput& output, bool simulated = false, bool refined = false,
                                             bool units = false);
-// The parts lists of the designs as CSV: a row a part (--parts -o csv).
-std::unique_ptr<DesignWriter> makePartsCsvWriter(ByteOutput& output);
+// The parts lists of the designs as CSV: a row a part and one for the supply as built
+// (--parts -o csv), its simulated figures too when `simulated`.
+std::unique_ptr<DesignWriter> makePartsCsvWriter(ByteOutput& output, bool simulated = false);
 // Text for people, its figures rounded to `digits` significant digits, each block
 // through `encoder` into the character set it is shown in.
 std::unique_ptr<DesignWriter> makeTextWriter(ByteOutput& output, bool simulated, int digits, TextEncoder encoder,

@@ -185,7 +185,7 @@ constexpr TextDigits exact = TextDigits::Exact;
 // JSON's order, the inputs first.
 // A table laid out by hand, a row to a line.
 // clang-format off
-const std::array<Figure, 77> figures = {{
+const std::array<Figure, 78> figures = {{
     {.key = "circuit", .label = "circuit", .group = G::Input, .digits = exact, .read = circuit},
     {.key = "core", .label = "core type", .group = G::Input, .digits = exact, .read = core},
     {.key = "voltage", .label = "rectified voltage U0", .unit = "V", .group = G::Input, .digits = exact,
@@ -344,6 +344,8 @@ const std::array<Figure, 77> figures = {{
     {.key = "refined_simulated_high_line_no_load_voltage", .label = "simulated no-load peak", .unit = "V",
      .group = G::Refined, .read = refined<&Refinement::highLineNoLoadVoltage>,
      .comparedWith = simulatedRun<&DesignSimulation::highLineNoLoadVoltage>},
+    {.key = "simulated_low_line_trough_voltage", .label = "trough at low mains", .unit = "V", .group = G::Simulated,
+     .read = simulatedRun<&DesignSimulation::lowLineTroughVoltage>, .comparedWith = lowLineTrough},
 }};
 // clang-format on
 

@@ -80,12 +80,15 @@ double numberOf(const FigureReading& reading, bool inMillionths) {
     return inMillionths ? 1e6 * *value : *value;
 }
 
+// A figure rounded to `digits`, or a dash where there is none.
+std::string shownNumber(double value, int digits) {
+    return std::isnan(value) ? std::string("-") : roundedText(static_cast<Single>(value), digits);
+}
+
 // One row of a comparison: the label, both figures and the difference in percent of the first.
 void appendComparisonRow(std::string& text, const std::string& label, double first, double second, int digits,
                          std::size_t width = 30) {
-    const auto shown = [&](double value) {
-        return std::isnan(value) ? std::string("-") : roundedText(static_cast<Single>(value), digits);
-    };
+    const auto shown = [&](double value) { return shownNumber(value, digits); };
     char difference[32] = "-";
     if (!std::isnan(first) && !std::isnan(second)) {
         std::snprintf(difference, sizeof difference, "%+.1f %%", 100 * (second - first) / first);
@@ -143,6 +146,24 @@ void appendAsBuilt(std::string& text, const ComputedDesign& design, int digits) 
     text +=
         "  the capacitor at its low tolerance, the transformer's resistance from its full-load voltage and current\n";
     if (!design.asBuilt->error.empty()) text += "  as built: " + design.asBuilt->error + '\n';
+}
+
+// The supply as built on the bench of its parts: each simulated figure beside the
+// design's and the as-built check's figure it is compared with, the difference in
+// percent of the check's.
+void appendAsBuiltSimulation(std::string& text, const ComputedDesign& design, int digits) {
+    if (!design.asBuilt || !design.asBuilt->simulated) return;
+    const ComputedDesign& built = *design.asBuilt;
+    text += "  " + padded("as built on the bench", 30) + padded("design", 13) + padded("as built", 13) +
+            padded("simulated", 13) + "difference\n";
+    for (const Figure& figure : designFigures()) {
+        if (figure.group != FigureGroup::Simulated) continue;
+        const double checked = numberOf(figure.comparedWith(built), figure.inMillionths);
+        const double simulated = numberOf(figure.read(built), figure.inMillionths);
+        std::string row = padded(comparisonLabel(figure, built.designCase), 30) +
+                          padded(shownNumber(numberOf(figure.comparedWith(design), figure.inMillionths), digits), 13);
+        appendComparisonRow(text, row, checked, simulated, digits, 43);
+    }
 }
 
 // The simulated figures beside the computed ones; the ripple is compared with the
@@ -208,6 +229,7 @@ public:
         if (design.parts) {
             appendPartsText(block.text(), *design.parts, *design.designCase.partsRequest, digits_);
             appendAsBuilt(block.text(), design, digits_);
+            appendAsBuiltSimulation(block.text(), design, digits_);
             for (const std::string& warning : asBuiltWarnings(design)) block.text() += "  warning: " + warning + '\n';
         }
         const auto writeOut = [&](std::string& text) {

@@ -179,10 +179,15 @@ void readTransformer(const Row& row, Catalogue& catalogue) {
 }
 
 void readCapacitor(const Row& row, Catalogue& catalogue) {
-    row.refuseOthers("capacitor", {"capacitance", "voltage", "ripple_current", "life"});
+    row.refuseOthers("capacitor", {"capacitance", "voltage", "ripple_current", "life", "esr"});
+    // The bench's bound of an ESR, as --esr's.
+    const std::optional<Single> esr = row.number("esr", true);
+    if (esr && *esr > maximumCatalogueEsr) {
+        refuse(row.line(), row.columnOf("esr"), "esr above " + std::to_string(int(maximumCatalogueEsr)) + " ohm");
+    }
     catalogue.capacitors.push_back({row.text("name"), row.line(), row.required("capacitance", "capacitor"),
                                     row.required("voltage", "capacitor"), row.required("ripple_current", "capacitor"),
-                                    row.number("life")});
+                                    row.number("life"), esr});
 }
 
 void readRectifier(const Row& row, Catalogue& catalogue) {

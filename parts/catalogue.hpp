@@ -4,7 +4,7 @@
 //   transformer  voltage (full load, V RMS), current (A) or power (VA),
 //                no_load_voltage (V RMS) or regulation (% over full load)
 //   capacitor    capacitance (F), voltage (V), ripple_current (A RMS at 120 Hz, 85 °C),
-//                life (h at 85 °C, optional)
+//                life (h at 85 °C, optional), esr (Ω at 100 Hz, optional)
 //   rectifier    current (A average), voltage (V repetitive reverse), surge_current
 //                (IFSM, A), drop (V forward, optional)
 // and `name`, optional, for every row. A cell that a row's part does not use is empty.
@@ -37,6 +37,7 @@ struct CatalogueCapacitor {
     Single voltage = 0;
     Single rippleCurrent = 0;
     std::optional<Single> life{};
+    std::optional<Single> esr{};
 };
 
 struct CatalogueRectifier {
@@ -68,9 +69,12 @@ private:
 };
 
 // The columns a catalogue may have, in the order the manual lists them.
-inline constexpr std::string_view catalogueColumns[] = {"part",           "name",  "capacitance",     "voltage",
-                                                        "current",        "power", "no_load_voltage", "regulation",
-                                                        "ripple_current", "life",  "surge_current",   "drop"};
+inline constexpr std::string_view catalogueColumns[] = {
+    "part",       "name",           "capacitance", "voltage",       "current", "power", "no_load_voltage",
+    "regulation", "ripple_current", "life",        "surge_current", "drop",    "esr"};
+
+// The highest ESR a capacitor's row may give, ohm.
+inline constexpr Single maximumCatalogueEsr = 100;
 
 // The parts of a catalogue's text; raises CatalogueError for the first fault.
 Catalogue readCatalogue(std::string_view text);

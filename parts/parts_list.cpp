@@ -22,6 +22,7 @@ struct ChosenCapacitor {
     Single rippleCurrent = 0;  // at 120 Hz and 85 °C
     Single ratedLife = assumedRatedLife;
     PartSource source{};
+    std::optional<Single> esr{};
 };
 
 struct ChosenRectifier {
@@ -55,7 +56,7 @@ std::optional<ChosenCapacitor> chosenCapacitor(const CapacitorNeeds& needs, Sing
         }
         const CatalogueCapacitor& row = *std::get<const CatalogueCapacitor*>(chosen);
         return ChosenCapacitor{row.capacitance, row.voltage, row.rippleCurrent, row.life.value_or(assumedRatedLife),
-                               sourceOf(row)};
+                               sourceOf(row),   row.esr};
     }
     const auto capacitance = smallestSeriesValue(request.capacitorSeries, needs.capacitance);
     if (!capacitance) shortfalls.push_back({PartKind::Capacitor, "capacitance", needs.capacitance});
@@ -88,6 +89,7 @@ std::optional<CapacitorPart> chooseCapacitor(const CircuitCoefficients& coeffici
     part.rippleCurrent = {chosen->rippleCurrent, ratings.capacitorRippleCurrent,
                           marginPercent(chosen->rippleCurrent, needs.rippleCurrent)};
     part.ratedLife = chosen->ratedLife;
+    part.esr = chosen->esr;
     part.coreTemperature =
         coreTemperatureOf(request.ambient, ratings.capacitorRippleCurrent, part.rippleFrequency, chosen->rippleCurrent);
     part.life = lifeEstimate(part.ratedLife, part.coreTemperature);

@@ -50,9 +50,10 @@ struct CapacitorPart {
     Single rippleFrequency = 0;  // m · f, hertz
     Single frequencyMultiplier = 0;
     Single temperatureMultiplier = 0;
-    Single ratedLife = 0;        // hours at 85 °C
-    Single coreTemperature = 0;  // °C
-    Single life = 0;             // hours, an estimate
+    Single ratedLife = 0;         // hours at 85 °C
+    Single coreTemperature = 0;   // °C
+    Single life = 0;              // hours, an estimate
+    std::optional<Single> esr{};  // ohm, where the catalogue gives it
 };
 
 struct RectifierPart {

@@ -80,7 +80,7 @@ py::dict DesignDicts::of(const engine::ComputedDesign& design, bool simulated, b
         if (design.asBuilt) {
             py::dict built;
             for (std::size_t k = 0; k < figures.size(); ++k) {
-                if (engine::recordHas(figures[k], false, false)) {
+                if (engine::recordHas(figures[k], simulated, false)) {
                     setItem(built, figureKeys_[k], objectOf(figures[k].read(*design.asBuilt)));
                 }
             }

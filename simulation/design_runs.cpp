@@ -131,6 +131,7 @@ SimulationOutcome runDesignSimulation(const SimulationRequest& request) {
     const SettledRun low = runSteadyState(*library, netlistOf(design, lowLine), mainsPlanOf(plan));
     if (!low.figures) return failed("low mains", low.error);
     simulation.lowLineVoltage = low.figures->outputVoltage;
+    simulation.lowLineTroughVoltage = low.outputTrough.value_or(0);
     Extremes extremes;
     if (const auto failure = runExtremes(*library, design, plan, t, {}, extremes)) return *failure;
     simulation.surgeCurrent = extremes.surgeCurrent;

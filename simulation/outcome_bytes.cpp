@@ -25,7 +25,7 @@ std::vector<double*> fieldsOf(SimulatedFigures& f) {
 std::vector<double*> fieldsOf(DesignSimulation& simulation) {
     std::vector<double*> fields = fieldsOf(simulation.figures);
     fields.insert(fields.end(), {&simulation.surgeCurrent, &simulation.troughVoltage, &simulation.lowLineVoltage,
-                                 &simulation.highLineNoLoadVoltage});
+                                 &simulation.lowLineTroughVoltage, &simulation.highLineNoLoadVoltage});
     return fields;
 }
 

@@ -44,6 +44,7 @@ struct DesignSimulation {
     double surgeCurrent = 0;           // the highest D1 current after switch-on at high mains, ampere
     double troughVoltage = 0;          // the lowest output at nominal mains and the rated load, volt
     double lowLineVoltage = 0;         // the average output at low mains and the rated load, volt
+    double lowLineTroughVoltage = 0;   // the lowest output at low mains and the rated load, volt
     double highLineNoLoadVoltage = 0;  // the highest output at high mains without load, volt
     std::optional<Refinement> refinement{};
     std::string refinementError{};

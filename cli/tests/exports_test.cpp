@@ -190,7 +190,8 @@ TEST(SimulateOption, SimulatedFiguresBesideTheComputedInEveryFormat) {
     const CommandRun csv = runCommand(designArguments({"--simulate", "-o", "csv", "-l", "0"}));
     ASSERT_EQ(csv.status, 0) << csv.errors;
     EXPECT_NE(csv.output.find(",high_line_diode_reverse_voltage,simulated_output_voltage,"), std::string::npos);
-    EXPECT_NE(csv.output.find(",simulated_high_line_no_load_voltage,load_current,"), std::string::npos);
+    EXPECT_NE(csv.output.find(",simulated_high_line_no_load_voltage,simulated_low_line_trough_voltage,load_current,"),
+              std::string::npos);
     const CommandRun text = runCommand(designArguments({"--simulate"}));
     ASSERT_EQ(text.status, 0) << text.errors;
     EXPECT_NE(text.output.find("  checked by simulation         computed     simulated    difference\n"
@@ -215,7 +216,9 @@ TEST(SimulateOption, EachRatingTheBenchExceedsIsAWarning) {
                             "simulated switch-on surge 13.35 A is 29.9 % above the method's 10.28 A",
                         }));
     const CommandRun text = runCommand(designArguments({"--simulate"}));
+    // The trough at low mains: the bench's nominal C against the method's at -20 %.
     EXPECT_NE(text.output.find("  no load at high mains, V      19.18        17.73        -7.5 %\n"
+                               "  trough at low mains, V        10.05        10.18        +1.3 %\n"
                                "  simulated diode peak current 3.43 A is 16.8 % above the method's 2.936 A\n"),
               std::string::npos)
         << text.output;
@@ -270,6 +273,95 @@ TEST(BenchOptions, ACatalogueTransformerIsDrawnAsItIs) {
                              "\n* transformer: T1, catalogue line 2: its open-circuit voltage behind the resistance "
                              "its regulation gives, r_tr = 0.6500001 ohm;"}) {
         EXPECT_NE(netlist.find(line), std::string::npos) << line << "\n" << netlist;
+    }
+}
+
+// With --parts --simulate the supply as built is on the bench of its parts (the 2 A
+// bridge's 1 A diodes, 10,000 µF at -20 %, the 20 VA transformer): its simulated figures
+// beside the design's and the check's, in text, JSON and the CSV's as_built row.
+TEST(PartsSimulation, TheSupplyAsBuiltOnTheBenchOfItsParts) {
+    if (simulatorMissing()) GTEST_SKIP() << simulatorUnavailableReason();
+    const CommandRun json = runCommand(designArguments({"--parts", "--simulate", "-o", "json"}));
+    ASSERT_EQ(json.status, 0) << json.errors;
+    const nlohmann::json design = nlohmann::json::parse(json.output).at(0);
+    const nlohmann::json& built = design.at("as_built");
+    EXPECT_EQ(built.at("filter_capacitance").get<Single>(), 0.007999999f);
+    // The output as the design's own bench gives it (-0.6 %), and the trough at low mains
+    // with the capacitor at its low tolerance as the check's.
+    const double output = built.at("simulated_output_voltage").get<double>() / built.at("voltage").get<double>();
+    EXPECT_NEAR(100 * (output - 1), -0.6, 2);
+    const double trough =
+        built.at("simulated_low_line_trough_voltage").get<double>() / built.at("low_line_trough_voltage").get<double>();
+    EXPECT_NEAR(100 * (trough - 1), 0, 2);
+    EXPECT_LT(built.at("simulated_ripple_peak_to_peak").get<double>(), built.at("ripple_peak_to_peak").get<double>());
+    // The standard capacitor's rating to order covers the bench's ripple current too.
+    const nlohmann::json& capacitor = design.at("parts").at(0);
+    EXPECT_GE(capacitor.at("ripple_current").get<double>() * 0.95 * 2,
+              built.at("simulated_capacitor_ripple_current").get<double>());
+    EXPECT_EQ(design.at("parts_warnings"), nlohmann::json::array());
+    const CommandRun text = runCommand(designArguments({"--parts", "--simulate"}));
+    EXPECT_NE(text.output.find("\n  as built on the bench         design       as built     simulated    difference\n"
+                               "  output voltage, V             12           13.55        13.5"),
+              std::string::npos)
+        << text.output;
+    const CommandRun csv = runCommand(designArguments({"--parts", "--simulate", "-o", "csv"}));
+    const std::string header = csv.output.substr(0, csv.output.find("\r\n"));
+    EXPECT_NE(header.find(",simulated_output_voltage,"), std::string::npos) << header;
+    EXPECT_NE(csv.output.find(",as_built,"), std::string::npos);
+}
+
+// A part of the user's stock that holds as built but not on the bench is a warning naming
+// it: the capacitor rated 0.65 A at 120 Hz and 85 °C carries 1.235 A at 100 Hz and 40 °C,
+// above the check's 1.167 A, below the bench's.
+TEST(PartsSimulation, APartThatDoesNotHoldOnTheBenchIsAWarning) {
+    if (simulatorMissing()) GTEST_SKIP() << simulatorUnavailableReason();
+    const std::string catalogue = test_support::scratchPath("bench-stock.csv");
+    std::ofstream(catalogue, std::ios::binary) << "part,name,capacitance,voltage,ripple_current,esr\n"
+                                                  "capacitor,C1,0.01,25,0.65,0.03\n";
+    const CommandRun json =
+        runCommand(designArguments({"--parts", "--catalogue", catalogue, "--simulate", "-o", "json"}));
+    ASSERT_EQ(json.status, 0) << json.errors;
+    const nlohmann::json warnings = nlohmann::json::parse(json.output).at(0).at("parts_warnings");
+    ASSERT_EQ(warnings.size(), 1u) << warnings;
+    EXPECT_TRUE(warnings[0].get<std::string>().starts_with(
+        "capacitor: its ripple current of 1.235 A is exceeded on the bench, 1.2"))
+        << warnings;
+}
+
+// The engineer's own bridge: 6,800 µF, a 2 A / 100 V bridge (its diodes of the 1 A class)
+// and the 20 VA transformer's 12 V at 15 %, by the check and on the bench: each figure
+// within 2 points of the difference the design's own bench shows (doc/validation.md).
+TEST(PartsSimulation, TheEngineersBridgeAgreesAsTheDesignDoes) {
+    if (simulatorMissing()) GTEST_SKIP() << simulatorUnavailableReason();
+    const CommandRun run = runCommand({"check",  "-c",
+                                       "bridge", "-I",
+                                       "1",      "-k",
+                                       "SHL",    "-C",
+                                       "6800",   "--rated-voltage",
+                                       "12",     "--rated-power",
+                                       "20",     "--regulation",
+                                       "15",     "--diode",
+                                       "si-1a",  "--simulate",
+                                       "-o",     "json"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const nlohmann::json check = nlohmann::json::parse(run.output).at(0);
+    EXPECT_NEAR(check.at("voltage").get<double>(), 13.55, 0.005);
+    EXPECT_NEAR(check.at("ripple").get<double>(), 4.102, 0.0005);
+    struct Figure {
+        const char* simulated;
+        const char* computed;
+        double difference;  // percent, the 12 V, 1 A bridge on si-1a
+    };
+    for (const Figure& f : {Figure{"simulated_output_voltage", "voltage", -0.6},
+                            Figure{"simulated_ripple_peak_to_peak", "ripple_peak_to_peak", -20.9},
+                            Figure{"simulated_diode_peak_current", "diode_peak_current", 16.8},
+                            Figure{"simulated_diode_rms_current", "diode_rms_current", 6.9},
+                            Figure{"simulated_winding_current", "winding_current", 6.9},
+                            Figure{"simulated_capacitor_ripple_current", "capacitor_ripple_current", 11.6},
+                            Figure{"simulated_low_line_voltage", "low_line_voltage", -1.9},
+                            Figure{"simulated_high_line_no_load_voltage", "high_line_no_load_voltage", -7.5}}) {
+        const double difference = 100 * (check.at(f.simulated).get<double>() / check.at(f.computed).get<double>() - 1);
+        EXPECT_NEAR(difference, f.difference, 2) << f.simulated;
     }
 }
 

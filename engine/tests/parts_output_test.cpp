@@ -7,10 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "engine/as_built.hpp"
 #include "engine/design_exports.hpp"
 #include "engine/design_run.hpp"
 #include "engine/design_writer.hpp"
 #include "engine/request_error.hpp"
+#include "simulation/bench_models.hpp"
 #include "testing/fake_devices.hpp"
 #include "testing/program_paths.hpp"
 
@@ -110,7 +112,10 @@ TEST(PartsOutput, CsvHasARowAPartAfterTheDesignsInputs) {
     std::string header;
     std::getline(rows, header);
     EXPECT_TRUE(header.starts_with("design_circuit,design_core,design_voltage,"));
-    EXPECT_TRUE(header.ends_with(",energy,warning,error\r"));
+    // The part's keys, then the design's that they do not name, for the supply as built.
+    EXPECT_NE(header.find(",energy,circuit,core,"), std::string::npos) << header;
+    EXPECT_EQ(header.find(",surge_current,", header.find(",energy,")), std::string::npos);
+    EXPECT_TRUE(header.ends_with(",high_line_diode_reverse_voltage,warning,error\r")) << header;
     // The inputs: the method's, then those not given (the negative rail, the mains, the
     // transformer's data and resistance, the regulator).
     const std::string inputs = "bridge,ШЛ,12,1,5,50,0.7,1.4,10,,,,,,,,,";
@@ -119,10 +124,13 @@ TEST(PartsOutput, CsvHasARowAPartAfterTheDesignsInputs) {
         EXPECT_TRUE(row.starts_with(inputs)) << row;
         parts.push_back(row.substr(inputs.size()));
     }
-    ASSERT_EQ(parts.size(), 5u);
+    ASSERT_EQ(parts.size(), 6u);
     EXPECT_TRUE(parts[0].starts_with("capacitor,,,,1,0.01,"));  // no name nor catalogue line
     EXPECT_TRUE(parts[3].starts_with("fuse,,,secondary,,")) << parts[3];
     EXPECT_TRUE(parts[4].starts_with("inrush limiter,"));
+    // The supply as built: U0 13.55 V in the voltage column, its ripple among the design's keys.
+    EXPECT_TRUE(parts[5].starts_with("as_built,,,,,,,,13.54701,")) << parts[5];
+    EXPECT_NE(parts[5].find(",bridge,ШЛ,3.4868553,50,"), std::string::npos) << parts[5];
 }
 
 TEST(PartsAsBuilt, TheChosenPartsAreCheckedUnderTheDesignsKeys) {
@@ -226,6 +234,41 @@ TEST(PartsAsBuilt, APartThatDoesNotHoldIsAWarningNamingIt) {
     EXPECT_NE(json.find(R"("parts_warnings":["capacitor: its voltage of 25 V is exceeded as built, )"),
               std::string::npos)
         << json;
+}
+
+// The bench's diode stands for the chosen rectifier: the built-in class that carries
+// its current, each diode of a bridge half the bridge's; on the classes' boundaries,
+// and beyond the largest.
+TEST(AsBuiltBench, TheDiodeClassCarriesTheChosenRectifiersCurrent) {
+    struct Case {
+        Single current;
+        Single diodesPerPart;
+        const char* diode;
+    };
+    for (const Case& c :
+         {Case{2, 4, "si-1a"}, Case{3, 4, "si-3a"}, Case{1, 1, "si-1a"}, Case{1.5f, 1, "si-3a"}, Case{6, 1, "si-6a"},
+          Case{8, 1, "bridge-25a"}, Case{25, 4, "bridge-25a"}, Case{35, 1, "bridge-25a"}}) {
+        EXPECT_EQ(benchDiodeFor(c.current, c.diodesPerPart).name, c.diode) << c.current << " A, " << c.diodesPerPart;
+    }
+}
+
+// The capacitor's ESR: its catalogue row's, else --esr's, else the estimate for the
+// chosen part; a diode --diode names stays; the capacitor drawn as the check has it.
+TEST(AsBuiltBench, TheChosenCapacitorsEsrAndAGivenDiode) {
+    parts::PartsList list;
+    list.rectifier = parts::RectifierPart{.diodesPerPart = 4, .current = {2, 1, 100}};
+    list.capacitor = parts::CapacitorPart{.capacitance = {0.01f, 0.006319f, 26.6f}, .voltage = {25, 19.18f, 30.4f}};
+    const BenchParts standard = asBuiltBench({}, list);
+    EXPECT_EQ(standard.diode.kind, DiodeChoice::Kind::Catalogue);
+    EXPECT_EQ(standard.diode.name, "si-1a");
+    EXPECT_EQ(standard.equivalentSeriesResistance, estimatedEsr(0.01f, 25));
+    EXPECT_EQ(standard.capacitorTolerance, 0);
+    const BenchParts given{.diode = readDiodeChoice("schottky-1a").choice.value(), .equivalentSeriesResistance = 0.05};
+    const BenchParts withGiven = asBuiltBench(given, list);
+    EXPECT_EQ(withGiven.diode.name, "schottky-1a");
+    EXPECT_EQ(withGiven.equivalentSeriesResistance, 0.05);
+    list.capacitor->esr = 0.02f;
+    EXPECT_EQ(asBuiltBench(given, list).equivalentSeriesResistance, double(0.02f));
 }
 
 }  // namespace

@@ -43,10 +43,12 @@ TEST(Catalogue, ReadsEveryKindOfPartByItsColumns) {
 }
 
 TEST(Catalogue, ColumnsMayComeInAnyOrderAndSome) {
-    const Catalogue catalogue = readCatalogue("voltage,part,capacitance,ripple_current\n35,capacitor,0.01,2\n");
+    const Catalogue catalogue =
+        readCatalogue("voltage,part,capacitance,ripple_current,esr\n35,capacitor,0.01,2,0.018\n");
     ASSERT_EQ(catalogue.capacitors.size(), 1u);
     EXPECT_EQ(catalogue.capacitors[0].voltage, 35);
     EXPECT_FALSE(catalogue.capacitors[0].life);
+    EXPECT_EQ(catalogue.capacitors[0].esr, 0.018f);
     EXPECT_TRUE(readCatalogue("part\n").capacitors.empty());
 }
 
@@ -88,6 +90,10 @@ const FaultCase faultCases[] = {
     {"TextAfterQuote", "part,name\ncapacitor,\"Radial\" x\n", 2, 2, "text after a quoted cell"},
     {"QuoteInPlainCell", "part,name\ncapacitor,Ra\"dial\n", 2, 2, "a quote inside a plain cell"},
     {"ControlCharacter", "part,name\ncapacitor,\"\x1b[2J\"\n", 2, 2, "a control character"},
+    {"EsrAboveTheBenchs", "part,capacitance,voltage,ripple_current,esr\ncapacitor,0.01,25,1,101\n", 2, 5,
+     "esr above 100 ohm"},
+    {"EsrOfARectifier", "part,voltage,current,surge_current,esr\nrectifier,100,2,50,0.1\n", 2, 5,
+     "a rectifier has no esr"},
     {"FaultAfterGoodRows", "part,voltage,current,surge_current\nrectifier,100,2,50\nrectifier,100,x,50\n", 3, 3,
      "current 'x' is not a number"},
 };
