@@ -269,13 +269,13 @@ const std::array<Figure, 78> figures = {{
      .textLine = 150, .read = lowLineVoltage},
     {.key = "high_line_no_load_voltage", .label = "no-load voltage{+mains}", .unit = "V", .group = G::Design,
      .textLine = 140, .read = highLineNoLoadVoltage},
-    {.key = "trough_voltage", .label = "ripple's trough at {current} A", .unit = "V", .group = G::Design,
+    {.key = "trough_voltage", .label = "ripple's trough at {current} A", .unit = "V", .group = G::Regulator,
      .textLine = 151, .read = troughVoltage},
     {.key = "low_line_trough_voltage", .label = "low-line trough{-mains}, C{-capacitor}",
-     .unit = "V", .group = G::Design, .textLine = 152, .read = lowLineTrough},
-    {.key = "headroom", .label = "regulator headroom", .unit = "V", .group = G::Design, .textLine = 153,
+     .unit = "V", .group = G::Regulator, .textLine = 152, .read = lowLineTrough},
+    {.key = "headroom", .label = "regulator headroom", .unit = "V", .group = G::Regulator, .textLine = 153,
      .read = supplyPart<&SupplyFigures::regulator, &RegulatorFigures::headroom>},
-    {.key = "regulator_dissipation", .label = "regulator dissipation{+mains}", .unit = "W", .group = G::Ratings,
+    {.key = "regulator_dissipation", .label = "regulator dissipation{+mains}", .unit = "W", .group = G::Regulator,
      .textLine = 154, .read = regulatorDissipation},
     {.key = "transformer_delivers", .label = "transformer delivers", .group = G::Design, .textLine = 13,
      .read = transformerDelivers, .name = true},
@@ -414,6 +414,7 @@ std::string_view groupHeading(FigureGroup group) {
         case G::Design: return "Design";
         case G::Working: return "Working";
         case G::Ratings: return "Ratings";
+        case G::Regulator: return "Trough and regulator";
         case G::Simulated: return "Simulated";
         case G::Refined: return "Refined";
     }

@@ -16,9 +16,10 @@
 namespace rectifier::engine {
 
 // The inputs identify a design; the rest are headed so on the page: the design itself,
-// the working of the method, the parts' ratings, and (with a simulation) what ngspice
-// measured and the refined design.
-enum class FigureGroup { Input, Design, Working, Ratings, Simulated, Refined };
+// the working of the method, the parts' ratings, the ripple's trough with what a
+// regulator after the filter is left, and (with a simulation) what ngspice measured and
+// the refined design.
+enum class FigureGroup { Input, Design, Working, Ratings, Simulated, Refined, Regulator };
 
 // The part of a figure when the circuit has two alike: one half of the centre tap's
 // winding, or each of the doubler's two capacitors. The label says so.

@@ -1,15 +1,22 @@
 // The designs as the page's design view shows them: JSON, one object a design with its
 // heading, its figures as text shows them (label and rounded value with its unit)
-// grouped under the headings of the table of figures, and its load table's cells.
+// grouped under the headings of the table of figures, and its load table's cells; with
+// the parts list, its parts and their ratings, their warnings, and the supply as built
+// grouped as the design is.
 
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <variant>
 #include <vector>
 
+#include "engine/as_built.hpp"
 #include "engine/design_writer.hpp"
 #include "engine/figure_lines.hpp"
 #include "engine/json_text.hpp"
+#include "engine/parts_record.hpp"
+#include "engine/parts_text.hpp"
+#include "engine/rounded_number.hpp"
 #include "engine/shortest_number.hpp"
 
 namespace rectifier::engine {
@@ -19,8 +26,8 @@ namespace {
 constexpr std::size_t chunkBytes = 64 * 1024;
 
 // The groups a figure line may be shown under, in the order they are shown.
-constexpr FigureGroup shownGroups[] = {FigureGroup::Design, FigureGroup::Working, FigureGroup::Ratings,
-                                       FigureGroup::Simulated, FigureGroup::Refined};
+constexpr FigureGroup shownGroups[] = {FigureGroup::Design,  FigureGroup::Regulator, FigureGroup::Working,
+                                       FigureGroup::Ratings, FigureGroup::Simulated, FigureGroup::Refined};
 
 void appendStrings(std::string& text, const std::vector<std::string>& strings) {
     text += '[';
@@ -91,6 +98,60 @@ void appendGroups(std::string& text, const std::vector<FigureLine>& lines) {
     text += ']';
 }
 
+// What a design or a check delivers, its U0 and ripple, rounded as its figures are.
+std::vector<FigureLine> deliveredLines(const ComputedDesign& design, int digits) {
+    std::vector<FigureLine> lines;
+    const DesignCase& c = design.designCase;
+    for (const auto& [key, label, value, unit] : {std::tuple{"voltage", "rectified voltage U0", c.voltage, "V"},
+                                                  std::tuple{"ripple", "permitted ripple p", c.ripple, "%"}}) {
+        const std::string number = roundedText(value, digits);
+        lines.push_back({key, FigureGroup::Design, label, number + " " + unit, label, unit, number, unit});
+    }
+    return lines;
+}
+
+// The parts as the list shows them: each part's heading and notes, and each rating's
+// label, rounded value and figure, unit, margin and notes.
+void appendParts(std::string& text, const ComputedDesign& design, int digits) {
+    text += ",\"parts\":[";
+    bool firstPart = true;
+    for (const PartsEntry& entry : partsEntries(*design.parts, *design.designCase.partsRequest, digits)) {
+        text += firstPart ? "{\"heading\":" : ",{\"heading\":";
+        firstPart = false;
+        appendJsonString(text, entry.heading);
+        text += ",\"notes\":";
+        appendStrings(text, entry.notes);
+        text += ",\"ratings\":[";
+        bool firstRating = true;
+        for (const PartsRating& rating : entry.ratings) {
+            text += firstRating ? "{\"label\":" : ",{\"label\":";
+            firstRating = false;
+            appendJsonString(text, rating.label);
+            appendField(text, "value", rating.value);
+            appendField(text, "figure", rating.figure);
+            appendField(text, "unit", rating.unit);
+            appendField(text, "margin", rating.margin);
+            text += ",\"notes\":";
+            appendStrings(text, rating.notes);
+            text += '}';
+        }
+        text += "]}";
+    }
+    text += "],\"partsWarnings\":";
+    std::vector<std::string> warnings = partsWarnings(*design.parts);
+    for (std::string& warning : asBuiltWarnings(design)) warnings.push_back(std::move(warning));
+    appendStrings(text, warnings);
+    if (design.asBuilt) {
+        std::vector<FigureLine> lines = deliveredLines(*design.asBuilt, digits);
+        for (FigureLine& line : figureLines(*design.asBuilt, digits)) lines.push_back(std::move(line));
+        text += ",\"asBuilt\":{";
+        appendGroups(text, lines);
+        text += ",\"design\":{";
+        appendGroups(text, deliveredLines(design, digits));
+        text += "}}";
+    }
+}
+
 class GroupedJsonWriter final : public DesignWriter {
 public:
     GroupedJsonWriter(ByteOutput& output, int digits) : output_(output), digits_(digits) {}
@@ -102,6 +163,7 @@ public:
         text += ',';
         appendInputs(text, design);
         appendGroups(text, figureLines(design, digits_));
+        if (design.parts) appendParts(text, design, digits_);
         text += ",\"load\":{\"columns\":";
         appendStrings(text, loadColumnHeadings());
         text += ",\"rows\":[";

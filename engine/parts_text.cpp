@@ -27,45 +27,54 @@ std::string seriesName(parts::ESeries series) {
     return "E12";
 }
 
+// The entries of the list, built a part at a time: a note goes under the last rating
+// given, or under the part where it has none yet.
 class PartsBlock {
 public:
-    PartsBlock(std::string& text, int digits) : text_(text), digits_(digits) {}
+    explicit PartsBlock(int digits) : digits_(digits) {}
 
     std::string number(Single value, std::string_view unit) const {
         std::string shown = roundedText(value, digits_);
         if (!unit.empty()) shown.append(" ").append(unit);
         return shown;
     }
-    // A value in millionths of its unit (µF), as the design's capacitance is shown.
-    std::string millionths(Single value, std::string_view unit) const {
-        return number(checkedSingle(Extended{value} * 1e6L), unit);
-    }
 
     void part(const std::string& heading, const parts::PartSource& source = {}) {
-        text_ += "  " + heading;
-        if (source.line != 0) text_ += ": " + source.name + " (catalogue line " + std::to_string(source.line) + ")";
-        text_ += '\n';
+        std::string text = heading;
+        if (source.line != 0) text += ": " + source.name + " (catalogue line " + std::to_string(source.line) + ")";
+        entries_.push_back({std::move(text)});
     }
-    void rating(std::string_view label, const std::string& value, const std::string& figure, Single margin) {
-        text_ += "    " + padded(std::string(label), 18) + padded(value, 14) + padded(figure, 14) +
-                 roundedText(margin, digits_) + " %\n";
+    void note(const std::string& line) {
+        PartsEntry& entry = entries_.back();
+        (entry.ratings.empty() ? entry.notes : entry.ratings.back().notes).push_back(line);
     }
-    void note(const std::string& line) { text_ += "      " + line + '\n'; }
     void rating(const parts::Rating& rating, std::string_view label, std::string_view unit) {
-        this->rating(label, number(rating.value, unit), number(rating.figure, unit), rating.margin);
+        this->rating(label, rating.value, rating.figure, rating.margin, unit);
+    }
+    // A rating shown in millionths of its unit (µF), as the design's capacitance is.
+    void ratingInMillionths(const parts::Rating& rating, std::string_view label, std::string_view unit) {
+        const auto millionths = [](Single value) { return checkedSingle(Extended{value} * 1e6L); };
+        this->rating(label, millionths(rating.value), millionths(rating.figure), rating.margin, unit);
     }
 
+    std::vector<PartsEntry> entries() && { return std::move(entries_); }
+
 private:
-    std::string& text_;
+    void rating(std::string_view label, Single value, Single figure, Single margin, std::string_view unit) {
+        entries_.back().ratings.push_back({std::string(label), roundedText(value, digits_),
+                                           roundedText(figure, digits_), std::string(unit),
+                                           roundedText(margin, digits_)});
+    }
+
     int digits_;
+    std::vector<PartsEntry> entries_;
 };
 
 void appendCapacitor(PartsBlock& block, const parts::CapacitorPart& part, const parts::PartsRequest& request) {
     block.part(std::string("capacitor") + (part.count > 1 ? " (each of 2)" : "") +
                    (part.source.line == 0 ? ", " + seriesName(request.capacitorSeries) + " series" : ""),
                part.source);
-    block.rating("capacitance", block.millionths(part.capacitance.value, "µF"),
-                 block.millionths(part.capacitance.figure, "µF"), part.capacitance.margin);
+    block.ratingInMillionths(part.capacitance, "capacitance", "µF");
     block.note("the margin at its low tolerance, -" + shortestText(request.capacitorTolerance) + " %");
     block.rating(part.voltage, "voltage", "V");
     block.note("the figure at high mains and no load; the class at least " +
@@ -129,15 +138,34 @@ void appendInrush(PartsBlock& block, const parts::InrushPart& part) {
 
 }  // namespace
 
-void appendPartsText(std::string& text, const parts::PartsList& list, const parts::PartsRequest& request, int digits) {
-    PartsBlock block(text, digits);
-    text += "  parts                 rating          chosen from     margin\n";
+std::vector<PartsEntry> partsEntries(const parts::PartsList& list, const parts::PartsRequest& request, int digits) {
+    PartsBlock block(digits);
     if (list.capacitor) appendCapacitor(block, *list.capacitor, request);
     if (list.rectifier) appendRectifier(block, *list.rectifier);
     if (list.transformer) appendTransformer(block, *list.transformer);
     if (list.primaryFuse) appendFuse(block, *list.primaryFuse, "primary");
     if (list.secondaryFuse) appendFuse(block, *list.secondaryFuse, "secondary");
     if (list.inrushLimiter) appendInrush(block, *list.inrushLimiter);
+    return std::move(block).entries();
+}
+
+void appendPartsText(std::string& text, const parts::PartsList& list, const parts::PartsRequest& request, int digits) {
+    const auto withUnit = [](const std::string& number, const std::string& unit) {
+        return unit.empty() ? number : number + " " + unit;
+    };
+    const auto appendNotes = [&text](const std::vector<std::string>& notes) {
+        for (const std::string& line : notes) text += "      " + line + '\n';
+    };
+    text += "  parts                 rating          chosen from     margin\n";
+    for (const PartsEntry& entry : partsEntries(list, request, digits)) {
+        text += "  " + entry.heading + '\n';
+        appendNotes(entry.notes);
+        for (const PartsRating& r : entry.ratings) {
+            text += "    " + padded(r.label, 18) + padded(withUnit(r.value, r.unit), 14) +
+                    padded(withUnit(r.figure, r.unit), 14) + r.margin + " %\n";
+            appendNotes(r.notes);
+        }
+    }
     for (const std::string& warning : partsWarnings(list)) text += "  warning: " + warning + '\n';
 }
 

@@ -10,6 +10,7 @@ constexpr std::uint8_t everyFace = CommandLine | Python | Page;
 constexpr std::uint8_t notPython = CommandLine | Page;
 constexpr std::uint8_t notPage = CommandLine | Python;
 constexpr std::uint8_t bench = everyFace | PythonBench;
+constexpr std::uint8_t checkFaces = CommandLine | Page;
 
 // A table laid out by hand, a row to a line.
 // clang-format off
@@ -45,10 +46,10 @@ const std::array<RequestOption, 43> options = {{
     {.name = "winding-voltage", .valueName = "LIST",
      .description = "check: the winding's open-circuit voltage, V RMS, each half's for centre-tap and dual "
                     "(default with catalogue data: its no-load voltage)",
-     .field = &RequestInput::windingVoltages, .commands = CheckCommand},
+     .faces = checkFaces, .field = &RequestInput::windingVoltages, .commands = CheckCommand},
     {.name = "capacitance", .shortName = "C", .valueName = "LIST",
      .description = "check: the filter capacitance, microfarad, each of the two for doubler and dual (greater than 0)",
-     .field = &RequestInput::capacitances, .commands = CheckCommand},
+     .faces = checkFaces, .field = &RequestInput::capacitances, .commands = CheckCommand},
     {.name = "negative-current", .valueName = "LIST",
      .description = "dual: the negative rail's load current, A (greater than 0; default the positive rail's, -I)",
      .faces = everyFace, .field = &RequestInput::negativeCurrents},
@@ -137,15 +138,15 @@ const std::array<RequestOption, 43> options = {{
      .description = "the parts list of each design: capacitor, rectifier, transformer, fuses and inrush limiter "
                     "chosen from the standard series by stated rules, each rating beside the figure it was chosen "
                     "from and the margin it leaves",
-     .faces = notPage, .field = &RequestInput::parts},
+     .faces = everyFace, .field = &RequestInput::parts},
     {.name = "capacitor-series", .valueName = "SERIES",
-     .description = "with --parts: the capacitor's values, E3, E6 or E12 (default E6)", .faces = notPage,
+     .description = "with --parts: the capacitor's values, E3, E6 or E12 (default E6)", .faces = everyFace,
      .field = &RequestInput::capacitorSeries},
     {.name = "ambient", .valueName = "DEGREES",
      .description = "with --parts: the temperature around the capacitor and the rectifier, °C (-40 to 85, "
                     "default 40)",
-     .faces = notPage, .field = &RequestInput::ambient},
-    {.name = "secondary-fuse", .description = "with --parts: a fuse in the secondary too", .faces = notPage,
+     .faces = everyFace, .field = &RequestInput::ambient},
+    {.name = "secondary-fuse", .description = "with --parts: a fuse in the secondary too", .faces = everyFace,
      .field = &RequestInput::secondaryFuse},
     {.name = "catalogue", .valueName = "FILE.csv",
      .description = "with --parts: the parts to choose from, transformers, capacitors and rectifiers (the "

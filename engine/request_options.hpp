@@ -15,8 +15,9 @@ namespace rectifier::engine {
 
 // The front ends that take an option: the command line takes all of them; Python
 // leaves out what it returns as values instead (the format, the files, the jobs); the
-// page's form takes the design's inputs and the digits shown. The simulation bench's
-// parts are also keywords of Python's netlist() and simulate() (PythonBench).
+// page's form takes the design's and the check's inputs, the parts list's and the digits
+// shown. The simulation bench's parts are also keywords of Python's netlist() and
+// simulate() (PythonBench).
 enum Face : std::uint8_t { CommandLine = 1, Python = 2, Page = 4, PythonBench = 8 };
 
 // The commands that take an option: `rectifier design`, `rectifier check`, or both.

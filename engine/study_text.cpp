@@ -86,22 +86,20 @@ void appendSpreads(std::string& text, const StudyResult& result, int digits) {
 constexpr std::size_t labelWidth = 32;
 constexpr std::size_t numberWidth = 11;
 
-std::string number(Single value, int digits) {
-    const std::string text = roundedText(value, digits);
+// A number's text right-aligned in its column.
+std::string aligned(const std::string& text) {
     return std::string(text.size() < numberWidth ? numberWidth - text.size() : 1, ' ') + text;
 }
 
+std::string number(Single value, int digits) { return aligned(roundedText(value, digits)); }
+
 void appendCorners(std::string& text, const StudyResult& result, int digits) {
     text += "\nWorst corners\n" + padded("", labelWidth) + "    nominal      worst  at\n";
-    for (const study::WorstCorner& corner : result.corners) {
-        const std::size_t f = study::indexOf(corner.figure);
-        text += padded(figureLabel(f), labelWidth);
-        text += result.nominal ? number((*result.nominal)[f], digits) : std::string(numberWidth, ' ');
-        text += corner.worst.value ? number(*corner.worst.value, digits) : "   no cut-off angle";
-        text += "  " + parametersText(corner.worst.deviation, digits, [&](std::size_t k) {
-                    return movesFigure(result.spreads, corner.figure, static_cast<study::Parameter>(k));
-                });
-        text += "\n";
+    for (const CornerLine& line : cornerLines(result, digits)) {
+        text += padded(line.figure + ", " + line.unit, labelWidth);
+        text += line.nominal.empty() ? std::string(numberWidth, ' ') : aligned(line.nominal);
+        text += line.worst ? aligned(*line.worst) : "   no cut-off angle";
+        text += "  " + line.corner + "\n";
     }
 }
 
@@ -155,6 +153,21 @@ void appendMonteCarlo(std::string& text, const StudyResult& result, int digits) 
 }
 
 }  // namespace
+
+std::vector<CornerLine> cornerLines(const StudyResult& result, int digits) {
+    std::vector<CornerLine> lines;
+    for (const study::WorstCorner& corner : result.corners) {
+        const std::size_t f = study::indexOf(corner.figure);
+        CornerLine line{.figure = labelOf(study::figureKeys[f]), .unit = std::string(study::figureUnits[f])};
+        if (result.nominal) line.nominal = roundedText((*result.nominal)[f], digits);
+        if (corner.worst.value) line.worst = roundedText(*corner.worst.value, digits);
+        line.corner = parametersText(corner.worst.deviation, digits, [&](std::size_t k) {
+            return movesFigure(result.spreads, corner.figure, static_cast<study::Parameter>(k));
+        });
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
 
 std::string studyText(const StudyResult& result, int digits) {
     std::string text;

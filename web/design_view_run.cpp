@@ -11,10 +11,15 @@
 #include "engine/design_exports.hpp"
 #include "engine/design_run.hpp"
 #include "engine/design_writer.hpp"
+#include "engine/figure_lines.hpp"
+#include "engine/json_text.hpp"
 #include "engine/output_files.hpp"
 #include "engine/printable_text.hpp"
 #include "engine/request_error.hpp"
 #include "engine/request_options.hpp"
+#include "engine/study_request.hpp"
+#include "engine/study_run.hpp"
+#include "engine/study_writers.hpp"
 #include "engine/sweep.hpp"
 #include "engine/value_list.hpp"
 
@@ -45,19 +50,74 @@ public:
     }
 };
 
-// The request input of the form's fields; a name the form does not have is refused.
+// The form's one field that is no option: the command, design (the default) or check.
+constexpr const char* commandField = "command";
+
+// The study's own fields, beside the design's options that a study takes.
+struct StudyField {
+    const char* name;
+    std::string engine::StudyInput::*text;
+};
+constexpr StudyField studyFields[] = {
+    {"capacitor-tolerance", &engine::StudyInput::capacitorTolerance},
+    {"resistance-tolerance", &engine::StudyInput::resistanceTolerance},
+    {"frequency-tolerance", &engine::StudyInput::frequencyTolerance},
+    {"diode-drop-range", &engine::StudyInput::diodeDrops},
+    {"load-range", &engine::StudyInput::loads},
+};
+
+const StudyField* studyField(const std::string& name) {
+    for (const StudyField& field : studyFields) {
+        if (name == field.name) return &field;
+    }
+    return nullptr;
+}
+
+bool isCheck(const std::vector<FormField>& fields) {
+    for (const auto& [name, text] : fields) {
+        if (name != commandField) continue;
+        if (text == "check") return true;
+        if (text != "design" && !text.empty()) {
+            throw engine::RequestError("the command '" + text + "' is neither design nor check");
+        }
+    }
+    return false;
+}
+
+// The capacitor's tolerance as the design takes it, either side: the study's band
+// "-20/+50" gives the design its low side, which the parts list and the supply as
+// built keep.
+std::string designCapacitorTolerance(const std::string& text) {
+    if (text.size() > 1 && text[0] == '-' && text.find('/') != std::string::npos) {
+        return text.substr(1, text.find('/') - 1);
+    }
+    return text;
+}
+
+// The request input of the form's fields for its command; a name the form does not
+// have, or the command does not take, is refused, and the study's own fields are left
+// to the study.
 engine::RequestInput requestInputOf(const std::vector<FormField>& fields) {
     engine::RequestInput input;
-    for (const auto& [name, text] : fields) {
+    input.check = isCheck(fields);
+    const engine::Command command = input.check ? engine::CheckCommand : engine::DesignCommand;
+    for (const auto& [name, given] : fields) {
+        if (name == commandField) continue;
         const engine::RequestOption* option = engine::requestOption(name);
-        if (option == nullptr || !option->takenBy(engine::Page)) {
+        if (option == nullptr && studyField(name) != nullptr) continue;
+        if (option == nullptr || !option->takenBy(engine::Page) || !option->takenBy(command)) {
             throw engine::RequestError("the form has no field '" + name + "'");
         }
+        const std::string text = name == "capacitor-tolerance" ? designCapacitorTolerance(given) : given;
         if (text.empty()) continue;
         if (const auto* list = std::get_if<engine::GivenValues engine::RequestInput::*>(&option->field)) {
             (input.**list).emplace_back(text);
         } else if (const auto* value = std::get_if<std::string engine::RequestInput::*>(&option->field)) {
             input.** value = text;
+        } else if (text == "true") {
+            input.*std::get<bool engine::RequestInput::*>(option->field) = true;
+        } else {
+            throw engine::RequestError("--" + name + " " + text + ": takes no value");
         }
     }
     return input;
@@ -144,6 +204,44 @@ void computeRun(DesignViewRun& run, const std::vector<FormField>& fields, Design
     run.files = std::move(files.files);
 }
 
+// The worst corners of the one design of `fields` as the view shows them: the design's
+// heading and error, and a line a figure.
+std::string cornersRecord(const std::vector<FormField>& fields) {
+    engine::StudyInput tolerances;
+    std::vector<FormField> designFields;
+    for (const auto& [name, text] : fields) {
+        if (const StudyField* field = studyField(name)) {
+            tolerances.*field->text = text;
+        } else if (const engine::RequestOption* option = engine::requestOption(name);
+                   option != nullptr && engine::takenByStudy(*option)) {
+            designFields.emplace_back(name, text);
+        }
+    }
+    const engine::StudyRequest request = engine::readStudyRequest(requestInputOf(designFields), tolerances);
+    const engine::StudyResult result = engine::runStudy(request, 1);
+    std::string text = "{\"heading\":";
+    engine::appendJsonString(text, engine::designHeading(result.designCase));
+    text += ",\"error\":";
+    engine::appendJsonString(text, result.error);
+    text += ",\"corners\":[";
+    bool first = true;
+    for (const engine::CornerLine& line : engine::cornerLines(result, request.design.digits)) {
+        text += first ? "{\"figure\":" : ",{\"figure\":";
+        first = false;
+        engine::appendJsonString(text, line.figure);
+        text += ",\"unit\":";
+        engine::appendJsonString(text, line.unit);
+        text += ",\"nominal\":";
+        engine::appendJsonString(text, line.nominal);
+        text += ",\"worst\":";
+        engine::appendJsonString(text, line.worst.value_or(""));
+        text += ",\"corner\":";
+        engine::appendJsonString(text, line.worst ? line.corner : "no cut-off angle");
+        text += '}';
+    }
+    return text + "]}\n";
+}
+
 }  // namespace
 
 DesignViewRun runDesignView(const std::vector<FormField>& fields, DesignViewOutput output,
@@ -154,7 +252,12 @@ DesignViewRun runDesignView(const std::vector<FormField>& fields, DesignViewOutp
     // terminal, and leaves it so.
     resetArithmeticFaults();
     try {
-        computeRun(run, fields, output, limits, plotWidth);
+        if (output == DesignViewOutput::Corners) {
+            run.designs = 1;
+            run.output = cornersRecord(fields);
+        } else {
+            computeRun(run, fields, output, limits, plotWidth);
+        }
     } catch (const engine::RequestError& refusal) {
         run.status = 2;
         run.errors = "rectifier: " + engine::printableText(refusal.what());

@@ -19,8 +19,8 @@ struct DesignViewLimits {
 
 // What a run writes: the view's grouped records with the picture (rectifier.svg), the
 // command line's -o json or -o csv, or the netlists (rectifier.cir, or rectifier-1.cir,
-// ... for several designs) with the JSON.
-enum class DesignViewOutput { Records = 0, Json = 1, Csv = 2, Netlists = 3 };
+// ... for several designs) with the JSON, or the worst corners of the one design.
+enum class DesignViewOutput { Records = 0, Json = 1, Csv = 2, Netlists = 3, Corners = 4 };
 
 // A field of the form: its option's long name and its text as typed.
 using FormField = std::pair<std::string, std::string>;

@@ -5,7 +5,10 @@
 //     groups: [{ heading, figures: [{ key, label, text, column, columnUnit, number,
 //     unit, part }] }], load: { columns: [heading], rows: [[cell]] } }, the figures as
 //     the text format words and rounds them, grouped and labelled by the engine's table
-//     of figures (Design, Working, Ratings); design_tables.js lays them out.
+//     of figures (Design, Trough and regulator, Ratings, Working); with the parts list
+//     also parts: [{ heading, notes, ratings: [{ label, value, figure, unit, margin,
+//     notes }] }], partsWarnings: [text] and asBuilt: { groups } (the supply the parts
+//     build, under the design's keys); design_tables.js lays them out.
 // Scripts get the JSON of -o json through window.rectifierDesign(fields), a promise.
 (() => {
 'use strict';
@@ -17,21 +20,30 @@
 // `sample`: a value the command line takes, standing in while another field's value is
 // checked (none: the option left out); `checkedAfter`: fields whose value the option's
 // test needs; `list`: the field takes lists and ranges; `choices`: a choice of one or
-// more, as a list; `placeholder`: what an empty field stands for, where that is no
-// value (a figure estimated from the design).
+// more, as a list, or of one (`single`; a flag is a choice of one, 'true'); `placeholder`:
+// what an empty field stands for, where that is no value (a figure estimated from the
+// design); `commands`: the commands that take it, where not both; `needs`: the field
+// without whose value it is hidden; `section`: the heading it and the fields after it
+// stand under; `study`: a field of the worst corners' alone.
 const designOptions = [
+  { name: 'command', label: 'Compute', value: 'design', sample: 'design', single: true, choices: [
+    ['design', 'A design: the parts for U0 and the ripple'], ['check', 'A check: what the parts I have give']] },
   { name: 'circuit', label: 'Circuit', value: 'bridge', sample: 'bridge', choices: [
     ['half-wave', 'Half-wave'], ['centre-tap', 'Centre tap'], ['bridge', 'Bridge'], ['doubler', 'Doubler'],
     ['dual', 'Dual, the ± supply']] },
   { name: 'voltage', label: 'Rectified voltage U0', symbol: 'U0', unit: 'V', value: '12', sample: '12', list: true,
-    hint: 'Greater than 0' },
+    commands: ['design'], hint: 'Greater than 0' },
   { name: 'current', label: 'Rated load current I0', symbol: 'I0', unit: 'A', value: '1', sample: '1', list: true,
     hint: 'Greater than 0' },
   { name: 'core', label: 'Core', value: 'SHL', sample: 'SHL', choices: [
     ['SHL', 'ШЛ, shell'], ['OL', 'ОЛ, toroidal'], ['PL', 'ПЛ, U-shaped']],
     hint: 'Strip-wound cores; ШЛ and ОЛ give the same figures' },
   { name: 'ripple', label: 'Permitted ripple p', symbol: 'p', unit: '%', value: '5', sample: '5', list: true,
-    hint: 'At least 1: the output ripples by 2 p/100 U0 peak to peak' },
+    commands: ['design'], hint: 'At least 1: the output ripples by 2 p/100 U0 peak to peak' },
+  { name: 'winding-voltage', label: 'Winding voltage, open circuit', unit: 'V', value: '12', sample: '12', list: true,
+    commands: ['check'], hint: 'RMS, each half for the centre tap and dual; empty with the catalogue data: its no-load voltage' },
+  { name: 'capacitance', label: 'Filter capacitance C', symbol: 'C', unit: 'µF', value: '4700', sample: '4700', list: true,
+    commands: ['check'], hint: 'Greater than 0; each of the two for the doubler and dual' },
   { name: 'load', label: 'Load currents', unit: 'A', value: '0,0.5:1.5:0.5', checkedAfter: ['current'], list: true,
     hint: '0, or 0.1 to 1.5 times I0; empty for none' },
   { name: 'frequency', label: 'Supply frequency', unit: 'Hz', value: '50', list: true, hint: '1 to 1000000' },
@@ -57,9 +69,25 @@ const designOptions = [
   { name: 'leakage-inductance', label: 'Leakage inductance', unit: 'H', placeholder: 'estimated',
     hint: 'of the netlist\'s transformer, referred to the secondary' },
   { name: 'esr', label: 'Capacitor ESR', unit: 'ohm', placeholder: 'estimated', hint: 'of each capacitor of the netlist' },
-  { name: 'capacitor-tolerance', label: 'Capacitor tolerance', unit: '%', placeholder: '20',
-    hint: 'either side, in the netlist\'s comments' },
   { name: 'digits', label: 'Digits shown', value: '4', hint: '1 to 9 significant digits; the files keep every digit' },
+  { name: 'parts', label: 'Parts list', section: 'Parts list', single: true,
+    choices: [['true', 'Choose the parts from the standard series']] },
+  { name: 'capacitor-series', label: 'Capacitor values', placeholder: 'E6', needs: 'parts', hint: 'E3, E6 or E12' },
+  { name: 'ambient', label: 'Ambient temperature', unit: '°C', placeholder: '40', needs: 'parts',
+    hint: 'around the capacitor and the rectifier, -40 to 85' },
+  { name: 'secondary-fuse', label: 'Secondary fuse', single: true, needs: 'parts',
+    choices: [['true', 'A fuse in the secondary too']] },
+  { name: 'capacitor-tolerance', label: 'Capacitor tolerance', unit: '%', placeholder: '20', sample: '20',
+    section: 'Tolerances: the worst corners',
+    hint: 'either side, or low and high as -20/+50; the parts list keeps the low side, as does the netlist' },
+  { name: 'resistance-tolerance', label: 'Winding resistance tolerance', unit: '%', placeholder: '10', sample: '10',
+    study: true, hint: 'either side, or -10/+20' },
+  { name: 'frequency-tolerance', label: 'Frequency tolerance', unit: '%', placeholder: '0', sample: '0', study: true,
+    hint: 'either side, or -2/+2' },
+  { name: 'diode-drop-range', label: 'Diode forward voltage range', unit: 'V', placeholder: 'the value above',
+    study: true, hint: 'low:high, for example 0.6:1.1, 0.05 to 5' },
+  { name: 'load-range', label: 'Load current range', unit: 'A', placeholder: 'I0', study: true,
+    hint: 'low:high, 0.1 to 1.5 times I0' },
 ];
 
 const plotFile = 'rectifier.svg';
@@ -139,7 +167,8 @@ function choiceField(option, row, id) {
   const group = element('fieldset', undefined, { class: 'choices', id, 'aria-describedby': `${id}-message` });
   group.appendChild(element('legend', option.label));
   const boxes = option.choices.map(([value, label]) => {
-    const box = element('input', undefined, { type: 'checkbox', name: option.name, value, id: `${id}-${value}` });
+    const box = element('input', undefined, { type: option.single && option.choices.length > 1 ? 'radio' : 'checkbox',
+                                              name: option.name, value, id: `${id}-${value}` });
     const text = element('label', undefined, { for: box.id });
     text.append(box, ` ${label}`);
     if (option.name === 'circuit') text.appendChild(circuitPicture(value, `${label} rectifier with its filter capacitor`));
@@ -173,9 +202,16 @@ function valueField(option, row, id) {
   return { control: input, read: () => input.value, write: (text) => { input.value = text; } };
 }
 
+let section = null;  // the fieldset the fields go to, when not the form's own
+
 function addField(option) {
   const id = `field-${option.name}`;
   const row = element('div', undefined, { class: 'field' });
+  if (option.section) {
+    section = element('fieldset', undefined, { class: 'section' });
+    section.appendChild(element('legend', option.section));
+    document.getElementById('design-fields').appendChild(section);
+  }
   const field = option.choices ? choiceField(option, row, id) : valueField(option, row, id);
   const reset = element('button', option.value ? `Reset to ${option.value}` : 'Clear', { type: 'button', class: 'reset', hidden: '' });
   reset.addEventListener('click', () => {
@@ -184,13 +220,25 @@ function addField(option) {
   });
   const message = element('span', option.hint ?? '', { id: `${id}-message`, class: 'message' });
   row.append(message, reset);
-  document.getElementById('design-fields').appendChild(row);
-  fields.set(option.name, { option, ...field, message, reset });
+  (section ?? document.getElementById('design-fields')).appendChild(row);
+  fields.set(option.name, { option, ...field, message, reset, row });
   field.write(option.value ?? '');
 }
 
+// Whether the field is the form's for the command chosen and the fields it needs.
+function inUse(field) {
+  const command = fields.get('command').read();
+  const { commands, needs } = field.option;
+  return (!commands || commands.includes(command)) && (!needs || fields.get(needs).read() !== '');
+}
+
+// The fields in use shown, the others hidden.
+function showFieldsInUse() {
+  for (const field of fields.values()) field.row.hidden = !inUse(field);
+}
+
 function formFields() {
-  return Object.fromEntries([...fields].map(([name, field]) => [name, field.read()]));
+  return Object.fromEntries([...fields].filter(([, field]) => inUse(field)).map(([name, field]) => [name, field.read()]));
 }
 
 function showMessage(name, text) {
@@ -293,13 +341,28 @@ async function compute() {
   for (const name of fields.keys()) showMessage(name);
   const records = JSON.parse(run.output);
   shown = { fields: given, svg: run.files.get(plotFile), designs: run.designs, stem: fileStem(records) };
+  const corners = records.length === 1 && given.command === 'design' ? await cornersOf(given) : null;
+  if (number !== latest) return;
+  if (corners?.refusal) showMessage(corners.refusal.name, corners.refusal.text);
   note.hidden = true;
   results.classList.remove('stale');
   results.removeAttribute('aria-describedby');
-  results.replaceChildren(...resultParts(records, shown.svg));
+  results.replaceChildren(...resultParts(records, shown.svg, corners));
   files.hidden = false;
   netlists.hidden = true;
   results.dataset.shown = String(number);
+}
+
+// The worst corners of the one design of `given`: { record }, or { refusal } at the
+// field of a refused tolerance, or { unplaced } for a refusal of no field.
+async function cornersOf(given) {
+  try {
+    return { record: JSON.parse((await engine.call(given, 'corners')).output) };
+  } catch (refusal) {
+    const said = plainWords(refusal.message);
+    return said && fields.has(said.name) ? { refusal: said, text: `${optionOf(said.name).label}: ${said.text}` }
+      : { text: refusal.message.replace(/^rectifier: /, '') };
+  }
 }
 
 // --- the files ------------------------------------------------------------------
@@ -354,8 +417,10 @@ const fileMakers = {
 function startForm() {
   for (const option of designOptions) addField(option);
   readAddress();
+  showFieldsInUse();
   let pending = 0;
   form.addEventListener('input', () => {
+    showFieldsInUse();
     clearTimeout(pending);
     pending = setTimeout(compute, 150);
   });
@@ -366,6 +431,7 @@ function startForm() {
   });
   document.getElementById('reset-all').addEventListener('click', () => {
     for (const field of fields.values()) field.write(field.option.value ?? '');
+    showFieldsInUse();
     compute();
   });
   files.addEventListener('click', (event) => {

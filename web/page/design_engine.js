@@ -10,7 +10,8 @@
 //     output: 'records' (the view's JSON records, with the picture as
 //       files.get('rectifier.svg')), 'json' or 'csv' (the bytes of -o json, and of
 //       -o csv with its units), or 'netlists' (files.get('rectifier.cir'), or
-//       'rectifier-1.cir', ... for several designs).
+//       'rectifier-1.cir', ... for several designs), or 'corners' (the one design's worst
+//       corners: { heading, error, corners: [{ figure, unit, nominal, worst, corner }] }).
 //     It throws an Error with the refusal's line ("rectifier: --ripple 0.5: must be at
 //     least 1 %"), or one with `tooLarge` set for a sweep beyond the page's limits.
 (() => {
@@ -20,7 +21,7 @@
 const designLimit = 200;
 const loadPointLimit = 20000;
 const tooLarge = -1;  // the status of a run that was declined
-const outputs = { records: 0, json: 1, csv: 2, netlists: 3 };  // as the engine's bridge numbers them
+const outputs = { records: 0, json: 1, csv: 2, netlists: 3, corners: 4 };  // as the engine's bridge numbers them
 
 // A text with a UTF-16 surrogate that has no partner: it stands for no character, and
 // the engine's UTF-8 could not hold it.

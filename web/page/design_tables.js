@@ -11,7 +11,7 @@
 
 // The order the groups are shown in: what is bought by (the design and the ratings)
 // before the working of the method.
-const groupOrder = ['Design', 'Ratings', 'Working'];
+const groupOrder = ['Design', 'Trough and regulator', 'Ratings', 'Working'];
 const groupRank = (heading) => (groupOrder.includes(heading) ? groupOrder.indexOf(heading) : groupOrder.length);
 
 const nbsp = '\u00a0';
@@ -69,20 +69,102 @@ function copyButton(what, text) {
 
 const heading = (text, id, level = 'h3') => element(level, text, { id });
 
-// One design: its heading, then a table for each group, label and value; the copy
-// gives label, number and unit in columns.
-function designParts(record) {
+const isWarning = (figure) => figure.key === 'warnings';
+const idOf = (text) => text.toLowerCase().replace(/[^a-z0-9]+/g, '-');
+
+// A list of warnings under its heading, or nothing where there are none.
+function warningParts(warnings, id, title) {
+  if (warnings.length === 0) return [];
+  const list = element('ul', undefined, { class: 'warnings', 'aria-labelledby': id });
+  for (const text of warnings) list.appendChild(element('li', text));
+  return [heading(title, id), list];
+}
+
+// One design: its heading and warnings, then a table for each group, label and value
+// (the copy gives label, number and unit in columns), the parts list and the supply as
+// built, the worst corners and the load table.
+function designParts(record, corners) {
   const parts = [heading(record.heading, 'design-heading', 'h2')];
-  for (const group of orderedGroups(record)) {
-    const id = `figures-${group.heading.toLowerCase()}`;
+  parts.push(...warningParts(record.groups.flatMap((g) => g.figures.filter(isWarning).map((f) => f.text)), 'warnings',
+                             'Warnings'));
+  const groups = orderedGroups(record).map((g) => ({ ...g, figures: g.figures.filter((f) => !isWarning(f)) }));
+  for (const group of groups) {
+    const id = `figures-${idOf(group.heading)}`;
     const rows = group.figures.map((f) => [f.label, f.number ? f.text.replace(' ', nbsp) : f.text]);
     parts.push(heading(group.heading, id), table({ labelledBy: id, head: ['figure', 'value'], body: rows, kind: 'figures' }));
   }
   const copied = () => tsv([['figure', 'value', 'unit'],
-    ...orderedGroups(record).flatMap((g) => g.figures.map((f) => (f.number ? [f.label, f.number, f.unit] : [f.label, f.text, ''])))]);
+    ...groups.flatMap((g) => g.figures.map((f) => (f.number ? [f.label, f.number, f.unit] : [f.label, f.text, ''])))]);
   parts.push(copyButton('the figures', copied));
+  if (record.parts) parts.push(...partsListParts(record), ...asBuiltParts(record));
+  if (corners) parts.push(...cornersParts(corners));
   if (record.load.rows.length > 0) parts.push(...loadParts(record, 'load', 'Load characteristic'));
   return parts;
+}
+
+// The parts list: a table of every part's ratings beside the figures they were chosen
+// from and the margins, each part's notes under it, and the figures no part meets.
+function partsListParts(record) {
+  const head = ['part', 'rating', 'chosen', 'from the figure', 'margin, %'];
+  const body = [];
+  const notes = element('ul', undefined, { class: 'hint part-notes' });
+  for (const part of record.parts) {
+    part.ratings.forEach((r, k) => body.push([k === 0 ? part.heading : '', r.label, withUnit(r.value, r.unit),
+                                             withUnit(r.figure, r.unit), r.margin]));
+    const said = [...part.notes, ...part.ratings.flatMap((r) => r.notes.map((n) => `${r.label}: ${n}`))];
+    if (said.length > 0) notes.appendChild(element('li', `${part.heading}: ${said.join('; ')}`));
+    if (part.ratings.length === 0) body.push([part.heading, '', '', '', '']);
+  }
+  const frame = table({ labelledBy: 'parts-heading', head, body });
+  frame.querySelector('table').classList.add('parts');
+  const copied = () => tsv([['part', 'rating', 'chosen', 'from the figure', 'unit', 'margin, %'],
+    ...record.parts.flatMap((part) => part.ratings.map((r) => [part.heading, r.label, r.value, r.figure, r.unit, r.margin]))]);
+  return [heading('Parts list', 'parts-heading'), ...warningParts(record.partsWarnings, 'parts-warnings', 'Parts warnings'),
+          frame, notes, copyButton('the parts list', copied)];
+}
+
+// The supply the parts build beside the design: each figure both have, the design's
+// and as built, with the warnings of the supply as built.
+function asBuiltParts(record) {
+  if (!record.asBuilt) return [];
+  const designed = new Map();
+  for (const group of [...record.asBuilt.design.groups, ...record.groups]) {
+    for (const f of group.figures) if (f.number) designed.set(f.key, f);
+  }
+  const rows = [];
+  for (const group of orderedGroups(record.asBuilt)) {
+    for (const f of group.figures) {
+      const mine = designed.get(f.key);
+      if (f.number && mine && mine.unit === f.unit) rows.push({ label: mine.label, unit: f.unit, design: mine.number, built: f.number });
+    }
+  }
+  const warnings = record.asBuilt.groups.flatMap((g) => g.figures.filter(isWarning).map((f) => f.text));
+  const body = rows.map((r) => [r.unit ? `${r.label}, ${r.unit}` : r.label, r.design, r.built]);
+  const head = ['figure', 'design', 'as built'];
+  return [heading('As built', 'as-built-heading'),
+          element('p', 'The parts chosen, checked: the capacitor at its low tolerance, the transformer’s resistance ' +
+                       'from its full-load voltage and current.', { class: 'hint' }),
+          ...warningParts(warnings, 'as-built-warnings', 'As built: warnings'),
+          table({ labelledBy: 'as-built-heading', head, body, kind: 'figures compared' }),
+          copyButton('the as-built figures', () => tsv([['figure', 'unit', 'design', 'as built'],
+            ...rows.map((r) => [r.label, r.unit, r.design, r.built])]))];
+}
+
+// The worst corners of the design over the tolerances: each figure at nominal and at
+// its worst, and the corner that gives it; or why they are not computed.
+function cornersParts(corners) {
+  const title = heading('Worst corners', 'corners-heading');
+  if (!corners.record) return [title, element('p', `Not computed: ${corners.text}.`, { class: 'hint refused' })];
+  const { record } = corners;
+  if (record.error) return [title, element('p', record.error, { class: 'hint' })];
+  const head = ['figure', 'nominal', 'worst', 'at the corner'];
+  const body = record.corners.map((c) => [`${c.figure}, ${c.unit}`, c.nominal, c.worst || '–', c.corner]);
+  const frame = table({ labelledBy: 'corners-heading', head, body });
+  frame.querySelector('table').classList.add('corners');
+  return [title, element('p', 'Each figure at its worst over the tolerances set in the form, the mains as the ' +
+                         'ratings allow for; each corner names the parameters that move its figure.', { class: 'hint' }),
+          frame, copyButton('the corners', () => tsv([['figure', 'unit', 'nominal', 'worst', 'at the corner'],
+            ...record.corners.map((c) => [c.figure, c.unit, c.nominal, c.worst, c.corner])]))];
 }
 
 // A design's load table under a heading, with its copy.
@@ -138,12 +220,10 @@ function columnHeading(column) {
   return unit ? `${label}, ${unit}${marked}` : `${label}${marked}`;
 }
 
+// A design's cell of a column: its figure, or its warnings one after another.
 function cellOf(record, key) {
-  for (const group of record.groups) {
-    const figure = group.figures.find((f) => f.key === key);
-    if (figure) return figure.number || figure.text;
-  }
-  return '–';
+  const found = record.groups.flatMap((group) => group.figures.filter((f) => f.key === key));
+  return found.length === 0 ? '–' : found.map((f) => f.number || f.text).join('; ');
 }
 
 // A sweep: what the designs share, then one row a design: the varying inputs, then
@@ -218,10 +298,11 @@ const loadDetails = (withLoad) => {
   };
 };
 
-// The results of `records`: the tables, and the picture beside them where there is room.
-function resultParts(records, svg) {
+// The results of `records` (with the worst corners of one design): the tables, and the
+// picture beside them where there is room.
+function resultParts(records, svg, corners) {
   const tables = element('div', undefined, { class: 'tables' });
-  tables.append(...(records.length === 1 ? designParts(records[0]) : sweepParts(records)));
+  tables.append(...(records.length === 1 ? designParts(records[0], corners) : sweepParts(records)));
   const parts = [tables];
   if (svg) {
     const figure = element('figure', undefined, { class: 'plot' });

@@ -18,9 +18,10 @@ if (!fs.existsSync(native)) {
   throw new Error(`no native program at ${native}: build it with 'cmake --workflow --preset test' first`);
 }
 
-// The native program's run with each field as --name=value, as the page passes them.
-function runNative(fields, ...more) {
-  const args = ['design', ...Object.entries(fields).filter(([, v]) => v !== '').map(([n, v]) => `--${n}=${v}`), ...more];
+// The native program's run of the fields' command with each field as --name=value, as
+// the page passes them.
+function runNative({ command = 'design', ...fields }, ...more) {
+  const args = [command, ...Object.entries(fields).filter(([, v]) => v !== '').map(([n, v]) => `--${n}=${v}`), ...more];
   const run = spawnSync(native, args, { env: { ...process.env, LC_ALL: 'C.UTF-8' }, encoding: 'buffer' });
   return { status: run.status, output: run.stdout, errors: run.stderr.toString('utf8') };
 }
@@ -30,6 +31,8 @@ const otherCircuits = [
   { circuit: 'half-wave', voltage: '9', current: '0.5', core: 'PL', ripple: '2', load: '0.05,0.5' },
   { circuit: 'centre-tap', voltage: '24', current: '2', core: 'ОЛ', ripple: '10', load: '', 'mains-tolerance': '15', digits: '6' },
   { circuit: 'doubler', voltage: '300', current: '0.1', core: 'shl', ripple: '3', load: '0:0.1:0.05', frequency: '60' },
+  { command: 'check', circuit: 'centre-tap', 'winding-voltage': '15', capacitance: '2200', current: '0.5', core: 'PL',
+    load: '0,0.5' },
 ];
 
 const shared = sharedBrowser();
@@ -50,23 +53,32 @@ async function openDesign(size = { width: 1280, height: 800 }) {
 const choiceValues = { shl: 'SHL', ol: 'OL', pl: 'PL', шл: 'SHL', ол: 'OL', пл: 'PL' };
 const choiceOf = (value) => choiceValues[value.toLowerCase()] ?? value;
 
-// The names of the form's fields, in their order.
-const fieldNames = (page) => page.$$eval('#design-fields .field', (rows) => rows.map((row) => row.querySelector('input').name));
+// The names of the form's fields, in their order: those shown, or `all`.
+const fieldNames = (page, all = false) => page.$$eval('#design-fields .field', (rows, every) =>
+  rows.filter((row) => every || !row.hidden).map((row) => row.querySelector('input').name), all);
 
-// Types `fields` into the form (every field: the others emptied, the choices' boxes
-// ticked as listed) and presses Enter.
-async function enter(page, fields) {
-  for (const name of await fieldNames(page)) {
-    const value = fields[name] ?? '';
-    const boxes = await page.$$(`#field-${name} input[type="checkbox"]`);
-    if (boxes.length === 0) {
-      await page.fill(`#field-${name}`, value);
-      continue;
-    }
-    const chosen = value.split(',').map(choiceOf);
-    for (const box of boxes) await box.setChecked(chosen.includes(await box.getAttribute('value')));
+// Sets a field: types its text, or ticks its choices' boxes as listed.
+async function setField(page, name, value) {
+  const boxes = await page.$$(`#field-${name} input[type="checkbox"], #field-${name} input[type="radio"]`);
+  if (boxes.length === 0) {
+    await page.fill(`#field-${name}`, value);
+    return;
   }
-  await page.focus('#field-voltage');
+  const chosen = value.split(',').map(choiceOf);
+  for (const box of boxes) {
+    const checked = chosen.includes(await box.getAttribute('value'));
+    if (checked || (await box.getAttribute('type')) === 'checkbox') await box.setChecked(checked);
+  }
+}
+
+// Types `fields` into the form (every field shown: the others emptied, the choices'
+// boxes ticked as listed; the command and the parts list's flag first, as they show
+// the fields that depend on them) and presses Enter.
+async function enter(page, fields) {
+  const first = { command: 'design', parts: '' };
+  for (const [name, value] of Object.entries(first)) await setField(page, name, fields[name] ?? value);
+  for (const name of await fieldNames(page)) if (!(name in first)) await setField(page, name, fields[name] ?? '');
+  await page.focus('#field-current');
   await page.keyboard.press('Enter');
   await settled(page);
 }
@@ -87,7 +99,8 @@ function shownRows(page, selector) {
 const figureHeadings = {
   Design: ['winding voltage (open circuit)', 'winding voltage at rated load', 'regulation', 'winding current',
            'filter capacitance', 'permitted ripple', 'no-load voltage', 'no-load voltage, mains', 'voltage at I0, mains',
-           'ripple\'s trough at I0', 'low-line trough, mains, C', 'secondary power', 'assumptions'],
+           'secondary power', 'assumptions'],
+  'Trough and regulator': ['ripple\'s trough at I0', 'low-line trough, mains, C'],
   Ratings: ['diode peak current', 'diode RMS current', 'diode average current', 'diode reverse voltage',
             'diode reverse voltage, mains', 'switch-on surge, mains', 'capacitor voltage', 'capacitor ripple current'],
   Working: ['winding resistance', 'diode resistance', 'total resistance', 'parameter A', 'cut-off angle'],
@@ -97,8 +110,8 @@ const figureHeadings = {
 const sweepColumns = {
   Design: ['winding voltage (open circuit), V', 'winding voltage at rated load, V', 'regulation, % of the rated-load voltage',
            'winding current, A', 'filter capacitance, µF', 'permitted ripple, V peak to peak (5 %)', 'no-load voltage, V',
-           'no-load voltage, +10 % mains, V', 'voltage at 1 A, -10 % mains, V', "ripple's trough at 1 A, V",
-           'low-line trough, -10 % mains, C -20 %, V', 'secondary power, VA'],
+           'no-load voltage, +10 % mains, V', 'voltage at 1 A, -10 % mains, V', 'secondary power, VA'],
+  'Trough and regulator': ["ripple's trough at 1 A, V", 'low-line trough, -10 % mains, C -20 %, V'],
   Ratings: ['diode peak current, A', 'diode RMS current, A', 'diode average current, A', 'diode reverse voltage, V',
             'diode reverse voltage, +10 % mains, V', 'switch-on surge, +10 % mains, A', 'capacitor voltage, V',
             'capacitor ripple current, A RMS'],
@@ -194,6 +207,90 @@ describe('the design view', () => {
     await close();
   });
 
+  test('the trough, the regulator, the parts list and the supply as built are the native text\'s, with their warnings', async () => {
+    const { page, errors, close } = await openDesign();
+    const cases = [
+      { ...bridge, load: '', regulator: '7812', parts: 'true', ambient: '55', 'capacitor-series': 'E12' },
+      { command: 'check', circuit: 'doubler', 'winding-voltage': '120', capacitance: '220', current: '0.2', core: 'SHL',
+        regulator: 'LM317', 'regulator-output': '300', parts: 'true', 'secondary-fuse': 'true', load: '' },
+    ];
+    for (const fields of cases) {
+      await enter(page, fields);
+      const lines = textLines(runNative(fields).output);
+      await page.waitForFunction((heading) => document.querySelector('#design-results h2')?.textContent === heading, lines[0]);
+      const groups = await shownFigures(page);
+      const said = (label) => lines.filter((line) => line.startsWith(`${label} `)).map((line) => line.slice(label.length + 1));
+      // The trough and what the regulator is left with, under their own heading.
+      assert.deepEqual(groups['Trough and regulator'].map((cells) => cells.join(' ')),
+                       lines.filter((line) => /^(ripple's trough|low-line trough|regulator headroom|regulator dissipation)/.test(line)));
+      // The warnings above the figures, each the text's; the parts' too.
+      const warnings = await page.$$eval('#design-results ul.warnings:is([aria-labelledby="warnings"], [aria-labelledby="parts-warnings"]) li',
+                                         (items) => items.map((item) => item.textContent));
+      assert.deepEqual(warnings, [...said('warning'), ...said('warning:')]);
+      assert.ok(warnings.length > 0, fields.circuit);
+      // Each rating: the part's, chosen from its figure, and the margin, as the text says them.
+      const ratings = await page.$$eval('#design-results table.parts tbody tr', (rows) => rows.map((row) =>
+        [...row.cells].slice(1).map((cell) => cell.textContent.replace(/\u00a0/g, ' ')).join(' ')));
+      const partLines = lines.slice(lines.findIndex((line) => line.startsWith('parts rating')) + 1);
+      const ratingLines = partLines.filter((line) => / [0-9.]+ %$/.test(line) && !line.startsWith('as built'));
+      assert.deepEqual(ratings.filter((row) => row.trim() !== ''), ratingLines.slice(0, ratings.filter((row) => row.trim() !== '').length)
+        .map((line) => line.replace(/ %$/, '')));
+      assert.ok(ratings.length >= 10, ratings.join(' | '));
+      // The design beside the supply as built, for every figure the text compares.
+      const asBuilt = await page.$$eval('#design-results table.compared tbody tr', (rows) => rows.map((row) =>
+        [...row.cells].map((cell) => cell.textContent).join(' ')));
+      const compared = lines.slice(lines.findIndex((line) => line.startsWith('as built: the parts checked')) + 1)
+        .filter((line) => / [+-][0-9.]+ %$/.test(line)).map((line) => line.replace(/ [+-][0-9.]+ %$/, ''));
+      assert.ok(compared.length >= 12, compared.join(' | '));
+      // (The text runs a long label into its number: the blanks are left out of both.)
+      const bare = (line) => line.replace(/\s/g, '');
+      for (const line of compared) assert.ok(asBuilt.map(bare).includes(bare(line)), `${line} in ${asBuilt.join(' | ')}`);
+      // The copy: bare numbers, the units in their own column.
+      const copy = await page.evaluate(async () => {
+        let copied = '';
+        navigator.clipboard.writeText = async (text) => { copied = text; };
+        document.querySelector('#design-results table.parts').closest('.table-frame').nextElementSibling.nextElementSibling.click();
+        await new Promise((done) => setTimeout(done, 50));
+        return copied;
+      });
+      const [head, ...rows] = copy.trimEnd().split('\n').map((line) => line.split('\t'));
+      assert.deepEqual(head, ['part', 'rating', 'chosen', 'from the figure', 'unit', 'margin, %']);
+      assert.ok(rows.every((cells) => [2, 3, 5].every((k) => /^[0-9.e+-]+$/.test(cells[k]))), copy);
+    }
+    assert.deepEqual(errors, []);
+    await close();
+  });
+
+  test('the worst corners of one design are the native study\'s; a refused tolerance is said at its field', async () => {
+    const { page, close } = await openDesign();
+    const tolerances = { 'capacitor-tolerance': '-10/+50', 'diode-drop-range': '0.6:1.1', 'resistance-tolerance': '15' };
+    const fields = { ...bridge, load: '', ...tolerances };
+    await enter(page, fields);
+    await page.waitForSelector('#design-results table.corners');
+    const shown = await shownRows(page, '#design-results table.corners tbody');
+    const study = spawnSync(native, ['tolerance', ...Object.entries({ ...bridge, load: '', ...tolerances })
+      .filter(([name, v]) => v !== '' && name !== 'load').map(([n, v]) => `--${n}=${v}`)], { encoding: 'utf8' });
+    assert.equal(study.status, 0, study.stderr);
+    const lines = study.stdout.split('\n');
+    const expected = lines.slice(lines.indexOf('Worst corners') + 2).filter((line) => line !== '')
+      .map((line) => line.trim().replace(/ {2,}/g, ' '));
+    assert.deepEqual(shown, expected);
+    // The trough is lowest at low mains, low C, high resistance and high drop.
+    assert.match(shown.find((row) => row.startsWith('trough voltage')),
+                 /mains -10 %, capacitance -10 %, winding resistance \+15 %, diode drop 1\.1 V$/);
+    // A refused tolerance: at its field, the design's results still shown and current.
+    await enter(page, { ...fields, 'resistance-tolerance': '120' });
+    await page.waitForSelector('#design-results .refused');
+    assert.equal(await page.getAttribute('#field-resistance-tolerance', 'aria-invalid'), 'true');
+    assert.equal(await page.textContent('#field-resistance-tolerance-message'),
+                 'P (0 to 90 %, either side) or -L/+H (L 0 to 90 %, H 0 to 1000 %)');
+    assert.ok(!(await page.$eval('#design-results', (results) => results.classList.contains('stale'))));
+    // A sweep has no corners: they are for one design.
+    await enter(page, { ...fields, voltage: '12,15' });
+    assert.equal(await page.$('#design-results table.corners'), null);
+    await close();
+  });
+
   test('a list sweep gives a row and a curve a design, and a netlist each', async () => {
     const { page, close } = await openDesign();
     const sweep = { circuit: 'half-wave,bridge', voltage: '12,24', current: '1', core: 'SHL', ripple: '5', load: '' };
@@ -258,15 +355,16 @@ describe('the design view', () => {
   test('the address holds the inputs: a reload or a shared link restores every field', async () => {
     const { page, close } = await openDesign();
     const fields = { circuit: 'half-wave,doubler', voltage: '9,15', current: '0.5', core: 'PL', ripple: '2', load: '0,0.1',
-                     frequency: '60', 'diode-drop': '1', 'flux-density': '1.2', 'mains-tolerance': '15', digits: '6' };
+                     frequency: '60', 'diode-drop': '1', 'flux-density': '1.2', 'mains-tolerance': '15', digits: '6',
+                     command: 'design', parts: 'true', ambient: '50', 'resistance-tolerance': '5' };
     await enter(page, fields);
     await page.waitForFunction(() => document.querySelector('#design-results h2')?.textContent === '4 designs');
     const link = page.url();
     const other = await page.context().newPage();
     await other.goto(link);
     await other.waitForSelector('#design-results table.sweep');
-    const restored = await other.evaluate(() => Object.fromEntries([...document.querySelectorAll('#design-fields .field')].map((row) => {
-      const boxes = [...row.querySelectorAll('input[type="checkbox"]')];
+    const restored = await other.evaluate(() => Object.fromEntries([...document.querySelectorAll('#design-fields .field:not([hidden])')].map((row) => {
+      const boxes = [...row.querySelectorAll('input[type="checkbox"], input[type="radio"]')];
       const input = row.querySelector('input');
       return [input.name, boxes.length > 0 ? boxes.filter((b) => b.checked).map((b) => b.value).join(',') : input.value];
     })));
@@ -427,33 +525,31 @@ describe('the design view', () => {
 
   test('has a field for every option of the command line but those of its files and simulation', async () => {
     const { page, close } = await openDesign();
-    // The design command's own help: the other commands' options are not the form's.
-    const help = spawnSync(native, ['design', '--help'], { encoding: 'utf8' }).stdout;
+    // The options of the commands the page runs: design, check and the corners of tolerance.
+    const help = ['design', 'check', 'tolerance'].map((command) => spawnSync(native, [command, '--help'], { encoding: 'utf8' }).stdout).join('');
     const pageOwn = ['help', 'version', 'format', 'csv-units', 'plot', 'plot-axis', 'spice', 'simulate', 'refine', 'jobs'];
-    // The parts list is not shown in the page yet.
-    pageOwn.push('parts', 'capacitor-series', 'ambient', 'secondary-fuse', 'catalogue');
-    // Nor the tolerance study's own options.
-    pageOwn.push('resistance-tolerance', 'frequency-tolerance', 'diode-drop-range', 'load-range', 'distribution',
-      'limit', 'samples', 'seed');
-    // Nor the check's, which its example in the help names.
-    pageOwn.push('winding-voltage');
+    // Nor the catalogue file, nor the Monte Carlo study's.
+    pageOwn.push('catalogue', 'distribution', 'limit', 'samples', 'seed');
     const options = [...new Set([...help.matchAll(/--([a-z][a-z-]*)/g)].map(([, name]) => name))];
-    const fields = await fieldNames(page);
-    assert.deepEqual(fields.sort(), options.filter((name) => !pageOwn.includes(name)).sort());
+    const fields = await fieldNames(page, true);
+    assert.deepEqual(fields.sort(), [...options.filter((name) => !pageOwn.includes(name)), 'command'].sort());
     await close();
   });
 
   test('is used from the keyboard: labels, tab order, Enter computes', async () => {
     const { page, close } = await openDesign();
     const labels = await page.$$eval('#design-fields input', (inputs) => inputs.map((input) => input.labels[0]?.textContent));
-    assert.ok(labels.every((label) => label && /^[A-Za-zШЛОП0-9 ,%±-]+$/.test(label)), labels.join(' | '));
-    await page.focus('#field-circuit-half-wave');
+    assert.ok(labels.every((label) => label && /^[A-Za-zШЛОП0-9 ,%±:µ°-]+$/.test(label)), labels.join(' | '));
+    // Every field shown, a choice of one a stop of its own.
+    const stops = await page.$$eval('#design-fields input', (inputs) => inputs
+      .filter((input) => !input.closest('[hidden]') && (input.type !== 'radio' || input.checked)).map((input) => input.id));
+    await page.focus(`#${stops[0]}`);
     const order = [];
-    for (let i = 0; i < labels.length; ++i) {
-      order.push(await page.evaluate(() => document.activeElement.name));
+    for (let i = 0; i < stops.length; ++i) {
+      order.push(await page.evaluate(() => document.activeElement.id));
       await page.keyboard.press('Tab');
     }
-    assert.deepEqual(order, await page.$$eval('#design-fields input', (inputs) => inputs.map((input) => input.name)));
+    assert.deepEqual(order, stops);
     await page.focus('#field-voltage');
     await page.keyboard.press('Control+A');
     await page.keyboard.type('24');

@@ -51,6 +51,14 @@ describe('on any screen', () => {
       await page.waitForSelector('#design-results table.sweep');
       assert.equal(await overflow(page), 0);
       await page.screenshot({ path: path.join(screenshots, `design-sweep-${name}.png`), fullPage: true });
+      // A check with its regulator, parts list and supply as built; a design with its corners.
+      for (const [shot, query] of [['check-parts', 'command=check&regulator=7812&parts=true'],
+                                   ['corners', 'regulator=LDO&regulator-output=9&capacitor-tolerance=-10/%2B50']]) {
+        await page.goto(`${shared.server.url}?${query}`);
+        await page.waitForSelector(shot === 'corners' ? '#design-results table.corners' : '#design-results table.parts');
+        assert.equal(await overflow(page), 0, shot);
+        await page.screenshot({ path: path.join(screenshots, `design-${shot}-${name}.png`), fullPage: true });
+      }
       await page.fill('#field-ripple', '0.5');
       await page.waitForSelector('#design-results.stale');
       await page.screenshot({ path: path.join(screenshots, `design-refused-${name}.png`) });
