@@ -204,7 +204,7 @@ void computeRun(DesignViewRun& run, const std::vector<FormField>& fields, Design
     run.files = std::move(files.files);
 }
 
-// The worst corners of the one design of `fields` as the view shows them: the design's
+// The worst corners of the one design, or the one check, of `fields` as the view shows them: the design's
 // heading and error, and a line a figure.
 std::string cornersRecord(const std::vector<FormField>& fields) {
     engine::StudyInput tolerances;
@@ -212,6 +212,8 @@ std::string cornersRecord(const std::vector<FormField>& fields) {
     for (const auto& [name, text] : fields) {
         if (const StudyField* field = studyField(name)) {
             tolerances.*field->text = text;
+        } else if (name == commandField) {
+            designFields.emplace_back(name, text);
         } else if (const engine::RequestOption* option = engine::requestOption(name);
                    option != nullptr && engine::takenByStudy(*option)) {
             designFields.emplace_back(name, text);

@@ -341,7 +341,7 @@ async function compute() {
   for (const name of fields.keys()) showMessage(name);
   const records = JSON.parse(run.output);
   shown = { fields: given, svg: run.files.get(plotFile), designs: run.designs, stem: fileStem(records) };
-  const corners = records.length === 1 && given.command === 'design' ? await cornersOf(given) : null;
+  const corners = records.length === 1 ? await cornersOf(given) : null;
   if (number !== latest) return;
   if (corners?.refusal) showMessage(corners.refusal.name, corners.refusal.text);
   note.hidden = true;
@@ -353,7 +353,7 @@ async function compute() {
   results.dataset.shown = String(number);
 }
 
-// The worst corners of the one design of `given`: { record }, or { refusal } at the
+// The worst corners of the one design (or check) of `given`: { record }, or { refusal } at the
 // field of a refused tolerance, or { unplaced } for a refusal of no field.
 async function cornersOf(given) {
   try {

@@ -265,16 +265,21 @@ describe('the design view', () => {
     const { page, close } = await openDesign();
     const tolerances = { 'capacitor-tolerance': '-10/+50', 'diode-drop-range': '0.6:1.1', 'resistance-tolerance': '15' };
     const fields = { ...bridge, load: '', ...tolerances };
-    await enter(page, fields);
-    await page.waitForSelector('#design-results table.corners');
-    const shown = await shownRows(page, '#design-results table.corners tbody');
-    const study = spawnSync(native, ['tolerance', ...Object.entries({ ...bridge, load: '', ...tolerances })
-      .filter(([name, v]) => v !== '' && name !== 'load').map(([n, v]) => `--${n}=${v}`)], { encoding: 'utf8' });
-    assert.equal(study.status, 0, study.stderr);
-    const lines = study.stdout.split('\n');
-    const expected = lines.slice(lines.indexOf('Worst corners') + 2).filter((line) => line !== '')
-      .map((line) => line.trim().replace(/ {2,}/g, ' '));
-    assert.deepEqual(shown, expected);
+    const check = { command: 'check', circuit: 'centre-tap', 'winding-voltage': '15', capacitance: '2200', current: '0.5',
+                    core: 'PL', regulator: '7812', load: '', 'frequency-tolerance': '2' };
+    let shown;
+    for (const given of [check, fields]) {
+      await enter(page, given);
+      await page.waitForSelector('#design-results table.corners');
+      shown = await shownRows(page, '#design-results table.corners tbody');
+      const { command, load, ...options } = given;
+      const study = spawnSync(native, ['tolerance', ...Object.entries(options).map(([n, v]) => `--${n}=${v}`)], { encoding: 'utf8' });
+      assert.equal(study.status, 0, study.stderr);
+      const lines = study.stdout.split('\n');
+      const expected = lines.slice(lines.indexOf('Worst corners') + 2).filter((line) => line !== '')
+        .map((line) => line.trim().replace(/ {2,}/g, ' '));
+      assert.deepEqual(shown, expected, command);
+    }
     // The trough is lowest at low mains, low C, high resistance and high drop.
     assert.match(shown.find((row) => row.startsWith('trough voltage')),
                  /mains -10 %, capacitance -10 %, winding resistance \+15 %, diode drop 1\.1 V$/);
@@ -528,8 +533,8 @@ describe('the design view', () => {
     // The options of the commands the page runs: design, check and the corners of tolerance.
     const help = ['design', 'check', 'tolerance'].map((command) => spawnSync(native, [command, '--help'], { encoding: 'utf8' }).stdout).join('');
     const pageOwn = ['help', 'version', 'format', 'csv-units', 'plot', 'plot-axis', 'spice', 'simulate', 'refine', 'jobs'];
-    // Nor the catalogue file, nor the Monte Carlo study's.
-    pageOwn.push('catalogue', 'distribution', 'limit', 'samples', 'seed');
+    // Nor the catalogue file, nor the Monte Carlo study's, with the ratings its yields are against.
+    pageOwn.push('catalogue', 'distribution', 'limit', 'samples', 'seed', 'capacitor-rated-voltage', 'capacitor-rated-ripple');
     const options = [...new Set([...help.matchAll(/--([a-z][a-z-]*)/g)].map(([, name]) => name))];
     const fields = await fieldNames(page, true);
     assert.deepEqual(fields.sort(), [...options.filter((name) => !pageOwn.includes(name)), 'command'].sort());
