@@ -22,8 +22,9 @@ constexpr double noLoadFraction = 1e-3;
 // The no-load output creeps at the pace of the bleed: a run settled to 1e-3 of it
 // holds its three digits.
 constexpr double noLoadTolerance = 1e-3;
-// Switch-on: the surge is the first charging pulse, within the first cycle.
-constexpr int switchOnCycles = 1;
+// Switch-on: the surge is D1's first charging pulse, which starts at the crest and ends
+// before the half-wave does (D1 conducts in the positive half-wave of every circuit).
+constexpr double switchOnCycles = 0.5;
 
 // The output the capacitors settle at with the bleed alone: each charging pulse near
 // the crest Vp, through k diodes in series, is i = IS · exp((Vp − V − Vp ω² t² / 2) /
@@ -66,13 +67,15 @@ struct Extremes {
     double surgeCurrent = 0;
     double highLineNoLoadVoltage = 0;
     std::vector<double> highLineState{};
+    std::optional<double> highLineRatio{};
 };
 
 // The runs at the ends of the rating, the one without load from `highStart` where it is
-// given (the method's own run's end, for the refined design), else from its estimate.
-// Empty, or the failure.
+// given (the method's own run's end, for the refined design, approaching by
+// `highRatio`), else from its estimate. Empty, or the failure.
 std::optional<SimulationOutcome> runExtremes(NgspiceLibrary& library, const SimulationCase& design, const RunPlan& plan,
-                                             double t, const std::vector<double>& highStart, Extremes& extremes) {
+                                             double t, const std::vector<double>& highStart,
+                                             std::optional<double> highRatio, Extremes& extremes) {
     const PeakRun surge = runPeakDiodeCurrent(library, netlistOf(design, {.mainsFactor = 1 + t, .switchOn = true}),
                                               switchOnCycles, plan.stepsPerCycle);
     if (!surge.peak) return failed("switch-on", surge.error);
@@ -81,10 +84,12 @@ std::optional<SimulationOutcome> runExtremes(NgspiceLibrary& library, const Simu
     if (highStart.empty()) highLine.startVoltage = highLineStart(design, 1 + t);
     RunPlan highPlan = mainsPlanOf(plan);
     highPlan.tolerance = noLoadTolerance;
+    highPlan.knownRatio = highRatio;
     const SettledRun high = runSteadyState(library, netlistOf(design, highLine), highPlan);
     if (!high.outputPeak) return failed("high mains without load", high.error);
     extremes.highLineNoLoadVoltage = *high.outputPeak;
     extremes.highLineState = high.endState;
+    extremes.highLineRatio = high.ratio;
     return std::nullopt;
 }
 
@@ -104,7 +109,8 @@ void refine(NgspiceLibrary& library, const SimulationRequest& request, const Set
     std::vector<double> highStart = method.highLineState;
     for (double& volts : highStart) volts += std::copysign(crestChange, volts);
     Extremes extremes;
-    if (const auto failure = runExtremes(library, design, plan, request.mainsTolerance, highStart, extremes)) {
+    if (const auto failure =
+            runExtremes(library, design, plan, request.mainsTolerance, highStart, method.highLineRatio, extremes)) {
         simulation.refinementError = "the refined design's " + failure->error;
         return;
     }
@@ -128,12 +134,14 @@ SimulationOutcome runDesignSimulation(const SimulationRequest& request) {
     // Low mains start from the nominal run's end, the capacitors at 1 - t of its voltages.
     RunConditions lowLine{.mainsFactor = 1 - t, .startState = nominal.endState};
     for (double& volts : lowLine.startState) volts *= 1 - t;
-    const SettledRun low = runSteadyState(*library, netlistOf(design, lowLine), mainsPlanOf(plan));
+    RunPlan lowPlan = mainsPlanOf(plan);
+    lowPlan.knownRatio = nominal.ratio;
+    const SettledRun low = runSteadyState(*library, netlistOf(design, lowLine), lowPlan);
     if (!low.figures) return failed("low mains", low.error);
     simulation.lowLineVoltage = low.figures->outputVoltage;
     simulation.lowLineTroughVoltage = low.outputTrough.value_or(0);
     Extremes extremes;
-    if (const auto failure = runExtremes(*library, design, plan, t, {}, extremes)) return *failure;
+    if (const auto failure = runExtremes(*library, design, plan, t, {}, std::nullopt, extremes)) return *failure;
     simulation.surgeCurrent = extremes.surgeCurrent;
     simulation.highLineNoLoadVoltage = extremes.highLineNoLoadVoltage;
     if (request.refine) refine(*library, request, nominal, plan, extremes, simulation);

@@ -77,6 +77,7 @@ RefinementOutcome refineDesign(NgspiceLibrary& library, const SimulationCase& me
     SimulatedFigures figures = first;
     figures.ripplePeakToPeak /= lowest;
     std::vector<double> state = nominal.endState;
+    std::optional<double> ratio = nominal.ratio;
     Vector miss = missOf(figures, target, permitted);
     Matrix slopes = firstSlopes(method, first, point[0]);
     for (int runs = 1;; ++runs) {
@@ -87,7 +88,10 @@ RefinementOutcome refineDesign(NgspiceLibrary& library, const SimulationCase& me
         // The capacitors start where the last run ended, in proportion to the winding.
         for (double& volts : state) volts *= reached[0] / point[0];
         const RunConditions conditions{.startState = state, .capacitanceFactor = lowest};
-        const SettledRun run = runSteadyState(library, netlistOf(next, conditions), plan);
+        // Two cycles of the run can confirm that start, by the ratio the last run approached at.
+        RunPlan runPlan = plan;
+        runPlan.knownRatio = ratio;
+        const SettledRun run = runSteadyState(library, netlistOf(next, conditions), runPlan);
         if (!run.figures) return {std::nullopt, run.error};
         if (meetsTargets(*run.figures, target, permitted)) {
             return {Refinement{.windingVoltage = next.result.windingVoltage,
@@ -102,6 +106,7 @@ RefinementOutcome refineDesign(NgspiceLibrary& library, const SimulationCase& me
         point = reached;
         miss = nextMiss;
         state = run.endState;
+        ratio = run.ratio;
     }
     return {std::nullopt, "no winding voltage and capacitance found within " + std::to_string(maximumRefinementRuns) +
                               " simulations"};

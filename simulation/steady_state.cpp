@@ -29,7 +29,7 @@ SettledRun failure(NgspiceLibrary& library, const std::string& what, int cycles 
 
 // Loads the circuit with a transient run of `cycles` cycles at `steps` steps a cycle,
 // from the capacitor voltages `start` where given instead of the netlist's own.
-bool loadRun(NgspiceLibrary& library, const Netlist& netlist, int cycles, int steps,
+bool loadRun(NgspiceLibrary& library, const Netlist& netlist, double cycles, int steps,
              const std::vector<double>* start = nullptr) {
     library.command("destroy all");
     library.command("remcirc");
@@ -155,15 +155,21 @@ double valueAt(std::span<const double> time, std::span<const double> values, dou
     return values[i - 1] + (values[i] - values[i - 1]) * (at - time[i - 1]) / (time[i] - time[i - 1]);
 }
 
-// The run to the steady state, cycle by cycle. Once three cycles show the capacitor
-// voltages at the cycle ends approaching their limits geometrically, it starts again
-// from those limits, and confirms them: two cycles whose averages step by so little
-// that the rest the ratio seen before points to is within the tolerance. A start that
-// is not confirmed runs on as any other, and may jump again.
+// The run to the steady state, cycle by cycle. Once three cycles (two from a like run's
+// end) show the capacitor voltages at the cycle ends approaching their limits
+// geometrically, it starts again from those limits, and confirms them: two cycles whose
+// averages step by so little that the rest the ratio seen before points to is within
+// the tolerance. A run from a like run's end is confirmed so by that run's ratio. A
+// start that is not confirmed runs on as any other, and may jump again.
 class SettlingRun {
 public:
     SettlingRun(NgspiceLibrary& library, const Netlist& netlist, const RunPlan& plan)
-        : library_(library), netlist_(netlist), plan_(plan), start_(netlist.startState), states_{start_} {}
+        : library_(library),
+          netlist_(netlist),
+          plan_(plan),
+          start_(netlist.startState),
+          states_{start_},
+          ratioBefore_(plan.knownRatio) {}
 
     SettledRun toTheSteadyState() {
         while (true) {
@@ -180,6 +186,7 @@ public:
                 if (settled()) {
                     SettledRun run = measuredRun(library_, netlist_, from, to, cyclesBefore_ + cycle);
                     run.endState = states_.back();
+                    run.ratio = approachRatio();
                     return run;
                 }
                 if (cyclesBefore_ + cycle == plan_.maximumCycles) {
@@ -213,6 +220,7 @@ private:
         const std::span<const double> time = library_.vector("time");
         averages_.push_back(
             Window(time, library_.vector(netlist_.outputVector), end - 1 / netlist_.frequency, end).average());
+        if (firstAverages_.size() < 3) firstAverages_.push_back(averages_.back());
         std::vector<double> state;
         for (const StateNode& node : netlist_.stateNodes) {
             const double reference =
@@ -228,28 +236,40 @@ private:
         return n == 2 && ratioBefore_ && hasSettledAtRatio(averages_[0], averages_[1], *ratioBefore_, plan_.tolerance);
     }
 
-    // Starts again from the limits of the capacitor voltages, when their last three
-    // steps shrink by a ratio below the largest.
+    // The ratio a like run started from this one's end can be confirmed by.
+    std::optional<double> approachRatio() const {
+        if (ratioBefore_) return ratioBefore_;
+        if (firstAverages_.size() < 3) return std::nullopt;
+        const double ratio =
+            std::fabs((firstAverages_[2] - firstAverages_[1]) / (firstAverages_[1] - firstAverages_[0]));
+        return std::isfinite(ratio) ? std::optional<double>(ratio) : std::nullopt;
+    }
+
+    // Starts again from the limits of the capacitor voltages, when their last steps
+    // shrink by a ratio below the largest: three cycles from a start of its own, whose
+    // first cycle is off the approach the others follow, two from a like run's end,
+    // which is on it from the start.
     bool jump() {
         const std::size_t n = states_.size();
-        if (n < 4) return false;
+        if (n < (plan_.knownRatio ? 3u : 4u)) return false;
         std::vector<double> limits;
         double slowest = 0;
         for (std::size_t node = 0; node < start_.size(); ++node) {
-            const double first = states_[n - 3][node] - states_[n - 4][node];
             const double before = states_[n - 2][node] - states_[n - 3][node];
             const double step = states_[n - 1][node] - states_[n - 2][node];
             const double ratio = step / before;
             if (!(ratio >= 0 && ratio < slowestJumpRatio)) return false;
             // A slow approach is extrapolated only where its ratio holds from step to step.
-            if (ratio >= largestJumpRatio && !(std::fabs(ratio - before / first) <= steadyRatioChange * ratio))
+            if (ratio >= largestJumpRatio &&
+                !(n >= 4 && std::fabs(ratio - before / (states_[n - 3][node] - states_[n - 4][node])) <=
+                                steadyRatioChange * ratio))
                 return false;
             slowest = std::max(slowest, ratio);
             limits.push_back(states_[n - 1][node] + step * ratio / (1 - ratio));
         }
         const std::size_t a = averages_.size();
         const double lastStep = averages_[a - 1] - averages_[a - 2];
-        const double averageRatio = std::fabs(lastStep / (averages_[a - 2] - averages_[a - 3]));
+        const double averageRatio = a >= 3 ? std::fabs(lastStep / (averages_[a - 2] - averages_[a - 3])) : 0.0;
         const double ratio = std::max(slowest, std::isfinite(averageRatio) ? averageRatio : 0.0);
         if (cyclesToSettle(lastStep, ratio, averages_[a - 1]) <= confirmingCycles) return false;
         ratioBefore_ = ratio;
@@ -275,6 +295,7 @@ private:
     std::vector<double> averages_;             // of the output, a cycle each, since the last start
     std::vector<std::vector<double>> states_;  // the capacitor voltages at the start and each cycle's end
     std::optional<double> ratioBefore_;        // the slowest ratio seen before the last jump
+    std::vector<double> firstAverages_;        // of the run's first three cycles
     int cyclesBefore_ = 0;                     // simulated before the last start
     int jumps_ = 0;
 };
@@ -308,7 +329,7 @@ SettledRun runSteadyState(NgspiceLibrary& library, const Netlist& netlist, const
     return run.toTheSteadyState();
 }
 
-PeakRun runPeakDiodeCurrent(NgspiceLibrary& library, const Netlist& netlist, int cycles, int steps) {
+PeakRun runPeakDiodeCurrent(NgspiceLibrary& library, const Netlist& netlist, double cycles, int steps) {
     if (!loadRun(library, netlist, cycles, steps))
         return {std::nullopt, failure(library, "ngspice refused the netlist").error};
     if (!library.command("run")) return {std::nullopt, failure(library, "the ngspice run failed").error};

@@ -22,6 +22,9 @@ struct RunPlan {
     int maximumCycles = maximumRunCycles;
     double tolerance = settlingTolerance;
     int fixedCycles = 0;  // when above 0: exactly so many cycles, the last measuredCycles measured
+    // The ratio of the steps of a like run whose end this one starts from (another mains,
+    // winding or capacitance): two cycles of its own can then confirm the start, or jump.
+    std::optional<double> knownRatio{};
 };
 
 struct SettledRun {
@@ -31,6 +34,9 @@ struct SettledRun {
     int cycles = 0;                      // simulated
     std::string error;
     std::vector<double> endState{};  // the capacitors' voltages at the end of the run
+    // The ratio of the steps of its approach (the one a jump took, else that of its first
+    // three cycles), for a like run that starts from its end; none where it showed none.
+    std::optional<double> ratio{};
 };
 
 // The time step a design's figures need: at least 400 steps a cycle, and at least 100
@@ -54,7 +60,8 @@ struct PeakRun {
     std::string error;
 };
 
-// The highest D1 current of the first `cycles` cycles of the run.
-PeakRun runPeakDiodeCurrent(NgspiceLibrary& library, const Netlist& netlist, int cycles, int steps);
+// The highest D1 current of the first `cycles` cycles of the run (a fraction of one
+// where the current's pulse lies within it).
+PeakRun runPeakDiodeCurrent(NgspiceLibrary& library, const Netlist& netlist, double cycles, int steps);
 
 }  // namespace rectifier

@@ -89,6 +89,45 @@ INSTANTIATE_TEST_SUITE_P(Designs, SettlingRunTest,
                                            Design{"bridge_24V_5A", RectifierKind::Bridge, 24, 5, 10, 1}),
                          test_support::CaseName{});
 
+// A like run from a settled run's end (low mains, from the nominal run's capacitor
+// voltages at 1 - t) with that run's ratio: the figures of the run from a start of its
+// own and of the long fixed run, in no more cycles than the run from its own start.
+TEST_P(SettlingRunTest, ALikeRunFromASettledEndKeepsItsFigures) {
+    const SimulationCase design = caseOf(GetParam());
+    const RunPlan plan{.stepsPerCycle = stepsPerCycleFor(design)};
+    const SettledRun nominal = runSteadyState(*library_, netlistOf(design), plan);
+    ASSERT_TRUE(nominal.figures) << nominal.error;
+    ASSERT_TRUE(nominal.ratio);
+    RunConditions low{.mainsFactor = 0.9, .startState = nominal.endState};
+    for (double& volts : low.startState) volts *= 0.9;
+    const SettledRun alone = runSteadyState(*library_, netlistOf(design, low), plan);
+    RunPlan likePlan = plan;
+    likePlan.knownRatio = nominal.ratio;
+    const SettledRun like = runSteadyState(*library_, netlistOf(design, low), likePlan);
+    ASSERT_TRUE(alone.figures && like.figures) << alone.error << like.error;
+    expectSameFigures(*like.figures, *alone.figures);
+    expectSameFigures(*like.figures, figures(netlistOf(design, low), {.stepsPerCycle = 1000, .fixedCycles = 100}));
+    EXPECT_LE(like.cycles, alone.cycles);
+}
+
+// The switch-on surge is D1's first pulse, within the first half-wave: the highest
+// current of half a cycle is that of a whole one, to the bit, in every circuit.
+TEST(SwitchOnPeak, HalfACycleHoldsTheFirstPulse) {
+    std::string whyNot;
+    NgspiceLibrary* library = NgspiceLibrary::instance(whyNot);
+    if (library == nullptr) GTEST_SKIP() << whyNot;
+    for (const RectifierKind kind : {RectifierKind::HalfWave, RectifierKind::FullWaveCenterTap, RectifierKind::Bridge,
+                                     RectifierKind::Doubler, RectifierKind::Dual}) {
+        const SimulationCase design = caseOf({"surge", kind, 12, 1, 5, 1});
+        const Netlist netlist = netlistOf(design, {.mainsFactor = 1.1, .switchOn = true});
+        const int steps = stepsPerCycleFor(design);
+        const PeakRun half = runPeakDiodeCurrent(*library, netlist, 0.5, steps);
+        const PeakRun whole = runPeakDiodeCurrent(*library, netlist, 1, steps);
+        ASSERT_TRUE(half.peak && whole.peak) << half.error << whole.error;
+        EXPECT_EQ(*half.peak, *whole.peak) << static_cast<int>(kind);
+    }
+}
+
 // A run that has not settled within its bound of cycles is a failure that says so.
 TEST(SettlingRunBound, ARunThatDoesNotSettleWithinItsCyclesFails) {
     std::string whyNot;
