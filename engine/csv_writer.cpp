@@ -12,6 +12,7 @@
 #include "engine/as_built.hpp"
 #include "engine/design_record.hpp"
 #include "engine/design_writer.hpp"
+#include "engine/last_number_texts.hpp"
 #include "engine/parts_record.hpp"
 #include "engine/shortest_number.hpp"
 
@@ -47,10 +48,32 @@ void appendValue(std::string& row, const FieldValue& value, bool& first) {
     }
 }
 
+// The same, a number's text kept at `place` of `texts` for the next row's.
+void appendValue(std::string& row, const FieldValue& value, bool& first, LastNumberTexts& texts, std::size_t place) {
+    if (const auto* number = std::get_if<Single>(&value)) {
+        if (!first) row += ',';
+        first = false;
+        row += texts.textOf(place, *number, appendShortestText);
+    } else {
+        appendValue(row, value, first);
+    }
+}
+
+// The columns of the figures a record has, in their order.
+std::size_t recordedFigureCount(bool simulated, bool refined) {
+    std::size_t count = 0;
+    for (const Figure& figure : designFigures()) count += recordHas(figure, simulated, refined);
+    return count;
+}
+
 class CsvWriter final : public DesignWriter {
 public:
     CsvWriter(ByteOutput& output, bool simulated, bool refined, bool units)
-        : output_(output), simulated_(simulated), refined_(simulated && refined) {
+        : output_(output),
+          simulated_(simulated),
+          refined_(simulated && refined),
+          figureColumns_(recordedFigureCount(simulated_, refined_)),
+          texts_(figureColumns_ + loadFigures().size()) {
         std::string header;
         bool first = true;
         const auto heading = [&](const std::string& key, const std::string& unit) {
@@ -69,11 +92,17 @@ public:
         output_.write(header);
     }
 
+    // A column's place among the kept number texts is its own: the figures', then the
+    // load point's; a load row's inputs share the design row's places.
     void write(const ComputedDesign& design) override {
-        std::string rows;
+        std::string& rows = rows_;
+        rows.clear();
         bool first = true;
-        for (const Figure& figure : designFigures()) {
-            if (recordHas(figure, simulated_, refined_)) appendValue(rows, fieldValueOf(figure.read(design)), first);
+        std::size_t place = 0;
+        readDesignFigures(design, readings_);
+        for (std::size_t k = 0; k < readings_.size(); ++k) {
+            if (recordHas(designFigures()[k], simulated_, refined_))
+                appendValue(rows, fieldValueOf(readings_[k]), first, texts_, place++);
         }
         for (std::size_t k = 0; k < loadFigures().size(); ++k) appendValue(rows, {}, first);
         appendValue(rows, errorValue(design), first);
@@ -82,13 +111,19 @@ public:
         // of them is never held whole.
         forEachLoadRow(design, [&](const LoadRow& row) {
             bool firstOfRow = true;
-            for (const Figure& figure : designFigures()) {
+            std::size_t column = 0;
+            for (std::size_t k = 0; k < readings_.size(); ++k) {
+                const Figure& figure = designFigures()[k];
                 if (!recordHas(figure, simulated_, refined_)) continue;
-                const bool input = figure.group == FigureGroup::Input;
-                appendValue(rows, input ? fieldValueOf(figure.read(design)) : FieldValue{}, firstOfRow);
+                if (figure.group == FigureGroup::Input) {
+                    appendValue(rows, fieldValueOf(readings_[k]), firstOfRow, texts_, column);
+                } else {
+                    appendValue(rows, {}, firstOfRow);
+                }
+                ++column;
             }
             for (const LoadFigure& figure : loadFigures())
-                appendValue(rows, fieldValueOf(figure.read(row)), firstOfRow);
+                appendValue(rows, fieldValueOf(figure.read(row)), firstOfRow, texts_, column++);
             rows += ",\r\n";
             if (rows.size() >= chunkBytes) {
                 output_.write(rows);
@@ -104,6 +139,10 @@ private:
     ByteOutput& output_;
     bool simulated_;
     bool refined_;
+    std::size_t figureColumns_;
+    LastNumberTexts texts_;
+    DesignReadings readings_{};  // the design's, read once for its row and its load rows
+    std::string rows_;           // a design's rows, its room kept for the next
 };
 
 constexpr std::string_view partsWarningKey = "warning";

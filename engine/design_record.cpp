@@ -32,11 +32,19 @@ FieldRecord loadRecord(const LoadRow& row) {
 }
 
 DesignRecord designRecordWithoutLoad(const ComputedDesign& design, bool simulated, bool refined) {
-    DesignRecord record;
-    for (const Figure& figure : designFigures()) {
-        if (recordHas(figure, simulated, refined))
-            record.fields.push_back({figure.key, fieldValueOf(figure.read(design))});
+    DesignRecord record = designRecordBesideFigures(design, simulated, refined);
+    record.fields.reserve(designFigures().size());
+    DesignReadings readings;
+    readDesignFigures(design, readings);
+    for (std::size_t k = 0; k < readings.size(); ++k) {
+        const Figure& figure = designFigures()[k];
+        if (recordHas(figure, simulated, refined)) record.fields.push_back({figure.key, fieldValueOf(readings[k])});
     }
+    return record;
+}
+
+DesignRecord designRecordBesideFigures(const ComputedDesign& design, bool simulated, bool refined) {
+    DesignRecord record;
     record.warnings = designWarnings(design, simulated, refined);
     if (design.parts) {
         record.parts.emplace();

@@ -54,6 +54,9 @@ DesignRecord designRecord(const ComputedDesign& design, bool simulated, bool ref
 
 // The same without its load points, for a writer that takes them one at a time.
 DesignRecord designRecordWithoutLoad(const ComputedDesign& design, bool simulated, bool refined = false);
+// The same without its figures' fields too, for a writer that reads them from the table
+// (readDesignFigures).
+DesignRecord designRecordBesideFigures(const ComputedDesign& design, bool simulated, bool refined = false);
 
 // The warnings of a design: the method's, then the simulation's when `simulated`;
 // nothing where there are none and no simulation.

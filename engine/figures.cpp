@@ -1,6 +1,7 @@
 #include "engine/figures.hpp"
 
 #include <array>
+#include <utility>
 
 #include "engine/input_names.hpp"
 #include "engine/rounded_number.hpp"
@@ -185,7 +186,7 @@ constexpr TextDigits exact = TextDigits::Exact;
 // JSON's order, the inputs first.
 // A table laid out by hand, a row to a line.
 // clang-format off
-const std::array<Figure, 78> figures = {{
+constexpr std::array<Figure, 78> figures = {{
     {.key = "circuit", .label = "circuit", .group = G::Input, .digits = exact, .read = circuit},
     {.key = "core", .label = "core type", .group = G::Input, .digits = exact, .read = core},
     {.key = "voltage", .label = "rectified voltage U0", .unit = "V", .group = G::Input, .digits = exact,
@@ -396,9 +397,22 @@ std::string withInputsNamed(std::string_view pattern) {
     return text;
 }
 
+// Every figure's reading, each read through a call of its own: the target of each is
+// known where it is made, and a writer of a million designs does not pay a call
+// through the table whose target changes at every figure.
+template <std::size_t... index>
+void readEach(const ComputedDesign& design, FigureReading* readings, std::index_sequence<index...>) {
+    ((readings[index] = figures[index].read(design)), ...);
+}
+
 }  // namespace
 
 std::span<const Figure> designFigures() { return figures; }
+
+void readDesignFigures(const ComputedDesign& design, DesignReadings& readings) {
+    readings.resize(figures.size());
+    readEach(design, readings.data(), std::make_index_sequence<figures.size()>());
+}
 
 std::span<const Figure> inputFigures() {
     std::size_t count = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/sweep.hpp"
 
@@ -73,6 +74,12 @@ struct LoadFigure {
 // Every figure of a design, in the order JSON and CSV write them: the inputs first,
 // then the method's, then the simulated and the refined ones.
 std::span<const Figure> designFigures();
+// The readings of a design's figures, in the table's order.
+using DesignReadings = std::vector<FigureReading>;
+// The reading of every figure of `design`, the same as each figure's `read`, into
+// `readings`, which takes as many as the table has: kept from one design to the
+// next, it is allocated once.
+void readDesignFigures(const ComputedDesign& design, DesignReadings& readings);
 // The inputs, the first of them, which identify a design.
 std::span<const Figure> inputFigures();
 // The figures of a load point, in their order.

@@ -9,6 +9,7 @@
 #include "engine/design_record.hpp"
 #include "engine/design_writer.hpp"
 #include "engine/json_text.hpp"
+#include "engine/last_number_texts.hpp"
 #include "engine/parts_record.hpp"
 #include "engine/shortest_number.hpp"
 
@@ -25,6 +26,15 @@ void appendValue(std::string& text, const FieldValue& value) {
         appendJsonString(text, *name);
     } else {
         text += "null";
+    }
+}
+
+// The same, a number's text kept at `place` of `texts` for the next design's.
+void appendValue(std::string& text, const FieldValue& value, LastNumberTexts& texts, std::size_t place) {
+    if (const auto* number = std::get_if<Single>(&value)) {
+        text += texts.textOf(place, *number, appendShortestText);
+    } else {
+        appendValue(text, value);
     }
 }
 
@@ -54,15 +64,6 @@ std::vector<std::string> escapedKeys(const Keys& keys) {
     return escaped;
 }
 
-// The members of `record`, whose keys are `keys` in their order, escaped.
-void appendMembers(std::string& text, const FieldRecord& record, const std::vector<std::string>& keys) {
-    for (std::size_t k = 0; k < record.size(); ++k) {
-        if (text.back() != '{') text += ',';
-        text += keys[k];
-        appendValue(text, record[k].value);
-    }
-}
-
 // The keys of a design's record (designRecordWithoutLoad) and of a load point's.
 std::vector<std::string_view> designKeys(bool simulated, bool refined) {
     std::vector<std::string_view> keys;
@@ -83,6 +84,34 @@ struct EscapedKeys {
     std::vector<std::string> load;
 };
 
+// What a writer keeps from one design to the next: the keys, each after the first of
+// its object with its comma before it; the number texts, kept at the places of the
+// design's keys, then of the load point's; and the room for a design's readings.
+struct DesignLineState {
+    EscapedKeys keys;
+    LastNumberTexts texts;
+    DesignReadings readings{};
+};
+
+// The keys of an object's members as they follow one another.
+std::vector<std::string> withCommas(std::vector<std::string> keys) {
+    for (std::size_t k = 1; k < keys.size(); ++k) keys[k].insert(0, ",");
+    return keys;
+}
+
+// The figures of the record, read from the table, their keys in `state`.
+void appendFigureMembers(std::string& text, const ComputedDesign& design, bool simulated, bool refined,
+                         DesignLineState& state) {
+    readDesignFigures(design, state.readings);
+    std::size_t place = 0;
+    for (std::size_t k = 0; k < state.readings.size(); ++k) {
+        if (!recordHas(designFigures()[k], simulated, refined)) continue;
+        text += state.keys.design[place];
+        appendValue(text, fieldValueOf(state.readings[k]), state.texts, place);
+        ++place;
+    }
+}
+
 void appendWarnings(std::string& text, std::string_view key, const std::vector<std::string>& warnings) {
     appendKey(text, key);
     text += '[';
@@ -95,15 +124,13 @@ void appendWarnings(std::string& text, std::string_view key, const std::vector<s
 
 // The design's line, handed to `output` in pieces of about `chunkBytes` as its load
 // points are computed, so that a design of a million points is never held whole.
+// The number texts are kept at the places of the design's keys, then of the load point's.
 void writeDesign(ByteOutput& output, std::string& text, const ComputedDesign& design, bool simulated, bool refined,
-                 const EscapedKeys& keys) {
-    const DesignRecord record = designRecordWithoutLoad(design, simulated, refined);
+                 DesignLineState& state) {
+    const EscapedKeys& keys = state.keys;
+    const DesignRecord record = designRecordBesideFigures(design, simulated, refined);
     text += '{';
-    if (record.fields.size() == keys.design.size()) {
-        appendMembers(text, record.fields, keys.design);
-    } else {
-        appendMembers(text, record.fields);  // not reached: the record has the figures' keys
-    }
+    appendFigureMembers(text, design, simulated, refined, state);
     if (record.warnings) appendWarnings(text, warningsKey, *record.warnings);
     if (record.parts) {
         appendKey(text, partsKey);
@@ -130,9 +157,8 @@ void writeDesign(ByteOutput& output, std::string& text, const ComputedDesign& de
         firstPoint = false;
         const std::span<const LoadFigure> figures = loadFigures();
         for (std::size_t k = 0; k < figures.size(); ++k) {
-            if (k > 0) text += ',';
             text += keys.load[k];
-            appendValue(text, fieldValueOf(figures[k].read(row)));
+            appendValue(text, fieldValueOf(figures[k].read(row)), state.texts, keys.design.size() + k);
         }
         text += '}';
         if (text.size() >= chunkBytes) {
@@ -153,12 +179,13 @@ public:
         : output_(output),
           simulated_(simulated),
           refined_(refined),
-          keys_{escapedKeys(designKeys(simulated, refined)), escapedKeys(loadKeys())} {}
+          state_{.keys = {withCommas(escapedKeys(designKeys(simulated, refined))), withCommas(escapedKeys(loadKeys()))},
+                 .texts = LastNumberTexts(designKeys(simulated, refined).size() + loadFigures().size())} {}
 
     void write(const ComputedDesign& design) override {
-        std::string line = first_ ? "[\n" : ",\n";
+        line_ = first_ ? "[\n" : ",\n";
         first_ = false;
-        writeDesign(output_, line, design, simulated_, refined_, keys_);
+        writeDesign(output_, line_, design, simulated_, refined_, state_);
     }
 
     void finish() override { output_.write(first_ ? "[]\n" : "\n]\n"); }
@@ -167,7 +194,8 @@ private:
     ByteOutput& output_;
     bool simulated_;
     bool refined_;
-    EscapedKeys keys_;
+    DesignLineState state_;
+    std::string line_;  // a design's line, its room kept for the next
     bool first_ = true;
 };
 

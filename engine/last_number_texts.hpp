@@ -1,0 +1,48 @@
+#pragma once
+// The text of the last number written at each place of a writer's records (a column
+// of CSV, a key of JSON, a line of text), kept by the number's bits: the neighbouring
+// designs of a sweep share most of their figures, and a text kept is copied instead
+// of formatted again. The text is a function of the bits alone (0 and -0 differ, and
+// every NaN is kept by its own pattern), so it is the formatter's byte for byte.
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "arith/numeric.hpp"
+
+namespace rectifier::engine {
+
+class LastNumberTexts {
+public:
+    explicit LastNumberTexts(std::size_t places) : places_(places) {}
+
+    // The text of `value` at `place`: the one kept when the last value there had the
+    // same bits, else what `format(text, value)` appends to an empty text, then kept.
+    template <typename Format>
+    std::string_view textOf(std::size_t place, Single value, Format&& format) {
+        Place& kept = places_[place];
+        const auto bits = std::bit_cast<std::uint32_t>(value);
+        if (!kept.held || kept.bits != bits) {
+            kept.text.clear();
+            format(kept.text, value);
+            kept.bits = bits;
+            kept.held = true;
+        }
+        return kept.text;
+    }
+
+    std::size_t size() const { return places_.size(); }
+
+private:
+    struct Place {
+        std::uint32_t bits = 0;
+        bool held = false;
+        std::string text;
+    };
+    std::vector<Place> places_;
+};
+
+}  // namespace rectifier::engine
