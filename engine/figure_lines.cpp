@@ -57,17 +57,21 @@ std::string_view circuitNote(RectifierKind circuit) {
     return {};
 }
 
+}  // namespace
+
 std::string assumptionsText(const DesignConstants& constants) {
     return given(constants.supplyFrequency) + " Hz supply, " + given(constants.diodeDrop) + " V diode drop, " +
            given(constants.fluxDensity) + " T flux density, mains " + given(constants.mainsTolerance) +
            " % either side";
 }
 
-}  // namespace
+std::string designHeadingStart(const DesignCase& c) {
+    return std::string(circuitName(c.circuit)) + std::string(circuitNote(c.circuit)) + ", core " +
+           std::string(namesOf(c.core).cyrillic) + ": ";
+}
 
 std::string designHeading(const DesignCase& c) {
-    const std::string circuit = std::string(circuitName(c.circuit)) + std::string(circuitNote(c.circuit)) + ", core " +
-                                std::string(namesOf(c.core).cyrillic) + ": ";
+    const std::string circuit = designHeadingStart(c);
     // What a check's parts deliver, rounded as every computed figure is.
     if (c.checked) {
         return circuit + "check: " + roundedText(c.voltage, 4) + " V at " + given(c.current) + " A, ripple " +

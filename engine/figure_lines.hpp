@@ -15,6 +15,10 @@ namespace rectifier::engine {
 
 // "bridge, core ШЛ: 12 V, 1 A, ripple 5 %".
 std::string designHeading(const DesignCase& designCase);
+// Its circuit and core, up to the colon and its blank: "bridge, core ШЛ: ".
+std::string designHeadingStart(const DesignCase& designCase);
+// The assumptions' line: "50 Hz supply, 0.7 V diode drop, 1.4 T flux density, mains 10 % either side".
+std::string assumptionsText(const DesignConstants& constants);
 
 struct FigureLine {
     std::string_view key;  // the figure's key, or "assumptions" or the error's key

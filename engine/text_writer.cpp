@@ -21,6 +21,7 @@
 #include "engine/rounded_number.hpp"
 #include "engine/shortest_number.hpp"
 #include "engine/simulation_warnings.hpp"
+#include "engine/text_figure_lines.hpp"
 
 namespace rectifier::engine {
 
@@ -28,50 +29,13 @@ namespace {
 
 constexpr std::size_t chunkBytes = 64 * 1024;
 
-// `text` appended to `out` with blanks after it up to `width` characters, and at least
-// `leastBlanks` of them. Counted in characters: the labels and units are ASCII but for
-// µ and Ω (two bytes each).
-void appendPadded(std::string& out, std::string_view text, std::size_t width, std::size_t leastBlanks = 0) {
-    std::size_t characters = 0;
-    for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    out += text;
-    out.append(std::max(leastBlanks, width > characters ? width - characters : 0), ' ');
-}
-
 std::string padded(std::string_view text, std::size_t width) {
     std::string out;
     appendPadded(out, text, width);
     return out;
 }
 
-// The longest fixed label, "winding voltage (open circuit, each half)", and two blanks.
-constexpr std::size_t labelWidth = 43;
-
-class Block {
-public:
-    explicit Block(int digits) : digits_(digits) {}
-
-    // A label in its column, and at least two blanks after one that outgrows it (a long
-    // mains tolerance or rated current in the label), so that it never runs into its
-    // value; written into the block, with no string of its own.
-    void line(std::string_view label, std::string_view value) {
-        text_ += "  ";
-        appendPadded(text_, label, labelWidth, 2);
-        text_ += value;
-        text_ += '\n';
-    }
-    std::string& text() { return text_; }
-    int digits() const { return digits_; }
-
-private:
-    int digits_;
-    std::string text_;
-};
-
-// The figures of the design, one a line, label and value in columns.
-void appendFigures(Block& block, const ComputedDesign& design) {
-    for (const FigureLine& line : figureLines(design, block.digits())) block.line(line.label, line.text);
-}
+constexpr std::size_t labelWidth = textLabelWidth;
 
 // A figure as a number (µ for millionths), or NaN where there is none.
 double numberOf(const FigureReading& reading, bool inMillionths) {
@@ -188,20 +152,12 @@ void appendWarnings(std::string& text, const ComputedDesign& design, bool refine
 // rounded, the voltage as the dialogue's table cuts it, to hundredths.
 // The rows go to `writeOut` in pieces as they are computed: a design of a million of
 // them is never held whole.
-void appendLoadTable(std::string& text, const ComputedDesign& design, int digits,
+void appendLoadTable(std::string& text, const ComputedDesign& design, TextFigureLines& lines,
                      const std::function<void(std::string&)>& writeOut) {
     if (loadRowCount(design) == 0) return;
-    static constexpr std::array<std::size_t, 2> columnWidths = {20, 22};  // the last column runs to the end
-    const auto appendRow = [&](const std::vector<std::string>& cells) {
-        text += "  ";
-        for (std::size_t k = 0; k < cells.size(); ++k) {
-            appendPadded(text, cells[k], k < columnWidths.size() ? columnWidths[k] : 0);
-        }
-        text += '\n';
-    };
-    appendRow(loadColumnHeadings());
+    lines.appendLoadHeadings(text);
     forEachLoadRow(design, [&](const LoadRow& row) {
-        appendRow(loadCells(row, digits));
+        lines.appendLoadRow(text, row);
         if (text.size() >= chunkBytes) writeOut(text);
     });
 }
@@ -213,31 +169,33 @@ public:
           simulated_(simulated),
           refined_(simulated && refined),
           digits_(digits),
-          encoder_(std::move(encoder)) {}
+          encoder_(std::move(encoder)),
+          lines_(digits) {}
 
     void write(const ComputedDesign& design) override {
-        Block block(digits_);
-        if (!first_) block.text() += '\n';
+        std::string& text = block_;
+        text.clear();
+        if (!first_) text += '\n';
         first_ = false;
-        block.text() += designHeading(design.designCase) + '\n';
-        appendFigures(block, design);
+        lines_.appendHeading(text, design.designCase);
+        lines_.appendFigures(text, design);
         if (simulated_) {
-            appendSimulation(block.text(), design, digits_);
-            appendWarnings(block.text(), design, refined_);
+            appendSimulation(text, design, digits_);
+            appendWarnings(text, design, refined_);
         }
-        if (refined_) appendRefinement(block.text(), design, digits_);
+        if (refined_) appendRefinement(text, design, digits_);
         if (design.parts) {
-            appendPartsText(block.text(), *design.parts, *design.designCase.partsRequest, digits_);
-            appendAsBuilt(block.text(), design, digits_);
-            appendAsBuiltSimulation(block.text(), design, digits_);
-            for (const std::string& warning : asBuiltWarnings(design)) block.text() += "  warning: " + warning + '\n';
+            appendPartsText(text, *design.parts, *design.designCase.partsRequest, digits_);
+            appendAsBuilt(text, design, digits_);
+            appendAsBuiltSimulation(text, design, digits_);
+            for (const std::string& warning : asBuiltWarnings(design)) text += "  warning: " + warning + '\n';
         }
-        const auto writeOut = [&](std::string& text) {
-            output_.write(encoder_(text));
-            text.clear();
+        const auto writeOut = [&](std::string& piece) {
+            output_.write(encoder_(piece));
+            piece.clear();
         };
-        appendLoadTable(block.text(), design, digits_, writeOut);
-        writeOut(block.text());
+        appendLoadTable(text, design, lines_, writeOut);
+        writeOut(text);
     }
 
     void finish() override {}
@@ -248,6 +206,8 @@ private:
     bool refined_;
     int digits_;
     TextEncoder encoder_;
+    TextFigureLines lines_;
+    std::string block_;  // a design's block, its room kept for the next
     bool first_ = true;
 };
 
