@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/as_built.hpp"
 #include "engine/design_record.hpp"
@@ -48,15 +49,22 @@ void appendValue(std::string& row, const FieldValue& value, bool& first) {
     }
 }
 
-// The same, a number's text kept at `place` of `texts` for the next row's.
-void appendValue(std::string& row, const FieldValue& value, bool& first, LastNumberTexts& texts, std::size_t place) {
+// The same, a number's text kept at `place` of `fields` for the next row's, with the
+// comma before it that every column but the first has.
+void appendValue(std::string& row, const FieldValue& value, bool& first, LastNumberTexts& fields, std::size_t place) {
     if (const auto* number = std::get_if<Single>(&value)) {
-        if (!first) row += ',';
         first = false;
-        row += texts.textOf(place, *number, appendShortestText);
+        row += fields.textOf(place, *number, appendShortestText);
     } else {
         appendValue(row, value, first);
     }
+}
+
+// The kept fields' prefixes: a comma before each column but the first.
+std::vector<std::string> fieldPrefixes(std::size_t columns) {
+    std::vector<std::string> prefixes(columns, ",");
+    if (columns > 0) prefixes.front().clear();
+    return prefixes;
 }
 
 // The columns of the figures a record has, in their order.
@@ -73,7 +81,7 @@ public:
           simulated_(simulated),
           refined_(simulated && refined),
           figureColumns_(recordedFigureCount(simulated_, refined_)),
-          texts_(figureColumns_ + loadFigures().size()) {
+          texts_(fieldPrefixes(figureColumns_ + loadFigures().size())) {
         std::string header;
         bool first = true;
         const auto heading = [&](const std::string& key, const std::string& unit) {

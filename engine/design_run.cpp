@@ -57,7 +57,7 @@ int writeDesigns(const DesignRequest& sweep, DesignWriter& writer, ByteOutput& o
             if (!design.error.empty()) status = 1;
             writer.write(design);
             if (sweep.simulate || pace.due() || !failures.empty()) output.flush();
-            errors << failures;
+            if (!failures.empty()) errors << failures;  // nothing to flush, design by design, otherwise
         },
         interruptions);
     addDesigns(sweep, pipeline, solver, interruptions.stopRequested);

@@ -349,6 +349,7 @@ constexpr std::array<Figure, 78> figures = {{
      .read = simulatedRun<&DesignSimulation::lowLineTroughVoltage>, .comparedWith = lowLineTrough},
 }};
 // clang-format on
+static_assert(figures.back().read != nullptr, "the table's size is the number of its rows");
 
 FigureReading loadCurrent(const LoadRow& row) { return static_cast<double>(row.current); }
 FigureReading loadAngle(const LoadRow& row) {

@@ -1,6 +1,7 @@
 // JSON: an array with one object per design, one design a line, written directly as
 // it is computed. Every number is the shortest text that reads back as its Single.
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,11 +30,14 @@ void appendValue(std::string& text, const FieldValue& value) {
     }
 }
 
-// The same, a number's text kept at `place` of `texts` for the next design's.
-void appendValue(std::string& text, const FieldValue& value, LastNumberTexts& texts, std::size_t place) {
+// The member at `place` of `members`, its key kept there: a number's text kept with
+// it for the next design's.
+void appendMember(std::string& text, const FieldValue& value, LastNumberTexts& members, std::size_t place,
+                  const std::string& key) {
     if (const auto* number = std::get_if<Single>(&value)) {
-        text += texts.textOf(place, *number, appendShortestText);
+        text += members.textOf(place, *number, appendShortestText);
     } else {
+        text += key;
         appendValue(text, value);
     }
 }
@@ -84,20 +88,31 @@ struct EscapedKeys {
     std::vector<std::string> load;
 };
 
-// What a writer keeps from one design to the next: the keys, each after the first of
-// its object with its comma before it; the number texts, kept at the places of the
-// design's keys, then of the load point's; and the room for a design's readings.
-struct DesignLineState {
-    EscapedKeys keys;
-    LastNumberTexts texts;
-    DesignReadings readings{};
-};
-
-// The keys of an object's members as they follow one another.
+// The keys of an object's members as they follow one another: a comma before each
+// but the first.
 std::vector<std::string> withCommas(std::vector<std::string> keys) {
     for (std::size_t k = 1; k < keys.size(); ++k) keys[k].insert(0, ",");
     return keys;
 }
+
+std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// What a writer keeps from one design to the next: the keys, each after the first of
+// its object with its comma before it; the members with their number texts, kept at
+// the places of the design's keys, then of the load point's; and the room for a
+// design's readings.
+struct DesignLineState {
+    explicit DesignLineState(EscapedKeys escaped) : keys(std::move(escaped)), members(joined(keys.design, keys.load)) {}
+    EscapedKeys keys;
+    LastNumberTexts members;
+    DesignReadings readings{};
+    // The load points' array opened after its key, and closed with the error's key after it.
+    std::string loadStart = ',' + escapedKeys(std::array{loadKey}).front() + '[';
+    std::string loadEnd = "]," + escapedKeys(std::array{errorKey}).front();
+};
 
 // The figures of the record, read from the table, their keys in `state`.
 void appendFigureMembers(std::string& text, const ComputedDesign& design, bool simulated, bool refined,
@@ -106,8 +121,7 @@ void appendFigureMembers(std::string& text, const ComputedDesign& design, bool s
     std::size_t place = 0;
     for (std::size_t k = 0; k < state.readings.size(); ++k) {
         if (!recordHas(designFigures()[k], simulated, refined)) continue;
-        text += state.keys.design[place];
-        appendValue(text, fieldValueOf(state.readings[k]), state.texts, place);
+        appendMember(text, fieldValueOf(state.readings[k]), state.members, place, state.keys.design[place]);
         ++place;
     }
 }
@@ -149,16 +163,14 @@ void writeDesign(ByteOutput& output, std::string& text, const ComputedDesign& de
             text += '}';
         }
     }
-    appendKey(text, loadKey);
-    text += '[';
+    text += state.loadStart;
     bool firstPoint = true;
     forEachLoadRow(design, [&](const LoadRow& row) {
         text += firstPoint ? "{" : ",{";
         firstPoint = false;
         const std::span<const LoadFigure> figures = loadFigures();
         for (std::size_t k = 0; k < figures.size(); ++k) {
-            text += keys.load[k];
-            appendValue(text, fieldValueOf(figures[k].read(row)), state.texts, keys.design.size() + k);
+            appendMember(text, fieldValueOf(figures[k].read(row)), state.members, keys.design.size() + k, keys.load[k]);
         }
         text += '}';
         if (text.size() >= chunkBytes) {
@@ -166,8 +178,7 @@ void writeDesign(ByteOutput& output, std::string& text, const ComputedDesign& de
             text.clear();
         }
     });
-    text += ']';
-    appendKey(text, errorKey);
+    text += state.loadEnd;
     appendValue(text, record.error);
     text += '}';
     output.write(text);
@@ -179,8 +190,8 @@ public:
         : output_(output),
           simulated_(simulated),
           refined_(refined),
-          state_{.keys = {withCommas(escapedKeys(designKeys(simulated, refined))), withCommas(escapedKeys(loadKeys()))},
-                 .texts = LastNumberTexts(designKeys(simulated, refined).size() + loadFigures().size())} {}
+          state_(EscapedKeys{withCommas(escapedKeys(designKeys(simulated, refined))),
+                             withCommas(escapedKeys(loadKeys()))}) {}
 
     void write(const ComputedDesign& design) override {
         line_ = first_ ? "[\n" : ",\n";

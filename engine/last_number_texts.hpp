@@ -3,7 +3,9 @@
 // of CSV, a key of JSON, a line of text), kept by the number's bits: the neighbouring
 // designs of a sweep share most of their figures, and a text kept is copied instead
 // of formatted again. The text is a function of the bits alone (0 and -0 differ, and
-// every NaN is kept by its own pattern), so it is the formatter's byte for byte.
+// every NaN is kept by its own pattern), so it is the formatter's byte for byte. Each
+// place may have a prefix that its number text follows (a comma, a JSON key): one
+// copy then writes both.
 
 #include <bit>
 #include <cstdint>
@@ -18,15 +20,22 @@ namespace rectifier::engine {
 class LastNumberTexts {
 public:
     explicit LastNumberTexts(std::size_t places) : places_(places) {}
+    explicit LastNumberTexts(const std::vector<std::string>& prefixes) : places_(prefixes.size()) {
+        for (std::size_t k = 0; k < prefixes.size(); ++k) {
+            places_[k].text = prefixes[k];
+            places_[k].prefix = prefixes[k].size();
+        }
+    }
 
-    // The text of `value` at `place`: the one kept when the last value there had the
-    // same bits, else what `format(text, value)` appends to an empty text, then kept.
+    // The prefix of `place` and the text of `value`: the one kept when the last value
+    // there had the same bits, else what `format(text, value)` appends to the prefix,
+    // then kept.
     template <typename Format>
     std::string_view textOf(std::size_t place, Single value, Format&& format) {
         Place& kept = places_[place];
         const auto bits = std::bit_cast<std::uint32_t>(value);
         if (!kept.held || kept.bits != bits) {
-            kept.text.clear();
+            kept.text.resize(kept.prefix);
             format(kept.text, value);
             kept.bits = bits;
             kept.held = true;
@@ -40,7 +49,8 @@ private:
     struct Place {
         std::uint32_t bits = 0;
         bool held = false;
-        std::string text;
+        std::string text;  // the prefix, then the number's
+        std::size_t prefix = 0;
     };
     std::vector<Place> places_;
 };

@@ -157,9 +157,8 @@ void TextFigureLines::appendFigures(std::string& text, const ComputedDesign& des
                     millionths = true;
                 }
             }
-            value_ += numbers_.textOf(n, shown, [&](std::string& out, Single v) {
-                out += numberText(v, figure.digits, digits_);
-            });
+            value_ += numbers_.textOf(
+                n, shown, [&](std::string& out, Single v) { out += numberText(v, figure.digits, digits_); });
             const std::string& unit = lineFor(line, c).unit;
             if (millionths || !unit.empty()) {
                 value_ += millionths ? " µ" : " ";
@@ -210,10 +209,11 @@ void TextFigureLines::appendLoadRow(std::string& text, const LoadRow& row) {
         const LoadFigure& column = columns[k];
         const FigureReading reading = column.read(row);
         const auto* value = std::get_if<double>(&reading);
-        cells[k] = value == nullptr ? column.missingText
-                                    : loadNumbers_.textOf(k, static_cast<Single>(*value), [&](std::string& out, Single v) {
-                                          out += numberText(v, column.digits, digits_);
-                                      });
+        cells[k] = value == nullptr
+                       ? column.missingText
+                       : loadNumbers_.textOf(k, static_cast<Single>(*value), [&](std::string& out, Single v) {
+                             out += numberText(v, column.digits, digits_);
+                         });
     }
     appendLoadRow(text, std::span<const std::string_view>(cells).first(columns.size()));
 }
