@@ -21,9 +21,17 @@ Extended reflectedSecondaryCurrent(const DesignInput& input, const DesignResult&
 }  // namespace
 
 Single noLoadVoltageOf(Single ratedVoltage, Single percent, RegulationBase base) {
-    const Single fraction = checkedSingle(Extended{percent} / 100);
-    if (base == RegulationBase::FullLoad) return checkedSingle(Extended{ratedVoltage} * (1 + Extended{fraction}));
-    return checkedSingle(Extended{ratedVoltage} / (1 - Extended{fraction}));
+    const Extended fraction = Extended{percent} / 100;
+    if (base == RegulationBase::FullLoad) return checkedSingle(Extended{ratedVoltage} * (1 + fraction));
+    return checkedSingle(Extended{ratedVoltage} / (1 - fraction));
+}
+
+Single fullLoadVoltageOf(Single noLoadVoltage, Single percent) {
+    return checkedSingle(Extended{noLoadVoltage} / (1 + Extended{percent} / 100));
+}
+
+Single windingHalvesOf(RectifierKind kind) {
+    return kind == RectifierKind::FullWaveCenterTap || kind == RectifierKind::Dual ? 2 : 1;
 }
 
 Single ratedCurrentOf(Single ratedPower, Single ratedVoltage, Single halves) {

@@ -22,12 +22,21 @@ struct CatalogueWinding {
     Single noLoadVoltage = 0;  // U_NL, volt RMS with nothing drawn
 };
 
-// U_NL from U_FL and a regulation of `percent` over `base`.
+// U_NL from U_FL and a regulation of `percent` over `base`: U_FL · (1 + p ÷ 100), or
+// U_FL ÷ (1 − p ÷ 100), the fraction not rounded on the way (it is no figure of its own).
 Single noLoadVoltageOf(Single ratedVoltage, Single percent, RegulationBase base);
 
+// U_FL of a winding of `noLoadVoltage` with a regulation of `percent` over full load:
+// U_NL ÷ (1 + p ÷ 100), the inverse of noLoadVoltageOf.
+Single fullLoadVoltageOf(Single noLoadVoltage, Single percent);
+
 // I_rated from the rated power of the whole secondary, shared by `halves` windings of
-// U_FL each (2 for a centre-tapped secondary, else 1).
+// U_FL each (windingHalvesOf).
 Single ratedCurrentOf(Single ratedPower, Single ratedVoltage, Single halves);
+
+// The windings of the secondary a transformer's rating is shared by: 2 for the centre
+// tap and the ± supply (each half a winding of U2), else 1.
+Single windingHalvesOf(RectifierKind kind);
 
 // The source resistance the catalogue data imply, R = (U_NL − U_FL) ÷ I_rated, ohm.
 Single windingResistanceOf(const CatalogueWinding& winding);

@@ -44,9 +44,8 @@ std::string_view resistanceSourceName(ResistanceSource source) {
 void resolveTransformer(TransformerData& transformer, RectifierKind kind) {
     if (transformer.source != ResistanceSource::Catalogue) return;
     CatalogueWinding& catalogue = transformer.catalogue;
-    const bool halves = kind == RectifierKind::FullWaveCenterTap || kind == RectifierKind::Dual;
     if (transformer.ratedPower)
-        catalogue.ratedCurrent = ratedCurrentOf(*transformer.ratedPower, catalogue.ratedVoltage, halves ? 2 : 1);
+        catalogue.ratedCurrent = ratedCurrentOf(*transformer.ratedPower, catalogue.ratedVoltage, windingHalvesOf(kind));
     if (transformer.regulation) {
         catalogue.noLoadVoltage =
             noLoadVoltageOf(catalogue.ratedVoltage, *transformer.regulation, transformer.regulationBase);

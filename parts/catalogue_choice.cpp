@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "design/transformer.hpp"
 #include "parts/rectifier_rules.hpp"
 
 namespace rectifier::parts {
@@ -41,14 +42,15 @@ std::variant<const Part*, Unmet> smallest(std::span<const Part> parts, std::span
 
 TransformerRatings ratingsOf(const CatalogueTransformer& transformer, Single halves) {
     TransformerRatings ratings;
-    const Extended windings = Extended{halves} * transformer.voltage;
+    // The rated current and the no-load voltage as the check reads the same data given
+    // by option (--rated-power, --regulation), bit for bit.
     ratings.ratedCurrent =
-        transformer.current ? *transformer.current : checkedSingle(Extended{*transformer.power} / windings);
-    ratings.power = transformer.power ? *transformer.power : checkedSingle(windings * ratings.ratedCurrent);
-    ratings.noLoadVoltage =
-        transformer.noLoadVoltage
-            ? *transformer.noLoadVoltage
-            : checkedSingle(Extended{transformer.voltage} * (1 + Extended{*transformer.regulation} / 100));
+        transformer.current ? *transformer.current : ratedCurrentOf(*transformer.power, transformer.voltage, halves);
+    ratings.power = transformer.power ? *transformer.power
+                                      : checkedSingle((Extended{halves} * transformer.voltage) * ratings.ratedCurrent);
+    ratings.noLoadVoltage = transformer.noLoadVoltage ? *transformer.noLoadVoltage
+                                                      : noLoadVoltageOf(transformer.voltage, *transformer.regulation,
+                                                                        RegulationBase::FullLoad);
     ratings.regulation = transformer.regulation
                              ? *transformer.regulation
                              : checkedSingle((Extended{ratings.noLoadVoltage} / transformer.voltage - 1) * 100);

@@ -26,7 +26,7 @@ struct RectifierNeeds {
 struct TransformerNeeds {
     Single noLoadVoltage = 0;  // U2, open circuit, each winding
     Single current = 0;        // I2, each winding
-    Single halves = 1;         // windings of the secondary: 2 for a centre tap
+    Single halves = 1;         // windings of the secondary: windingHalvesOf
 };
 
 // A need that no part of the catalogue meets: the rating's name and the value, or with

@@ -179,7 +179,7 @@ std::optional<TransformerPart> chooseTransformer(const DesignInput& input, const
                                                  const PartRatings& ratings, const PartsRequest& request,
                                                  std::vector<Shortfall>& shortfalls) {
     TransformerPart part;
-    part.halves = input.kind == RectifierKind::FullWaveCenterTap ? 2 : 1;
+    part.halves = windingHalvesOf(input.kind);
     if (const auto rows = rowsOf(request, &Catalogue::transformers); !rows.empty()) {
         return catalogueTransformer(rows, result, ratings, part, shortfalls);
     }
@@ -200,7 +200,7 @@ std::optional<TransformerPart> chooseTransformer(const DesignInput& input, const
     part.voltage = ratingOf(standard->secondary, standard->fullLoadVoltage);
     part.current = ratingOf(standard->ratedCurrent, result.windingCurrent);
     part.regulation = standard->size.regulation;
-    part.noLoadVoltage = checkedSingle(Extended{standard->secondary} * (1 + Extended{part.regulation} / 100));
+    part.noLoadVoltage = noLoadVoltageOf(standard->secondary, part.regulation, RegulationBase::FullLoad);
     return part;
 }
 

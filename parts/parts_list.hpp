@@ -71,7 +71,7 @@ struct RectifierPart {
 
 struct TransformerPart {
     PartSource source{};
-    Single halves = 1;         // 2 for the centre tap: two windings as below
+    Single halves = 1;         // 2 for the centre tap and the ± supply: two windings as below
     Rating power{};            // volt-ampere; the figure: the design's secondary power
     Rating voltage{};          // volt at full load; the figure: U2 at full load with the size's regulation
     Rating current{};          // ampere per winding; the figure: I2

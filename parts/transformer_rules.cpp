@@ -21,10 +21,6 @@ constexpr std::array<TransformerSize, 12> sizes = {{{5, 25},
 
 std::span<const TransformerSize> transformerSizes() { return sizes; }
 
-Single fullLoadVoltageOf(Single noLoadVoltage, Single regulation) {
-    return checkedSingle(Extended{noLoadVoltage} / (1 + Extended{regulation} / 100));
-}
-
 std::optional<StandardTransformer> standardTransformerFor(Single windingVoltage, Single windingCurrent,
                                                           Single secondaryPower, Single halves) {
     for (const TransformerSize& size : sizes) {
@@ -33,7 +29,7 @@ std::optional<StandardTransformer> standardTransformerFor(Single windingVoltage,
         const auto secondary = smallestAtLeast(standardSecondaries, chosen.fullLoadVoltage);
         if (!secondary) return std::nullopt;
         chosen.secondary = *secondary;
-        chosen.ratedCurrent = checkedSingle(Extended{size.power} / (Extended{halves} * chosen.secondary));
+        chosen.ratedCurrent = ratedCurrentOf(size.power, chosen.secondary, halves);
         if (windingCurrent <= chosen.ratedCurrent) return chosen;
     }
     return std::nullopt;

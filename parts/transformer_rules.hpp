@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "design/transformer.hpp"
 #include "parts/standard_values.hpp"
 
 namespace rectifier::parts {
@@ -19,10 +20,6 @@ struct TransformerSize {
 
 // 5 VA to 500 VA.
 std::span<const TransformerSize> transformerSizes();
-
-// What a winding of `noLoadVoltage` (open circuit) lists at full load with `regulation`
-// percent: U_NL ÷ (1 + regulation ÷ 100).
-Single fullLoadVoltageOf(Single noLoadVoltage, Single regulation);
 
 // The secondary to order from the standard sizes: the smallest size whose power covers
 // `secondaryPower` and whose current at the standard secondary covers `windingCurrent`.

@@ -80,6 +80,20 @@ TEST(CatalogueData, RegulationFormulas) {
     resetArithmeticFaults();
     expectNear(noLoadVoltageOf(12, 30, RegulationBase::FullLoad), 12 * (1 + double{0.3f}));
     expectNear(noLoadVoltageOf(12, 30, RegulationBase::NoLoad), 12 / (1 - double{0.3f}));
+    // The fraction is not rounded to a Single on the way: 12 V at 13 % is the Single
+    // nearest 13.56 V (with 0.13 rounded first, 13.5599995), and back.
+    EXPECT_EQ(noLoadVoltageOf(12, 13, RegulationBase::FullLoad), 13.5600004f);
+    EXPECT_EQ(fullLoadVoltageOf(13.5600004f, 13), 12);
+    EXPECT_EQ(noLoadVoltageOf(12, 13, RegulationBase::NoLoad), 13.793103f);
+}
+
+TEST(CatalogueData, TheHalvesOfACentreTappedSecondary) {
+    for (const auto& [kind, halves] :
+         {std::pair{RectifierKind::HalfWave, 1}, std::pair{RectifierKind::Bridge, 1},
+          std::pair{RectifierKind::Doubler, 1}, std::pair{RectifierKind::FullWaveCenterTap, 2},
+          std::pair{RectifierKind::Dual, 2}}) {
+        EXPECT_EQ(windingHalvesOf(kind), halves);
+    }
 }
 
 struct CircuitCase {

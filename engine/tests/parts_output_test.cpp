@@ -159,6 +159,48 @@ TEST(PartsAsBuilt, TextSetsItBesideTheDesign) {
               std::string::npos);
 }
 
+// The transformer as built is read as the check reads the same part given by option:
+// its rated current and no-load voltage the same bits through the same functions (the
+// 30 VA size's 13 % is where rounding its fraction first would differ), each half of
+// the centre tap and the ± supply rated for half the size.
+TEST(PartsAsBuilt, TheTransformerIsTheChecksBitForBit) {
+    struct Case {
+        const char* circuit;
+        const char* power;
+        const char* regulation;
+        const char* ratedCurrent;
+    };
+    for (const Case& c : {Case{"half-wave", "30", "13", "2.5"}, Case{"centre-tap", "30", "13", "1.25"},
+                          Case{"bridge", "20", "15", "1.6666666"}, Case{"dual", "50", "11", "2.0833333"}}) {
+        RequestInput design = bridgeWithParts();
+        design.circuits = {std::string(c.circuit)};
+        design.format = "json";
+        const std::string designed = output(design);
+        RequestInput check{.circuits = {std::string(c.circuit)},
+                           .currents = {std::string("1")},
+                           .cores = {std::string("SHL")},
+                           .format = "json",
+                           .ratedVoltages = {std::string("12")},
+                           .ratedPowers = {std::string(c.power)},
+                           .regulations = {std::string(c.regulation)},
+                           .check = true,
+                           .capacitances = {std::string("10000")}};
+        const std::string checked = output(check);
+        const auto member = [](const std::string& json, const std::string& key, std::size_t from) {
+            const std::size_t at = json.find("\"" + key + "\":", from);
+            if (at == std::string::npos) return std::string("absent");
+            return json.substr(at, json.find(',', at) - at);
+        };
+        const std::size_t built = designed.find("\"as_built\":");
+        ASSERT_NE(built, std::string::npos) << c.circuit;
+        EXPECT_EQ(member(designed, "rated_current", built), "\"rated_current\":" + std::string(c.ratedCurrent))
+            << c.circuit;
+        for (const char* key : {"rated_current", "transformer_no_load_voltage", "winding_resistance"}) {
+            EXPECT_EQ(member(designed, key, built), member(checked, key, 0)) << c.circuit << " " << key;
+        }
+    }
+}
+
 TEST(PartsOutput, PrimaryFuseWithTheMainsVoltage) {
     RequestInput input = bridgeWithParts();
     input.mainsVoltages = {std::string("230")};
