@@ -3,10 +3,10 @@
 // mains with the capacitors empty, low mains at the rated load, high mains without load.
 
 #include <cmath>
-#include <numbers>
 
 #include "simulation/bench_models.hpp"
 #include "simulation/ngspice_library.hpp"
+#include "simulation/no_load_output.hpp"
 #include "simulation/refinement.hpp"
 #include "simulation/simulator.hpp"
 #include "simulation/steady_state.hpp"
@@ -15,40 +15,12 @@ namespace rectifier {
 
 namespace {
 
-// "No load" draws this fraction of I0: the least a voltmeter or the capacitor's own
-// leakage takes. With none, the diodes' exponential law lets the output creep towards
-// the crest for ever and no run settles.
-constexpr double noLoadFraction = 1e-3;
 // The no-load output creeps at the pace of the bleed: a run settled to 1e-3 of it
 // holds its three digits.
 constexpr double noLoadTolerance = 1e-3;
 // Switch-on: the surge is D1's first charging pulse, which starts at the crest and ends
 // before the half-wave does (D1 conducts in the positive half-wave of every circuit).
 constexpr double switchOnCycles = 0.5;
-
-// The output the capacitors settle at with the bleed alone: each charging pulse near
-// the crest Vp, through k diodes in series, is i = IS · exp((Vp − V − Vp ω² t² / 2) /
-// (k N Vt)), whose charge IS · exp((Vp − V) / (k N Vt)) · √(2π k N Vt / Vp) / ω makes up
-// what the bleed takes between pulses. Twice that for the doubler's two capacitors.
-double highLineStart(const SimulationCase& design, double mainsFactor) {
-    const DesignResult& r = design.result;
-    // The nominal run's netlist has resolved this model already.
-    const DiodeModel model = benchModelsOf(design).diode;
-    const RectifierKind kind = design.input.kind;
-    const double diodes = kind == RectifierKind::Bridge ? 2 : 1;
-    const double pulses =
-        kind == RectifierKind::FullWaveCenterTap || kind == RectifierKind::Bridge || kind == RectifierKind::Dual ? 2
-                                                                                                                 : 1;
-    const double omega = 2 * std::numbers::pi * design.constants.supplyFrequency;
-    const double crest = std::sqrt(2.0) * r.windingVoltage * mainsFactor;
-    const double slope = diodes * model.emissionCoefficient * thermalVoltage;
-    const double charge = noLoadFraction * design.input.loadCurrent / design.constants.supplyFrequency / pulses;
-    const double pulseWidth = std::sqrt(2 * std::numbers::pi * slope / crest) / omega;
-    const double peakCurrent = charge / pulseWidth;
-    const double resistance = diodes * model.seriesResistance + r.windingResistance;
-    const double each = crest - slope * std::log(peakCurrent / model.saturationCurrent) - resistance * peakCurrent;
-    return kind == RectifierKind::Doubler ? 2 * each : each;
-}
 
 SimulationOutcome failed(const std::string& run, const std::string& error) {
     return {.simulation = std::nullopt, .error = run + ": " + error};
@@ -81,7 +53,7 @@ std::optional<SimulationOutcome> runExtremes(NgspiceLibrary& library, const Simu
     if (!surge.peak) return failed("switch-on", surge.error);
     extremes.surgeCurrent = *surge.peak;
     RunConditions highLine{.mainsFactor = 1 + t, .loadFraction = noLoadFraction, .startState = highStart};
-    if (highStart.empty()) highLine.startVoltage = highLineStart(design, 1 + t);
+    if (highStart.empty()) highLine.startVoltage = noLoadOutputEstimate(design, 1 + t);
     RunPlan highPlan = mainsPlanOf(plan);
     highPlan.tolerance = noLoadTolerance;
     highPlan.knownRatio = highRatio;

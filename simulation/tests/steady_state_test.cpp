@@ -12,6 +12,7 @@
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
 #include "simulation/ngspice_library.hpp"
+#include "simulation/no_load_output.hpp"
 #include "testing/case_name.hpp"
 
 namespace rectifier {
@@ -125,6 +126,25 @@ TEST(SwitchOnPeak, HalfACycleHoldsTheFirstPulse) {
         const PeakRun whole = runPeakDiodeCurrent(*library, netlist, 1, steps);
         ASSERT_TRUE(half.peak && whole.peak) << half.error << whole.error;
         EXPECT_EQ(*half.peak, *whole.peak) << static_cast<int>(kind);
+    }
+}
+
+// The no-load output at high mains that the estimate gives is where a long run from it
+// stays: the highest output of its last cycles within 0.1 % of the estimate (the bleed a
+// resistance, drawing more than its fraction of I0 at the higher output; at the fraction
+// of I0 itself the bridge's estimate is 0.2 % high).
+TEST(NoLoadOutput, TheEstimateIsWhereTheOutputSettles) {
+    std::string whyNot;
+    NgspiceLibrary* library = NgspiceLibrary::instance(whyNot);
+    if (library == nullptr) GTEST_SKIP() << whyNot;
+    for (const RectifierKind kind : {RectifierKind::HalfWave, RectifierKind::Bridge, RectifierKind::Doubler}) {
+        const SimulationCase design = caseOf({"no load", kind, 12, 1, 5, 1});
+        const double estimate = noLoadOutputEstimate(design, 1.1);
+        const Netlist netlist =
+            netlistOf(design, {.mainsFactor = 1.1, .loadFraction = noLoadFraction, .startVoltage = estimate});
+        const SettledRun run = runSteadyState(*library, netlist, {.stepsPerCycle = 200, .fixedCycles = 200});
+        ASSERT_TRUE(run.outputPeak) << run.error;
+        EXPECT_NEAR(*run.outputPeak / estimate, 1, 1e-3) << static_cast<int>(kind);
     }
 }
 
