@@ -3,8 +3,8 @@
 the same design's netlist file (its fixed 100 cycles at 1,000 steps), all measured here
 in one run on one core (-j 1), the commands interleaved: the median of several runs
 each, in bench/run's columns. With a baseline program (an older build), its rows follow
-each of this one's, beside ngspice -b on its own netlist. Then a sweep of the six designs
-in one call, one process at a time and one per core.
+each of this one's, beside ngspice -b on its own netlist (where it knows the circuit).
+Then a sweep of designs in one call, one process at a time and one per core.
 
     bench/simulation_timing.py PROGRAM [BASELINE-PROGRAM]
 """
@@ -18,7 +18,7 @@ import time
 
 RUNS = 9
 DESIGNS = [("half-wave", "12", "1"), ("centre-tap", "12", "1"), ("bridge", "12", "1"), ("doubler", "12", "1"),
-           ("bridge", "5", "2"), ("doubler", "300", "0.1")]
+           ("bridge", "5", "2"), ("doubler", "300", "0.1"), ("dual", "12", "1")]
 
 
 def medians_ms(commands):
@@ -45,17 +45,24 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         for circuit, voltage, current in DESIGNS:
             commands = []
-            for index, (_, program) in enumerate(programs):
+            # An older build may not know the circuit: its rows are left out.
+            present = []
+            for index, (label, program) in enumerate(programs):
                 netlist = os.path.join(folder, f"design{index}.cir")
-                subprocess.run(design(program, circuit, voltage, current, "--spice", netlist), check=True,
-                               stdout=subprocess.DEVNULL)
+                written = subprocess.run(design(program, circuit, voltage, current, "--spice", netlist),
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                if written.returncode != 0 and index == 0:
+                    written.check_returncode()
+                if written.returncode != 0:
+                    continue
+                present.append(label)
                 commands += [["ngspice", "-b", netlist],
                              design(program, circuit, voltage, current, "--simulate", "-j", "1"),
                              design(program, circuit, voltage, current, "--refine", "-j", "1")]
             times = medians_ms(commands)
             name = f"{circuit} {voltage} V {current} A"
             for kind, column in (("simulate", 1), ("refine", 2)):
-                for index, (label, _) in enumerate(programs):
+                for index, label in enumerate(present):
                     batch = times[3 * index]
                     row(label or f"{kind} {name}", times[3 * index + column], batch,
                         f"ms a design: --{kind} / ngspice -b")
