@@ -99,11 +99,24 @@ const pictureWidth = () => (matchMedia('(max-width: 44rem)').matches ? 400 : 760
 // The engine, in a thread of its own (design_worker.js) so that a long sweep never
 // holds the page; where the page may start none (opened from the disk), in the page's
 // own thread. call(fields, output) resolves with the run or rejects with the refusal.
+// `first`: the fields of the form as built, whose records are asked for before the
+// engine is ready (the worker keeps the request until it is), so that the first result
+// does not wait for the view to be shown.
 const engine = {
   call: null,
-  async start() {
+  async start(first) {
+    const started = window.rectifierPage.startDesignWorker();
     try {
-      this.call = await workerCalls();
+      if (!started) throw new Error('no worker');
+      const call = workerCalls(started.worker);
+      let early = first && { key: JSON.stringify(first), run: call(first, 'records') };
+      early?.run.catch(() => {});  // the same run is taken, and its refusal said, when the form asks for it
+      await started.ready;
+      this.call = (fields, output) => {
+        const taken = early;
+        early = null;
+        return taken && output === 'records' && JSON.stringify(fields) === taken.key ? taken.run : call(fields, output);
+      };
     } catch {
       await window.rectifierPage.loadScript('design_engine.js');
       await window.rectifierPage.loadScript('rectifier-design.js');
@@ -113,27 +126,20 @@ const engine = {
   },
 };
 
-// The calls through the worker, once its module is ready; rejects where no worker
-// starts.
-function workerCalls() {
-  return new Promise((resolve, reject) => {
-    const worker = new Worker('design_worker.js');
-    const waiting = new Map();
-    let next = 0;
-    worker.addEventListener('error', reject, { once: true });
-    worker.addEventListener('message', ({ data }) => {
-      if (data.ready) {
-        resolve((fields, output) => new Promise((done, fail) => {
-          waiting.set(++next, { done, fail });
-          worker.postMessage({ id: next, fields, output, width: pictureWidth() });
-        }));
-        return;
-      }
-      const { done, fail } = waiting.get(data.id);
-      waiting.delete(data.id);
-      if (data.run) done({ ...data.run, files: new Map(data.run.files) });
-      else fail(Object.assign(new Error(data.error.message), { tooLarge: data.error.tooLarge }));
-    });
+// The calls through the worker, each answered by its number.
+function workerCalls(worker) {
+  const waiting = new Map();
+  let next = 0;
+  worker.addEventListener('message', ({ data }) => {
+    if (!waiting.has(data.id)) return;  // the ready message
+    const { done, fail } = waiting.get(data.id);
+    waiting.delete(data.id);
+    if (data.run) done({ ...data.run, files: new Map(data.run.files) });
+    else fail(Object.assign(new Error(data.error.message), { tooLarge: data.error.tooLarge }));
+  });
+  return (fields, output) => new Promise((done, fail) => {
+    waiting.set(++next, { done, fail });
+    worker.postMessage({ id: next, fields, output, width: pictureWidth() });
   });
 }
 
@@ -152,7 +158,7 @@ const files = document.getElementById('design-files');
 const netlists = document.getElementById('netlist-files');
 const fields = new Map();  // name: { option, read(), write(text), input or group, message, reset }
 
-const { plainRefusal, missingField, circuitPicture, resultParts, varyingInputs } = window.rectifierPage;
+const { plainRefusal, missingField, circuitPicture, resultParts, cornersParts, varyingInputs } = window.rectifierPage;
 const optionOf = (name) => designOptions.find((o) => o.name === name);
 
 function element(tag, text, attributes = {}) {
@@ -341,15 +347,19 @@ async function compute() {
   for (const name of fields.keys()) showMessage(name);
   const records = JSON.parse(run.output);
   shown = { fields: given, svg: run.files.get(plotFile), designs: run.designs, stem: fileStem(records) };
-  const corners = records.length === 1 ? await cornersOf(given) : null;
-  if (number !== latest) return;
-  if (corners?.refusal) showMessage(corners.refusal.name, corners.refusal.text);
   note.hidden = true;
   results.classList.remove('stale');
   results.removeAttribute('aria-describedby');
-  results.replaceChildren(...resultParts(records, shown.svg, corners));
+  results.replaceChildren(...resultParts(records, shown.svg));
   files.hidden = false;
   netlists.hidden = true;
+  // The figures first; the corners, a study of their own, where they go when computed.
+  if (records.length === 1) {
+    const corners = await cornersOf(given);
+    if (number !== latest) return;
+    if (corners.refusal) showMessage(corners.refusal.name, corners.refusal.text);
+    results.querySelector('.corners-place').replaceChildren(...cornersParts(corners));
+  }
   results.dataset.shown = String(number);
 }
 
@@ -414,10 +424,19 @@ const fileMakers = {
 
 // --- start ----------------------------------------------------------------------
 
-function startForm() {
+let built = false;
+
+// The fields, with the values the address gives.
+function buildForm() {
+  if (built) return;
+  built = true;
   for (const option of designOptions) addField(option);
   readAddress();
   showFieldsInUse();
+}
+
+function startForm() {
+  buildForm();
   let pending = 0;
   form.addEventListener('input', () => {
     showFieldsInUse();
@@ -441,10 +460,23 @@ function startForm() {
   compute();
 }
 
-// The computation loads when the view is first shown; window.rectifierDesign is
-// there from then on.
+// The computation starts at once where the page opens on this view (its first
+// records asked for with the form as built), else when the view is first shown;
+// window.rectifierDesign is there from then on.
+let started = null;
+
+function startEngine() {
+  started ??= engine.start(built ? formFields() : null);
+  return started;
+}
+
+if (window.rectifierPage.viewOfAddress() === 'design') {
+  buildForm();
+  startEngine();
+}
+
 window.rectifierPage.onFirstShow('design', () => {
-  engine.start().then(() => {
+  startEngine().then(() => {
     window.rectifierDesign = rectifierDesign;
     startForm();
   });

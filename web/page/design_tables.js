@@ -82,8 +82,8 @@ function warningParts(warnings, id, title) {
 
 // One design: its heading and warnings, then a table for each group, label and value
 // (the copy gives label, number and unit in columns), the parts list and the supply as
-// built, the worst corners and the load table.
-function designParts(record, corners) {
+// built, a place for the worst corners and the load table.
+function designParts(record) {
   const parts = [heading(record.heading, 'design-heading', 'h2')];
   parts.push(...warningParts(record.groups.flatMap((g) => g.figures.filter(isWarning).map((f) => f.text)), 'warnings',
                              'Warnings'));
@@ -97,7 +97,7 @@ function designParts(record, corners) {
     ...groups.flatMap((g) => g.figures.map((f) => (f.number ? [f.label, f.number, f.unit] : [f.label, f.text, ''])))]);
   parts.push(copyButton('the figures', copied));
   if (record.parts) parts.push(...partsListParts(record), ...asBuiltParts(record));
-  if (corners) parts.push(...cornersParts(corners));
+  parts.push(element('div', undefined, { class: 'corners-place' }));
   if (record.load.rows.length > 0) parts.push(...loadParts(record, 'load', 'Load characteristic'));
   return parts;
 }
@@ -298,11 +298,10 @@ const loadDetails = (withLoad) => {
   };
 };
 
-// The results of `records` (with the worst corners of one design): the tables, and the
-// picture beside them where there is room.
-function resultParts(records, svg, corners) {
+// The results of `records`: the tables, and the picture beside them where there is room.
+function resultParts(records, svg) {
   const tables = element('div', undefined, { class: 'tables' });
-  tables.append(...(records.length === 1 ? designParts(records[0], corners) : sweepParts(records)));
+  tables.append(...(records.length === 1 ? designParts(records[0]) : sweepParts(records)));
   const parts = [tables];
   if (svg) {
     const figure = element('figure', undefined, { class: 'plot' });
@@ -315,5 +314,6 @@ function resultParts(records, svg, corners) {
 }
 
 window.rectifierPage.resultParts = resultParts;
+window.rectifierPage.cornersParts = cornersParts;
 window.rectifierPage.varyingInputs = varyingInputs;
 })();

@@ -35,12 +35,40 @@ function load(tag, attributes) {
   });
 }
 
+// The design view's computation in its thread (design_worker.js), started once:
+// { worker, ready }, `ready` resolving with its first message, which says that the
+// engine's module is ready; null where no worker starts (a page opened from the disk).
+let designWorker;
+
+function startDesignWorker() {
+  if (designWorker !== undefined) return designWorker;
+  try {
+    const worker = new Worker('design_worker.js');
+    const ready = new Promise((resolve, reject) => {
+      worker.addEventListener('message', resolve, { once: true });
+      worker.addEventListener('error', reject, { once: true });
+    });
+    ready.catch(() => {});  // the view, when shown, says what failed
+    designWorker = { worker, ready };
+  } catch {
+    designWorker = null;
+  }
+  return designWorker;
+}
+
 window.rectifierPage = {
   // Runs `start` once, when `view` is first shown.
   onFirstShow(view, start) { starts.set(view, start); },
+  // The view the address opens, before the page has shown it.
+  viewOfAddress,
+  startDesignWorker,
   loadScript: (src) => load('script', { src }),
   loadStyle: (href) => load('link', { rel: 'stylesheet', href }),
 };
+
+// A page that opens on the design view starts its computation's thread at once, so
+// that the engine's module loads while the page's other scripts do.
+if (viewOfAddress() === 'design') startDesignWorker();
 
 addEventListener('hashchange', show);
 addEventListener('DOMContentLoaded', show);
