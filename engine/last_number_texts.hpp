@@ -7,7 +7,6 @@
 // place may have a prefix that its number text follows (a comma, a JSON key): one
 // copy then writes both.
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +15,10 @@
 #include "arith/numeric.hpp"
 
 namespace rectifier::engine {
+
+// The bits of a Single (__builtin_bit_cast: the C++ library of the WebAssembly build
+// lacks std::bit_cast).
+inline std::uint32_t singleBits(Single value) { return __builtin_bit_cast(std::uint32_t, value); }
 
 class LastNumberTexts {
 public:
@@ -33,7 +36,7 @@ public:
     template <typename Format>
     std::string_view textOf(std::size_t place, Single value, Format&& format) {
         Place& kept = places_[place];
-        const auto bits = std::bit_cast<std::uint32_t>(value);
+        const std::uint32_t bits = singleBits(value);
         if (!kept.held || kept.bits != bits) {
             kept.text.resize(kept.prefix);
             format(kept.text, value);

@@ -1,7 +1,6 @@
 #include "engine/text_figure_lines.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "engine/design_record.hpp"
@@ -90,10 +89,10 @@ bool TextFigureLines::sameNamed(unsigned names, const LabelInputs& a, const Labe
 const TextFigureLines::Line& TextFigureLines::lineFor(Line& line, const DesignCase& c) {
     const LabelInputs inputs{.circuit = c.circuit,
                              .checked = c.checked.has_value(),
-                             .current = std::bit_cast<std::uint32_t>(c.current),
-                             .ripple = std::bit_cast<std::uint32_t>(c.ripple),
-                             .mainsTolerance = std::bit_cast<std::uint32_t>(c.constants.mainsTolerance),
-                             .capacitorTolerance = std::bit_cast<std::uint32_t>(c.supply.capacitorTolerance)};
+                             .current = singleBits(c.current),
+                             .ripple = singleBits(c.ripple),
+                             .mainsTolerance = singleBits(c.constants.mainsTolerance),
+                             .capacitorTolerance = singleBits(c.supply.capacitorTolerance)};
     if (!line.held || !sameNamed(line.names, line.inputs, inputs)) {
         line.label = "  ";
         appendPadded(line.label, figureLabel(*line.figure, c), textLabelWidth, 2);
@@ -125,9 +124,8 @@ void TextFigureLines::appendHeading(std::string& text, const DesignCase& c) {
 }
 
 void TextFigureLines::appendAssumptions(std::string& text, const DesignConstants& constants) {
-    const std::array<std::uint32_t, 4> bits = {
-        std::bit_cast<std::uint32_t>(constants.supplyFrequency), std::bit_cast<std::uint32_t>(constants.diodeDrop),
-        std::bit_cast<std::uint32_t>(constants.fluxDensity), std::bit_cast<std::uint32_t>(constants.mainsTolerance)};
+    const std::array<std::uint32_t, 4> bits = {singleBits(constants.supplyFrequency), singleBits(constants.diodeDrop),
+                                               singleBits(constants.fluxDensity), singleBits(constants.mainsTolerance)};
     if (!constantsHeld_ || bits != constants_) {
         assumptions_ = assumptionsText(constants);
         constants_ = bits;
