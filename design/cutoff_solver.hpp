@@ -41,7 +41,15 @@ public:
     virtual ~CutoffSolver() = default;
     // Where solveCutoffAngle(paramA) stops: the angle in degrees and in radians; nothing
     // where it finds none.
-    virtual std::optional<CutoffSolution> solve(Single paramA) = 0;
+    std::optional<CutoffSolution> solve(Single paramA) {
+        CutoffSolution found;
+        if (!findCutoff(paramA, found)) return std::nullopt;
+        return found;
+    }
+    // The same, the angle put in `found`: false where there is none. (An optional
+    // returned across the call was put together in memory byte by byte and read back
+    // whole, a stall a load row paid twice.)
+    virtual bool findCutoff(Single paramA, CutoffSolution& found) = 0;
     // cos θ of a cut-off angle, the very value of cosine().
     virtual Extended cosineOf(Single radians) = 0;
     // The functions of a cut-off angle, their very values.
@@ -78,7 +86,11 @@ auto computedBy(CutoffSolver& solver, Formulas&& formulas) {
 // The bisection of design/solver.cpp and the functions of arith/, evaluated each time.
 class PlainCutoffSolver final : public CutoffSolver {
 public:
-    std::optional<CutoffSolution> solve(Single paramA) override { return cutoffSolutionOf(paramA); }
+    bool findCutoff(Single paramA, CutoffSolution& found) override {
+        const std::optional<CutoffSolution> solution = cutoffSolutionOf(paramA);
+        if (solution) found = *solution;
+        return solution.has_value();
+    }
     Extended cosineOf(Single radians) override { return cosine(radians); }
 };
 

@@ -58,24 +58,55 @@ void printRowStart(TextConsole& console, Single current) {
 // What a typed current gives: refused, no cut-off angle (no voltage), or the voltage
 // shown. The no-load voltage is the same for every row: computed for the first
 // permitted one and kept.
-struct TypedRow {
-    bool permitted = false;
-    std::optional<Single> voltage;
-    std::optional<Single> peakVoltage;  // as kept after this row
-};
+enum class RowOutcome : unsigned char { Refused, NoAngle, Shown };
 
-template <typename Check>
-TypedRow typedRowWith(Single current, const DesignInput& input, const CircuitCoefficients& coefficients,
-                      const DesignResult& result, std::optional<Single> peakVoltage, CutoffSolver& solver) {
-    TypedRow row{.permitted = false, .voltage = std::nullopt, .peakVoltage = peakVoltage};
-    row.permitted = isPermittedCurrentWith<Check>(current, input.loadCurrent);
-    if (!row.permitted) return row;
-    if (!row.peakVoltage) row.peakVoltage = peakVoltageWith<Check>(coefficients, result);
-    const std::optional<LoadPoint> point =
-        loadPointWith<Check>(current, *row.peakVoltage, input, coefficients, result, solver);
-    if (point) row.voltage = inHundredthsWith<Check>(point->voltage);
-    return row;
-}
+// The formulas of one typed row, run once or twice by the solver (CutoffSolver::compute).
+// What they find is kept in plain members, read one at a time: a record of optionals
+// returned through the run was copied whole right after its parts were stored, which
+// the processor cannot forward and took a tenth of a row.
+class RowFormulas final : public FormulaRun {
+public:
+    // `keptPeak`: the no-load voltage kept from the rows before, or nothing.
+    RowFormulas(Single current, std::optional<Single> keptPeak, const DesignInput& input,
+                const CircuitCoefficients& coefficients, const DesignResult& result, CutoffSolver& solver)
+        : current_(current),
+          keptPeak_(keptPeak),
+          input_(input),
+          coefficients_(coefficients),
+          result_(result),
+          solver_(solver) {}
+
+    void operator()(CheckAtEveryAssignment check) override { run(check); }
+    void operator()(CheckValuesOnly check) override { run(check); }
+
+    RowOutcome outcome = RowOutcome::Refused;
+    Single voltage = 0;
+    std::optional<Single> peakVoltage;  // as kept after this row
+
+private:
+    template <typename Check>
+    void run(Check) {
+        // Each run starts from what the rows before kept: a second one computes again
+        // what the first did.
+        outcome = RowOutcome::Refused;
+        peakVoltage = keptPeak_;
+        if (!isPermittedCurrentWith<Check>(current_, input_.loadCurrent)) return;
+        if (!peakVoltage) peakVoltage = peakVoltageWith<Check>(coefficients_, result_);
+        const std::optional<LoadPoint> point =
+            loadPointWith<Check>(current_, *peakVoltage, input_, coefficients_, result_, solver_);
+        outcome = RowOutcome::NoAngle;
+        if (!point) return;
+        voltage = inHundredthsWith<Check>(point->voltage);
+        outcome = RowOutcome::Shown;
+    }
+
+    Single current_;
+    std::optional<Single> keptPeak_;
+    const DesignInput& input_;
+    const CircuitCoefficients& coefficients_;
+    const DesignResult& result_;
+    CutoffSolver& solver_;
+};
 
 }  // namespace
 
@@ -87,20 +118,19 @@ void runLoadCharacteristic(TextConsole& console, const DesignInput& input, const
         const Single current = readCurrent(console);
         if (current == endOfCharacteristic) return;
         // The reply's conversion leaves no fault flag up: a row is one run of formulas.
-        const TypedRow row = computedBy(solver, [&](auto check) {
-            return typedRowWith<decltype(check)>(current, input, coefficients, result, peakVoltage, solver);
-        });
+        RowFormulas row(current, peakVoltage, input, coefficients, result, solver);
+        solver.compute(row);
         peakVoltage = row.peakVoltage;
-        if (!row.permitted) {
+        if (row.outcome == RowOutcome::Refused) {
             rejectInput(console);
             continue;
         }
         printRowStart(console, current);
-        if (!row.voltage) {
+        if (row.outcome == RowOutcome::NoAngle) {
             console.printText("УГОЛ ОТСЕЧКИ НЕ НАЙДЕН"_cp866, EndLine);
             continue;
         }
-        console.printSingle(*row.voltage, EndLine);
+        console.printSingle(row.voltage, EndLine);
     }
 }
 

@@ -14,7 +14,15 @@ namespace rectifier {
 
 class FastCutoffSolver final : public CutoffSolver {
 public:
-    std::optional<CutoffSolution> solve(Single paramA) override { return tree_.solve(paramA); }
+    bool findCutoff(Single paramA, CutoffSolution& found) override {
+        if (const CutoffSolution* kept = tree_.keptStop(paramA)) {
+            found = *kept;
+            return true;
+        }
+        const std::optional<CutoffSolution> solution = tree_.solveByPasses(paramA);
+        if (solution) found = *solution;
+        return solution.has_value();
+    }
     Extended cosineOf(Single radians) override { return cosines_.cosineOf(radians); }
     AngleFunctions angleFunctionsOf(Single radians) override { return functions_.angleFunctionsOf(radians); }
     Extended fourthRootOf(Extended base, SourceLocation where = SourceLocation::current()) override {

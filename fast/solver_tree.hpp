@@ -36,15 +36,22 @@ public:
     // Where cutoffSolutionOf(paramA) stops, or nothing where it finds none, with the
     // same faults raised at the same place.
     std::optional<CutoffSolution> solve(Single paramA) {
-        const std::uint32_t bits = __builtin_bit_cast(std::uint32_t, paramA);
-        const std::size_t bucket = bucketOf(bits) - firstBucket_;  // below the first: wraps, beyond the size
-        if (bucket < runs_.size()) {
-            for (const StopRun& run : runs_[bucket]) {
-                if (bits - run.first < run.end - run.first) return run.stop;
-            }
-        }
+        if (const CutoffSolution* kept = keptStop(paramA)) return *kept;
         return solveByPasses(paramA);
     }
+    // The stop of a kept run that holds `paramA`, or null.
+    const CutoffSolution* keptStop(Single paramA) const {
+        const std::uint32_t bits = __builtin_bit_cast(std::uint32_t, paramA);
+        const std::size_t bucket = bucketOf(bits) - firstBucket_;  // below the first: wraps, beyond the size
+        if (bucket >= runs_.size()) return nullptr;
+        for (const StopRun& run : runs_[bucket]) {
+            if (bits - run.first < run.end - run.first) return &run.stop;
+        }
+        return nullptr;
+    }
+    // The solve by the passes of the tree, for an A that no kept run holds; kept out of
+    // line, so that a kept stop is found without the frame of the passes.
+    [[gnu::noinline]] std::optional<CutoffSolution> solveByPasses(Single paramA);
     std::size_t nodeCount() const { return nodes_.size(); }
 
     // The A (as Single bits) from `first` up to `end`, not included, whose solve stops
@@ -87,7 +94,6 @@ private:
     // The stop test of one solve's passes (fast/solver_tree.cpp).
     class StopTest;
     static std::optional<CutoffSolution> solveUncached(const StopTest& test, Node node, int pass);
-    std::optional<CutoffSolution> solveByPasses(Single paramA);
 
     // The kept runs: a few in each bucket of A's exponent and leading six significand
     // bits, the latest first, for the buckets from firstBucket_ on that the kept A
