@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -21,10 +22,16 @@ constexpr int shownDigits = 7;
 // A magnitude rounded to the shown digits: digits D (no trailing zeros) and the
 // count p of digits before the decimal point.
 struct RoundedDigits {
-    std::array<char, 16> text{};  // the digits, then room for moving 8 from any of them
+    // The digits' character codes, the first in the lowest byte, in one register: a
+    // text stored a byte at a time and read back 8 bytes at a time cannot be forwarded
+    // from the stores, which cost a number a quarter of its time.
+    std::uint64_t text = 0;
     std::size_t count = 0;
     int pointPosition = 0;
 };
+
+constexpr std::uint64_t eachByte = 0x0101010101010101u;
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the digits' word is laid out little-endian");
 
 // The first eight significant digits of `magnitude` (positive, finite) cut from its
 // exact decimal value, and the power of ten of the first one.
@@ -64,11 +71,11 @@ RoundedDigits roundedDigitsGenerally(Single magnitude) {
     roundToShownDigits(digits, firstPower);
     digits.erase(digits.find_last_not_of('0') + 1);
     RoundedDigits number{.count = digits.size(), .pointPosition = firstPower + 1};
-    std::copy(digits.begin(), digits.end(), number.text.begin());
+    std::memcpy(&number.text, digits.data(), digits.size());  // at most seven
     return number;
 }
 
-// "00" to "99": the digits of a number two at a time.
+// "00" to "99": the digits of an exponent.
 constexpr std::array<char, 200> digitPairs = [] {
     std::array<char, 200> pairs{};
     for (int i = 0; i < 100; ++i) {
@@ -78,6 +85,19 @@ constexpr std::array<char, 200> digitPairs = [] {
     return pairs;
 }();
 
+// The eight decimal digits of `value` (below 10^8), each in a byte, the first in the
+// lowest, worked out in lanes of one 64-bit word: the first and the last four digits
+// in lanes of 32 bits, their hundreds and the rest in lanes of 16, their tens and
+// units in bytes. x × 10486 >> 20 is x ÷ 100 for x below 10^4, and x × 103 >> 10 is
+// x ÷ 10 for x below 100, no lane's product reaching the next lane's bits that are kept.
+std::uint64_t eightDigits(std::uint32_t value) {
+    const std::uint64_t fours = (value / 10000) | std::uint64_t{value % 10000} << 32;
+    const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Fu;
+    const std::uint64_t pairs = hundreds | (fours - hundreds * 100) << 16;
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Fu;
+    return tens | (pairs - tens * 10) << 8;
+}
+
 // The same from eight cut digits held in an integer.
 RoundedDigits roundedDigitsOf(LeadingDigits leading) {
     std::uint32_t rounded = (leading.digits + 5) / 10;  // the eighth digit decides, halves up
@@ -86,15 +106,11 @@ RoundedDigits roundedDigitsOf(LeadingDigits leading) {
         rounded = 1'000'000;
         ++firstPower;
     }
-    RoundedDigits number{.count = shownDigits, .pointPosition = firstPower + 1};
-    for (std::size_t last = shownDigits - 1; last > 0; last -= 2, rounded /= 100) {
-        const std::size_t pair = 2 * (rounded % 100);
-        number.text[last - 1] = digitPairs[pair];
-        number.text[last] = digitPairs[pair + 1];
-    }
-    number.text[0] = static_cast<char>('0' + rounded);  // never 0: seven digits
-    while (number.text[number.count - 1] == '0') --number.count;
-    return number;
+    // Seven digits, the first never 0: the eight's leading 0 dropped. The last digit
+    // that is not 0 is in the highest byte that is not.
+    const std::uint64_t digits = eightDigits(rounded) >> 8;
+    const auto count = static_cast<std::size_t>(63 - std::countl_zero(digits)) / 8 + 1;
+    return RoundedDigits{.text = digits | '0' * eachByte, .count = count, .pointPosition = firstPower + 1};
 }
 
 // The bytes of the text are written through a plain pointer: stored through a count
@@ -106,7 +122,8 @@ constexpr std::array<char, 8> eightZeros = {'0', '0', '0', '0', '0', '0', '0', '
 
 // The digits `first` to `last` (not included) at `out`.
 char* putDigits(char* out, const RoundedDigits& number, std::size_t first, std::size_t last) {
-    std::memcpy(out, number.text.data() + first, 8);
+    const std::uint64_t from = number.text >> (8 * first);  // little-endian: the first in the lowest byte
+    std::memcpy(out, &from, 8);
     return out + (last - first);
 }
 
@@ -134,7 +151,7 @@ char* putFixedBody(char* out, const RoundedDigits& number) {
 
 // The exponent body: d[.ddd]E±xx with a two-digit exponent.
 char* putExponentBody(char* out, const RoundedDigits& number) {
-    *out++ = number.text[0];
+    *out++ = static_cast<char>(number.text & 0xFF);
     if (number.count > 1) {
         *out++ = '.';
         out = putDigits(out, number, 1, number.count);

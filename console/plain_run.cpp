@@ -8,15 +8,7 @@ namespace rectifier {
 
 namespace {
 
-constexpr std::uint64_t ones = 0x0101010101010101u;
-
-// Bit 7 of each byte of `word` from 9 to 13, and no other bit: 141 − b has bit 7 for
-// b below 14, b + 119 for b above 8, each byte's sum and difference staying in its
-// byte for the low seven bits; ~word drops the bytes of 128 and up.
-std::uint64_t columnMovers(std::uint64_t word) {
-    const std::uint64_t low = word & (0x7f * ones);
-    return ((141 * ones - low) & ~word & (low + 119 * ones)) & (0x80 * ones);
-}
+using plain_run::columnMovers;
 
 // The first byte that columnMovers marks (little-endian: the lowest).
 std::size_t firstMarked(std::uint64_t marks) { return static_cast<std::size_t>(std::countr_zero(marks)) / 8; }

@@ -72,7 +72,9 @@ void Screen::moveToNextZone() {
     }
 }
 
-void Screen::tabTo(std::int16_t column) {
+std::string_view Screen::blanks(int count) { return {blankRow.data(), static_cast<std::size_t>(count)}; }
+
+void Screen::tabToGenerally(std::int16_t column) {
     const int target = (column >= 1 ? column - 1 : 0) % screenWidth;
     int blanks = target - (printColumn() - 1);
     if (blanks < 0) {
@@ -84,18 +86,11 @@ void Screen::tabTo(std::int16_t column) {
 
 // `count` blanks, at most a row's width, in one piece.
 void Screen::writeBlanks(int count) {
-    const std::string_view blanks(blankRow.data(), static_cast<std::size_t>(count));
     if (printsToOutput()) {
-        writeOutputRun(blanks);
+        writeOutputRun(blanks(count));
     } else {
-        writeChars(blanks);
+        writeChars(blanks(count));
     }
-}
-
-// Bytes to the output that only move its column on.
-void Screen::writeOutputRun(std::string_view bytes) {
-    printed_->write(bytes);
-    outputColumn_ += static_cast<int>(bytes.size());
 }
 
 void Screen::writeChar(std::uint8_t code) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/devices.hpp"
+#include "console/plain_run.hpp"
 #include "console/screen_grid.hpp"
 
 namespace rectifier {
@@ -34,13 +35,34 @@ public:
     // one, unless it already starts at column 1; then the separator.
     void printItem(std::string_view item, PrintSeparator separator) {
         // The empty item printed after every tab changes nothing: no call for it.
-        if (!item.empty() || separator != PrintSeparator::Semicolon) printFittedItem(item, separator);
+        if (item.empty() && separator == PrintSeparator::Semicolon) return;
+        // A load row prints a few short items: to a redirected output, one that fits
+        // and moves the column on by each byte is written here in one run.
+        if (printsToOutput() && separator != PrintSeparator::Comma && !item.empty() && fitsOnOutputRow(item) &&
+            isShortPlainRun(item)) {
+            writeOutputRun(item);
+            if (separator == PrintSeparator::EndLine) endOutputRow();
+            return;
+        }
+        printFittedItem(item, separator);
     }
-    void tabTo(std::int16_t column);
+    void tabTo(std::int16_t column) {
+        // To a redirected output, a tab ahead on the row is its blanks.
+        if (printsToOutput() && column >= outputColumn_ && column <= screenWidth) {
+            writeOutputRun(blanks(column - outputColumn_));
+            return;
+        }
+        tabToGenerally(column);
+    }
     void writeChar(std::uint8_t code);
     // writeChar for each byte of `bytes`, with no fit rule.
     void writeChars(std::string_view bytes) {
-        if (!bytes.empty()) writeSomeChars(bytes);
+        if (bytes.empty()) return;
+        if (printsToOutput() && isShortPlainRun(bytes)) {
+            writeOutputRun(bytes);
+        } else {
+            writeSomeChars(bytes);
+        }
     }
     void newLine();
     // The column that the fit rule, Comma and tabTo work with: the screen's or, when
@@ -90,13 +112,29 @@ public:
 
 private:
     bool printsToOutput() const { return printed_ != nullptr; }
+    // Whether `item` fits on the rest of the output's row (the fit rule starts no new row).
+    bool fitsOnOutputRow(std::string_view item) const {
+        return static_cast<int>(item.size()) <= screenWidth + 1 - outputColumn_;
+    }
+    // `count` blanks, at most a row's width.
+    static std::string_view blanks(int count);
+    // A line end to the output: CR LF, and the column back to 1.
+    void endOutputRow() {
+        printed_->write("\r\n");
+        outputColumn_ = 1;
+    }
+    void tabToGenerally(std::int16_t column);
     void printFittedItem(std::string_view item, PrintSeparator separator);
     void writeSomeChars(std::string_view bytes);
     void screenChar(std::uint8_t code);
     void redirectedChar(std::uint8_t code);
     void putCell(std::uint8_t code);
     void writeBlanks(int count);
-    void writeOutputRun(std::string_view bytes);
+    // Bytes to the output that only move its column on.
+    void writeOutputRun(std::string_view bytes) {
+        printed_->write(bytes);
+        outputColumn_ += static_cast<int>(bytes.size());
+    }
     void newLineOnScreen();
     void reportChar(std::uint8_t code);
     // Rows 2 .. lastRow move up one row, and the display is told.

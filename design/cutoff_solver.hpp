@@ -46,9 +46,10 @@ public:
         if (!findCutoff(paramA, found)) return std::nullopt;
         return found;
     }
-    // The same, the angle put in `found`: false where there is none. (An optional
-    // returned across the call was put together in memory byte by byte and read back
-    // whole, a stall a load row paid twice.)
+    // The same, the angle put in `found`: false where there is none. A load row calls
+    // it: an optional returned across the call, or made of the record at once, was
+    // put together in memory byte by byte and read back whole, a stall of the
+    // processor that a row paid more than once.
     virtual bool findCutoff(Single paramA, CutoffSolution& found) = 0;
     // cos θ of a cut-off angle, the very value of cosine().
     virtual Extended cosineOf(Single radians) = 0;

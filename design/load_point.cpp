@@ -28,9 +28,9 @@ std::optional<LoadPoint> loadPointWith(Single current, Single peakVoltage, const
     if (current != 0) {
         point.paramA = Check::single(piValue / (Extended{input.outputVoltage} * coefficients.pulseCount) * current *
                                      result.totalResistance);
-        const std::optional<CutoffSolution> angle = solver.solve(point.paramA);
-        if (!angle) return std::nullopt;
-        point.cutoffAngle = angle->radians;
+        CutoffSolution angle;
+        if (!solver.findCutoff(point.paramA, angle)) return std::nullopt;
+        point.cutoffAngle = angle.radians;
     }
     point.voltage = Check::single(solver.cosineOf(point.cutoffAngle) * peakVoltage);
     return point;
