@@ -90,6 +90,11 @@ public:
         }
     }
     virtual void flush() = 0;
+    // Where `size` bytes can be written in place, in the space lent; null where there
+    // is not that much room (then write() takes them). Bytes written there are taken
+    // by took(), up to the end given, and are not output until then.
+    char* room(std::size_t size) const { return size < static_cast<std::size_t>(spaceEnd_ - space_) ? space_ : nullptr; }
+    void took(char* end) { space_ = end; }
 
 protected:
     // The bytes that did not fit in the space lent (never filled to the last byte),

@@ -165,31 +165,37 @@ char* putExponentBody(char* out, const RoundedDigits& number) {
     return out;
 }
 
-// The text of a nonzero value from its rounded digits.
-SingleText formatRounded(Single value, const RoundedDigits& number) {
+// The text of a nonzero value from its rounded digits, at `out`; its end.
+char* putRounded(char* out, Single value, const RoundedDigits& number) {
     const int lastPower = number.pointPosition - static_cast<int>(number.count);
     const bool exponentForm = lastPower < -shownDigits || number.pointPosition > shownDigits;
-    SingleText text;
-    char* out = text.end();
     *out++ = std::signbit(value) ? '-' : ' ';
-    text.finish(exponentForm ? putExponentBody(out, number) : putFixedBody(out, number));
-    return text;
+    return exponentForm ? putExponentBody(out, number) : putFixedBody(out, number);
 }
 
-SingleText zeroText() {
+SingleText formatRounded(Single value, const RoundedDigits& number) {
     SingleText text;
-    text.push_back(' ');
-    text.push_back('0');
+    text.finish(putRounded(text.end(), value, number));
     return text;
 }
 
 }  // namespace
 
-SingleText singleText(Single value) {
-    if (value == 0) return zeroText();
+char* putSingleText(char* out, Single value) {
+    if (value == 0) {
+        *out++ = ' ';
+        *out++ = '0';
+        return out;
+    }
     const Single magnitude = std::fabs(value);
     const std::optional<LeadingDigits> leading = leadingDigitsOf(magnitude);
-    return formatRounded(value, leading ? roundedDigitsOf(*leading) : roundedDigitsGenerally(magnitude));
+    return putRounded(out, value, leading ? roundedDigitsOf(*leading) : roundedDigitsGenerally(magnitude));
+}
+
+SingleText singleText(Single value) {
+    SingleText text;
+    text.finish(putSingleText(text.end(), value));
+    return text;
 }
 
 std::string formatSingle(Single value) { return std::string(singleText(value).view()); }

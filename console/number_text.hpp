@@ -34,6 +34,8 @@ private:
 // The sign position and body of `value` (finite), without the trailing blank of a
 // printed item: " 0", " .5", "-3", " 1.234568E+07".
 SingleText singleText(Single value);
+// The same text written at `out`, which has SingleText::room bytes of room; its end.
+char* putSingleText(char* out, Single value);
 std::string formatSingle(Single value);
 
 // The same text with the digits always taken from the C library's exact decimal

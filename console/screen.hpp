@@ -46,6 +46,23 @@ public:
         }
         printFittedItem(item, separator);
     }
+    // An item of at most `most` bytes, each moving the column on by one, made in place
+    // in a redirected output's buffer by `put` (given where it starts, it returns the
+    // end) and taken there when it fits on the row: true then. False where the item was
+    // not printed (not to an output, no room, a Comma, no fit): print it as any other.
+    template <typename Put>
+    bool printPlainInPlace(std::size_t most, PrintSeparator separator, Put put) {
+        if (!printsToOutput() || separator == PrintSeparator::Comma) return false;
+        char* const start = printed_->room(most);
+        if (start == nullptr) return false;
+        char* const end = put(start);
+        const std::string_view item(start, static_cast<std::size_t>(end - start));
+        if (item.empty() || !fitsOnOutputRow(item)) return false;
+        printed_->took(end);
+        outputColumn_ += static_cast<int>(item.size());
+        if (separator == PrintSeparator::EndLine) endOutputRow();
+        return true;
+    }
     void tabTo(std::int16_t column) {
         // To a redirected output, a tab ahead on the row is its blanks.
         if (printsToOutput() && column >= outputColumn_ && column <= screenWidth) {

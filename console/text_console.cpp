@@ -6,8 +6,16 @@
 
 namespace rectifier {
 
-// A number is one item: its text and one blank, never split across rows.
+// A number is one item: its text and one blank, never split across rows. To a
+// redirected output it is made in place in the buffer, where a load row's two
+// numbers would otherwise be stored twice and read back.
 void TextConsole::printSingle(Single value, PrintSeparator separator) {
+    const auto putWithBlank = [value](char* out) {
+        char* const end = putSingleText(out, value);
+        *end = ' ';
+        return end + 1;
+    };
+    if (screen_.printPlainInPlace(SingleText::room + 1, separator, putWithBlank)) return;
     SingleText text = singleText(value);
     text.push_back(' ');
     screen_.printItem(text.view(), separator);

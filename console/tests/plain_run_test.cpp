@@ -1,4 +1,5 @@
-// The word-at-a-time run length against the byte-by-byte one it replaces.
+// The word-at-a-time run length, and the test of a short item in line, against the
+// byte-by-byte run length they replace.
 
 #include "console/plain_run.hpp"
 
@@ -16,6 +17,13 @@ std::size_t runLengthByBytes(std::string_view bytes) {
     return length;
 }
 
+// Whether both word-at-a-time answers for `bytes` are the byte-by-byte one's.
+bool agreeOn(std::string_view bytes) {
+    const std::size_t length = runLengthByBytes(bytes);
+    const bool shortPlain = bytes.size() <= 16 && length == bytes.size();
+    return plainRunLength(bytes) == length && isShortPlainRun(bytes) == shortPlain;
+}
+
 // Every byte value at every place of every length up to three words, among fillers
 // that only move the column on (a letter, the arrow 25, the highest bytes of code
 // page 866) and after a second byte that stops the run.
@@ -27,9 +35,9 @@ TEST(PlainRun, EveryByteAtEveryPlaceStopsTheRunWhereBytesByBytesWould) {
                 for (int value = 0; value < 256; ++value) {
                     std::string bytes(size, filler);
                     bytes[place] = static_cast<char>(value);
-                    if (plainRunLength(bytes) != runLengthByBytes(bytes)) ++mismatches;
+                    if (!agreeOn(bytes)) ++mismatches;
                     bytes[size - 1 - (place * 5 % size)] = '\n';
-                    if (plainRunLength(bytes) != runLengthByBytes(bytes)) ++mismatches;
+                    if (!agreeOn(bytes)) ++mismatches;
                 }
             }
         }
@@ -45,7 +53,7 @@ TEST(PlainRun, RandomTextsStopWhereBytesByBytesWould) {
         std::string bytes(random() % 40, ' ');
         const unsigned rarity = 2 + random() % 60;
         for (char& byte : bytes) byte = static_cast<char>(random() % rarity == 0 ? 9 + random() % 5 : random() % 256);
-        if (plainRunLength(bytes) != runLengthByBytes(bytes)) ++mismatches;
+        if (!agreeOn(bytes)) ++mismatches;
     }
     EXPECT_EQ(mismatches, 0);
 }
