@@ -80,8 +80,9 @@ public:
 class ByteOutput {
 public:
     virtual ~ByteOutput() = default;
-    // Both may throw ProgramEnd.
-    void write(std::string_view bytes) {
+    // Both may throw ProgramEnd. Always inlined: the few instructions of a short
+    // piece are less than a call.
+    [[gnu::always_inline]] void write(std::string_view bytes) {
         if (bytes.size() < static_cast<std::size_t>(spaceEnd_ - space_)) {
             copyInLine(bytes, space_);
             space_ += bytes.size();
@@ -109,18 +110,22 @@ protected:
     char* spaceStart() const { return space_; }
 
 private:
-    // Copies `bytes` to `to`: a piece of up to 16 bytes as two overlapping moves of a
-    // fixed size, which take a few instructions where a call to memmove takes dozens.
-    static void copyInLine(std::string_view bytes, char* to) {
+    // Copies `bytes` to `to`: a piece of up to 32 bytes (a row's tab is some 20
+    // blanks) as two overlapping moves of a fixed size, which take a few instructions
+    // where a call to memmove takes dozens.
+    [[gnu::always_inline]] static void copyInLine(std::string_view bytes, char* to) {
         const std::size_t size = bytes.size();
         const char* from = bytes.data();
         if (size >= 8 && size <= 16) {
             std::memcpy(to, from, 8);
             std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size > 16 && size <= 32) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + size - 16, from + size - 16, 16);
         } else if (size >= 4 && size < 8) {
             std::memcpy(to, from, 4);
             std::memcpy(to + size - 4, from + size - 4, 4);
-        } else if (size > 16) {
+        } else if (size > 32) {
             std::memcpy(to, from, size);
         } else {
             for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
