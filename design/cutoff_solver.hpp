@@ -53,6 +53,13 @@ public:
     virtual bool findCutoff(Single paramA, CutoffSolution& found) = 0;
     // cos θ of a cut-off angle, the very value of cosine().
     virtual Extended cosineOf(Single radians) = 0;
+    // findCutoff, and where it finds the angle, its cosineOf in `cosine`: what a load
+    // point takes, in one call.
+    virtual bool findCutoffWithCosine(Single paramA, CutoffSolution& found, Extended& cosine) {
+        if (!findCutoff(paramA, found)) return false;
+        cosine = cosineOf(found.radians);
+        return true;
+    }
     // The functions of a cut-off angle, their very values.
     virtual AngleFunctions angleFunctionsOf(Single radians) { return plainAngleFunctionsOf(radians); }
     // power(base, 0.25L), its faults raised at `where`.

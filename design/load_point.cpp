@@ -25,14 +25,17 @@ std::optional<LoadPoint> loadPointWith(Single current, Single peakVoltage, const
                                        const CircuitCoefficients& coefficients, const DesignResult& result,
                                        CutoffSolver& solver) {
     LoadPoint point{.current = current};
+    Extended angleCosine = 0;
     if (current != 0) {
         point.paramA = Check::single(piValue / (Extended{input.outputVoltage} * coefficients.pulseCount) * current *
                                      result.totalResistance);
         CutoffSolution angle;
-        if (!solver.findCutoff(point.paramA, angle)) return std::nullopt;
+        if (!solver.findCutoffWithCosine(point.paramA, angle, angleCosine)) return std::nullopt;
         point.cutoffAngle = angle.radians;
+    } else {
+        angleCosine = solver.cosineOf(point.cutoffAngle);
     }
-    point.voltage = Check::single(solver.cosineOf(point.cutoffAngle) * peakVoltage);
+    point.voltage = Check::single(angleCosine * peakVoltage);
     return point;
 }
 

@@ -15,8 +15,8 @@ namespace rectifier {
 class FastCutoffSolver final : public CutoffSolver {
 public:
     bool findCutoff(Single paramA, CutoffSolution& found) override {
-        if (const CutoffSolution* kept = tree_.keptStop(paramA)) {
-            found = *kept;
+        if (const SolverTree::StopRun* kept = tree_.keptRunOf(paramA)) {
+            found = kept->stop;
             return true;
         }
         const std::optional<CutoffSolution> solution = tree_.solveByPasses(paramA);
@@ -24,6 +24,17 @@ public:
         return solution.has_value();
     }
     Extended cosineOf(Single radians) override { return cosines_.cosineOf(radians); }
+    // A kept stop's cosine is kept beside it.
+    bool findCutoffWithCosine(Single paramA, CutoffSolution& found, Extended& cosine) override {
+        if (const SolverTree::StopRun* kept = tree_.keptRunOf(paramA)) {
+            found = kept->stop;
+            cosine = kept->cosine;
+            return true;
+        }
+        if (!findCutoff(paramA, found)) return false;
+        cosine = cosines_.cosineOf(found.radians);
+        return true;
+    }
     AngleFunctions angleFunctionsOf(Single radians) override { return functions_.angleFunctionsOf(radians); }
     Extended fourthRootOf(Extended base, SourceLocation where = SourceLocation::current()) override {
         return functions_.fourthRootOf(base, where);

@@ -173,9 +173,11 @@ void SolverTree::findThresholds(Node& node) {
 // The A that stop at `stopNode`: those whose pass there is 0 and whose every pass on
 // the way took the side that leads there.
 SolverTree::StopRun SolverTree::runOf(std::int32_t stopNode) {
+    // The cosine of a finite angle raises no flag: computing it here changes no check.
     StopRun run{.first = firstTreeBits,
                 .end = endOfTreeBits,
-                .stop = {.degrees = nodes_[stopNode].degrees, .radians = nodes_[stopNode].radians}};
+                .stop = {.degrees = nodes_[stopNode].degrees, .radians = nodes_[stopNode].radians},
+                .cosine = cosine(nodes_[stopNode].radians)};
     const auto keepWithin = [&run](std::uint32_t first, std::uint32_t end) {
         run.first = std::max(run.first, first);
         run.end = std::min(run.end, end);

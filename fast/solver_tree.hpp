@@ -36,18 +36,8 @@ public:
     // Where cutoffSolutionOf(paramA) stops, or nothing where it finds none, with the
     // same faults raised at the same place.
     std::optional<CutoffSolution> solve(Single paramA) {
-        if (const CutoffSolution* kept = keptStop(paramA)) return *kept;
+        if (const StopRun* kept = keptRunOf(paramA)) return kept->stop;
         return solveByPasses(paramA);
-    }
-    // The stop of a kept run that holds `paramA`, or null.
-    const CutoffSolution* keptStop(Single paramA) const {
-        const std::uint32_t bits = __builtin_bit_cast(std::uint32_t, paramA);
-        const std::size_t bucket = bucketOf(bits) - firstBucket_;  // below the first: wraps, beyond the size
-        if (bucket >= runs_.size()) return nullptr;
-        for (const StopRun& run : runs_[bucket]) {
-            if (bits - run.first < run.end - run.first) return &run.stop;
-        }
-        return nullptr;
     }
     // The solve by the passes of the tree, for an A that no kept run holds; kept out of
     // line, so that a kept stop is found without the frame of the passes.
@@ -60,7 +50,18 @@ public:
         std::uint32_t first = 0;
         std::uint32_t end = 0;
         CutoffSolution stop;
+        Extended cosine = 0;  // cosine(stop.radians), which a load point takes beside the angle
     };
+    // The kept run that holds `paramA`, or null.
+    const StopRun* keptRunOf(Single paramA) const {
+        const std::uint32_t bits = __builtin_bit_cast(std::uint32_t, paramA);
+        const std::size_t bucket = bucketOf(bits) - firstBucket_;  // below the first: wraps, beyond the size
+        if (bucket >= runs_.size()) return nullptr;
+        for (const StopRun& run : runs_[bucket]) {
+            if (bits - run.first < run.end - run.first) return &run;
+        }
+        return nullptr;
+    }
     // One run for each stop met so far, for the tests.
     std::vector<StopRun> stopRuns() const;
 
