@@ -2,7 +2,10 @@
 // exit status 0, and its output is well formed: CR LF line ends only, closed by the
 // stop report, a fault report or "*Break*". The program's fast solver, which reads the
 // fault flags once a row, writes the very bytes of the plain one, which checks every
-// assignment: the same figures and the same faults at the same place.
+// assignment: the same figures and the same faults at the same place. The fast run's
+// output lends a buffer, as the program's does, so that its pieces are written in
+// line and its numbers made in place, short of room at times; the plain run's lends
+// none, and every piece goes the general way.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include "app/entry.hpp"
 #include "fast/fast_cutoff_solver.hpp"
 #include "platform/stream_key_source.hpp"
+#include "testing/fake_devices.hpp"
 #include "testing/fuzz_require.hpp"
 
 using namespace rectifier;
@@ -43,29 +47,31 @@ void requireWellFormed(const std::string& output) {
     require(report || brokenOff);
 }
 
-// What the program writes for standard input `data`, its design and rows computed by
-// `solver`.
-std::string sessionOutput(const std::uint8_t* data, std::size_t size, CutoffSolver& solver) {
+// Runs the program on standard input `data`, its design and rows computed by
+// `solver`, its output to `output`.
+void runSession(const std::uint8_t* data, std::size_t size, CutoffSolver& solver, ByteOutput& output) {
     const int input = memfd_create("standard-input", 0);
     require(input >= 0);
     require(write(input, data, size) == static_cast<ssize_t>(size));
     require(lseek(input, 0, SEEK_SET) == 0);
     platform::StreamKeySource keys(input);
-    CapturedOutput output;
     TextConsole console(ConsoleDevices::batch(keys, output));
     const ProgramEnd end = runProgramReportingFault(console, solver);
     close(input);
     require(end.exitStatus == 0 && end.signal == 0);
-    return output.bytes_;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FastCutoffSolver fast;
-    const std::string output = sessionOutput(data, size, fast);
+    test_support::LendingStringOutput lent(16 + size % 256);
+    runSession(data, size, fast, lent);
+    const std::string& output = lent.bytes();
     requireWellFormed(output);
     PlainCutoffSolver plain;
-    require(sessionOutput(data, size, plain) == output);
+    CapturedOutput general;
+    runSession(data, size, plain, general);
+    require(general.bytes_ == output);
     return 0;
 }

@@ -80,4 +80,32 @@ public:
     int flushes = 0;
 };
 
+// A redirected standard output that lends a buffer of its own, as the program's does,
+// so that pieces are written in line and numbers made in place; a small one runs out
+// of room often, and then the pieces go through overflow. Kept as its bytes.
+class LendingStringOutput : public ByteOutput {
+public:
+    explicit LendingStringOutput(std::size_t size) : buffer_(size) { lendWhole(); }
+    void overflow(std::string_view data) override {
+        keepLent();
+        bytes_ += data;
+    }
+    void flush() override { keepLent(); }
+    // Everything written so far.
+    const std::string& bytes() {
+        keepLent();
+        return bytes_;
+    }
+
+private:
+    void keepLent() {
+        bytes_.append(buffer_.data(), spaceStart());
+        lendWhole();
+    }
+    void lendWhole() { lendSpace(buffer_.data(), buffer_.data() + buffer_.size()); }
+
+    std::vector<char> buffer_;
+    std::string bytes_;
+};
+
 }  // namespace rectifier::test_support

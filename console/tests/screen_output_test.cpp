@@ -233,6 +233,38 @@ TEST(RedirectedOutputRuns, GiveWhatTheBytesGiveOneByOne) {
     }
 }
 
+// Numbers made in place in an output's buffer, and the short items and tabs written in
+// line there, give the bytes and the column of the same printing to an output that
+// lends no space: from columns where they fit, where they just fit and where they do
+// not, with each separator, into buffers that are short of room at times.
+TEST(RedirectedOutputInPlace, GivesWhatTheGeneralWayGives) {
+    const Single values[] = {0.0f, -0.0f, 0.5f, 12.95f, -1.234568E+07f, 1E-30f, 3E38f, 1.4E-45f, -0.1f};
+    const PrintSeparator separators[] = {PrintSeparator::Semicolon, PrintSeparator::EndLine, PrintSeparator::Comma};
+    for (const std::size_t room : {std::size_t{8}, std::size_t{20}, std::size_t{40}, std::size_t{4096}}) {
+        for (const int column : {1, 17, 66, 67, 70, 75, 80, 81, 90}) {
+            test_support::FakeKeySource keys;
+            test_support::LendingStringOutput lent(room);
+            test_support::StringOutput general;
+            TextConsole inPlace(ConsoleDevices::batch(keys, lent));
+            TextConsole generally(ConsoleDevices::batch(keys, general));
+            for (TextConsole* console : {&inPlace, &generally}) {
+                for (const PrintSeparator separator : separators) {
+                    for (const Single value : values) {
+                        console->printText(std::string(static_cast<std::size_t>(column - 1), 'x'), PrintSeparator::Semicolon);
+                        console->printSingle(value, separator);
+                        console->tabTo(static_cast<std::int16_t>(column + 3));
+                        console->printText("? ", separator);
+                        console->printText("\x19", PrintSeparator::Semicolon);
+                        console->printText("\r\n", PrintSeparator::Semicolon);
+                    }
+                }
+            }
+            EXPECT_EQ(lent.bytes(), general.bytes) << "room " << room << ", column " << column;
+            EXPECT_EQ(inPlace.screen().printColumn(), generally.screen().printColumn());
+        }
+    }
+}
+
 TEST_F(RedirectedConsole, ClearScreenWritesNothing) {
     console.printItem("ab", PrintSeparator::Semicolon);
     console.clear();
