@@ -272,35 +272,41 @@ bool typeWaitingLine(KeySource& keys, ReplyEdit& edit) {
 
 }  // namespace
 
-std::optional<std::string> readReply(Screen& screen) {
+bool readReplyInto(Screen& screen, std::string& reply) {
     std::optional<ReplyView> shown;
     if (screen.drawsReplies()) shown.emplace(screen);
     ReplyView* view = shown ? &*shown : nullptr;
-    ReplyEdit edit;
+    ReplyEdit edit{.text = std::move(reply), .cursor = 0, .insertMode = false};
+    edit.text.clear();
+    const auto finished = [&](bool entered) {
+        finishReply(screen, view, edit);
+        reply = std::move(edit.text);
+        return entered;
+    };
     for (;;) {
         if (view != nullptr) {
             view->draw(edit);
             screen.refresh(view->cursorAt(edit));
         } else {
             screen.flushForKeys();
-            if (edit.cursor == edit.text.size() && typeWaitingLine(screen.keys(), edit)) {
-                finishReply(screen, view, edit);
-                return std::move(edit.text);
-            }
+            if (edit.cursor == edit.text.size() && typeWaitingLine(screen.keys(), edit)) return finished(true);
         }
         const std::optional<Key> key = screen.keys().readKey();
-        if (!key) {
-            finishReply(screen, view, edit);
-            return std::nullopt;
-        }
+        if (!key) return finished(false);
         switch (applyKey(edit, *key)) {
             case KeyEffect::None: break;
             case KeyEffect::Bell: screen.bell(); break;
             case KeyEffect::ToggleFunctionKeyLine: screen.toggleFunctionKeyLine(); break;
-            case KeyEffect::Finish: finishReply(screen, view, edit); return std::move(edit.text);
+            case KeyEffect::Finish: return finished(true);
             case KeyEffect::Break: breakReply(screen, view, edit);
         }
     }
+}
+
+std::optional<std::string> readReply(Screen& screen) {
+    std::string reply;
+    if (!readReplyInto(screen, reply)) return std::nullopt;
+    return reply;
 }
 
 }  // namespace rectifier

@@ -39,5 +39,8 @@ KeyEffect applyKey(ReplyEdit& edit, Key key);
 // and leaves the print position at the end of the reply. Nothing when the keys end
 // before Enter. A break key ends the program and does not return.
 std::optional<std::string> readReply(Screen& screen);
+// The same into `reply` (emptied first): false when the keys end before Enter. A
+// load row reads its reply this way, without moving it between strings.
+bool readReplyInto(Screen& screen, std::string& reply);
 
 }  // namespace rectifier

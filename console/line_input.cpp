@@ -15,15 +15,13 @@ namespace rectifier {
 
 namespace {
 
-// Shows the prompt and "? " and reads one reply; Input past end of file, located at
-// the caller, when the input ends first.
-std::string askForReply(Screen& screen, std::string_view prompt, SourceLocation where) {
+// Shows the prompt and "? " and reads one reply into `reply`; Input past end of file,
+// located at the caller, when the input ends first.
+void askForReply(Screen& screen, std::string_view prompt, SourceLocation where, std::string& reply) {
     screen.writeChars(prompt);
     screen.writeChars("? ");
-    std::optional<std::string> reply = readReply(screen);
-    if (!reply) raiseRuntimeError(ErrorNumber::InputPastEndOfFile, where);
-    screen.endReplyRow(*reply);
-    return std::move(*reply);
+    if (!readReplyInto(screen, reply)) raiseRuntimeError(ErrorNumber::InputPastEndOfFile, where);
+    screen.endReplyRow(reply);
 }
 
 // After a refused reply: the fault's message on a row of its own, if there was a
@@ -42,8 +40,9 @@ void refuseReply(Screen& screen, std::optional<ErrorNumber> fault) {
 // conversion refuses the reply with its message instead of ending the program.
 template <typename Convert>
 auto readField(Screen& screen, std::string_view prompt, SourceLocation where, Convert convert) {
+    std::string reply;
     for (;;) {
-        const std::string reply = askForReply(screen, prompt, where);
+        askForReply(screen, prompt, where, reply);
         std::optional<ErrorNumber> fault;
         try {
             if (auto value = convert(reply, where)) return *std::move(value);

@@ -190,7 +190,7 @@ void Screen::scrollUpTo(int lastRow) {
     devices_.display().scrolled(1, lastRow);
 }
 
-void Screen::endReplyRow(std::string_view reply) {
+void Screen::endReplyRowGenerally(std::string_view reply) {
     if (!printsToOutput()) {
         newLineOnScreen();
         return;

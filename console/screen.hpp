@@ -99,7 +99,15 @@ public:
     }
     // Ends the row of a finished reply: on the screen, or in a redirected output after
     // the reply's bytes (and then on the screen too when the keys come from it).
-    void endReplyRow(std::string_view reply);
+    void endReplyRow(std::string_view reply) {
+        // Batch mode's replies go to the output, whose row they end.
+        if (printsToOutput() && devices_.writesReplies() && !devices_.keysFromTerminal()) {
+            printed_->write(reply);
+            endOutputRow();
+            return;
+        }
+        endReplyRowGenerally(reply);
+    }
     bool functionKeyLineShown() const { return functionKeyLine_; }
     void toggleFunctionKeyLine();
     // Lets the person at the terminal see everything printed so far to the output
@@ -141,6 +149,7 @@ private:
         outputColumn_ = 1;
     }
     void tabToGenerally(std::int16_t column);
+    void endReplyRowGenerally(std::string_view reply);
     void printFittedItem(std::string_view item, PrintSeparator separator);
     void writeSomeChars(std::string_view bytes);
     void screenChar(std::uint8_t code);
@@ -148,7 +157,7 @@ private:
     void putCell(std::uint8_t code);
     void writeBlanks(int count);
     // Bytes to the output that only move its column on.
-    void writeOutputRun(std::string_view bytes) {
+    [[gnu::always_inline]] void writeOutputRun(std::string_view bytes) {
         printed_->write(bytes);
         outputColumn_ += static_cast<int>(bytes.size());
     }
