@@ -14,12 +14,6 @@ namespace {
 
 constexpr std::uint8_t blank = ' ';
 
-constexpr std::array<char, screenWidth> blankRow = [] {
-    std::array<char, screenWidth> row{};
-    row.fill(' ');
-    return row;
-}();
-
 // The columns left on a row from column `column` (none once the row is full or,
 // in redirected output, passed).
 int columnsLeft(int column) { return std::max(0, screenWidth - column + 1); }
@@ -71,8 +65,6 @@ void Screen::moveToNextZone() {
         newLine();
     }
 }
-
-std::string_view Screen::blanks(int count) { return {blankRow.data(), static_cast<std::size_t>(count)}; }
 
 void Screen::tabToGenerally(std::int16_t column) {
     const int target = (column >= 1 ? column - 1 : 0) % screenWidth;

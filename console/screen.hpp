@@ -4,6 +4,7 @@
 // TextConsole, the line editor, the line input and the reports share it; the
 // design logic never sees it but through TextConsole.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -142,7 +143,12 @@ private:
         return static_cast<int>(item.size()) <= screenWidth + 1 - outputColumn_;
     }
     // `count` blanks, at most a row's width.
-    static std::string_view blanks(int count);
+    static std::string_view blanks(int count) { return {blankRow.data(), static_cast<std::size_t>(count)}; }
+    static constexpr std::array<char, screenWidth> blankRow = [] {
+        std::array<char, screenWidth> row{};
+        row.fill(' ');
+        return row;
+    }();
     // A line end to the output: CR LF, and the column back to 1.
     void endOutputRow() {
         printed_->write("\r\n");

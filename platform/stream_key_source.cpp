@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 
 #include "console/program_end.hpp"
 
@@ -17,6 +19,26 @@ constexpr std::array<bool, 256> plainCharacters = [] {
     for (std::size_t byte = 32; byte < plain.size(); ++byte) plain[byte] = byte != deleteCode;
     return plain;
 }();
+
+// The first byte from `at` on that is no plain character (below 32, or 127), or
+// `length`: eight at a time while eight are left. In each word the bytes below 32 are
+// marked by b − 32 borrowing where b has no bit 7, and the bytes of 127 by b ^ 127 − 1
+// doing the same; a borrow carried on marks only bytes after a marked one, so the
+// lowest mark of either is the first such byte.
+std::size_t endOfPlainRun(const std::uint8_t* bytes, std::size_t at, std::size_t length) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highBits = 0x80 * ones;
+    for (; at + 8 <= length; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        const std::uint64_t deleteBytes = word ^ (deleteCode * ones);
+        const std::uint64_t marks =
+            ((word - 32 * ones) & ~word & highBits) | ((deleteBytes - ones) & ~deleteBytes & highBits);
+        if (marks != 0) return at + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+    }
+    while (at < length && plainCharacters[bytes[at]]) ++at;
+    return at;
+}
 
 }  // namespace
 
@@ -51,7 +73,7 @@ bool StreamKeySource::takeWaitingLine(std::string& typed) {
         afterCarriageReturn_ = false;
     }
     const std::size_t start = at;
-    while (at < length && plainCharacters[bytes[at]]) ++at;
+    at = endOfPlainRun(bytes, at, length);
     if (at != start) {
         typed.append(reinterpret_cast<const char*>(bytes + start), at - start);
         afterCarriageReturn_ = false;
