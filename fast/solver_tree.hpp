@@ -15,6 +15,7 @@
 // in one is answered without a pass.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -57,10 +58,14 @@ public:
         const std::uint32_t bits = __builtin_bit_cast(std::uint32_t, paramA);
         const std::size_t bucket = bucketOf(bits) - firstBucket_;  // below the first: wraps, beyond the size
         if (bucket >= runs_.size()) return nullptr;
-        for (const StopRun& run : runs_[bucket]) {
-            if (bits - run.first < run.end - run.first) return &run;
+        // Every run tested and the first that holds A taken, with no branch for each:
+        // which run a row's A falls in cannot be foretold.
+        const Bucket& runs = runs_[bucket];
+        unsigned holding = 0;
+        for (std::size_t i = 0; i < runsPerBucket; ++i) {
+            holding |= static_cast<unsigned>(bits - runs[i].first < runs[i].end - runs[i].first) << i;
         }
-        return nullptr;
+        return holding == 0 ? nullptr : &runs[static_cast<std::size_t>(std::countr_zero(holding))];
     }
     // One run for each stop met so far, for the tests.
     std::vector<StopRun> stopRuns() const;
