@@ -100,7 +100,7 @@ SimulationOutcome runDesignSimulation(const SimulationRequest& request) {
     const SimulationCase& design = request.design;
     const RunPlan plan{.stepsPerCycle = stepsPerCycleFor(design)};
     const double t = request.mainsTolerance;
-    const SettledRun nominal = runSteadyState(*library, netlistOf(design), plan);
+    const SettledRun nominal = runSteadyState(*library, netlistOf(design, nominalConditionsOf(design)), plan);
     if (!nominal.figures) return failed("steady state", nominal.error);
     DesignSimulation simulation{.figures = *nominal.figures, .troughVoltage = nominal.outputTrough.value_or(0)};
     // Low mains start from the nominal run's end, the capacitors at 1 - t of its voltages.

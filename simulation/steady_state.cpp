@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "simulation/doubler_start.hpp"
 #include "simulation/ngspice_library.hpp"
 
 namespace rectifier {
@@ -321,6 +322,12 @@ bool hasSettledAtRatio(double previous, double latest, double ratio, double tole
 bool hasSettled(double before, double previous, double latest, double tolerance) {
     if (latest == previous) return true;
     return hasSettledAtRatio(previous, latest, std::fabs((latest - previous) / (previous - before)), tolerance);
+}
+
+RunConditions nominalConditionsOf(const SimulationCase& design) {
+    RunConditions conditions;
+    if (design.input.kind == RectifierKind::Doubler) conditions.startState = doublerStartState(design);
+    return conditions;
 }
 
 SettledRun runSteadyState(NgspiceLibrary& library, const Netlist& netlist, const RunPlan& plan) {

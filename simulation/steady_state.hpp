@@ -55,6 +55,10 @@ bool hasSettledAtRatio(double previous, double latest, double ratio, double tole
 
 SettledRun runSteadyState(NgspiceLibrary& library, const Netlist& netlist, const RunPlan& plan);
 
+// The conditions of a design's run at the rated load: its own, the doubler's capacitors
+// starting where each half's own output puts them.
+RunConditions nominalConditionsOf(const SimulationCase& design);
+
 struct PeakRun {
     std::optional<double> peak;
     std::string error;

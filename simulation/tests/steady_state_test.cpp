@@ -11,6 +11,7 @@
 
 #include "design/coefficients.hpp"
 #include "design/computation.hpp"
+#include "simulation/doubler_start.hpp"
 #include "simulation/ngspice_library.hpp"
 #include "simulation/no_load_output.hpp"
 #include "testing/case_name.hpp"
@@ -71,7 +72,7 @@ protected:
 
 TEST_P(SettlingRunTest, AgreesWithTheLongRunAndATenTimesFinerOne) {
     const SimulationCase design = caseOf(GetParam());
-    const Netlist netlist = netlistOf(design);
+    const Netlist netlist = netlistOf(design, nominalConditionsOf(design));
     const RunPlan fast{.stepsPerCycle = stepsPerCycleFor(design)};
     const SimulatedFigures settled = figures(netlist, fast);
     expectSameFigures(settled, figures(netlist, {.stepsPerCycle = 1000, .fixedCycles = 100}));
@@ -83,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, SettlingRunTest,
                                            Design{"centre_tap", RectifierKind::FullWaveCenterTap, 12, 1, 5, 1},
                                            Design{"bridge", RectifierKind::Bridge, 12, 1, 5, 1},
                                            Design{"doubler", RectifierKind::Doubler, 12, 1, 5, 1},
+                                           Design{"doubler_3A", RectifierKind::Doubler, 12, 3, 5, 1},
                                            Design{"bridge_5V_2A", RectifierKind::Bridge, 5, 2, 5, 1},
                                            Design{"doubler_300V_100mA", RectifierKind::Doubler, 300, 0.1f, 5, 1},
                                            Design{"half_wave_1_percent", RectifierKind::HalfWave, 12, 1, 1, 1},
@@ -96,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, SettlingRunTest,
 TEST_P(SettlingRunTest, ALikeRunFromASettledEndKeepsItsFigures) {
     const SimulationCase design = caseOf(GetParam());
     const RunPlan plan{.stepsPerCycle = stepsPerCycleFor(design)};
-    const SettledRun nominal = runSteadyState(*library_, netlistOf(design), plan);
+    const SettledRun nominal = runSteadyState(*library_, netlistOf(design, nominalConditionsOf(design)), plan);
     ASSERT_TRUE(nominal.figures) << nominal.error;
     ASSERT_TRUE(nominal.ratio);
     RunConditions low{.mainsFactor = 0.9, .startState = nominal.endState};
@@ -126,6 +128,24 @@ TEST(SwitchOnPeak, HalfACycleHoldsTheFirstPulse) {
         const PeakRun whole = runPeakDiodeCurrent(*library, netlist, 1, steps);
         ASSERT_TRUE(half.peak && whole.peak) << half.error << whole.error;
         EXPECT_EQ(*half.peak, *whole.peak) << static_cast<int>(kind);
+    }
+}
+
+// The doubler's capacitors start nearer where they settle than the netlist's U0 / 2 each,
+// which the method's doubler puts some 17 % high.
+TEST(DoublerStart, NearerTheSteadyStateThanHalfOfU0) {
+    std::string whyNot;
+    NgspiceLibrary* library = NgspiceLibrary::instance(whyNot);
+    if (library == nullptr) GTEST_SKIP() << whyNot;
+    for (const Single current : {0.5f, 1.0f, 3.0f}) {
+        const SimulationCase design = caseOf({"doubler", RectifierKind::Doubler, 12, current, 5, 1});
+        const std::vector<double> start = doublerStartState(design);
+        const SettledRun run = runSteadyState(*library, netlistOf(design), {.stepsPerCycle = stepsPerCycleFor(design)});
+        ASSERT_TRUE(run.figures) << run.error;
+        ASSERT_EQ(start.size(), 2u);
+        const double half = static_cast<double>(design.input.outputVoltage) / 2;
+        EXPECT_LT(std::fabs(start[0] - run.endState[0]), std::fabs(half - run.endState[0])) << current;
+        EXPECT_LT(std::fabs(start[1] - run.endState[1]), std::fabs(-half - run.endState[1])) << current;
     }
 }
 
