@@ -25,7 +25,8 @@ constexpr std::size_t chunkBytes = 64 * 1024;
 
 // A field, quoted when it holds a comma, a quotation mark or a line break.
 void appendField(std::string& row, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // One pass over a short name, not a search for each of the four characters.
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; })) {
         row += text;
         return;
     }
@@ -49,14 +50,15 @@ void appendValue(std::string& row, const FieldValue& value, bool& first) {
     }
 }
 
-// The same, a number's text kept at `place` of `fields` for the next row's, with the
-// comma before it that every column but the first has.
-void appendValue(std::string& row, const FieldValue& value, bool& first, LastNumberTexts& fields, std::size_t place) {
-    if (const auto* number = std::get_if<Single>(&value)) {
+// A figure's field, its number's text kept at `place` of `fields` for the next row's,
+// with the comma before it that every column but the first has.
+void appendValue(std::string& row, const FigureReading& reading, bool& first, LastNumberTexts& fields,
+                 std::size_t place) {
+    if (const auto* number = std::get_if<double>(&reading)) {
         first = false;
-        row += fields.textOf(place, *number, appendShortestText);
+        row += fields.textOf(place, static_cast<Single>(*number), appendShortestText);
     } else {
-        appendValue(row, value, first);
+        appendValue(row, fieldValueOf(reading), first);
     }
 }
 
@@ -110,7 +112,7 @@ public:
         readDesignFigures(design, readings_);
         for (std::size_t k = 0; k < readings_.size(); ++k) {
             if (recordHas(designFigures()[k], simulated_, refined_))
-                appendValue(rows, fieldValueOf(readings_[k]), first, texts_, place++);
+                appendValue(rows, readings_[k], first, texts_, place++);
         }
         for (std::size_t k = 0; k < loadFigures().size(); ++k) appendValue(rows, {}, first);
         appendValue(rows, errorValue(design), first);
@@ -124,14 +126,14 @@ public:
                 const Figure& figure = designFigures()[k];
                 if (!recordHas(figure, simulated_, refined_)) continue;
                 if (figure.group == FigureGroup::Input) {
-                    appendValue(rows, fieldValueOf(readings_[k]), firstOfRow, texts_, column);
+                    appendValue(rows, readings_[k], firstOfRow, texts_, column);
                 } else {
                     appendValue(rows, {}, firstOfRow);
                 }
                 ++column;
             }
             for (const LoadFigure& figure : loadFigures())
-                appendValue(rows, fieldValueOf(figure.read(row)), firstOfRow, texts_, column++);
+                appendValue(rows, figure.read(row), firstOfRow, texts_, column++);
             rows += ",\r\n";
             if (rows.size() >= chunkBytes) {
                 output_.write(rows);

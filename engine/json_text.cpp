@@ -32,16 +32,20 @@ void appendEscaped(std::string& text, unsigned char c) {
 
 }  // namespace
 
+// The runs of characters that stand for themselves go in whole, between the escapes.
 void appendJsonString(std::string& text, std::string_view value) {
     text += '"';
-    for (const char c : value) {
+    std::size_t run = 0;
+    for (std::size_t k = 0; k < value.size(); ++k) {
+        const char c = value[k];
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || c == '"' || c == '\\') {
+            text.append(value.substr(run, k - run));
             appendEscaped(text, byte);
-        } else {
-            text += c;
+            run = k + 1;
         }
     }
+    text.append(value.substr(run));
     text += '"';
 }
 

@@ -30,18 +30,6 @@ void appendValue(std::string& text, const FieldValue& value) {
     }
 }
 
-// The member at `place` of `members`, its key kept there: a number's text kept with
-// it for the next design's.
-void appendMember(std::string& text, const FieldValue& value, LastNumberTexts& members, std::size_t place,
-                  const std::string& key) {
-    if (const auto* number = std::get_if<Single>(&value)) {
-        text += members.textOf(place, *number, appendShortestText);
-    } else {
-        text += key;
-        appendValue(text, value);
-    }
-}
-
 // A member's key, after a comma unless it is the object's first.
 void appendKey(std::string& text, std::string_view key) {
     if (text.back() != '{') text += ',';
@@ -105,8 +93,13 @@ std::vector<std::string> joined(std::vector<std::string> first, const std::vecto
 // the places of the design's keys, then of the load point's; and the room for a
 // design's readings.
 struct DesignLineState {
-    explicit DesignLineState(EscapedKeys escaped) : keys(std::move(escaped)), members(joined(keys.design, keys.load)) {}
-    EscapedKeys keys;
+    explicit DesignLineState(const EscapedKeys& escaped)
+        : keys(joined(escaped.design, escaped.load)), designKeys(escaped.design.size()), members(keys) {
+        for (const std::string& key : keys) nulls.push_back(key + "null");
+    }
+    std::vector<std::string> keys;  // the design's, then the load point's
+    std::size_t designKeys;
+    std::vector<std::string> nulls;  // each key with a null after it
     LastNumberTexts members;
     DesignReadings readings{};
     // The load points' array opened after its key, and closed with the error's key after it.
@@ -114,14 +107,27 @@ struct DesignLineState {
     std::string loadEnd = "]," + escapedKeys(std::array{errorKey}).front();
 };
 
-// The figures of the record, read from the table, their keys in `state`.
+// The member at `place` of `state`: a number's text kept with its key for the next
+// design's, a null with its key too.
+void appendMember(std::string& text, const FigureReading& reading, DesignLineState& state, std::size_t place) {
+    if (const auto* number = std::get_if<double>(&reading)) {
+        text += state.members.textOf(place, static_cast<Single>(*number), appendShortestText);
+    } else if (const auto* name = std::get_if<std::string_view>(&reading)) {
+        text += state.keys[place];
+        appendJsonString(text, *name);
+    } else {
+        text += state.nulls[place];
+    }
+}
+
+// The figures of the record, read from the table.
 void appendFigureMembers(std::string& text, const ComputedDesign& design, bool simulated, bool refined,
                          DesignLineState& state) {
     readDesignFigures(design, state.readings);
     std::size_t place = 0;
     for (std::size_t k = 0; k < state.readings.size(); ++k) {
         if (!recordHas(designFigures()[k], simulated, refined)) continue;
-        appendMember(text, fieldValueOf(state.readings[k]), state.members, place, state.keys.design[place]);
+        appendMember(text, state.readings[k], state, place);
         ++place;
     }
 }
@@ -141,7 +147,6 @@ void appendWarnings(std::string& text, std::string_view key, const std::vector<s
 // The number texts are kept at the places of the design's keys, then of the load point's.
 void writeDesign(ByteOutput& output, std::string& text, const ComputedDesign& design, bool simulated, bool refined,
                  DesignLineState& state) {
-    const EscapedKeys& keys = state.keys;
     const DesignRecord record = designRecordBesideFigures(design, simulated, refined);
     text += '{';
     appendFigureMembers(text, design, simulated, refined, state);
@@ -170,7 +175,7 @@ void writeDesign(ByteOutput& output, std::string& text, const ComputedDesign& de
         firstPoint = false;
         const std::span<const LoadFigure> figures = loadFigures();
         for (std::size_t k = 0; k < figures.size(); ++k) {
-            appendMember(text, fieldValueOf(figures[k].read(row)), state.members, keys.design.size() + k, keys.load[k]);
+            appendMember(text, figures[k].read(row), state, state.designKeys + k);
         }
         text += '}';
         if (text.size() >= chunkBytes) {
