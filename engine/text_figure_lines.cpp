@@ -86,13 +86,16 @@ bool TextFigureLines::sameNamed(unsigned names, const LabelInputs& a, const Labe
            same(namesCapacitor, a.capacitorTolerance == b.capacitorTolerance);
 }
 
-const TextFigureLines::Line& TextFigureLines::lineFor(Line& line, const DesignCase& c) {
-    const LabelInputs inputs{.circuit = c.circuit,
-                             .checked = c.checked.has_value(),
-                             .current = singleBits(c.current),
-                             .ripple = singleBits(c.ripple),
-                             .mainsTolerance = singleBits(c.constants.mainsTolerance),
-                             .capacitorTolerance = singleBits(c.supply.capacitorTolerance)};
+TextFigureLines::LabelInputs TextFigureLines::labelInputsOf(const DesignCase& c) {
+    return {.circuit = c.circuit,
+            .checked = c.checked.has_value(),
+            .current = singleBits(c.current),
+            .ripple = singleBits(c.ripple),
+            .mainsTolerance = singleBits(c.constants.mainsTolerance),
+            .capacitorTolerance = singleBits(c.supply.capacitorTolerance)};
+}
+
+const TextFigureLines::Line& TextFigureLines::lineFor(Line& line, const DesignCase& c, const LabelInputs& inputs) {
     if (!line.held || !sameNamed(line.names, line.inputs, inputs)) {
         line.label = "  ";
         appendPadded(line.label, figureLabel(*line.figure, c), textLabelWidth, 2);
@@ -136,6 +139,7 @@ void TextFigureLines::appendAssumptions(std::string& text, const DesignConstants
 
 void TextFigureLines::appendFigures(std::string& text, const ComputedDesign& design) {
     const DesignCase& c = design.designCase;
+    const LabelInputs inputs = labelInputsOf(c);
     readDesignFigures(design, readings_);
     bool open = false;  // a line written and not yet ended: a joined figure goes in brackets after it
     for (std::size_t n = 0; n < lines_.size(); ++n) {
@@ -157,7 +161,7 @@ void TextFigureLines::appendFigures(std::string& text, const ComputedDesign& des
             }
             value_ += numbers_.textOf(
                 n, shown, [&](std::string& out, Single v) { out += numberText(v, figure.digits, digits_); });
-            const std::string& unit = lineFor(line, c).unit;
+            const std::string& unit = lineFor(line, c, inputs).unit;
             if (millionths || !unit.empty()) {
                 value_ += millionths ? " µ" : " ";
                 value_ += unit;
@@ -171,7 +175,7 @@ void TextFigureLines::appendFigures(std::string& text, const ComputedDesign& des
             text += ')';
         } else {
             if (open) text += '\n';
-            text += lineFor(line, c).label;
+            text += lineFor(line, c, inputs).label;
             text += value_;
             open = true;
         }

@@ -63,7 +63,9 @@ private:
         std::string unit{};
     };
     static bool sameNamed(unsigned names, const LabelInputs& a, const LabelInputs& b);
-    const Line& lineFor(Line& line, const DesignCase& designCase);
+    static LabelInputs labelInputsOf(const DesignCase& designCase);
+    // The line with its label and unit for `inputs`, those of `designCase`.
+    const Line& lineFor(Line& line, const DesignCase& designCase, const LabelInputs& inputs);
     static void appendLoadRow(std::string& text, std::span<const std::string_view> cells);
     void appendAssumptions(std::string& text, const DesignConstants& constants);
 
