@@ -50,6 +50,7 @@ function(rectifier_tests name)
   add_executable(${name}_tests ${arg_SOURCES})
   rectifier_strict_warnings(${name}_tests)
   target_link_libraries(${name}_tests PRIVATE ${arg_DEPENDS} rectifier_test_support GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${name}_tests REUSE_FROM rectifier_test_headers)
   # The programs the tests start on pseudo-terminals draw on them as on an xterm
   # wherever CTest runs (CI has no TERM; without one nothing is drawn). The files
   # the tests make go to the build tree's own directory, so that runs in other trees
