@@ -54,10 +54,12 @@ function(rectifier_tests name)
   # The programs the tests start on pseudo-terminals draw on them as on an xterm
   # wherever CTest runs (CI has no TERM; without one nothing is drawn). The files
   # the tests make go to the build tree's own directory, so that runs in other trees
-  # at the same time cannot overwrite them.
+  # at the same time cannot overwrite them. Each test is labelled with its layer
+  # (`ctest -L app` runs one program's tests).
   set(test_files ${PROJECT_BINARY_DIR}/test-files)
   file(MAKE_DIRECTORY ${test_files})
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT TERM=xterm
+                       PROPERTIES LABELS ${name}
+                                  ENVIRONMENT TERM=xterm
                                   ENVIRONMENT_MODIFICATION TEST_TMPDIR=set:${test_files}/)
 endfunction()
