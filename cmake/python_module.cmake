@@ -3,7 +3,7 @@
 # the layers' libraries, the program's own (position-independent, see modules.cmake).
 option(RECTIFIER_PYTHON "Build the Python module when pybind11 and Python's headers are found" ON)
 set(RECTIFIER_PYTHON_MODULE OFF)
-if(RECTIFIER_PYTHON AND NOT CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN AND NOT RECTIFIER_BUILD_FUZZERS)
+if(RECTIFIER_PYTHON AND NOT CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN AND (RECTIFIER_BUILD_TESTS OR NOT RECTIFIER_BUILD_FUZZERS))
   # Debian's python3, whatever python3 comes first on PATH.
   if(NOT Python_EXECUTABLE AND EXISTS /usr/bin/python3)
     set(Python_EXECUTABLE /usr/bin/python3)
