@@ -21,6 +21,7 @@ namespace {
 // A tolerance study of one design: 1 when the design itself has no cut-off angle.
 int runTolerance(const CommandLine& commandLine, ByteOutput& output, const TextEncoder& encoder) {
     const engine::StudyRequest request = engine::readStudyRequest(commandLine.design, commandLine.study);
+    engine::requireSimulator(request.design);
     const engine::StudyResult result = engine::runStudy(request, engine::studyThreads(request));
     engine::writeStudy(result, request.design.format, request.design.digits, encoder, output);
     return result.error.empty() ? 0 : 1;

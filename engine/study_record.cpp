@@ -107,6 +107,7 @@ StudyNode monteCarloOf(const StudyResult& result) {
     const study::PartialStatistics& statistics = *result.monteCarlo;
     StudyObject object{{"samples", node(statistics.sampleCount)},
                        {"seed", node(result.seed)},
+                       {"simulated", node(result.simulated ? "yes" : "no")},
                        {"failures", node(statistics.failures)},
                        {"first_failure", sampleOf(statistics.firstFailure)}};
     StudyList figures;

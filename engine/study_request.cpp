@@ -212,6 +212,9 @@ StudyRequest readStudyRequest(const RequestInput& designOptions, const StudyInpu
         request.samples = wholeNumberOf("--samples", options.samples, 1, maximumSamples,
                                         "must be a whole number from 1 to 1000000000000");
     }
+    if (request.design.simulate && request.samples == 0) {
+        throw RequestError("--simulate needs --samples: the corners are the method's", true);
+    }
     if (!options.seed.empty()) {
         request.seed = wholeNumberOf("--seed", options.seed, 0, UINT64_MAX,
                                      "must be a whole number from 0 to 18446744073709551615");
@@ -243,6 +246,10 @@ bool takenByStudy(const RequestOption& option) {
                                          "regulator-output",
                                          "regulator-dropout",
                                          "minimum-input",
+                                         "simulate",
+                                         "diode",
+                                         "leakage-inductance",
+                                         "esr",
                                          "format",
                                          "digits",
                                          "jobs"}) {
@@ -253,8 +260,12 @@ bool takenByStudy(const RequestOption& option) {
 
 std::string studyOptionDescription(const RequestOption& option, bool latinCoreNames) {
     if (option.name == "jobs") {
-        return "threads the Monte Carlo batches run in, 1 to 256 (default: one per processor); any number gives "
-               "the same bytes";
+        return "threads the Monte Carlo batches run in, or with --simulate the samples simulated at once, each in "
+               "a process of its own, 1 to 256 (default: one per processor); any number gives the same bytes";
+    }
+    if (option.name == "simulate") {
+        return "with --samples: each sample's figures from ngspice, its supply as built simulated as --simulate "
+               "simulates a design (the corners stay the method's)";
     }
     std::string description = optionDescription(option, latinCoreNames);
     // The given parts make the study one of the supply as built.

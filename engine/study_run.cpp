@@ -1,5 +1,7 @@
 #include "engine/study_run.hpp"
 
+#include "engine/design_exports.hpp"
+#include "engine/study_simulation.hpp"
 #include "fast/fast_cutoff_solver.hpp"
 
 namespace rectifier::engine {
@@ -42,8 +44,14 @@ StudyResult runStudy(const StudyRequest& request, unsigned threads) {
     if (request.samples > 0) {
         const study::MonteCarloPlan plan{
             .spreads = result.spreads, .limits = request.limits, .samples = request.samples, .seed = request.seed};
-        result.monteCarlo =
-            study::runMonteCarlo(supply, plan, threads, [] { return std::make_unique<FastCutoffSolver>(); });
+        result.simulated = request.design.simulate;
+        if (result.simulated) {
+            result.monteCarlo = simulatedMonteCarlo(simulationRequestOf(*design), supply, plan, 0,
+                                                    study::batchCount(plan.samples), static_cast<int>(threads));
+        } else {
+            result.monteCarlo =
+                study::runMonteCarlo(supply, plan, threads, [] { return std::make_unique<FastCutoffSolver>(); });
+        }
     }
     return result;
 }

@@ -19,6 +19,7 @@ struct StudyResult {
     std::optional<study::FigureValues> nominal{};  // none where the nominal itself fails
     std::vector<study::WorstCorner> corners{};
     std::optional<study::PartialStatistics> monteCarlo{};
+    bool simulated = false;  // the samples' figures from the simulator
     std::vector<study::Limit> limits{};
     std::uint64_t seed = 0;
 };
@@ -29,7 +30,8 @@ ComputedDesign studyDesign(const StudyRequest& request, CutoffSolver& solver);
 // The supply the design builds.
 study::BuiltSupply builtSupplyOf(const ComputedDesign& design);
 
-// The study, its Monte Carlo batches `threads` at a time (the same bits for any number).
+// The study, its Monte Carlo batches `threads` at a time, or with --simulate its samples'
+// simulations `threads` at a time, each in a child process (the same bits for any number).
 StudyResult runStudy(const StudyRequest& request, unsigned threads);
 
 // The parameters that move `figure` and are not held at one value: those the text names.

@@ -105,8 +105,11 @@ void appendCorners(std::string& text, const StudyResult& result, int digits) {
 
 void appendMonteCarlo(std::string& text, const StudyResult& result, int digits) {
     const study::PartialStatistics& statistics = *result.monteCarlo;
-    text += "\nMonte Carlo: " + std::to_string(statistics.sampleCount) + " samples, seed " +
-            std::to_string(result.seed) + ", " + std::to_string(statistics.failures) + " without a cut-off angle\n";
+    text += "\nMonte Carlo" + std::string(result.simulated ? " simulated in ngspice" : "") + ": " +
+            std::to_string(statistics.sampleCount) + " samples, seed " + std::to_string(result.seed) + ", " +
+            std::to_string(statistics.failures) +
+            (result.simulated ? " without figures (no cut-off angle, or the simulation failed)\n"
+                              : " without a cut-off angle\n");
     if (statistics.firstFailure) {
         text += "  the first: sample " + std::to_string(statistics.firstFailure->index) + ", " +
                 parametersText(statistics.firstFailure->deviation, digits, [](std::size_t) { return true; }) + "\n";

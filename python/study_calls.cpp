@@ -6,9 +6,11 @@
 #include <deque>
 #include <string>
 
+#include "engine/design_exports.hpp"
 #include "engine/printable_text.hpp"
 #include "engine/request_error.hpp"
 #include "engine/study_record.hpp"
+#include "engine/study_simulation.hpp"
 #include "fast/fast_cutoff_solver.hpp"
 #include "python/call_arguments.hpp"
 #include "python/model_environment.hpp"
@@ -142,12 +144,19 @@ StudyCall studyCallOf(const char* function, const py::args& args, const py::kwar
     return call;
 }
 
-engine::StudyRequest studyRequestOf(const StudyCall& call) {
+engine::StudyRequest studyRequestOf(const char* function, const StudyCall& call) {
+    engine::StudyRequest request;
     try {
-        return engine::readStudyRequest(call.design, call.study);
+        request = engine::readStudyRequest(call.design, call.study);
     } catch (const engine::RequestError& error) {
         throw py::value_error(engine::printableText(error.what()));
     }
+    // Asked where ngspice cannot run: RuntimeError, as for simulate().
+    if (const std::string whyNot = request.design.simulate ? simulatorUnavailableReason() : std::string();
+        !whyNot.empty()) {
+        throw std::runtime_error(std::string(function) + "(): simulate=True: " + whyNot);
+    }
+    return request;
 }
 
 py::object objectOf(const engine::StudyNode& node) {
@@ -180,12 +189,13 @@ struct PreparedStudy {
     engine::StudyRequest request{};
     engine::StudyResult result{};  // the design, the spreads, the limits; no corners
     std::optional<study::BuiltSupply> supply{};
+    std::optional<SimulationRequest> simulation{};  // the design's, with simulate=True
     study::MonteCarloPlan plan{};
 };
 
-PreparedStudy prepared(const StudyCall& call) {
+PreparedStudy prepared(const char* function, const StudyCall& call) {
     PreparedStudy prepared;
-    prepared.request = studyRequestOf(call);
+    prepared.request = studyRequestOf(function, call);
     FastCutoffSolver solver;
     const engine::ComputedDesign design = engine::studyDesign(prepared.request, solver);
     engine::StudyResult& result = prepared.result;
@@ -197,6 +207,7 @@ PreparedStudy prepared(const StudyCall& call) {
         return prepared;
     }
     prepared.supply = engine::builtSupplyOf(design);
+    if (prepared.request.design.simulate) prepared.simulation = engine::simulationRequestOf(design);
     result.figures = study::studiedFigures(*prepared.supply);
     result.spreads = engine::spreadsOf(prepared.request, design.designCase);
     prepared.plan = {.spreads = result.spreads,
@@ -209,7 +220,7 @@ PreparedStudy prepared(const StudyCall& call) {
 py::object tolerance(const py::args& args, const py::kwargs& kwargs) {
     const StudyCall call = studyCallOf("tolerance", args, kwargs);
     ModelEnvironment environment;
-    const engine::StudyRequest request = studyRequestOf(call);
+    const engine::StudyRequest request = studyRequestOf("tolerance", call);
     const engine::StudyResult result = engine::runStudy(request, engine::studyThreads(request));
     return objectOf(engine::studyRecord(result));
 }
@@ -219,9 +230,15 @@ py::object tolerance(const py::args& args, const py::kwargs& kwargs) {
 py::bytes monteCarloBatch(const py::tuple& args, const py::dict& kwargs, std::uint64_t batch) {
     const StudyCall call = studyCallOf("monte_carlo", args, py::kwargs(kwargs));
     ModelEnvironment environment;
-    const PreparedStudy study = prepared(call);
+    const PreparedStudy study = prepared("monte_carlo", call);
     if (!study.supply || batch >= study::batchCount(study.plan.samples)) {
         throw py::value_error("monte_carlo(): no such batch of this study");
+    }
+    // A simulated batch runs its samples one at a time: the executor's workers are the
+    // processes that run at once.
+    if (study.simulation) {
+        return py::bytes(
+            study::bytesOf(engine::simulatedMonteCarlo(*study.simulation, *study.supply, study.plan, batch, 1, 1)));
     }
     FastCutoffSolver solver;
     return py::bytes(study::bytesOf(study::runBatch(*study.supply, study.plan, batch, solver)));
@@ -276,7 +293,7 @@ py::object monteCarlo(const py::args& args, const py::kwargs& given) {
     if (kwargs.contains("executor")) executor = kwargs.attr("pop")("executor");
     const StudyCall call = studyCallOf("monte_carlo", args, kwargs);
     ModelEnvironment environment;
-    PreparedStudy study = prepared(call);
+    PreparedStudy study = prepared("monte_carlo", call);
     if (study.request.samples == 0) throw py::value_error("monte_carlo(): samples: the number of samples is needed");
     if (!study.supply) throw py::value_error("monte_carlo(): the design has no results (" + study.result.error + ")");
     bool owned = false;
@@ -284,6 +301,7 @@ py::object monteCarlo(const py::args& args, const py::kwargs& given) {
     environment.asCaller([&] { pool = executorOf(executor, owned); });
     try {
         study.result.monteCarlo = mergedBatches(pool, args, kwargs, study.plan, environment);
+        study.result.simulated = study.simulation.has_value();
     } catch (...) {
         if (owned) environment.asCaller([&] { pool.attr("shutdown")(py::arg("cancel_futures") = true); });
         throw;
@@ -306,8 +324,9 @@ py::dict monteCarloSamples(const py::args& args, const py::kwargs& given) {
     if (kwargs.contains("count")) count = kwargs.attr("pop")("count").cast<std::uint64_t>();
     const StudyCall call = studyCallOf("monte_carlo_samples", args, kwargs);
     ModelEnvironment environment;
-    const PreparedStudy study = prepared(call);
+    const PreparedStudy study = prepared("monte_carlo_samples", call);
     if (!study.supply) throw py::value_error("monte_carlo_samples(): the design has no results");
+    if (study.simulation) throw py::value_error("monte_carlo_samples(): the closed form's samples: not simulate=True");
     const std::uint64_t samples = study.plan.samples;
     if (first > samples) first = samples;
     count = std::min(count == 0 ? samples - first : count, samples - first);

@@ -91,34 +91,56 @@ PartialStatistics emptyStatistics(const MonteCarloPlan& plan) {
     return statistics;
 }
 
+struct BatchStatistics::Figures {
+    std::array<FigureBatch, figureCount> batches;
+};
+
+BatchStatistics::BatchStatistics(const BuiltSupply& supply, const MonteCarloPlan& plan, std::uint64_t batch)
+    : plan_(plan),
+      statistics_(emptyStatistics(plan)),
+      stream_(plan.seed, batch),
+      figures_(std::make_unique<Figures>()) {
+    statistics_.firstSample = batch * batchSize;
+    statistics_.sampleCount = std::min(batchSize, plan.samples - std::min(plan.samples, statistics_.firstSample));
+    for (const Figure figure : studiedFigures(supply)) studied_[indexOf(figure)] = true;
+}
+
+BatchStatistics::~BatchStatistics() = default;
+
+std::optional<Sample> BatchStatistics::nextSample() {
+    if (drawn_ == statistics_.sampleCount) return std::nullopt;
+    return Sample{.index = statistics_.firstSample + drawn_++, .deviation = drawDeviation(plan_.spreads, stream_)};
+}
+
+void BatchStatistics::add(const Sample& sample, const std::optional<FigureValues>& values) {
+    ++added_;
+    if (!values) {
+        ++statistics_.failures;
+        if (!statistics_.firstFailure) statistics_.firstFailure = sample;
+        return;
+    }
+    for (std::size_t f = 0; f < figureCount; ++f) {
+        if (studied_[f]) figures_->batches[f].add((*values)[f], static_cast<Figure>(f), sample);
+    }
+    for (std::size_t l = 0; l < plan_.limits.size(); ++l) {
+        const Limit& limit = plan_.limits[l];
+        if (meets(limit, (*values)[indexOf(limit.figure)])) ++statistics_.withinLimit[l];
+    }
+}
+
+PartialStatistics BatchStatistics::finish() && {
+    for (std::size_t f = 0; f < figureCount; ++f) statistics_.figures[f] = std::move(figures_->batches[f].statistics);
+    return std::move(statistics_);
+}
+
 PartialStatistics runBatch(const BuiltSupply& supply, const MonteCarloPlan& plan, std::uint64_t batch,
                            CutoffSolver& solver) {
-    PartialStatistics statistics = emptyStatistics(plan);
-    statistics.firstSample = batch * batchSize;
-    statistics.sampleCount = std::min(batchSize, plan.samples - std::min(plan.samples, statistics.firstSample));
-    std::array<FigureBatch, figureCount> figures;
-    std::array<bool, figureCount> studied{};
-    for (const Figure figure : studiedFigures(supply)) studied[indexOf(figure)] = true;
-    SampleStream stream(plan.seed, batch);
-    for (std::uint64_t k = 0; k < statistics.sampleCount; ++k) {
+    BatchStatistics statistics(supply, plan, batch);
+    while (const std::optional<Sample> sample = statistics.nextSample()) {
         resetArithmeticFaults();  // a thread of its own starts in the model's environment too
-        const Sample sample{.index = statistics.firstSample + k, .deviation = drawDeviation(plan.spreads, stream)};
-        const std::optional<FigureValues> values = figuresAt(supply, sample.deviation, solver);
-        if (!values) {
-            ++statistics.failures;
-            if (!statistics.firstFailure) statistics.firstFailure = sample;
-            continue;
-        }
-        for (std::size_t f = 0; f < figureCount; ++f) {
-            if (studied[f]) figures[f].add((*values)[f], static_cast<Figure>(f), sample);
-        }
-        for (std::size_t l = 0; l < plan.limits.size(); ++l) {
-            const Limit& limit = plan.limits[l];
-            if (meets(limit, (*values)[indexOf(limit.figure)])) ++statistics.withinLimit[l];
-        }
+        statistics.add(*sample, figuresAt(supply, sample->deviation, solver));
     }
-    for (std::size_t f = 0; f < figureCount; ++f) statistics.figures[f] = std::move(figures[f].statistics);
-    return statistics;
+    return std::move(statistics).finish();
 }
 
 PartialStatistics runMonteCarlo(const BuiltSupply& supply, const MonteCarloPlan& plan, unsigned threads,

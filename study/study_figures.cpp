@@ -59,16 +59,41 @@ FigureValues figuresOrFault(const BuiltSupply& supply, const Deviation& deviatio
     values[indexOf(Figure::WindingCurrent)] = atLoad.windingCurrent;
     values[indexOf(Figure::DiodeReverseVoltage)] = ratings.diodeReverseVoltage;
     values[indexOf(Figure::SurgeCurrent)] = ratings.surgeCurrent;
-    if (supply.regulator) {
-        const RegulatorFigures regulator =
-            regulatorFiguresOf(*supply.regulator, values[indexOf(Figure::TroughVoltage)], point.voltage, point.current);
-        values[indexOf(Figure::Headroom)] = regulator.headroom;
-        if (regulator.dissipation) values[indexOf(Figure::RegulatorDissipation)] = *regulator.dissipation;
-    }
+    setRegulatorFigures(supply, point.current, values);
     return values;
 }
 
+// The built winding, capacitor and charging path at `deviation`.
+DesignResult builtResultAt(const BuiltSupply& supply, const Deviation& deviation) {
+    const ChargePath path = chargePathAt(supply, deviation);
+    DesignResult built = supply.result;
+    built.windingVoltage = scaledBy(supply.result.windingVoltage, deviation[indexOf(Parameter::Mains)]);
+    built.filterCapacitance = scaledBy(supply.result.filterCapacitance, deviation[indexOf(Parameter::Capacitor)]);
+    built.windingResistance = path.windingResistance;
+    built.diodeResistance = path.diodeResistance;
+    built.totalResistance = path.totalResistance;
+    return built;
+}
+
 }  // namespace
+
+void setRegulatorFigures(const BuiltSupply& supply, Single loadCurrent, FigureValues& values) {
+    if (!supply.regulator) return;
+    const RegulatorFigures regulator = regulatorFiguresOf(*supply.regulator, values[indexOf(Figure::TroughVoltage)],
+                                                          values[indexOf(Figure::OutputVoltage)], loadCurrent);
+    values[indexOf(Figure::Headroom)] = regulator.headroom;
+    if (regulator.dissipation) values[indexOf(Figure::RegulatorDissipation)] = *regulator.dissipation;
+}
+
+DeviatedSupply deviatedSupply(const BuiltSupply& supply, const Deviation& deviation) {
+    DeviatedSupply deviated{.input = supply.input, .constants = supply.constants, .result = {}};
+    deviated.input.loadCurrent = deviation[indexOf(Parameter::Load)];
+    deviated.constants.diodeDrop = deviation[indexOf(Parameter::DiodeDrop)];
+    deviated.constants.supplyFrequency = deviation[indexOf(Parameter::Frequency)];
+    deviated.constants.mainsTolerance = 0;
+    deviated.result = builtResultAt(supply, deviation);
+    return deviated;
+}
 
 bool isStudied(const BuiltSupply& supply, Figure figure) {
     switch (figure) {
@@ -91,12 +116,7 @@ std::optional<FigureValues> figuresAt(const BuiltSupply& supply, const Deviation
     resetArithmeticFaults();
     try {
         const ChargePath path = chargePathAt(supply, deviation);
-        DesignResult built = supply.result;
-        built.windingVoltage = scaledBy(supply.result.windingVoltage, deviation[indexOf(Parameter::Mains)]);
-        built.filterCapacitance = scaledBy(supply.result.filterCapacitance, deviation[indexOf(Parameter::Capacitor)]);
-        built.windingResistance = path.windingResistance;
-        built.diodeResistance = path.diodeResistance;
-        built.totalResistance = path.totalResistance;
+        const DesignResult built = builtResultAt(supply, deviation);
         const Single peak = peakVoltageOf(supply.coefficients, built);
         const std::optional<LoadPoint> point =
             loadPointAt(deviation[indexOf(Parameter::Load)], peak, supply.input, supply.coefficients, built, solver);

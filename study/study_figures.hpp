@@ -75,6 +75,20 @@ bool isStudied(const BuiltSupply& supply, Figure figure);
 // The figures studied, in their order.
 std::vector<Figure> studiedFigures(const BuiltSupply& supply);
 
+// The headroom and the regulator's dissipation from the trough and the output in
+// `values` at `loadCurrent`; nothing to do without a regulator. A fault raises.
+void setRegulatorFigures(const BuiltSupply& supply, Single loadCurrent, FigureValues& values);
+
+// The supply as built at `deviation`, as a netlist draws it: U2 (the mains in it), C,
+// r_tr and r_d of the deviation, its diode drop and frequency, the load current it draws
+// (the load U0 ÷ I) and no mains tolerance beyond it. A fault raises.
+struct DeviatedSupply {
+    DesignInput input{};
+    DesignConstants constants{};
+    DesignResult result{};
+};
+DeviatedSupply deviatedSupply(const BuiltSupply& supply, const Deviation& deviation);
+
 // The figures at `deviation`; nothing where the charging path finds no cut-off angle at
 // that load or the arithmetic faults.
 std::optional<FigureValues> figuresAt(const BuiltSupply& supply, const Deviation& deviation, CutoffSolver& solver);

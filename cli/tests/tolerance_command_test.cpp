@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/tests/command_run.hpp"
+#include "simulation/simulator.hpp"
 
 namespace rectifier::cli {
 namespace {
@@ -268,6 +269,49 @@ TEST(ToleranceCommand, RegulatorAndRatingRefusals) {
         EXPECT_EQ(refused.status, 2) << c.line;
         EXPECT_EQ(refused.errors, "rectifier: " + c.line + "\n");
     }
+}
+
+// Simulated samples: the same bytes at -j 1 and -j 8; the very samples of the closed form
+// (the same seed), their figures the simulator's, which keep near the method's.
+TEST(ToleranceCommand, SimulatedSamples) {
+    if (!simulatorUnavailableReason().empty()) GTEST_SKIP() << simulatorUnavailableReason();
+    const std::vector<std::string> options = {"--diode-drop-range", "0.6:1.1", "--samples", "24",  "--seed", "3",
+                                              "--minimum-input",    "10",      "-o",        "json"};
+    std::vector<std::string> simulated = options;
+    simulated.insert(simulated.end(), {"--simulate", "-j", "1"});
+    const CommandRun one = runCommand(study(simulated));
+    simulated.back() = "8";
+    const CommandRun eight = runCommand(study(simulated));
+    ASSERT_EQ(one.status, 0) << one.errors;
+    EXPECT_EQ(one.output, eight.output);
+    const auto record = nlohmann::json::parse(one.output)["monte_carlo"];
+    const auto method = nlohmann::json::parse(runCommand(study(options)).output)["monte_carlo"];
+    EXPECT_EQ(record["simulated"], "yes");
+    EXPECT_EQ(method["simulated"], "no");
+    EXPECT_EQ(record["failures"], 0);
+    ASSERT_EQ(record["figures"].size(), 10u);
+    for (std::size_t f = 0; f < 10; ++f) {
+        const auto& figure = record["figures"][f];
+        SCOPED_TRACE(figure["figure"].get<std::string>());
+        EXPECT_EQ(figure["count"], 24);
+        const double mean = method["figures"][f]["mean"].get<double>();
+        // Near the method's (the simulated surge runs some 30 % above it, more where the
+        // drop's spread is the method's alone), and not the same.
+        EXPECT_NEAR(figure["mean"].get<double>(), mean, std::fabs(mean) * 0.5 + 0.3);
+        // The reverse voltage, of U2 alone, stays the method's.
+        if (f != 7) {
+            EXPECT_NE(figure["mean"], method["figures"][f]["mean"]);
+        }
+    }
+    const auto& headroom = record["figures"][9];
+    EXPECT_FLOAT_EQ(headroom["min"].get<float>(), record["figures"][1]["min"].get<float>() - 10);
+}
+
+TEST(ToleranceCommand, SimulateNeedsSamples) {
+    const CommandRun refused = runCommand(study({"--simulate"}));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.errors,
+              "rectifier: --simulate needs --samples: the corners are the method's; try 'rectifier --help'\n");
 }
 
 TEST(ToleranceCommand, GivenPartsTakeNoVoltageOrRipple) {

@@ -75,6 +75,23 @@ def test_the_regulators_yield_is_the_share_of_samples_with_headroom():
     assert "headroom" not in rectifier.monte_carlo_samples(*DESIGN, **STUDY)
 
 
+def test_simulated_samples_are_the_commands_on_any_executor():
+    arguments = ["-c", "bridge", "-U", "12", "-I", "1", "-k", "SHL", "-p", "5", "--samples", "6", "--simulate"]
+    status, output, errors = run_command(["tolerance", *arguments, "-o", "json"])
+    if status == 2:  # no ngspice here
+        with pytest.raises(RuntimeError):
+            rectifier.monte_carlo(*DESIGN, samples=6, simulate=True)
+        pytest.skip(errors)
+    command = json.loads(output, parse_float=CommandNumber, parse_int=CommandNumber)
+    assert command["monte_carlo"]["simulated"] == "yes"
+    same_record(rectifier.tolerance(*DESIGN, samples=6, simulate=True), command)
+    with concurrent.futures.ProcessPoolExecutor(2) as processes:
+        study = rectifier.monte_carlo(*DESIGN, samples=6, simulate=True, executor=processes)
+    same_record(study, command["monte_carlo"], "monte_carlo")
+    with pytest.raises(ValueError, match="not simulate=True"):
+        rectifier.monte_carlo_samples(*DESIGN, samples=6, simulate=True)
+
+
 def test_the_same_bits_on_every_executor():
     local = rectifier.monte_carlo(*DESIGN, **STUDY)
     with concurrent.futures.ThreadPoolExecutor(3) as threads:
