@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/sweep.hpp"
+#include "study/study_figures.hpp"
 
 namespace rectifier::engine {
 
@@ -59,6 +60,9 @@ struct Figure {
     // An input given by an option whose name is not its key's ("no-load-voltage" for
     // transformer_no_load_voltage); empty: the key's, its underscores dashes.
     std::string_view option{};
+    // The figure of a tolerance study that is this quantity, which takes its key and unit
+    // from this row (study_figure_rows.hpp).
+    std::optional<study::Figure> studied{};
 };
 
 // A figure of a load point, read from its row.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/shortest_number.hpp"
+#include "engine/study_figure_rows.hpp"
 #include "engine/study_record.hpp"
 #include "engine/study_writers.hpp"
 
@@ -75,8 +76,8 @@ std::string line(const Row& row) {
 Row figureRow(const char* record, std::size_t f) {
     Row row;
     row[Record] = record;
-    row[FigureKey] = study::figureKeys[f];
-    row[Unit] = study::figureUnits[f];
+    row[FigureKey] = studyFigureKey(static_cast<study::Figure>(f));
+    row[Unit] = studyFigureUnit(static_cast<study::Figure>(f));
     row[WorstEnd] = study::figureWorst[f] == study::Worst::Highest ? "highest" : "lowest";
     return row;
 }
@@ -116,7 +117,7 @@ void appendMonteCarlo(std::string& text, const StudyResult& result) {
     for (std::size_t l = 0; l < result.limits.size(); ++l) {
         Row row;
         row[Record] = "limit";
-        row[FigureKey] = study::figureKeys[study::indexOf(result.limits[l].figure)];
+        row[FigureKey] = studyFigureKey(result.limits[l].figure);
         row[LimitText] = limitText(result.limits[l]);
         row[Count] = std::to_string(statistics.sampleCount);
         row[Within] = std::to_string(statistics.withinLimit[l]);

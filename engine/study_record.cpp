@@ -3,6 +3,7 @@
 #include "engine/input_names.hpp"
 #include "engine/json_text.hpp"
 #include "engine/shortest_number.hpp"
+#include "engine/study_figure_rows.hpp"
 
 namespace rectifier::engine {
 
@@ -55,8 +56,9 @@ StudyNode spreadsOf(const study::Spreads& spreads) {
 
 StudyObject figureHeading(std::size_t f) {
     const bool highest = study::figureWorst[f] == study::Worst::Highest;
-    return {{"figure", node(study::figureKeys[f])},
-            {"unit", node(study::figureUnits[f])},
+    const auto figure = static_cast<study::Figure>(f);
+    return {{"figure", node(studyFigureKey(figure))},
+            {"unit", node(std::string_view(studyFigureUnit(figure)))},
             {"worst", node(highest ? "highest" : "lowest")}};
 }
 
@@ -164,8 +166,7 @@ void appendJson(std::string& text, const StudyNode& node) {
 }  // namespace
 
 std::string limitText(const study::Limit& limit) {
-    return std::string(study::figureKeys[study::indexOf(limit.figure)]) + (limit.atLeast ? ">=" : "<=") +
-           shortestText(limit.bound);
+    return std::string(studyFigureKey(limit.figure)) + (limit.atLeast ? ">=" : "<=") + shortestText(limit.bound);
 }
 
 StudyNode studyRecord(const StudyResult& result) {

@@ -10,6 +10,7 @@
 
 #include "design/load_point.hpp"
 #include "engine/request_error.hpp"
+#include "engine/study_figure_rows.hpp"
 
 namespace rectifier::engine {
 
@@ -116,11 +117,10 @@ study::Limit limitOf(const std::string& item) {
     const char* rule = "must be FIGURE>=VALUE or FIGURE<=VALUE, FIGURE a figure of the study";
     if (at == std::string::npos || at + 1 >= item.size() || item[at + 1] != '=') refuse("--limit", item, rule);
     const std::string_view key = std::string_view(item).substr(0, at);
-    std::size_t f = 0;
-    while (f < study::figureCount && study::figureKeys[f] != key) ++f;
+    const std::optional<study::Figure> figure = studyFigureNamed(key);
     const std::optional<Single> bound = decimalOf(std::string_view(item).substr(at + 2));
-    if (f == study::figureCount || !bound) refuse("--limit", item, rule);
-    return {.figure = static_cast<study::Figure>(f), .atLeast = item[at] == '>', .bound = *bound};
+    if (!figure || !bound) refuse("--limit", item, rule);
+    return {.figure = *figure, .atLeast = item[at] == '>', .bound = *bound};
 }
 
 std::uint64_t wholeNumberOf(const char* option, const std::string& text, std::uint64_t lowest, std::uint64_t highest,

@@ -6,6 +6,7 @@
 #include "engine/input_names.hpp"
 #include "engine/rounded_number.hpp"
 #include "engine/shortest_number.hpp"
+#include "engine/study_figure_rows.hpp"
 #include "engine/study_record.hpp"
 #include "engine/study_writers.hpp"
 
@@ -27,7 +28,8 @@ std::string padded(std::string text, std::size_t width) {
 }
 
 std::string figureLabel(std::size_t f) {
-    return labelOf(study::figureKeys[f]) + ", " + std::string(study::figureUnits[f]);
+    const auto figure = static_cast<study::Figure>(f);
+    return labelOf(studyFigureKey(figure)) + ", " + studyFigureUnit(figure);
 }
 
 // "+10 %", "-20 %", "1.1 V".
@@ -83,7 +85,7 @@ void appendSpreads(std::string& text, const StudyResult& result, int digits) {
     }
 }
 
-constexpr std::size_t labelWidth = 32;
+constexpr std::size_t labelWidth = 36;
 constexpr std::size_t numberWidth = 11;
 
 // A number's text right-aligned in its column.
@@ -161,7 +163,7 @@ std::vector<CornerLine> cornerLines(const StudyResult& result, int digits) {
     std::vector<CornerLine> lines;
     for (const study::WorstCorner& corner : result.corners) {
         const std::size_t f = study::indexOf(corner.figure);
-        CornerLine line{.figure = labelOf(study::figureKeys[f]), .unit = std::string(study::figureUnits[f])};
+        CornerLine line{.figure = labelOf(studyFigureKey(corner.figure)), .unit = studyFigureUnit(corner.figure)};
         if (result.nominal) line.nominal = roundedText((*result.nominal)[f], digits);
         if (corner.worst.value) line.worst = roundedText(*corner.worst.value, digits);
         line.corner = parametersText(corner.worst.deviation, digits, [&](std::size_t k) {

@@ -9,6 +9,7 @@
 #include "engine/design_exports.hpp"
 #include "engine/printable_text.hpp"
 #include "engine/request_error.hpp"
+#include "engine/study_figure_rows.hpp"
 #include "engine/study_record.hpp"
 #include "engine/study_simulation.hpp"
 #include "fast/fast_cutoff_solver.hpp"
@@ -356,7 +357,7 @@ py::dict monteCarloSamples(const py::args& args, const py::kwargs& given) {
     for (std::size_t p = 0; p < study::parameterCount; ++p)
         columns[py::str(study::parameterKeys[p].data(), study::parameterKeys[p].size())] = parameters[p];
     for (const study::Figure figure : study.result.figures) {
-        const std::string_view key = study::figureKeys[study::indexOf(figure)];
+        const std::string_view key = engine::studyFigureKey(figure);
         columns[py::str(key.data(), key.size())] = figures[study::indexOf(figure)];
     }
     columns["failed"] = failed;

@@ -33,14 +33,9 @@ enum class Figure {
     RegulatorDissipation,  // (U − its output) · I, where its output is known
 };
 
+// The figures are named by this enum alone: their keys and units are those of the same
+// quantities in the engine's table of a design's figures, which maps each to its row.
 inline constexpr std::size_t figureCount = 11;
-
-inline constexpr std::array<std::string_view, figureCount> figureKeys = {
-    "output_voltage",       "trough_voltage",  "ripple_peak_to_peak",   "capacitor_voltage", "capacitor_ripple_current",
-    "diode_peak_current",   "winding_current", "diode_reverse_voltage", "surge_current",     "headroom",
-    "regulator_dissipation"};
-inline constexpr std::array<std::string_view, figureCount> figureUnits = {"V", "V", "V", "V", "A", "A",
-                                                                          "A", "V", "A", "V", "W"};
 
 // Which end of a figure a designer fears: the output, its trough and the headroom low,
 // the stresses high.

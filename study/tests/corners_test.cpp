@@ -60,7 +60,7 @@ TEST(Corners, TheFewCornersFindTheWorstOfTheWholeGrid) {
             }
         }
         for (std::size_t f = 0; f < figureCount; ++f) {
-            EXPECT_EQ(worst[f].worst.value.value(), gridWorst[f].value()) << figureKeys[f];
+            EXPECT_EQ(worst[f].worst.value.value(), gridWorst[f].value()) << "figure " << f;
         }
     }
 }

@@ -122,7 +122,7 @@ TEST(MonteCarlo, StatisticsOfTheSamplesThemselves) {
     EXPECT_GT(within[0], 0u);
     EXPECT_LT(within[0], study.plan.samples);
     for (std::size_t f = 0; f < figureCount; ++f) {
-        SCOPED_TRACE(figureKeys[f]);
+        SCOPED_TRACE(f);
         std::vector<Single> column = columns[f];
         const FigureSummary summary = summaryOf(statistics.figures[f]);
         double sum = 0;
