@@ -85,6 +85,7 @@ inline constexpr const char* toleranceDoc =
     "of texts or a dict {'capacitance': 'normal'}; limit a text or a list of texts\n"
     "('trough_voltage>=14.3'); with a regulator (regulator, regulator_output, ...) the\n"
     "headroom and its dissipation are figures and its minimum input a limit of its own.\n"
+    "simulate=True takes each sample's figures from ngspice (the corners stay the method's).\n"
     "A refused value raises ValueError with the command line's\n"
     "message. The design's keywords are design()'s but load. The supply as built, as\n"
     "`rectifier check` takes it: winding_voltage (V RMS, each half's) and capacitance (uF,\n"
@@ -102,7 +103,8 @@ inline constexpr const char* monteCarloDoc =
     "down after) or a Dask distributed.Client. Each batch is seeded from (seed, its index)\n"
     "and returns its statistics, not its samples; they are merged in the batches' order, so\n"
     "the result has the same bits whatever the executor and its workers. The workers must\n"
-    "import this module (on a cluster: the package installed on every machine).";
+    "import this module (on a cluster: the package installed on every machine). With\n"
+    "simulate=True each worker simulates its batch's samples in ngspice, one at a time.";
 
 inline constexpr const char* monteCarloSamplesDoc =
     "monte_carlo_samples(circuit, voltage, current, core, ripple, *, samples, seed=1, first=0,\n"
