@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
-#include <thread>
 
 #include "design/load_point.hpp"
 #include "engine/request_error.hpp"
@@ -276,8 +275,8 @@ std::string studyOptionDescription(const RequestOption& option, bool latinCoreNa
 }
 
 unsigned studyThreads(const StudyRequest& request) {
-    if (request.design.jobs > 0) return static_cast<unsigned>(request.design.jobs);
-    return std::clamp(std::thread::hardware_concurrency(), 1U, 256U);
+    // The processors this process may run on (its affinity mask's), as the simulations'.
+    return static_cast<unsigned>(simulationJobs(request.design));
 }
 
 study::Spreads spreadsOf(const StudyRequest& request, const DesignCase& designCase) {

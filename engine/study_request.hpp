@@ -74,7 +74,8 @@ bool takenByStudy(const RequestOption& option);
 // The help's sentence of such an option in a study: its jobs are threads of batches.
 std::string studyOptionDescription(const RequestOption& option, bool latinCoreNames = false);
 
-// The threads a study runs its batches in: its jobs, or one per processor.
+// The threads a study runs its batches in (or with --simulate its samples at once): its
+// jobs, or one per processor it may run on.
 unsigned studyThreads(const StudyRequest& request);
 
 // The most samples a study takes.
