@@ -69,8 +69,10 @@ constexpr RatingKeys rippleKeys{"ripple_current", "ripple_current_figure", "ripp
 constexpr RatingKeys surgeKeys{"surge_current", "surge_current_figure", "surge_current_margin"};
 constexpr RatingKeys i2tKeys{"i2t", "i2t_figure", "i2t_margin"};
 
-// The catalogue's name and line of a part taken from it; nothing for a standard part.
+// The catalogue's name and line of a part taken from it, the name "given" of the part
+// of the data given; nothing for a standard part.
 void appendSource(FieldRecord& fields, const parts::PartSource& source) {
+    if (source.given) fields.push_back({"name", std::string_view{source.name}});
     if (source.line == 0) return;
     fields.push_back({"name", std::string_view{source.name}});
     fields.push_back({"catalogue_line", static_cast<Single>(source.line)});
@@ -191,6 +193,18 @@ std::vector<std::string> partsWarnings(const parts::PartsList& list) {
         } else {
             warnings.push_back(part + "its " + std::string(shortfall.rating) + " figure of " +
                                roundedText(shortfall.figure, 4) + std::string(unitOf(shortfall.rating)));
+        }
+    }
+    // The part given is taken as it is: a rating below the design's figure is told.
+    if (list.transformer && list.transformer->source.given) {
+        const parts::TransformerPart& given = *list.transformer;
+        for (const auto& [rating, name] : {std::pair{&given.power, "power"}, std::pair{&given.voltage, "voltage"},
+                                           std::pair{&given.current, "current"}}) {
+            if (!(rating->margin < 0)) continue;
+            const std::string unit(unitOf(name));
+            warnings.push_back("transformer: the given part's " + std::string(name) + " of " +
+                               roundedText(rating->value, 4) + unit + " is below its figure of " +
+                               roundedText(rating->figure, 4) + unit);
         }
     }
     return warnings;

@@ -42,6 +42,7 @@ public:
     void part(const std::string& heading, const parts::PartSource& source = {}) {
         std::string text = heading;
         if (source.line != 0) text += ": " + source.name + " (catalogue line " + std::to_string(source.line) + ")";
+        if (source.given) text += ", as given";
         entries_.push_back({std::move(text)});
     }
     void note(const std::string& line) {
@@ -110,9 +111,10 @@ void appendTransformer(PartsBlock& block, const parts::TransformerPart& part) {
     block.part(part.halves > 1 ? "transformer, centre-tapped secondary" : "transformer", part.source);
     block.rating(part.power, "power", "VA");
     block.rating(part.voltage, part.halves > 1 ? "voltage (each half)" : "voltage", "V");
-    block.note(std::string(part.source.line == 0 ? "at full load, to order; the size's regulation "
-                                                 : "at full load; its regulation ") +
-               roundedText(part.regulation, 4) + " % gives " + block.number(part.noLoadVoltage, "V") + " open circuit");
+    const bool standard = part.source.line == 0 && !part.source.given;
+    block.note(
+        std::string(standard ? "at full load, to order; the size's regulation " : "at full load; its regulation ") +
+        roundedText(part.regulation, 4) + " % gives " + block.number(part.noLoadVoltage, "V") + " open circuit");
     block.rating(part.current, part.halves > 1 ? "current (each half)" : "current", "A");
 }
 

@@ -111,6 +111,13 @@ void completeFigures(ComputedDesign& design, CutoffSolver& solver) {
         // The capacitor's low tolerance is the case's, as its trough's.
         request.capacitorTolerance = c.supply.capacitorTolerance;
         if (design.supply->mains) request.primaryCurrent = design.supply->mains->primaryCurrent;
+        // The transformer's data given by option: the list's transformer is that part.
+        const TransformerData& given = c.supply.transformer;
+        if (given.source == ResistanceSource::Catalogue) {
+            request.givenTransformer = parts::GivenTransformer{
+                .winding = given.catalogue,
+                .regulation = given.regulationBase == RegulationBase::FullLoad ? given.regulation : std::nullopt};
+        }
         design.parts = parts::choosePartsList(c.input, c.coefficients, c.constants, result, *design.ratings, request);
         design.asBuilt = asBuiltOf(design, solver);
         if (design.asBuilt && design.asBuilt->ratings && design.parts->capacitor) {

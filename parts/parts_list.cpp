@@ -175,11 +175,28 @@ std::optional<TransformerPart> catalogueTransformer(std::span<const CatalogueTra
     return part;
 }
 
+// The transformer of the data given, its ratings beside the design's figures: a margin
+// below 0 is a rating it does not meet.
+TransformerPart givenTransformer(const GivenTransformer& data, const DesignResult& result, const PartRatings& ratings,
+                                 TransformerPart part) {
+    const CatalogueWinding& given = data.winding;
+    part.source = {.name = "given", .line = 0, .given = true};
+    part.regulation = data.regulation ? *data.regulation
+                                      : checkedSingle((Extended{given.noLoadVoltage} / given.ratedVoltage - 1) * 100);
+    part.power = ratingOf(checkedSingle((Extended{part.halves} * given.ratedVoltage) * given.ratedCurrent),
+                          ratings.secondaryPower);
+    part.voltage = ratingOf(given.ratedVoltage, fullLoadVoltageOf(result.windingVoltage, part.regulation));
+    part.current = ratingOf(given.ratedCurrent, result.windingCurrent);
+    part.noLoadVoltage = given.noLoadVoltage;
+    return part;
+}
+
 std::optional<TransformerPart> chooseTransformer(const DesignInput& input, const DesignResult& result,
                                                  const PartRatings& ratings, const PartsRequest& request,
                                                  std::vector<Shortfall>& shortfalls) {
     TransformerPart part;
     part.halves = windingHalvesOf(input.kind);
+    if (request.givenTransformer) return givenTransformer(*request.givenTransformer, result, ratings, part);
     if (const auto rows = rowsOf(request, &Catalogue::transformers); !rows.empty()) {
         return catalogueTransformer(rows, result, ratings, part, shortfalls);
     }

@@ -11,10 +11,16 @@
 
 #include "design/design_types.hpp"
 #include "design/part_ratings.hpp"
+#include "design/transformer.hpp"
 #include "parts/catalogue.hpp"
 #include "parts/standard_values.hpp"
 
 namespace rectifier::parts {
+
+struct GivenTransformer {
+    CatalogueWinding winding{};
+    std::optional<Single> regulation{};  // percent over full load
+};
 
 // The choices of the designer beside the design.
 struct PartsRequest {
@@ -26,12 +32,18 @@ struct PartsRequest {
     // The user's own stock: a kind of part it lists is chosen from it, the others from
     // the standard series.
     std::shared_ptr<const Catalogue> catalogue{};
+    // The transformer the designer has, given by its data (full-load voltage and rated
+    // current of each winding, no-load voltage, and the regulation over full load where
+    // that was given): the list's transformer is that one.
+    std::optional<GivenTransformer> givenTransformer{};
 };
 
-// Where a part comes from: the catalogue's name and line, or none (the standard series).
+// Where a part comes from: the catalogue's name and line, the data given, or none (the
+// standard series).
 struct PartSource {
     std::string name;
-    int line = 0;  // 0: a standard part
+    int line = 0;        // 0: a standard or given part
+    bool given = false;  // the part of the data given (its name "given")
 };
 
 // A rating of the chosen part beside the design's figure it was chosen from.

@@ -201,6 +201,36 @@ TEST(PartsAsBuilt, TheTransformerIsTheChecksBitForBit) {
     }
 }
 
+// The transformer given by its data is the list's, not a size picked for the design:
+// its ratings beside the design's figures, one below its figure a warning naming it.
+TEST(PartsOutput, TheTransformerGivenIsTheListsWithItsMargins) {
+    RequestInput input = bridgeWithParts();
+    input.format = "json";
+    input.ratedVoltages = {std::string("12")};
+    input.ratedPowers = {std::string("15")};
+    input.regulations = {std::string("15")};
+    const std::string small = output(input);
+    EXPECT_NE(small.find(R"({"part":"transformer","name":"given","count":1,"power":15,"power_figure":19.422302,)"),
+              std::string::npos)
+        << small;
+    EXPECT_NE(small.find(R"("current":1.25,"current_figure":1.4789405,)"), std::string::npos);
+    EXPECT_NE(small.find(R"("regulation":15,"no_load_voltage":13.8})"), std::string::npos);
+    EXPECT_NE(
+        small.find(R"("parts_warnings":["transformer: the given part's power of 15 VA is below its figure of )"
+                   R"(19.42 VA","transformer: the given part's current of 1.25 A is below its figure of 1.479 A",)"
+                   R"("transformer: its current of 1.25 A is exceeded as built, 1.494 A"])"),
+        std::string::npos);
+    // The centre tap's 30 VA is both halves', 1.25 A each.
+    input.circuits = {std::string("centre-tap")};
+    input.ratedPowers = {std::string("30")};
+    const std::string halves = output(input);
+    EXPECT_NE(halves.find(R"({"part":"transformer","name":"given","count":2,"power":30,)"), std::string::npos)
+        << halves;
+    EXPECT_NE(halves.find(R"("parts_warnings":[])"), std::string::npos);
+    input.format = "text";
+    EXPECT_NE(output(input).find("  transformer, centre-tapped secondary, as given\n"), std::string::npos);
+}
+
 TEST(PartsOutput, PrimaryFuseWithTheMainsVoltage) {
     RequestInput input = bridgeWithParts();
     input.mainsVoltages = {std::string("230")};
