@@ -62,6 +62,9 @@ public:
     }
     // The functions of a cut-off angle, their very values.
     virtual AngleFunctions angleFunctionsOf(Single radians) { return plainAngleFunctionsOf(radians); }
+    // A load row's voltage cut to hundredths, the very value of inHundredths
+    // (design/load_point.hpp), for a finite voltage: no fault can arise.
+    virtual Single hundredthsOf(Single voltage);
     // power(base, 0.25L), its faults raised at `where`.
     virtual Extended fourthRootOf(Extended base, SourceLocation where = SourceLocation::current()) {
         return power(base, 0.25L, where);

@@ -96,7 +96,8 @@ private:
             loadPointWith<Check>(current_, *peakVoltage, input_, coefficients_, result_, solver_);
         outcome = RowOutcome::NoAngle;
         if (!point) return;
-        voltage = inHundredthsWith<Check>(point->voltage);
+        // The cut of a voltage assigned (finite) raises no fault, whichever the check.
+        voltage = solver_.hundredthsOf(point->voltage);
         outcome = RowOutcome::Shown;
     }
 

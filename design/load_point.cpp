@@ -66,6 +66,8 @@ Single peakVoltageOf(const CircuitCoefficients& coefficients, const DesignResult
 
 Single inHundredths(Single voltage) { return inHundredthsWith<CheckAtEveryAssignment>(voltage); }
 
+Single CutoffSolver::hundredthsOf(Single voltage) { return inHundredths(voltage); }
+
 bool isPermittedCurrent(Single current, Single ratedCurrent) {
     return isPermittedCurrentWith<CheckAtEveryAssignment>(current, ratedCurrent);
 }

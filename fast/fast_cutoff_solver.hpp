@@ -8,6 +8,7 @@
 #include "design/cutoff_solver.hpp"
 #include "fast/cosine_cache.hpp"
 #include "fast/function_memo.hpp"
+#include "fast/hundredths.hpp"
 #include "fast/solver_tree.hpp"
 
 namespace rectifier {
@@ -36,6 +37,7 @@ public:
         return true;
     }
     AngleFunctions angleFunctionsOf(Single radians) override { return functions_.angleFunctionsOf(radians); }
+    Single hundredthsOf(Single voltage) override { return fastInHundredths(voltage); }
     Extended fourthRootOf(Extended base, SourceLocation where = SourceLocation::current()) override {
         return functions_.fourthRootOf(base, where);
     }
