@@ -10,6 +10,7 @@
 #include "engine/design_record.hpp"
 #include "engine/design_writer.hpp"
 #include "engine/json_text.hpp"
+#include "engine/last_line_members.hpp"
 #include "engine/last_number_texts.hpp"
 #include "engine/parts_record.hpp"
 #include "engine/shortest_number.hpp"
@@ -93,14 +94,20 @@ std::vector<std::string> joined(std::vector<std::string> first, const std::vecto
 // the places of the design's keys, then of the load point's; and the room for a
 // design's readings.
 struct DesignLineState {
-    explicit DesignLineState(const EscapedKeys& escaped)
-        : keys(joined(escaped.design, escaped.load)), designKeys(escaped.design.size()), members(keys) {
+    DesignLineState(const EscapedKeys& escaped, std::vector<std::size_t> recorded)
+        : keys(joined(escaped.design, escaped.load)),
+          designKeys(escaped.design.size()),
+          members(keys),
+          recordedFigures(std::move(recorded)),
+          figureMembers(escaped.design) {
         for (const std::string& key : keys) nulls.push_back(key + "null");
     }
     std::vector<std::string> keys;  // the design's, then the load point's
     std::size_t designKeys;
     std::vector<std::string> nulls;  // each key with a null after it
     LastNumberTexts members;
+    std::vector<std::size_t> recordedFigures;  // the figures a record has, by their place in the table
+    LastLineMembers figureMembers;             // the design's
     DesignReadings readings{};
     // The load points' array opened after its key, and closed with the error's key after it.
     std::string loadStart = ',' + escapedKeys(std::array{loadKey}).front() + '[';
@@ -121,15 +128,20 @@ void appendMember(std::string& text, const FigureReading& reading, DesignLineSta
 }
 
 // The figures of the record, read from the table.
-void appendFigureMembers(std::string& text, const ComputedDesign& design, bool simulated, bool refined,
-                         DesignLineState& state) {
+void appendFigureMembers(std::string& text, const ComputedDesign& design, DesignLineState& state) {
     readDesignFigures(design, state.readings);
-    std::size_t place = 0;
-    for (std::size_t k = 0; k < state.readings.size(); ++k) {
-        if (!recordHas(designFigures()[k], simulated, refined)) continue;
-        appendMember(text, state.readings[k], state, place);
-        ++place;
+    state.figureMembers.append(
+        text, state.readings, state.recordedFigures,
+        [](std::string& line, const FigureReading& reading) { appendValue(line, fieldValueOf(reading)); });
+}
+
+// The places in the table of the figures that a record has.
+std::vector<std::size_t> recordedFigures(bool simulated, bool refined) {
+    std::vector<std::size_t> recorded;
+    for (std::size_t k = 0; k < designFigures().size(); ++k) {
+        if (recordHas(designFigures()[k], simulated, refined)) recorded.push_back(k);
     }
+    return recorded;
 }
 
 void appendWarnings(std::string& text, std::string_view key, const std::vector<std::string>& warnings) {
@@ -149,7 +161,7 @@ void writeDesign(ByteOutput& output, std::string& text, const ComputedDesign& de
                  DesignLineState& state) {
     const DesignRecord record = designRecordBesideFigures(design, simulated, refined);
     text += '{';
-    appendFigureMembers(text, design, simulated, refined, state);
+    appendFigureMembers(text, design, state);
     if (record.warnings) appendWarnings(text, warningsKey, *record.warnings);
     if (record.parts) {
         appendKey(text, partsKey);
@@ -195,8 +207,9 @@ public:
         : output_(output),
           simulated_(simulated),
           refined_(refined),
-          state_(EscapedKeys{withCommas(escapedKeys(designKeys(simulated, refined))),
-                             withCommas(escapedKeys(loadKeys()))}) {}
+          state_(
+              EscapedKeys{withCommas(escapedKeys(designKeys(simulated, refined))), withCommas(escapedKeys(loadKeys()))},
+              recordedFigures(simulated, refined)) {}
 
     void write(const ComputedDesign& design) override {
         line_ = first_ ? "[\n" : ",\n";
