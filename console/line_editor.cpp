@@ -273,24 +273,37 @@ bool typeWaitingLine(KeySource& keys, ReplyEdit& edit) {
 }  // namespace
 
 bool readReplyInto(Screen& screen, std::string& reply) {
+    reply.clear();
+    // Undrawn, a reply mostly waits whole, its Enter too: taken into `reply` itself, as
+    // the first pass of the loop below would take it, with no edit to move it through
+    // (a short string's move copies its bytes with a slow string instruction).
+    const bool drawn = screen.drawsReplies();
+    if (!drawn) {
+        screen.flushForKeys();
+        const bool entered = screen.keys().takeWaitingLine(reply);
+        if (reply.size() > maximumReplyLength) reply.resize(maximumReplyLength);
+        if (entered) return true;
+    }
     std::optional<ReplyView> shown;
-    if (screen.drawsReplies()) shown.emplace(screen);
+    if (drawn) shown.emplace(screen);
     ReplyView* view = shown ? &*shown : nullptr;
     ReplyEdit edit{.text = std::move(reply), .cursor = 0, .insertMode = false};
-    edit.text.clear();
+    edit.cursor = edit.text.size();
     const auto finished = [&](bool entered) {
         finishReply(screen, view, edit);
         reply = std::move(edit.text);
         return entered;
     };
+    bool waitingTaken = !drawn;
     for (;;) {
         if (view != nullptr) {
             view->draw(edit);
             screen.refresh(view->cursorAt(edit));
-        } else {
+        } else if (!waitingTaken) {
             screen.flushForKeys();
             if (edit.cursor == edit.text.size() && typeWaitingLine(screen.keys(), edit)) return finished(true);
         }
+        waitingTaken = false;
         const std::optional<Key> key = screen.keys().readKey();
         if (!key) return finished(false);
         switch (applyKey(edit, *key)) {
