@@ -28,10 +28,15 @@ std::shared_ptr<const parts::Catalogue> readCatalogueFile(const std::string& pat
         if (text.size() > maximumCatalogueBytes) refuseFile(path, "larger than 16 MiB");
     }
     if (file.bad()) refuseFile(path, std::string("cannot read: ") + std::strerror(errno));
+    return readCatalogueText(path, text);
+}
+
+std::shared_ptr<const parts::Catalogue> readCatalogueText(const std::string& name, const std::string& text) {
+    if (text.size() > maximumCatalogueBytes) refuseFile(name, "larger than 16 MiB");
     try {
         return std::make_shared<const parts::Catalogue>(parts::readCatalogue(text));
     } catch (const parts::CatalogueError& error) {
-        refuseFile(path, "line " + std::to_string(error.line()) + ", column " + std::to_string(error.column()) + ": " +
+        refuseFile(name, "line " + std::to_string(error.line()) + ", column " + std::to_string(error.column()) + ": " +
                              error.what());
     }
 }

@@ -16,4 +16,7 @@ inline constexpr std::size_t maximumCatalogueBytes = 16 * 1024 * 1024;
 // The parts of the catalogue at `path`; raises RequestError.
 std::shared_ptr<const parts::Catalogue> readCatalogueFile(const std::string& path);
 
+// The parts of a catalogue's `text`, its refusal naming it as `name`.
+std::shared_ptr<const parts::Catalogue> readCatalogueText(const std::string& name, const std::string& text);
+
 }  // namespace rectifier::engine

@@ -14,6 +14,7 @@
 #include "engine/figure_lines.hpp"
 #include "engine/json_text.hpp"
 #include "engine/output_files.hpp"
+#include "engine/parts_catalogue.hpp"
 #include "engine/printable_text.hpp"
 #include "engine/request_error.hpp"
 #include "engine/request_options.hpp"
@@ -52,6 +53,9 @@ public:
 
 // The form's one field that is no option: the command, design (the default) or check.
 constexpr const char* commandField = "command";
+
+// The catalogue's field holds the text of the file chosen, not its path.
+constexpr const char* catalogueField = "catalogue";
 
 // The study's own fields, beside the design's options that a study takes.
 struct StudyField {
@@ -102,7 +106,7 @@ engine::RequestInput requestInputOf(const std::vector<FormField>& fields) {
     input.check = isCheck(fields);
     const engine::Command command = input.check ? engine::CheckCommand : engine::DesignCommand;
     for (const auto& [name, given] : fields) {
-        if (name == commandField) continue;
+        if (name == commandField || name == catalogueField) continue;
         const engine::RequestOption* option = engine::requestOption(name);
         if (option == nullptr && studyField(name) != nullptr) continue;
         if (option == nullptr || !option->takenBy(engine::Page) || !option->takenBy(command)) {
@@ -172,6 +176,16 @@ std::size_t countedDesigns(const engine::RequestInput& input, std::size_t& loadP
     return designs;
 }
 
+// The parts of the catalogue's field, for the parts list to choose from.
+void readCatalogue(const std::vector<FormField>& fields, engine::DesignRequest& request) {
+    for (const auto& [name, text] : fields) {
+        if (name != catalogueField || text.empty()) continue;
+        const std::string shownName = "(the file chosen)";
+        if (!request.parts) throw engine::RequestError("--catalogue " + shownName + ": needs --parts");
+        request.parts->catalogue = engine::readCatalogueText(shownName, text);
+    }
+}
+
 bool beyond(const DesignViewRun& run, const DesignViewLimits& limits) {
     return run.designs > limits.designs || run.loadPoints > limits.loadPoints;
 }
@@ -186,6 +200,7 @@ void computeRun(DesignViewRun& run, const std::vector<FormField>& fields, Design
         return;
     }
     engine::DesignRequest request = engine::readDesignRequest(input);
+    readCatalogue(fields, request);
     run.designs = engine::designCount(request);
     run.loadPoints = saturatingProduct(run.designs, request.loads.size());
     if (beyond(run, limits)) {

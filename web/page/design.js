@@ -24,7 +24,8 @@
 // what an empty field stands for, where that is no value (a figure estimated from the
 // design); `commands`: the commands that take it, where not both; `needs`: the field
 // without whose value it is hidden; `section`: the heading it and the fields after it
-// stand under; `study`: a field of the worst corners' alone.
+// stand under; `study`: a field of the worst corners' alone; `file`: a file chosen, its
+// text the value (kept out of the address).
 const designOptions = [
   { name: 'command', label: 'Compute', value: 'design', sample: 'design', single: true, choices: [
     ['design', 'A design: the parts for U0 and the ripple'], ['check', 'A check: what the parts I have give']] },
@@ -77,6 +78,8 @@ const designOptions = [
     hint: 'around the capacitor and the rectifier, -40 to 85' },
   { name: 'secondary-fuse', label: 'Secondary fuse', single: true, needs: 'parts',
     choices: [['true', 'A fuse in the secondary too']] },
+  { name: 'catalogue', label: 'Catalogue of my own parts', file: true, needs: 'parts',
+    hint: 'CSV: a row a part, the columns as the manual\'s PARTS LIST names them; read here, sent nowhere' },
   { name: 'capacitor-tolerance', label: 'Capacitor tolerance', unit: '%', placeholder: '20', sample: '20',
     section: 'Tolerances: the worst corners',
     hint: 'either side, or low and high as -20/+50; the parts list keeps the low side, as does the netlist' },
@@ -210,6 +213,28 @@ function valueField(option, row, id) {
 
 let section = null;  // the fieldset the fields go to, when not the form's own
 
+// A file chosen from the disk, its text the field's value.
+function fileField(option, row, id) {
+  const label = element('label', option.label, { for: id });
+  const input = element('input', undefined, { id, name: option.name, type: 'file', accept: '.csv,text/csv',
+                                               'aria-describedby': `${id}-message` });
+  let text = '';
+  input.addEventListener('change', async (event) => {
+    event.stopPropagation();  // the form computes once the text is read
+    text = input.files[0] ? await input.files[0].text() : '';
+    form.dispatchEvent(new Event('input'));
+  });
+  row.append(label, input);
+  return {
+    control: input,
+    read: () => text,
+    write: (value) => {
+      text = value;
+      if (value === '') input.value = '';
+    },
+  };
+}
+
 function addField(option) {
   const id = `field-${option.name}`;
   const row = element('div', undefined, { class: 'field' });
@@ -218,7 +243,8 @@ function addField(option) {
     section.appendChild(element('legend', option.section));
     document.getElementById('design-fields').appendChild(section);
   }
-  const field = option.choices ? choiceField(option, row, id) : valueField(option, row, id);
+  const maker = option.choices ? choiceField : option.file ? fileField : valueField;
+  const field = maker(option, row, id);
   const reset = element('button', option.value ? `Reset to ${option.value}` : 'Clear', { type: 'button', class: 'reset', hidden: '' });
   reset.addEventListener('click', () => {
     field.write(option.value ?? '');
@@ -291,7 +317,9 @@ async function refusalsOf(given, first) {
 // or a shared link shows the same design; the view stays in the fragment (#dialogue).
 function writeAddress(given) {
   const query = new URLSearchParams();
-  for (const [name, value] of Object.entries(given)) if (value !== (optionOf(name).value ?? '')) query.set(name, value);
+  for (const [name, value] of Object.entries(given)) {
+    if (value !== (optionOf(name).value ?? '') && !optionOf(name).file) query.set(name, value);
+  }
   const text = query.toString();
   try {
     history.replaceState(null, '', `${location.pathname}${text ? `?${text}` : ''}${location.hash}`);
@@ -301,7 +329,9 @@ function writeAddress(given) {
 }
 
 function readAddress() {
-  for (const [name, value] of new URLSearchParams(location.search)) fields.get(name)?.write(value);
+  for (const [name, value] of new URLSearchParams(location.search)) {
+    if (fields.has(name) && !optionOf(name).file) fields.get(name).write(value);
+  }
 }
 
 // --- computing --------------------------------------------------------------------

@@ -57,9 +57,14 @@ const choiceOf = (value) => choiceValues[value.toLowerCase()] ?? value;
 const fieldNames = (page, all = false) => page.$$eval('#design-fields .field', (rows, every) =>
   rows.filter((row) => every || !row.hidden).map((row) => row.querySelector('input').name), all);
 
-// Sets a field: types its text, or ticks its choices' boxes as listed.
+// Sets a field: types its text, ticks its choices' boxes as listed, or chooses a file
+// of that text.
 async function setField(page, name, value) {
   const boxes = await page.$$(`#field-${name} input[type="checkbox"], #field-${name} input[type="radio"]`);
+  if (await page.getAttribute(`#field-${name}`, 'type') === 'file') {
+    await page.setInputFiles(`#field-${name}`, value ? { name: 'stock.csv', mimeType: 'text/csv', buffer: Buffer.from(value) } : []);
+    return;
+  }
   if (boxes.length === 0) {
     await page.fill(`#field-${name}`, value);
     return;
@@ -258,6 +263,40 @@ describe('the design view', () => {
       assert.ok(rows.every((cells) => [2, 3, 5].every((k) => /^[0-9.e+-]+$/.test(cells[k]))), copy);
     }
     assert.deepEqual(errors, []);
+    await close();
+  });
+
+  test('a catalogue chosen in the page gives the native parts list; a malformed row is said at the field', async () => {
+    const { page, close } = await openDesign();
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'rectifier-stock-'));
+    const file = path.join(folder, 'stock.csv');
+    const cases = [
+      'part,name,capacitance,voltage,current,regulation,ripple_current,life\n' +
+        'capacitor,Radial 10000,10000e-6,35,,,3,5000\ntransformer,T1,,13,2,10,,\n',
+      'part,voltage,current\ntransformer,12,1,5\n',
+    ];
+    for (const stock of cases) {
+      fs.writeFileSync(file, stock);
+      const fields = { ...bridge, load: '', parts: 'true' };
+      await enter(page, { ...fields, catalogue: stock });
+      const run = runNative({ ...fields, catalogue: file });
+      if (run.status !== 0) {
+        // The native refusal's line and column, and its words, at the field.
+        const rule = run.errors.trim().replace(/^rectifier: --catalogue [^:]*: /, '');
+        assert.equal(await page.textContent('#field-catalogue-message'), rule.charAt(0).toUpperCase() + rule.slice(1));
+        assert.match(rule, /^line 2, column 4: /);
+        continue;
+      }
+      await page.waitForSelector('#design-results table.parts');
+      const headings = await page.$$eval('#design-results table.parts tbody th', (cells) => cells.map((c) => c.textContent).filter(Boolean));
+      const lines = textLines(run.output);
+      const list = lines.slice(lines.findIndex((line) => line.startsWith('parts rating')), lines.findIndex((line) => line.startsWith('as built')));
+      assert.deepEqual(headings, list.filter((line) => /^(capacitor|rectifier|transformer|primary fuse|inrush)/.test(line)));
+      assert.ok(headings.some((heading) => heading === 'transformer: T1 (catalogue line 3)'), headings.join(' | '));
+    }
+    // The catalogue's text stays out of the address.
+    assert.ok(!page.url().includes('catalogue'), page.url());
+    fs.rmSync(folder, { recursive: true });
     await close();
   });
 
@@ -533,8 +572,8 @@ describe('the design view', () => {
     // The options of the commands the page runs: design, check and the corners of tolerance.
     const help = ['design', 'check', 'tolerance'].map((command) => spawnSync(native, [command, '--help'], { encoding: 'utf8' }).stdout).join('');
     const pageOwn = ['help', 'version', 'format', 'csv-units', 'plot', 'plot-axis', 'spice', 'simulate', 'refine', 'jobs'];
-    // Nor the catalogue file, nor the Monte Carlo study's, with the ratings its yields are against.
-    pageOwn.push('catalogue', 'distribution', 'limit', 'samples', 'seed', 'capacitor-rated-voltage', 'capacitor-rated-ripple');
+    // Nor the Monte Carlo study's, with the ratings its yields are against.
+    pageOwn.push('distribution', 'limit', 'samples', 'seed', 'capacitor-rated-voltage', 'capacitor-rated-ripple');
     const options = [...new Set([...help.matchAll(/--([a-z][a-z-]*)/g)].map(([, name]) => name))];
     const fields = await fieldNames(page, true);
     assert.deepEqual(fields.sort(), [...options.filter((name) => !pageOwn.includes(name)), 'command'].sort());
