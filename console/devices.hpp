@@ -94,7 +94,9 @@ public:
     // Where `size` bytes can be written in place, in the space lent; null where there
     // is not that much room (then write() takes them). Bytes written there are taken
     // by took(), up to the end given, and are not output until then.
-    char* room(std::size_t size) const { return size < static_cast<std::size_t>(spaceEnd_ - space_) ? space_ : nullptr; }
+    char* room(std::size_t size) const {
+        return size < static_cast<std::size_t>(spaceEnd_ - space_) ? space_ : nullptr;
+    }
     void took(char* end) { space_ = end; }
 
 protected:

@@ -250,7 +250,8 @@ TEST(RedirectedOutputInPlace, GivesWhatTheGeneralWayGives) {
             for (TextConsole* console : {&inPlace, &generally}) {
                 for (const PrintSeparator separator : separators) {
                     for (const Single value : values) {
-                        console->printText(std::string(static_cast<std::size_t>(column - 1), 'x'), PrintSeparator::Semicolon);
+                        console->printText(std::string(static_cast<std::size_t>(column - 1), 'x'),
+                                           PrintSeparator::Semicolon);
                         console->printSingle(value, separator);
                         console->tabTo(static_cast<std::int16_t>(column + 3));
                         console->printText("? ", separator);
