@@ -13,6 +13,7 @@
 #include "engine/as_built.hpp"
 #include "engine/design_record.hpp"
 #include "engine/design_writer.hpp"
+#include "engine/last_line_members.hpp"
 #include "engine/last_number_texts.hpp"
 #include "engine/parts_record.hpp"
 #include "engine/shortest_number.hpp"
@@ -69,21 +70,15 @@ std::vector<std::string> fieldPrefixes(std::size_t columns) {
     return prefixes;
 }
 
-// The columns of the figures a record has, in their order.
-std::size_t recordedFigureCount(bool simulated, bool refined) {
-    std::size_t count = 0;
-    for (const Figure& figure : designFigures()) count += recordHas(figure, simulated, refined);
-    return count;
-}
-
 class CsvWriter final : public DesignWriter {
 public:
     CsvWriter(ByteOutput& output, bool simulated, bool refined, bool units)
         : output_(output),
           simulated_(simulated),
           refined_(simulated && refined),
-          figureColumns_(recordedFigureCount(simulated_, refined_)),
-          texts_(fieldPrefixes(figureColumns_ + loadFigures().size())) {
+          recorded_(recordedFigures(simulated_, refined_)),
+          texts_(fieldPrefixes(recorded_.size() + loadFigures().size())),
+          rowFields_(fieldPrefixes(recorded_.size())) {
         std::string header;
         bool first = true;
         const auto heading = [&](const std::string& key, const std::string& unit) {
@@ -107,13 +102,13 @@ public:
     void write(const ComputedDesign& design) override {
         std::string& rows = rows_;
         rows.clear();
-        bool first = true;
-        std::size_t place = 0;
         readDesignFigures(design, readings_);
-        for (std::size_t k = 0; k < readings_.size(); ++k) {
-            if (recordHas(designFigures()[k], simulated_, refined_))
-                appendValue(rows, readings_[k], first, texts_, place++);
-        }
+        // Each field but the first has its comma in its prefix.
+        rowFields_.append(rows, readings_, recorded_, [](std::string& line, const FigureReading& reading) {
+            bool first = true;
+            appendValue(line, fieldValueOf(reading), first);
+        });
+        bool first = recorded_.empty();
         for (std::size_t k = 0; k < loadFigures().size(); ++k) appendValue(rows, {}, first);
         appendValue(rows, errorValue(design), first);
         rows += "\r\n";
@@ -149,8 +144,9 @@ private:
     ByteOutput& output_;
     bool simulated_;
     bool refined_;
-    std::size_t figureColumns_;
+    std::vector<std::size_t> recorded_;  // the figures a row has, by their place in the table
     LastNumberTexts texts_;
+    LastLineMembers rowFields_;  // the design's row
     DesignReadings readings_{};  // the design's, read once for its row and its load rows
     std::string rows_;           // a design's rows, its room kept for the next
 };

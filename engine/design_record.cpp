@@ -19,6 +19,14 @@ bool recordHas(const Figure& figure, bool simulated, bool refined) {
     return true;
 }
 
+std::vector<std::size_t> recordedFigures(bool simulated, bool refined) {
+    std::vector<std::size_t> recorded;
+    for (std::size_t k = 0; k < designFigures().size(); ++k) {
+        if (recordHas(designFigures()[k], simulated, refined)) recorded.push_back(k);
+    }
+    return recorded;
+}
+
 DesignRecord designRecord(const ComputedDesign& design, bool simulated, bool refined) {
     DesignRecord record = designRecordWithoutLoad(design, simulated, refined);
     forEachLoadRow(design, [&](const LoadRow& row) { record.load.push_back(loadRecord(row)); });

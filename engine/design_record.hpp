@@ -35,6 +35,8 @@ inline constexpr std::string_view errorKey = "error";
 // Whether a record has `figure`: the simulated ones with `simulated`, the refined ones
 // with `refined` too, every other always.
 bool recordHas(const Figure& figure, bool simulated, bool refined);
+// The places in the table of the figures that a record has, in their order.
+std::vector<std::size_t> recordedFigures(bool simulated, bool refined);
 
 struct DesignRecord {
     FieldRecord fields;

@@ -135,15 +135,6 @@ void appendFigureMembers(std::string& text, const ComputedDesign& design, Design
         [](std::string& line, const FigureReading& reading) { appendValue(line, fieldValueOf(reading)); });
 }
 
-// The places in the table of the figures that a record has.
-std::vector<std::size_t> recordedFigures(bool simulated, bool refined) {
-    std::vector<std::size_t> recorded;
-    for (std::size_t k = 0; k < designFigures().size(); ++k) {
-        if (recordHas(designFigures()[k], simulated, refined)) recorded.push_back(k);
-    }
-    return recorded;
-}
-
 void appendWarnings(std::string& text, std::string_view key, const std::vector<std::string>& warnings) {
     appendKey(text, key);
     text += '[';
