@@ -1,5 +1,6 @@
 #include "engine/figures.hpp"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -191,11 +192,11 @@ constexpr std::array<Figure, 78> figures = {{
     {.key = "circuit", .label = "circuit", .group = G::Input, .digits = exact, .read = circuit},
     {.key = "core", .label = "core type", .group = G::Input, .digits = exact, .read = core},
     {.key = "voltage", .label = "rectified voltage U0", .unit = "V", .group = G::Input, .digits = exact,
-     .read = input<&DesignCase::voltage>, .studied = Studied::OutputVoltage},
+     .read = input<&DesignCase::voltage>, .studied = Studied::OutputVoltage, .asBuiltLine = 10},
     {.key = "current", .label = "rated load current I0", .unit = "A", .group = G::Input, .digits = exact,
      .read = input<&DesignCase::current>},
     {.key = "ripple", .label = "permitted ripple p", .unit = "%", .group = G::Input, .digits = exact,
-     .read = input<&DesignCase::ripple>},
+     .read = input<&DesignCase::ripple>, .asBuiltLine = 20},
     {.key = "frequency", .label = "supply frequency", .unit = "Hz", .group = G::Input, .digits = exact,
      .read = constant<&DesignConstants::supplyFrequency>},
     {.key = "diode_drop", .label = "diode forward voltage", .unit = "V", .group = G::Input, .digits = exact,
@@ -221,7 +222,7 @@ constexpr std::array<Figure, 78> figures = {{
     {.key = "regulator_output", .label = "regulator's output", .unit = "V", .group = G::Input, .digits = exact,
      .read = regulatorOutput},
     {.key = "winding_resistance", .label = "winding resistance", .unit = "Ω", .group = G::Working, .textLine = 170,
-     .read = of<path, &ChargePath::windingResistance>},
+     .read = of<path, &ChargePath::windingResistance>, .asBuiltLine = 50},
     {.key = "winding_resistance_source", .label = "winding resistance from", .group = G::Working, .textLine = 171,
      .joined = true, .read = resistanceSource, .name = true},
     {.key = "diode_resistance", .label = "diode resistance", .unit = "Ω", .group = G::Working, .textLine = 180,
@@ -235,7 +236,7 @@ constexpr std::array<Figure, 78> figures = {{
     {.key = "cutoff_angle_degrees", .label = "cut-off angle", .unit = "degrees", .group = G::Working, .digits = exact,
      .textLine = 210, .read = of<cutoff, &CutoffSolution::degrees>},
     {.key = "winding_voltage", .label = "winding voltage (open circuit)", .unit = "V", .group = G::Design,
-     .parts = LikeParts::WindingHalves, .textLine = 10, .read = windingVoltage},
+     .parts = LikeParts::WindingHalves, .textLine = 10, .read = windingVoltage, .asBuiltLine = 30},
     {.key = "winding_voltage_at_rated_load", .label = "winding voltage at rated load", .unit = "V",
      .group = G::Design, .parts = LikeParts::WindingHalves, .textLine = 11,
      .read = supply<&SupplyFigures::ratedLoad, &RatedLoadFigures::windingVoltageAtRatedLoad>},
@@ -243,36 +244,36 @@ constexpr std::array<Figure, 78> figures = {{
      .textLine = 12, .read = supply<&SupplyFigures::ratedLoad, &RatedLoadFigures::regulation>},
     {.key = "winding_current", .label = "winding current", .unit = "A", .group = G::Design,
      .parts = LikeParts::WindingHalves, .textLine = 20, .read = windingCurrent,
-     .studied = Studied::WindingCurrent},
+     .studied = Studied::WindingCurrent, .asBuiltLine = 60},
     {.key = "diode_peak_current", .label = "diode peak current", .unit = "A", .group = G::Ratings, .textLine = 30,
-     .read = diodePeakCurrent, .studied = Studied::DiodePeakCurrent},
+     .read = diodePeakCurrent, .studied = Studied::DiodePeakCurrent, .asBuiltLine = 80},
     {.key = "diode_rms_current", .label = "diode RMS current", .unit = "A", .group = G::Ratings, .textLine = 40,
      .read = diodeRmsCurrent},
     {.key = "diode_average_current", .label = "diode average current", .unit = "A", .group = G::Ratings,
-     .textLine = 50, .read = diodeAverageCurrent},
+     .textLine = 50, .read = diodeAverageCurrent, .asBuiltLine = 70},
     {.key = "filter_capacitance", .label = "filter capacitance", .unit = "F", .group = G::Design,
-     .parts = LikeParts::Capacitors, .textLine = 90, .inMillionths = true, .read = filterCapacitance},
+     .parts = LikeParts::Capacitors, .textLine = 90, .inMillionths = true, .read = filterCapacitance, .asBuiltLine = 40},
     {.key = "no_load_voltage", .label = "no-load voltage", .unit = "V", .group = G::Design, .textLine = 130,
      .read = noLoadVoltage},
     {.key = "diode_reverse_voltage", .label = "diode reverse voltage", .unit = "V", .group = G::Ratings,
      .textLine = 60, .read = of<ratings, &PartRatings::diodeReverseVoltage>,
      .studied = Studied::DiodeReverseVoltage},
     {.key = "secondary_power", .label = "secondary power", .unit = "VA", .group = G::Design, .textLine = 160,
-     .read = of<ratings, &PartRatings::secondaryPower>},
+     .read = of<ratings, &PartRatings::secondaryPower>, .asBuiltLine = 140},
     {.key = "capacitor_count", .label = "capacitors", .group = G::Design,
      .read = of<ratings, &PartRatings::capacitorCount>},
     {.key = "capacitor_voltage", .label = "capacitor voltage", .unit = "V", .group = G::Ratings,
      .parts = LikeParts::Capacitors, .textLine = 100, .read = of<ratings, &PartRatings::capacitorVoltage>,
-     .studied = Studied::CapacitorVoltage},
+     .studied = Studied::CapacitorVoltage, .asBuiltLine = 90},
     {.key = "capacitor_ripple_current", .label = "capacitor ripple current", .unit = "A RMS", .group = G::Ratings,
      .parts = LikeParts::Capacitors, .textLine = 110, .read = capacitorRippleCurrent,
-     .studied = Studied::CapacitorRippleCurrent},
+     .studied = Studied::CapacitorRippleCurrent, .asBuiltLine = 100},
     {.key = "ripple_peak_to_peak", .label = "permitted ripple", .unit = "V peak to peak ({ripple} %)",
      .group = G::Design, .textLine = 120, .read = ripplePeakToPeak, .studied = Studied::Ripple},
     {.key = "surge_current", .label = "switch-on surge{+mains}", .unit = "A", .group = G::Ratings, .textLine = 80,
-     .read = surgeCurrent, .studied = Studied::SurgeCurrent},
+     .read = surgeCurrent, .studied = Studied::SurgeCurrent, .asBuiltLine = 120},
     {.key = "low_line_voltage", .label = "voltage at {current} A{-mains}", .unit = "V", .group = G::Design,
-     .textLine = 150, .read = lowLineVoltage},
+     .textLine = 150, .read = lowLineVoltage, .asBuiltLine = 130},
     {.key = "high_line_no_load_voltage", .label = "no-load voltage{+mains}", .unit = "V", .group = G::Design,
      .textLine = 140, .read = highLineNoLoadVoltage},
     {.key = "trough_voltage", .label = "ripple's trough at {current} A", .unit = "V", .group = G::Regulator,
@@ -300,7 +301,7 @@ constexpr std::array<Figure, 78> figures = {{
     {.key = "negative_rail_ripple", .label = "negative rail's ripple", .unit = "V peak to peak", .group = G::Design,
      .textLine = 124, .read = supplyPart<&SupplyFigures::rails, &RailFigures::negativeRipple>},
     {.key = "high_line_diode_reverse_voltage", .label = "diode reverse voltage{+mains}", .unit = "V",
-     .group = G::Ratings, .textLine = 70, .read = of<ratings, &PartRatings::highLineDiodeReverseVoltage>},
+     .group = G::Ratings, .textLine = 70, .read = of<ratings, &PartRatings::highLineDiodeReverseVoltage>, .asBuiltLine = 110},
     {.key = "simulated_output_voltage", .label = "output voltage", .unit = "V", .group = G::Simulated,
      .read = simulatedOutput, .comparedWith = input<&DesignCase::voltage>},
     {.key = "simulated_ripple_peak_to_peak", .label = "ripple peak to peak", .unit = "V", .group = G::Simulated,
@@ -355,6 +356,27 @@ constexpr std::array<Figure, 78> figures = {{
 }};
 // clang-format on
 static_assert(figures.back().read != nullptr, "the table's size is the number of its rows");
+
+// The parts' figures, a part's own before its ratings, each rating with its figure and
+// margin.
+// clang-format off
+constexpr std::array<PartFigure, 45> partRows = {{
+    {"part", ""}, {"name", ""}, {"catalogue_line", ""}, {"winding", ""}, {"count", ""},
+    {"capacitance", "F"}, {"capacitance_figure", "F"}, {"capacitance_margin", "%"},
+    {"voltage", "V"}, {"voltage_figure", "V"}, {"voltage_margin", "%"},
+    {"current", "A"}, {"current_figure", "A"}, {"current_margin", "%"},
+    {"power", "VA"}, {"power_figure", "VA"}, {"power_margin", "%"},
+    {"ripple_current", "A RMS"}, {"ripple_current_figure", "A RMS"}, {"ripple_current_margin", "%"},
+    {"surge_current", "A"}, {"surge_current_figure", "A"}, {"surge_current_margin", "%"},
+    {"i2t", "A²s"}, {"i2t_figure", "A²s"}, {"i2t_margin", "%"},
+    {"ripple_frequency", "Hz"}, {"frequency_multiplier", ""}, {"temperature_multiplier", ""},
+    {"rated_life", "h"}, {"core_temperature", "°C"}, {"life", "h"},
+    {"diodes", ""}, {"diode_dissipation", "W"}, {"dissipation", "W"}, {"heatsink", ""},
+    {"regulation", "%"}, {"no_load_voltage", "V"},
+    {"peak_voltage", "V"}, {"loop_resistance", "Ω"}, {"total_resistance", "Ω"}, {"resistance", "Ω"},
+    {"energy", "J"}, {"esr", "Ω"}, {"drop", "V"},
+}};
+// clang-format on
 
 FigureReading loadCurrent(const LoadRow& row) { return static_cast<double>(row.current); }
 FigureReading loadAngle(const LoadRow& row) {
@@ -415,9 +437,21 @@ void readEach(const ComputedDesign& design, FigureReading* readings, std::index_
 
 std::span<const Figure> designFigures() { return figures; }
 
+std::span<const PartFigure> partFigures() { return partRows; }
+
 void readDesignFigures(const ComputedDesign& design, DesignReadings& readings) {
     readings.resize(figures.size());
     readEach(design, readings.data(), std::make_index_sequence<figures.size()>());
+}
+
+std::vector<const Figure*> asBuiltTableFigures() {
+    std::vector<const Figure*> rows;
+    for (const Figure& figure : figures) {
+        if (figure.asBuiltLine != 0) rows.push_back(&figure);
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Figure* a, const Figure* b) { return a->asBuiltLine < b->asBuiltLine; });
+    return rows;
 }
 
 std::span<const Figure> inputFigures() {

@@ -63,6 +63,9 @@ struct Figure {
     // The figure of a tolerance study that is this quantity, which takes its key and unit
     // from this row (study_figure_rows.hpp).
     std::optional<study::Figure> studied{};
+    // The figure's place in text's table of the supply as built beside the design, spaced
+    // by tens (0: not in it); JSON, CSV and Python give the supply as built every figure.
+    int asBuiltLine = 0;
 };
 
 // A figure of a load point, read from its row.
@@ -75,6 +78,18 @@ struct LoadFigure {
     FigureReading (*read)(const LoadRow&) = nullptr;
 };
 
+// A figure of a part of the parts list (--parts): its key (JSON, CSV, the Python dicts)
+// and its unit; a rating's key is followed by `<key>_figure`, the design's figure it was
+// chosen from, and `<key>_margin`, percent.
+struct PartFigure {
+    std::string_view key{};
+    std::string_view unit{};
+};
+
+// Every figure of a part, in the order CSV writes them; a catalogue's columns are
+// among their keys.
+std::span<const PartFigure> partFigures();
+
 // Every figure of a design, in the order JSON and CSV write them: the inputs first,
 // then the method's, then the simulated and the refined ones.
 std::span<const Figure> designFigures();
@@ -84,6 +99,8 @@ using DesignReadings = std::vector<FigureReading>;
 // `readings`, which takes as many as the table has: kept from one design to the
 // next, it is allocated once.
 void readDesignFigures(const ComputedDesign& design, DesignReadings& readings);
+// The figures of text's table of the supply as built, in its order (asBuiltLine).
+std::vector<const Figure*> asBuiltTableFigures();
 // The inputs, the first of them, which identify a design.
 std::span<const Figure> inputFigures();
 // The figures of a load point, in their order.

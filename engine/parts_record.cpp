@@ -2,57 +2,12 @@
 
 #include <array>
 
+#include "engine/figures.hpp"
 #include "engine/rounded_number.hpp"
 
 namespace rectifier::engine {
 
 namespace {
-
-constexpr std::array<std::string_view, 43> keys = {
-    "part",
-    "name",
-    "catalogue_line",
-    "winding",
-    "count",
-    "capacitance",
-    "capacitance_figure",
-    "capacitance_margin",
-    "voltage",
-    "voltage_figure",
-    "voltage_margin",
-    "current",
-    "current_figure",
-    "current_margin",
-    "power",
-    "power_figure",
-    "power_margin",
-    "ripple_current",
-    "ripple_current_figure",
-    "ripple_current_margin",
-    "surge_current",
-    "surge_current_figure",
-    "surge_current_margin",
-    "i2t",
-    "i2t_figure",
-    "i2t_margin",
-    "ripple_frequency",
-    "frequency_multiplier",
-    "temperature_multiplier",
-    "rated_life",
-    "core_temperature",
-    "life",
-    "diodes",
-    "diode_dissipation",
-    "dissipation",
-    "heatsink",
-    "regulation",
-    "no_load_voltage",
-    "peak_voltage",
-    "loop_resistance",
-    "total_resistance",
-    "resistance",
-    "energy",
-};
 
 // A rating, under its name, beside its figure and margin, all three keys static.
 struct RatingKeys {
@@ -97,6 +52,7 @@ PartRecord capacitorRecord(const parts::CapacitorPart& part) {
                                                {"rated_life", part.ratedLife},
                                                {"core_temperature", part.coreTemperature},
                                                {"life", part.life}});
+    if (part.esr) record.fields.push_back({"esr", *part.esr});
     return record;
 }
 
@@ -108,7 +64,8 @@ PartRecord rectifierRecord(const parts::RectifierPart& part) {
     appendRating(record.fields, voltageKeys, part.voltage);
     appendRating(record.fields, surgeKeys, part.surgeCurrent);
     appendRating(record.fields, i2tKeys, part.i2t);
-    record.fields.insert(record.fields.end(), {{"diodes", part.diodesPerPart},
+    record.fields.insert(record.fields.end(), {{"drop", part.drop},
+                                               {"diodes", part.diodesPerPart},
                                                {"diode_dissipation", part.diodeDissipation},
                                                {"dissipation", part.partDissipation},
                                                {"heatsink", std::string_view{part.heatsink ? "yes" : "no"}}});
@@ -146,7 +103,14 @@ PartRecord inrushRecord(const parts::InrushPart& part) {
 
 }  // namespace
 
-std::span<const std::string_view> partKeys() { return keys; }
+std::span<const std::string_view> partKeys() {
+    static const std::vector<std::string_view> keys = [] {
+        std::vector<std::string_view> names;
+        for (const PartFigure& figure : partFigures()) names.push_back(figure.key);
+        return names;
+    }();
+    return keys;
+}
 
 std::vector<PartRecord> partRecords(const parts::PartsList& list) {
     std::vector<PartRecord> records;

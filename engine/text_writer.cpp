@@ -83,29 +83,12 @@ void appendComparison(std::string& text, const ComputedDesign& design, FigureGro
 // and the ratings it asks of the parts.
 void appendAsBuilt(std::string& text, const ComputedDesign& design, int digits) {
     if (!design.asBuilt) return;
-    constexpr std::string_view keys[] = {"voltage",
-                                         "ripple",
-                                         "winding_voltage",
-                                         "filter_capacitance",
-                                         "winding_resistance",
-                                         "winding_current",
-                                         "diode_average_current",
-                                         "diode_peak_current",
-                                         "capacitor_voltage",
-                                         "capacitor_ripple_current",
-                                         "high_line_diode_reverse_voltage",
-                                         "surge_current",
-                                         "low_line_voltage",
-                                         "secondary_power"};
     text += "  " + padded("as built: the parts checked", labelWidth) + padded("design", 13) + padded("as built", 13) +
             "difference\n";
-    for (const std::string_view key : keys) {
-        for (const Figure& figure : designFigures()) {
-            if (figure.key != key) continue;
-            appendComparisonRow(text, comparisonLabel(figure, design.designCase),
-                                numberOf(figure.read(design), figure.inMillionths),
-                                numberOf(figure.read(*design.asBuilt), figure.inMillionths), digits, labelWidth);
-        }
+    for (const Figure* figure : asBuiltTableFigures()) {
+        appendComparisonRow(text, comparisonLabel(*figure, design.designCase),
+                            numberOf(figure->read(design), figure->inMillionths),
+                            numberOf(figure->read(*design.asBuilt), figure->inMillionths), digits, labelWidth);
     }
     text +=
         "  the capacitor at its low tolerance, the transformer's resistance from its full-load voltage and current\n";

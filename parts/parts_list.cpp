@@ -149,8 +149,9 @@ std::optional<RectifierPart> chooseRectifier(const DesignInput& input, const Des
     part.voltage = ratingOf(chosen->voltage, ratings.highLineDiodeReverseVoltage);
     part.surgeCurrent = ratingOf(chosen->surgeCurrent, ratings.surgeCurrent);
     part.i2t = ratingOf(ratedI2t(chosen->surgeCurrent), i2t);
-    part.diodeDissipation = diodeDissipation(chosen->drop.value_or(constants.diodeDrop), result.diodeAverageCurrent,
-                                             result.diodeResistance, result.diodeRmsCurrent);
+    part.drop = chosen->drop.value_or(constants.diodeDrop);
+    part.diodeDissipation =
+        diodeDissipation(part.drop, result.diodeAverageCurrent, result.diodeResistance, result.diodeRmsCurrent);
     part.partDissipation = checkedSingle(Extended{part.diodesPerPart} * part.diodeDissipation);
     part.heatsink = part.partDissipation > heatsinkAbove;
     return part;

@@ -76,6 +76,7 @@ struct RectifierPart {
     Rating voltage{};             // repetitive reverse voltage; the figure: the peak at high mains
     Rating surgeCurrent{};        // IFSM; the figure: the switch-on surge
     Rating i2t{};                 // A²s; the figure: the first half-cycle's
+    Single drop = 0;              // the forward drop of its dissipation, volt: the catalogue's or the design's
     Single diodeDissipation = 0;  // watt
     Single partDissipation = 0;   // watt, all the diodes of one part
     bool heatsink = false;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,7 +12,10 @@
 #include "engine/design_exports.hpp"
 #include "engine/design_run.hpp"
 #include "engine/design_writer.hpp"
+#include "engine/figures.hpp"
+#include "engine/parts_record.hpp"
 #include "engine/request_error.hpp"
+#include "parts/catalogue.hpp"
 #include "simulation/bench_models.hpp"
 #include "testing/fake_devices.hpp"
 #include "testing/program_paths.hpp"
@@ -113,7 +117,7 @@ TEST(PartsOutput, CsvHasARowAPartAfterTheDesignsInputs) {
     std::getline(rows, header);
     EXPECT_TRUE(header.starts_with("design_circuit,design_core,design_voltage,"));
     // The part's keys, then the design's that they do not name, for the supply as built.
-    EXPECT_NE(header.find(",energy,circuit,core,"), std::string::npos) << header;
+    EXPECT_NE(header.find(",energy,esr,drop,circuit,core,"), std::string::npos) << header;
     EXPECT_EQ(header.find(",surge_current,", header.find(",energy,")), std::string::npos);
     EXPECT_TRUE(header.ends_with(",high_line_diode_reverse_voltage,warning,error\r")) << header;
     // The inputs: the method's, then those not given (the negative rail, the mains, the
@@ -229,6 +233,54 @@ TEST(PartsOutput, TheTransformerGivenIsTheListsWithItsMargins) {
     EXPECT_NE(halves.find(R"("parts_warnings":[])"), std::string::npos);
     input.format = "text";
     EXPECT_NE(output(input).find("  transformer, centre-tapped secondary, as given\n"), std::string::npos);
+}
+
+// One vocabulary: every key a part's record writes, and every column of a catalogue, is
+// a row of the table of part figures; every row of text's table of the supply as built
+// is a figure that the supply as built has, in JSON under its key.
+TEST(PartsOutput, EveryKeyIsARowOfTheTablesOfFigures) {
+    const std::string catalogue = test_support::scratchPath("vocabulary-stock.csv");
+    std::ofstream(catalogue, std::ios::binary) << "part,name,capacitance,voltage,ripple_current,esr,current,"
+                                                  "surge_current,drop\n"
+                                                  "capacitor,C1,0.01,25,2,0.03,,,\n"
+                                                  "rectifier,B1,,100,,,2,60,0.9\n";
+    RequestInput input = bridgeWithParts();
+    input.format = "json";
+    input.catalogueFile = {catalogue};
+    input.mainsVoltages = {std::string("230")};
+    input.secondaryFuse = true;
+    input.ratedVoltages = {std::string("12")};
+    input.ratedPowers = {std::string("20")};
+    input.regulations = {std::string("15")};
+    const std::string json = output(input);
+    const auto keys = partKeys();
+    std::vector<std::string> named;
+    const std::size_t partsEnd = json.find("],\"parts_warnings\"");
+    for (std::size_t at = json.find("\"parts\":[") + 9; at < partsEnd; ++at) {
+        if (json[at] != '"' || (json[at - 1] != '{' && json[at - 1] != ',')) continue;
+        const std::size_t end = json.find('"', at + 1);
+        if (json[end + 1] == ':') named.push_back(json.substr(at + 1, end - at - 1));
+        at = end;
+    }
+    for (const char* key : {"esr", "drop", "name", "catalogue_line", "winding", "energy", "i2t_margin"}) {
+        EXPECT_NE(std::find(named.begin(), named.end(), key), named.end()) << key << " not written:\n" << json;
+    }
+    for (const std::string& key : named) {
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+    }
+    for (const std::string_view column : parts::catalogueColumns) {
+        EXPECT_NE(std::find(keys.begin(), keys.end(), column), keys.end()) << column;
+    }
+    const std::size_t built = json.find("\"as_built\":{");
+    ASSERT_NE(built, std::string::npos);
+    const std::string text = output(bridgeWithParts());
+    for (const Figure* figure : asBuiltTableFigures()) {
+        const std::size_t member = json.find("\"" + std::string(figure->key) + "\":", built);
+        ASSERT_NE(member, std::string::npos) << figure->key;
+        EXPECT_NE(json.compare(member + figure->key.size() + 3, 4, "null"), 0) << figure->key;
+        EXPECT_NE(text.find("\n  " + std::string(figure->label.substr(0, figure->label.find('{')))), std::string::npos)
+            << figure->key;
+    }
 }
 
 TEST(PartsOutput, PrimaryFuseWithTheMainsVoltage) {
