@@ -39,8 +39,9 @@ int mismatchesOver(std::uint64_t first, std::uint64_t stride) {
 // (8 threads), every 1021st here.
 TEST(FastInHundredths, GivesThePlainCutOfEverySingle) {
     const std::uint64_t stride = longProofs() ? 1 : test_support::sampleStride(std::uint64_t{1021});
-    const int mismatches = test_support::sumOverProofThreads(
-        [stride](int part, int parts) { return mismatchesOver(static_cast<std::uint64_t>(part) * stride, parts * stride); });
+    const int mismatches = test_support::sumOverProofThreads([stride](int part, int parts) {
+        return mismatchesOver(static_cast<std::uint64_t>(part) * stride, parts * stride);
+    });
     EXPECT_EQ(mismatches, 0);
 }
 
@@ -52,8 +53,8 @@ struct CutCase {
 // The cut toward minus infinity, the zeros with their signs, the largest magnitudes.
 TEST(FastInHundredths, CutsTowardMinusInfinity) {
     const Single largest = std::numeric_limits<Single>::max();
-    const CutCase cases[] = {{12.959f, 12.95f},     {-12.951f, -12.96f}, {0.0f, 0.0f},          {-0.0f, -0.0f},
-                             {0.009f, 0.0f},        {-0.009f, -0.01f},   {1E-45f, 0.0f},        {largest, largest},
+    const CutCase cases[] = {{12.959f, 12.95f},    {-12.951f, -12.96f}, {0.0f, 0.0f},    {-0.0f, -0.0f},
+                             {0.009f, 0.0f},       {-0.009f, -0.01f},   {1E-45f, 0.0f},  {largest, largest},
                              {-largest, -largest}, {10.79f, 10.78f},    {15.21f, 15.21f}};
     for (const CutCase& c : cases) {
         EXPECT_SINGLE_EQ_BITS(fastInHundredths(c.voltage), inHundredths(c.voltage));
