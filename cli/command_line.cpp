@@ -63,22 +63,21 @@ std::string optionNames(const engine::RequestOption& option) {
     return option.shortName.empty() ? longName : "-" + std::string(option.shortName) + "," + longName;
 }
 
-// Each option of the table on the design command: a list option given more than once
-// joins its lists; a one-value option is checked by refuseUnclearValues for how it was
-// given.
-// A study (`tolerance`) takes the options of one design that the study keeps. The
-// commands share `lists`: only one of them is given.
+// Each option of the table on the command that takes it: a list option given more than
+// once joins its lists; a one-value option is checked by refuseUnclearValues for how it
+// was given. The commands share `lists`: only one of them is given.
 void addDesignOptions(CLI::App& design, engine::Command command, engine::RequestInput& options, ListTexts& lists,
-                      bool latinCoreNames, bool study = false) {
+                      bool latinCoreNames) {
     const std::span<const engine::RequestOption> table = engine::requestOptions();
     lists.resize(table.size());
     for (std::size_t k = 0; k < table.size(); ++k) {
         const engine::RequestOption& option = table[k];
-        if (study ? !engine::takenByStudy(option) : !option.takenBy(command)) continue;
+        if (!option.takenBy(command)) continue;
         const std::string names = optionNames(option);
-        const std::string description = wrapped(study ? engine::studyOptionDescription(option, latinCoreNames)
-                                                      : engine::optionDescription(option, latinCoreNames),
-                                                designDescriptionWidth);
+        const std::string description =
+            wrapped(command == engine::ToleranceCommand ? engine::studyOptionDescription(option, latinCoreNames)
+                                                        : engine::optionDescription(option, latinCoreNames),
+                    designDescriptionWidth);
         if (option.isList()) {
             design.add_option(names, lists[k], description)
                 ->allow_extra_args(false)
@@ -213,7 +212,7 @@ CLI::App* defineCommandLine(CLI::App& app, bool& version, engine::RequestInput& 
                 "of them: percentiles, yields against the limits and the worst sample",
                 helpWidth - subcommandIndent));
     tolerance->allow_extras();
-    addDesignOptions(*tolerance, engine::DesignCommand, options, lists, latinCoreNames, true);
+    addDesignOptions(*tolerance, engine::ToleranceCommand, options, lists, latinCoreNames);
     addStudyOptions(*tolerance, study);
     others.tolerance = tolerance;
     return design;

@@ -20,8 +20,9 @@ namespace rectifier::engine {
 // simulate() (PythonBench).
 enum Face : std::uint8_t { CommandLine = 1, Python = 2, Page = 4, PythonBench = 8 };
 
-// The commands that take an option: `rectifier design`, `rectifier check`, or both.
-enum Command : std::uint8_t { DesignCommand = 1, CheckCommand = 2 };
+// The commands that take an option: `rectifier design`, `rectifier check`, and the
+// tolerance study `rectifier tolerance` (also Python's and the page's study).
+enum Command : std::uint8_t { DesignCommand = 1, CheckCommand = 2, ToleranceCommand = 4 };
 
 // Where an option's values go: a list, one text, or a flag.
 using OptionField = std::variant<GivenValues RequestInput::*, std::string RequestInput::*, bool RequestInput::*>;

@@ -221,42 +221,6 @@ StudyRequest readStudyRequest(const RequestInput& designOptions, const StudyInpu
     return request;
 }
 
-bool takenByStudy(const RequestOption& option) {
-    for (const std::string_view taken : {"circuit",
-                                         "voltage",
-                                         "current",
-                                         "ripple",
-                                         "core",
-                                         "frequency",
-                                         "diode-drop",
-                                         "flux-density",
-                                         "mains-tolerance",
-                                         "winding-voltage",
-                                         "capacitance",
-                                         "negative-current",
-                                         "winding-resistance",
-                                         "rated-voltage",
-                                         "rated-current",
-                                         "rated-power",
-                                         "no-load-voltage",
-                                         "regulation",
-                                         "regulation-of",
-                                         "regulator",
-                                         "regulator-output",
-                                         "regulator-dropout",
-                                         "minimum-input",
-                                         "simulate",
-                                         "diode",
-                                         "leakage-inductance",
-                                         "esr",
-                                         "format",
-                                         "digits",
-                                         "jobs"}) {
-        if (option.name == taken) return true;
-    }
-    return false;
-}
-
 std::string studyOptionDescription(const RequestOption& option, bool latinCoreNames) {
     if (option.name == "jobs") {
         return "threads the Monte Carlo batches run in, or with --simulate the samples simulated at once, each in "

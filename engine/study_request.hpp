@@ -65,12 +65,6 @@ StudyRequest readStudyRequest(const RequestInput& designOptions, const StudyInpu
 // the others as asked.
 study::Spreads spreadsOf(const StudyRequest& request, const DesignCase& designCase);
 
-// The options of a design that a study takes: the design's inputs, the given parts and
-// the transformer as `check` takes them, and the output's; not the load characteristic,
-// the exports, the parts list or the simulation. With a winding voltage or a capacitance
-// the study is of the supply those parts build, as `check` finds it.
-bool takenByStudy(const RequestOption& option);
-
 // The help's sentence of such an option in a study: its jobs are threads of batches.
 std::string studyOptionDescription(const RequestOption& option, bool latinCoreNames = false);
 

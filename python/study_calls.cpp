@@ -127,7 +127,7 @@ StudyCall studyCallOf(const char* function, const py::args& args, const py::kwar
             std::string option = name;
             std::replace(option.begin(), option.end(), '_', '-');
             const engine::RequestOption* designOption = engine::requestOption(option);
-            if (designOption != nullptr && !engine::takenByStudy(*designOption)) {
+            if (designOption != nullptr && !designOption->takenBy(engine::ToleranceCommand)) {
                 throw py::type_error(std::string(function) + "() got an unexpected keyword argument '" + name + "'");
             }
             designKeywords[key] = value;

@@ -230,7 +230,7 @@ std::string cornersRecord(const std::vector<FormField>& fields) {
         } else if (name == commandField) {
             designFields.emplace_back(name, text);
         } else if (const engine::RequestOption* option = engine::requestOption(name);
-                   option != nullptr && engine::takenByStudy(*option)) {
+                   option != nullptr && option->takenBy(engine::ToleranceCommand)) {
             designFields.emplace_back(name, text);
         }
     }

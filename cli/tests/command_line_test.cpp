@@ -273,8 +273,11 @@ TEST(CommandLine, DefinesEveryOptionOfTheTable) {
         const std::string expected =
             option.shortName.empty() ? longName : "-" + std::string(option.shortName) + "," + longName;
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
-        for (const auto& [command, takenBy] : {std::pair{"design", DesignCommand}, std::pair{"check", CheckCommand}}) {
+        for (const auto& [command, takenBy] : {std::pair{"design", DesignCommand}, std::pair{"check", CheckCommand},
+                                               std::pair{"tolerance", ToleranceCommand}}) {
             const std::vector<std::string> given = {command, longName + (option.isFlag() ? "" : "=x")};
+            // The study's own --capacitor-tolerance is its band, not the design's value.
+            if (takenBy == ToleranceCommand && option.name == "capacitor-tolerance") continue;
             if (!option.takenBy(takenBy)) {
                 EXPECT_THROW(parseCommandLine(given), RequestError) << command << " " << longName;
                 continue;
