@@ -9,6 +9,7 @@
 #include "cli/usage_error.hpp"
 #include "console/word_wrap.hpp"
 #include "engine/request_options.hpp"
+#include "engine/study_options.hpp"
 
 namespace rectifier::cli {
 
@@ -92,47 +93,22 @@ void addDesignOptions(CLI::App& design, engine::Command command, engine::Request
     }
 }
 
-// A one-value option of a study's own.
-void addStudyValue(CLI::App& tolerance, const std::string& names, std::string& text, const std::string& description,
-                   const char* typeName) {
-    tolerance.add_option(names, text, wrapped(description, designDescriptionWidth))
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
-        ->type_name(typeName);
-}
-
-void addStudyList(CLI::App& tolerance, const std::string& names, std::vector<std::string>& texts,
-                  const std::string& description) {
-    tolerance.add_option(names, texts, wrapped(description, designDescriptionWidth))
-        ->allow_extra_args(false)
-        ->type_name("LIST");
-}
-
+// Each option of a study's own: a list given more than once joins its words, a one-value
+// option keeps the last.
 void addStudyOptions(CLI::App& tolerance, engine::StudyInput& study) {
-    addStudyValue(tolerance, "--capacitor-tolerance", study.capacitorTolerance,
-                  "the filter capacitance either side of nominal, P or -L/+H, % (default 20)", "P|-L/+H");
-    addStudyValue(tolerance, "--resistance-tolerance", study.resistanceTolerance,
-                  "the winding's resistance either side of the method's, P or -L/+H, % (default 10)", "P|-L/+H");
-    addStudyValue(tolerance, "--frequency-tolerance", study.frequencyTolerance,
-                  "the supply frequency either side of --frequency, P or -L/+H, % (default 0)", "P|-L/+H");
-    addStudyValue(tolerance, "--diode-drop-range", study.diodeDrops,
-                  "the diodes' forward voltage, V, 0.05 to 5 (default --diode-drop alone)", "LOW:HIGH");
-    addStudyValue(tolerance, "--load-range", study.loads, "the load current, A, 0.1 to 1.5 times I0 (default I0 alone)",
-                  "LOW:HIGH");
-    addStudyList(tolerance, "--distribution", study.distributions,
-                 "how Monte Carlo draws each spread: uniform or normal (the ends at 3 sigma, none beyond), "
-                 "for all or as NAME=uniform|normal, NAME mains, capacitance, winding-resistance, diode-drop, "
-                 "load or frequency (default uniform)");
-    addStudyList(tolerance, "--limit", study.limits,
-                 "a limit a figure must keep, FIGURE>=VALUE or FIGURE<=VALUE (trough_voltage>=14.3): "
-                 "its yield is the share of the samples within it");
-    addStudyValue(tolerance, "--capacitor-rated-voltage", study.capacitorRatedVoltage,
-                  "the capacitor's rated voltage, V: the yield of capacitor_voltage within it", "V");
-    addStudyValue(tolerance, "--capacitor-rated-ripple", study.capacitorRatedRipple,
-                  "its rated ripple current, A RMS: the yield of capacitor_ripple_current within it", "A");
-    addStudyValue(tolerance, "--samples", study.samples,
-                  "Monte Carlo samples, 1 to 10^12 (default none: the corners alone)", "N");
-    addStudyValue(tolerance, "--seed", study.seed,
-                  "the Monte Carlo seed, 0 to 2^64-1 (default 1): the same seed gives the same samples", "S");
+    for (const engine::StudyOption& option : engine::studyOptions()) {
+        const std::string names = "--" + std::string(option.name);
+        const std::string description = wrapped(option.description, designDescriptionWidth);
+        if (option.words != nullptr) {
+            tolerance.add_option(names, study.*option.words, description)
+                ->allow_extra_args(false)
+                ->type_name(std::string(option.valueName));
+        } else {
+            tolerance.add_option(names, study.*option.text, description)
+                ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+                ->type_name(std::string(option.valueName));
+        }
+    }
 }
 
 // The list options' texts handed to the request, each a text of the list syntax.

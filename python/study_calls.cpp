@@ -10,6 +10,7 @@
 #include "engine/printable_text.hpp"
 #include "engine/request_error.hpp"
 #include "engine/study_figure_rows.hpp"
+#include "engine/study_options.hpp"
 #include "engine/study_record.hpp"
 #include "engine/study_simulation.hpp"
 #include "fast/fast_cutoff_solver.hpp"
@@ -25,29 +26,6 @@ namespace {
 
 using engine::StudyInput;
 
-// A study's own keyword and where its text goes.
-enum class Takes { Band, Range, Words, Count, Number };
-struct StudyKeyword {
-    const char* name;
-    Takes takes;
-    std::string StudyInput::*text = nullptr;
-    std::vector<std::string> StudyInput::*words = nullptr;
-};
-
-constexpr StudyKeyword studyKeywords[] = {
-    {"capacitor_tolerance", Takes::Band, &StudyInput::capacitorTolerance},
-    {"resistance_tolerance", Takes::Band, &StudyInput::resistanceTolerance},
-    {"frequency_tolerance", Takes::Band, &StudyInput::frequencyTolerance},
-    {"diode_drop_range", Takes::Range, &StudyInput::diodeDrops},
-    {"load_range", Takes::Range, &StudyInput::loads},
-    {"distribution", Takes::Words, nullptr, &StudyInput::distributions},
-    {"limit", Takes::Words, nullptr, &StudyInput::limits},
-    {"capacitor_rated_voltage", Takes::Number, &StudyInput::capacitorRatedVoltage},
-    {"capacitor_rated_ripple", Takes::Number, &StudyInput::capacitorRatedRipple},
-    {"samples", Takes::Count, &StudyInput::samples},
-    {"seed", Takes::Count, &StudyInput::seed},
-};
-
 [[noreturn]] void refuseType(const char* function, const char* keyword, const char* wanted) {
     throw py::type_error(std::string(function) + "() argument '" + keyword + "': must be " + wanted);
 }
@@ -59,27 +37,27 @@ bool isNumber(const py::handle& value) {
 // A number as the text that Python writes for it, read by the option's rule.
 std::string numberText(const py::handle& value) { return py::str(value); }
 
-std::string bandText(const char* function, const StudyKeyword& keyword, const py::handle& value) {
+std::string bandText(const char* function, const std::string& keyword, const py::handle& value) {
     if (py::isinstance<py::str>(value)) return value.cast<std::string>();
     if (isNumber(value)) return numberText(value);
     if (py::isinstance<py::tuple>(value) && py::len(value) == 2 && isNumber(value[py::int_(0)]) &&
         isNumber(value[py::int_(1)])) {
         return "-" + numberText(value[py::int_(0)]) + "/+" + numberText(value[py::int_(1)]);
     }
-    refuseType(function, keyword.name, "a number, a text or a pair (below, above) of numbers");
+    refuseType(function, keyword.c_str(), "a number, a text or a pair (below, above) of numbers");
 }
 
-std::string rangeText(const char* function, const StudyKeyword& keyword, const py::handle& value) {
+std::string rangeText(const char* function, const std::string& keyword, const py::handle& value) {
     if (py::isinstance<py::str>(value)) return value.cast<std::string>();
     if (isNumber(value)) return numberText(value);
     if (py::isinstance<py::tuple>(value) && py::len(value) == 2 && isNumber(value[py::int_(0)]) &&
         isNumber(value[py::int_(1)])) {
         return numberText(value[py::int_(0)]) + ":" + numberText(value[py::int_(1)]);
     }
-    refuseType(function, keyword.name, "a number, a text or a pair (low, high) of numbers");
+    refuseType(function, keyword.c_str(), "a number, a text or a pair (low, high) of numbers");
 }
 
-std::vector<std::string> wordsOf(const char* function, const StudyKeyword& keyword, const py::handle& value) {
+std::vector<std::string> wordsOf(const char* function, const std::string& keyword, const py::handle& value) {
     if (py::isinstance<py::str>(value)) return {value.cast<std::string>()};
     std::vector<std::string> words;
     if (py::isinstance<py::dict>(value)) {
@@ -90,24 +68,24 @@ std::vector<std::string> wordsOf(const char* function, const StudyKeyword& keywo
         if (words.size() == py::len(value)) return words;
     } else if (py::isinstance<py::sequence>(value)) {
         for (const py::handle word : value) {
-            if (!py::isinstance<py::str>(word)) refuseType(function, keyword.name, "a text or a sequence of texts");
+            if (!py::isinstance<py::str>(word)) refuseType(function, keyword.c_str(), "a text or a sequence of texts");
             words.push_back(word.cast<std::string>());
         }
         return words;
     }
-    refuseType(function, keyword.name, "a text, a sequence of texts or a dict of texts");
+    refuseType(function, keyword.c_str(), "a text, a sequence of texts or a dict of texts");
 }
 
-std::string countText(const char* function, const StudyKeyword& keyword, const py::handle& value) {
+std::string countText(const char* function, const std::string& keyword, const py::handle& value) {
     if (py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value)) return numberText(value);
     if (py::isinstance<py::str>(value)) return value.cast<std::string>();
-    refuseType(function, keyword.name, "a whole number");
+    refuseType(function, keyword.c_str(), "a whole number");
 }
 
-std::string numberOrText(const char* function, const StudyKeyword& keyword, const py::handle& value) {
+std::string numberOrText(const char* function, const std::string& keyword, const py::handle& value) {
     if (py::isinstance<py::str>(value)) return value.cast<std::string>();
     if (isNumber(value)) return numberText(value);
-    refuseType(function, keyword.name, "a number or a text");
+    refuseType(function, keyword.c_str(), "a number or a text");
 }
 
 // A call's study keywords taken out of `kwargs`, the design's left for the request.
@@ -121,11 +99,11 @@ StudyCall studyCallOf(const char* function, const py::args& args, const py::kwar
     py::kwargs designKeywords;
     for (const auto& [key, value] : kwargs) {
         const std::string name = py::str(key);
-        const auto found = std::find_if(std::begin(studyKeywords), std::end(studyKeywords),
-                                        [&](const StudyKeyword& k) { return name == k.name; });
-        if (found == std::end(studyKeywords)) {
-            std::string option = name;
-            std::replace(option.begin(), option.end(), '_', '-');
+        std::string option = name;
+        std::replace(option.begin(), option.end(), '_', '-');
+        // A keyword is the option's name with '_' for '-'.
+        const engine::StudyOption* found = name.find('-') == std::string::npos ? engine::studyOption(option) : nullptr;
+        if (found == nullptr) {
             const engine::RequestOption* designOption = engine::requestOption(option);
             if (designOption != nullptr && !designOption->takenBy(engine::ToleranceCommand)) {
                 throw py::type_error(std::string(function) + "() got an unexpected keyword argument '" + name + "'");
@@ -133,12 +111,12 @@ StudyCall studyCallOf(const char* function, const py::args& args, const py::kwar
             designKeywords[key] = value;
             continue;
         }
-        switch (found->takes) {
-            case Takes::Band: call.study.*found->text = bandText(function, *found, value); break;
-            case Takes::Range: call.study.*found->text = rangeText(function, *found, value); break;
-            case Takes::Words: call.study.*found->words = wordsOf(function, *found, value); break;
-            case Takes::Count: call.study.*found->text = countText(function, *found, value); break;
-            case Takes::Number: call.study.*found->text = numberOrText(function, *found, value); break;
+        switch (found->value) {
+            case engine::StudyValue::Band: call.study.*found->text = bandText(function, name, value); break;
+            case engine::StudyValue::Range: call.study.*found->text = rangeText(function, name, value); break;
+            case engine::StudyValue::Words: call.study.*found->words = wordsOf(function, name, value); break;
+            case engine::StudyValue::Count: call.study.*found->text = countText(function, name, value); break;
+            case engine::StudyValue::Number: call.study.*found->text = numberOrText(function, name, value); break;
         }
     }
     call.design = requestInputOf(function, args, designKeywords, CallOf::Study);

@@ -18,6 +18,7 @@
 #include "engine/printable_text.hpp"
 #include "engine/request_error.hpp"
 #include "engine/request_options.hpp"
+#include "engine/study_options.hpp"
 #include "engine/study_request.hpp"
 #include "engine/study_run.hpp"
 #include "engine/study_writers.hpp"
@@ -58,23 +59,9 @@ constexpr const char* commandField = "command";
 constexpr const char* catalogueField = "catalogue";
 
 // The study's own fields, beside the design's options that a study takes.
-struct StudyField {
-    const char* name;
-    std::string engine::StudyInput::*text;
-};
-constexpr StudyField studyFields[] = {
-    {"capacitor-tolerance", &engine::StudyInput::capacitorTolerance},
-    {"resistance-tolerance", &engine::StudyInput::resistanceTolerance},
-    {"frequency-tolerance", &engine::StudyInput::frequencyTolerance},
-    {"diode-drop-range", &engine::StudyInput::diodeDrops},
-    {"load-range", &engine::StudyInput::loads},
-};
-
-const StudyField* studyField(const std::string& name) {
-    for (const StudyField& field : studyFields) {
-        if (name == field.name) return &field;
-    }
-    return nullptr;
+const engine::StudyOption* studyField(const std::string& name) {
+    const engine::StudyOption* option = engine::studyOption(name);
+    return option != nullptr && option->onPage ? option : nullptr;
 }
 
 bool isCheck(const std::vector<FormField>& fields) {
@@ -225,7 +212,7 @@ std::string cornersRecord(const std::vector<FormField>& fields) {
     engine::StudyInput tolerances;
     std::vector<FormField> designFields;
     for (const auto& [name, text] : fields) {
-        if (const StudyField* field = studyField(name)) {
+        if (const engine::StudyOption* field = studyField(name)) {
             tolerances.*field->text = text;
         } else if (name == commandField) {
             designFields.emplace_back(name, text);

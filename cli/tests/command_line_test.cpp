@@ -4,6 +4,7 @@
 #include "cli/command_line.hpp"
 #include "engine/request_error.hpp"
 #include "engine/request_options.hpp"
+#include "engine/study_options.hpp"
 
 #include <gtest/gtest.h>
 
@@ -276,8 +277,8 @@ TEST(CommandLine, DefinesEveryOptionOfTheTable) {
         for (const auto& [command, takenBy] : {std::pair{"design", DesignCommand}, std::pair{"check", CheckCommand},
                                                std::pair{"tolerance", ToleranceCommand}}) {
             const std::vector<std::string> given = {command, longName + (option.isFlag() ? "" : "=x")};
-            // The study's own --capacitor-tolerance is its band, not the design's value.
-            if (takenBy == ToleranceCommand && option.name == "capacitor-tolerance") continue;
+            // The study's own option of that name (--capacitor-tolerance, a band) is not the design's.
+            if (takenBy == ToleranceCommand && engine::studyOption(option.name) != nullptr) continue;
             if (!option.takenBy(takenBy)) {
                 EXPECT_THROW(parseCommandLine(given), RequestError) << command << " " << longName;
                 continue;
@@ -286,6 +287,18 @@ TEST(CommandLine, DefinesEveryOptionOfTheTable) {
             if (option.isFlag()) {
                 EXPECT_THROW(parseCommandLine({command, longName + "=x"}), RequestError) << longName;
             }
+        }
+    }
+}
+
+// Each of the study's own options is defined on `tolerance`, a list or one value, and
+// on no other command unless the design's table has one of that name.
+TEST(CommandLine, DefinesEveryStudyOptionOnTolerance) {
+    for (const engine::StudyOption& option : engine::studyOptions()) {
+        const std::string given = "--" + std::string(option.name) + "=x";
+        EXPECT_NO_THROW(parseCommandLine({"tolerance", given})) << given;
+        if (requestOption(option.name) == nullptr) {
+            EXPECT_THROW(parseCommandLine({"design", given}), RequestError) << given;
         }
     }
 }
