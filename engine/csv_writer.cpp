@@ -13,6 +13,7 @@
 #include "engine/as_built.hpp"
 #include "engine/design_record.hpp"
 #include "engine/design_writer.hpp"
+#include "engine/figures.hpp"
 #include "engine/last_line_members.hpp"
 #include "engine/last_number_texts.hpp"
 #include "engine/parts_record.hpp"
@@ -193,20 +194,21 @@ public:
             rows += "\r\n";
         };
         if (!design.parts) appendRow({}, {});
+        const std::string_view partColumn = partFigure(PartKey::Part).key;
         if (design.parts) {
             for (const PartRecord& part : partRecords(*design.parts)) appendRow(part.fields, {});
             if (design.asBuilt) {
-                FieldRecord built{{"part", asBuiltPart}};
+                FieldRecord built{{partColumn, asBuiltPart}};
                 for (NamedField& field : designRecordWithoutLoad(*design.asBuilt, simulated_).fields)
                     built.push_back(field);
                 appendRow(built, {});
             }
             const std::vector<std::string> warnings = partsWarnings(*design.parts);
             for (std::size_t i = 0; i < warnings.size(); ++i) {
-                const FieldRecord part{{"part", partName(design.parts->shortfalls[i].part)}};
+                const FieldRecord part{{partColumn, partName(design.parts->shortfalls[i].part)}};
                 appendRow(part, warnings[i]);
             }
-            for (const std::string& warning : asBuiltWarnings(design)) appendRow({{"part", asBuiltPart}}, warning);
+            for (const std::string& warning : asBuiltWarnings(design)) appendRow({{partColumn, asBuiltPart}}, warning);
         }
         output_.write(rows);
     }

@@ -359,24 +359,72 @@ static_assert(figures.back().read != nullptr, "the table's size is the number of
 
 // The parts' figures, a part's own before its ratings, each rating with its figure and
 // margin.
+using K = PartKey;
 // clang-format off
 constexpr std::array<PartFigure, 45> partRows = {{
-    {"part", ""}, {"name", ""}, {"catalogue_line", ""}, {"winding", ""}, {"count", ""},
-    {"capacitance", "F"}, {"capacitance_figure", "F"}, {"capacitance_margin", "%"},
-    {"voltage", "V"}, {"voltage_figure", "V"}, {"voltage_margin", "%"},
-    {"current", "A"}, {"current_figure", "A"}, {"current_margin", "%"},
-    {"power", "VA"}, {"power_figure", "VA"}, {"power_margin", "%"},
-    {"ripple_current", "A RMS"}, {"ripple_current_figure", "A RMS"}, {"ripple_current_margin", "%"},
-    {"surge_current", "A"}, {"surge_current_figure", "A"}, {"surge_current_margin", "%"},
-    {"i2t", "A²s"}, {"i2t_figure", "A²s"}, {"i2t_margin", "%"},
-    {"ripple_frequency", "Hz"}, {"frequency_multiplier", ""}, {"temperature_multiplier", ""},
-    {"rated_life", "h"}, {"core_temperature", "°C"}, {"life", "h"},
-    {"diodes", ""}, {"diode_dissipation", "W"}, {"dissipation", "W"}, {"heatsink", ""},
-    {"regulation", "%"}, {"no_load_voltage", "V"},
-    {"peak_voltage", "V"}, {"loop_resistance", "Ω"}, {"total_resistance", "Ω"}, {"resistance", "Ω"},
-    {"energy", "J"}, {"esr", "Ω"}, {"drop", "V"},
+    {K::Part, "part", ""},
+    {K::Name, "name", ""},
+    {K::CatalogueLine, "catalogue_line", ""},
+    {K::Winding, "winding", ""},
+    {K::Count, "count", ""},
+    {K::Capacitance, "capacitance", "F"},
+    {K::CapacitanceFigure, "capacitance_figure", "F"},
+    {K::CapacitanceMargin, "capacitance_margin", "%"},
+    {K::Voltage, "voltage", "V"},
+    {K::VoltageFigure, "voltage_figure", "V"},
+    {K::VoltageMargin, "voltage_margin", "%"},
+    {K::Current, "current", "A"},
+    {K::CurrentFigure, "current_figure", "A"},
+    {K::CurrentMargin, "current_margin", "%"},
+    {K::Power, "power", "VA"},
+    {K::PowerFigure, "power_figure", "VA"},
+    {K::PowerMargin, "power_margin", "%"},
+    {K::RippleCurrent, "ripple_current", "A RMS"},
+    {K::RippleCurrentFigure, "ripple_current_figure", "A RMS"},
+    {K::RippleCurrentMargin, "ripple_current_margin", "%"},
+    {K::SurgeCurrent, "surge_current", "A"},
+    {K::SurgeCurrentFigure, "surge_current_figure", "A"},
+    {K::SurgeCurrentMargin, "surge_current_margin", "%"},
+    {K::I2t, "i2t", "A²s"},
+    {K::I2tFigure, "i2t_figure", "A²s"},
+    {K::I2tMargin, "i2t_margin", "%"},
+    {K::RippleFrequency, "ripple_frequency", "Hz"},
+    {K::FrequencyMultiplier, "frequency_multiplier", ""},
+    {K::TemperatureMultiplier, "temperature_multiplier", ""},
+    {K::RatedLife, "rated_life", "h"},
+    {K::CoreTemperature, "core_temperature", "°C"},
+    {K::Life, "life", "h"},
+    {K::Diodes, "diodes", ""},
+    {K::DiodeDissipation, "diode_dissipation", "W"},
+    {K::Dissipation, "dissipation", "W"},
+    {K::Heatsink, "heatsink", ""},
+    {K::Regulation, "regulation", "%"},
+    {K::NoLoadVoltage, "no_load_voltage", "V"},
+    {K::PeakVoltage, "peak_voltage", "V"},
+    {K::LoopResistance, "loop_resistance", "Ω"},
+    {K::TotalResistance, "total_resistance", "Ω"},
+    {K::Resistance, "resistance", "Ω"},
+    {K::Energy, "energy", "J"},
+    {K::Esr, "esr", "Ω"},
+    {K::Drop, "drop", "V"},
 }};
 // clang-format on
+
+// Each row at the place of its id, so that the id reads the table without a search;
+// each rating followed by its figure and margin, which the records take from the
+// rows after it.
+constexpr bool partRowsInPlace() {
+    for (std::size_t at = 0; at < partRows.size(); ++at) {
+        if (static_cast<std::size_t>(partRows[at].id) != at) return false;
+        const std::string_view key = partRows[at].key;
+        if (key.ends_with("_figure") &&
+            !(partRows[at - 1].key == key.substr(0, key.size() - 7) && partRows[at + 1].key.ends_with("_margin")))
+            return false;
+    }
+    return true;
+}
+static_assert(partRowsInPlace());
+static_assert(partRows.back().id == K::Drop, "the table's size is the number of part keys");
 
 FigureReading loadCurrent(const LoadRow& row) { return static_cast<double>(row.current); }
 FigureReading loadAngle(const LoadRow& row) {
@@ -438,6 +486,8 @@ void readEach(const ComputedDesign& design, FigureReading* readings, std::index_
 std::span<const Figure> designFigures() { return figures; }
 
 std::span<const PartFigure> partFigures() { return partRows; }
+
+const PartFigure& partFigure(PartKey id) { return partRows[static_cast<std::size_t>(id)]; }
 
 void readDesignFigures(const ComputedDesign& design, DesignReadings& readings) {
     readings.resize(figures.size());

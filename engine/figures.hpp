@@ -78,17 +78,40 @@ struct LoadFigure {
     FigureReading (*read)(const LoadRow&) = nullptr;
 };
 
+// A figure of a part by name, in the table's order: a key is spelled once, in its row.
+// clang-format off
+enum class PartKey {
+    Part, Name, CatalogueLine, Winding, Count,
+    Capacitance, CapacitanceFigure, CapacitanceMargin,
+    Voltage, VoltageFigure, VoltageMargin,
+    Current, CurrentFigure, CurrentMargin,
+    Power, PowerFigure, PowerMargin,
+    RippleCurrent, RippleCurrentFigure, RippleCurrentMargin,
+    SurgeCurrent, SurgeCurrentFigure, SurgeCurrentMargin,
+    I2t, I2tFigure, I2tMargin,
+    RippleFrequency, FrequencyMultiplier, TemperatureMultiplier,
+    RatedLife, CoreTemperature, Life,
+    Diodes, DiodeDissipation, Dissipation, Heatsink,
+    Regulation, NoLoadVoltage,
+    PeakVoltage, LoopResistance, TotalResistance, Resistance,
+    Energy, Esr, Drop,
+};
+// clang-format on
+
 // A figure of a part of the parts list (--parts): its key (JSON, CSV, the Python dicts)
 // and its unit; a rating's key is followed by `<key>_figure`, the design's figure it was
 // chosen from, and `<key>_margin`, percent.
 struct PartFigure {
+    PartKey id{};
     std::string_view key{};
     std::string_view unit{};
 };
 
-// Every figure of a part, in the order CSV writes them; a catalogue's columns are
-// among their keys.
+// Every figure of a part, in the order CSV writes them, the row of each `PartKey` at
+// its place; a catalogue's columns are among their keys.
 std::span<const PartFigure> partFigures();
+// The row of `id`: its key and unit.
+const PartFigure& partFigure(PartKey id);
 
 // Every figure of a design, in the order JSON and CSV write them: the inputs first,
 // then the method's, then the simulated and the refined ones.

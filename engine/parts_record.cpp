@@ -9,96 +9,89 @@ namespace rectifier::engine {
 
 namespace {
 
-// A rating, under its name, beside its figure and margin, all three keys static.
-struct RatingKeys {
-    std::string_view value;
-    std::string_view figure;
-    std::string_view margin;
-};
-
-constexpr RatingKeys capacitanceKeys{"capacitance", "capacitance_figure", "capacitance_margin"};
-constexpr RatingKeys voltageKeys{"voltage", "voltage_figure", "voltage_margin"};
-constexpr RatingKeys currentKeys{"current", "current_figure", "current_margin"};
-constexpr RatingKeys powerKeys{"power", "power_figure", "power_margin"};
-constexpr RatingKeys rippleKeys{"ripple_current", "ripple_current_figure", "ripple_current_margin"};
-constexpr RatingKeys surgeKeys{"surge_current", "surge_current_figure", "surge_current_margin"};
-constexpr RatingKeys i2tKeys{"i2t", "i2t_figure", "i2t_margin"};
+std::string_view key(PartKey id) { return partFigure(id).key; }
 
 // The catalogue's name and line of a part taken from it, the name "given" of the part
 // of the data given; nothing for a standard part.
 void appendSource(FieldRecord& fields, const parts::PartSource& source) {
-    if (source.given) fields.push_back({"name", std::string_view{source.name}});
+    if (source.given) fields.push_back({key(PartKey::Name), std::string_view{source.name}});
     if (source.line == 0) return;
-    fields.push_back({"name", std::string_view{source.name}});
-    fields.push_back({"catalogue_line", static_cast<Single>(source.line)});
+    fields.push_back({key(PartKey::Name), std::string_view{source.name}});
+    fields.push_back({key(PartKey::CatalogueLine), static_cast<Single>(source.line)});
 }
 
-void appendRating(FieldRecord& fields, const RatingKeys& names, const parts::Rating& rating) {
-    fields.push_back({names.value, rating.value});
-    fields.push_back({names.figure, rating.figure});
-    fields.push_back({names.margin, rating.margin});
+// A rating under its key, its figure and margin under the keys of the two rows after it.
+void appendRating(FieldRecord& fields, PartKey id, const parts::Rating& rating) {
+    const std::span<const PartFigure> rows = partFigures().subspan(static_cast<std::size_t>(id), 3);
+    fields.push_back({rows[0].key, rating.value});
+    fields.push_back({rows[1].key, rating.figure});
+    fields.push_back({rows[2].key, rating.margin});
 }
+
+PartRecord partRecord(std::string_view part) { return {part, {{key(PartKey::Part), part}}}; }
 
 PartRecord capacitorRecord(const parts::CapacitorPart& part) {
-    PartRecord record{"capacitor", {{"part", std::string_view{"capacitor"}}}};
+    PartRecord record = partRecord("capacitor");
     appendSource(record.fields, part.source);
-    record.fields.push_back({"count", part.count});
-    appendRating(record.fields, capacitanceKeys, part.capacitance);
-    appendRating(record.fields, voltageKeys, part.voltage);
-    appendRating(record.fields, rippleKeys, part.rippleCurrent);
-    record.fields.insert(record.fields.end(), {{"ripple_frequency", part.rippleFrequency},
-                                               {"frequency_multiplier", part.frequencyMultiplier},
-                                               {"temperature_multiplier", part.temperatureMultiplier},
-                                               {"rated_life", part.ratedLife},
-                                               {"core_temperature", part.coreTemperature},
-                                               {"life", part.life}});
-    if (part.esr) record.fields.push_back({"esr", *part.esr});
+    record.fields.push_back({key(PartKey::Count), part.count});
+    appendRating(record.fields, PartKey::Capacitance, part.capacitance);
+    appendRating(record.fields, PartKey::Voltage, part.voltage);
+    appendRating(record.fields, PartKey::RippleCurrent, part.rippleCurrent);
+    record.fields.insert(record.fields.end(), {{key(PartKey::RippleFrequency), part.rippleFrequency},
+                                               {key(PartKey::FrequencyMultiplier), part.frequencyMultiplier},
+                                               {key(PartKey::TemperatureMultiplier), part.temperatureMultiplier},
+                                               {key(PartKey::RatedLife), part.ratedLife},
+                                               {key(PartKey::CoreTemperature), part.coreTemperature},
+                                               {key(PartKey::Life), part.life}});
+    if (part.esr) record.fields.push_back({key(PartKey::Esr), *part.esr});
     return record;
 }
 
 PartRecord rectifierRecord(const parts::RectifierPart& part) {
-    PartRecord record{"rectifier", {{"part", std::string_view{"rectifier"}}}};
+    PartRecord record = partRecord("rectifier");
     appendSource(record.fields, part.source);
-    record.fields.push_back({"count", part.count});
-    appendRating(record.fields, currentKeys, part.current);
-    appendRating(record.fields, voltageKeys, part.voltage);
-    appendRating(record.fields, surgeKeys, part.surgeCurrent);
-    appendRating(record.fields, i2tKeys, part.i2t);
-    record.fields.insert(record.fields.end(), {{"drop", part.drop},
-                                               {"diodes", part.diodesPerPart},
-                                               {"diode_dissipation", part.diodeDissipation},
-                                               {"dissipation", part.partDissipation},
-                                               {"heatsink", std::string_view{part.heatsink ? "yes" : "no"}}});
+    record.fields.push_back({key(PartKey::Count), part.count});
+    appendRating(record.fields, PartKey::Current, part.current);
+    appendRating(record.fields, PartKey::Voltage, part.voltage);
+    appendRating(record.fields, PartKey::SurgeCurrent, part.surgeCurrent);
+    appendRating(record.fields, PartKey::I2t, part.i2t);
+    record.fields.insert(record.fields.end(),
+                         {{key(PartKey::Drop), part.drop},
+                          {key(PartKey::Diodes), part.diodesPerPart},
+                          {key(PartKey::DiodeDissipation), part.diodeDissipation},
+                          {key(PartKey::Dissipation), part.partDissipation},
+                          {key(PartKey::Heatsink), std::string_view{part.heatsink ? "yes" : "no"}}});
     return record;
 }
 
 PartRecord transformerRecord(const parts::TransformerPart& part) {
-    PartRecord record{"transformer", {{"part", std::string_view{"transformer"}}}};
+    PartRecord record = partRecord("transformer");
     appendSource(record.fields, part.source);
-    record.fields.push_back({"count", part.halves});
-    appendRating(record.fields, powerKeys, part.power);
-    appendRating(record.fields, voltageKeys, part.voltage);
-    appendRating(record.fields, currentKeys, part.current);
-    record.fields.insert(record.fields.end(),
-                         {{"regulation", part.regulation}, {"no_load_voltage", part.noLoadVoltage}});
+    record.fields.push_back({key(PartKey::Count), part.halves});
+    appendRating(record.fields, PartKey::Power, part.power);
+    appendRating(record.fields, PartKey::Voltage, part.voltage);
+    appendRating(record.fields, PartKey::Current, part.current);
+    record.fields.insert(record.fields.end(), {{key(PartKey::Regulation), part.regulation},
+                                               {key(PartKey::NoLoadVoltage), part.noLoadVoltage}});
     return record;
 }
 
 PartRecord fuseRecord(const parts::FusePart& part, std::string_view winding) {
-    PartRecord record{"fuse", {{"part", std::string_view{"fuse"}}, {"winding", winding}}};
-    appendRating(record.fields, currentKeys, part.current);
+    PartRecord record = partRecord("fuse");
+    record.fields.push_back({key(PartKey::Winding), winding});
+    appendRating(record.fields, PartKey::Current, part.current);
     return record;
 }
 
 PartRecord inrushRecord(const parts::InrushPart& part) {
-    return {"inrush limiter",
-            {{"part", std::string_view{"inrush limiter"}},
-             {"surge_current", part.surgeRating},
-             {"peak_voltage", part.peakVoltage},
-             {"loop_resistance", part.loopResistance},
-             {"total_resistance", part.designResistance},
-             {"resistance", part.addedResistance},
-             {"energy", part.energy}}};
+    PartRecord record = partRecord("inrush limiter");
+    record.fields.insert(record.fields.end(), {{key(PartKey::SurgeCurrent), part.surgeRating},
+                                               {key(PartKey::PeakVoltage), part.peakVoltage},
+                                               {key(PartKey::LoopResistance), part.loopResistance},
+                                               {key(PartKey::TotalResistance), part.designResistance},
+                                               {key(PartKey::Resistance), part.addedResistance},
+                                               {key(PartKey::Energy), part.energy}});
+    return record;
 }
 
 }  // namespace
@@ -137,12 +130,13 @@ std::string_view partName(parts::PartKind kind) {
 
 namespace {
 
-std::string_view unitOf(std::string_view rating) {
-    if (rating == "capacitance") return " F";
-    if (rating == "voltage" || rating == "no-load voltage") return " V";
-    if (rating == "power") return " VA";
-    if (rating == "i2t") return " A²s";
-    return " A";
+// The unit of a rating the parts name as its record's key does; a current's for the rest.
+std::string unitOf(std::string_view rating) {
+    PartKey id = PartKey::Current;
+    for (const PartKey named : {PartKey::Capacitance, PartKey::Voltage, PartKey::Power, PartKey::I2t})
+        if (rating == key(named)) id = named;
+    if (rating == "no-load voltage") id = PartKey::NoLoadVoltage;
+    return " " + std::string(partFigure(id).unit);
 }
 
 }  // namespace
@@ -156,16 +150,18 @@ std::vector<std::string> partsWarnings(const parts::PartsList& list) {
             warnings.push_back(part + std::string(shortfall.rating));
         } else {
             warnings.push_back(part + "its " + std::string(shortfall.rating) + " figure of " +
-                               roundedText(shortfall.figure, 4) + std::string(unitOf(shortfall.rating)));
+                               roundedText(shortfall.figure, 4) + unitOf(shortfall.rating));
         }
     }
     // The part given is taken as it is: a rating below the design's figure is told.
     if (list.transformer && list.transformer->source.given) {
         const parts::TransformerPart& given = *list.transformer;
-        for (const auto& [rating, name] : {std::pair{&given.power, "power"}, std::pair{&given.voltage, "voltage"},
-                                           std::pair{&given.current, "current"}}) {
+        for (const auto& [rating, id] :
+             {std::pair{&given.power, PartKey::Power}, std::pair{&given.voltage, PartKey::Voltage},
+              std::pair{&given.current, PartKey::Current}}) {
             if (!(rating->margin < 0)) continue;
-            const std::string unit(unitOf(name));
+            const std::string_view name = key(id);
+            const std::string unit = " " + std::string(partFigure(id).unit);
             warnings.push_back("transformer: the given part's " + std::string(name) + " of " +
                                roundedText(rating->value, 4) + unit + " is below its figure of " +
                                roundedText(rating->figure, 4) + unit);

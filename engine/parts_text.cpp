@@ -1,5 +1,6 @@
 #include "engine/parts_text.hpp"
 
+#include "engine/figures.hpp"
 #include "engine/parts_record.hpp"
 #include "engine/rounded_number.hpp"
 #include "engine/shortest_number.hpp"
@@ -10,6 +11,9 @@
 namespace rectifier::engine {
 
 namespace {
+
+// The unit of a part's figure as its records give it.
+std::string_view unit(PartKey id) { return partFigure(id).unit; }
 
 std::string padded(std::string text, std::size_t width) {
     std::size_t characters = 0;  // UTF-8: µ, Ω, ², ° take two bytes each
@@ -77,15 +81,17 @@ void appendCapacitor(PartsBlock& block, const parts::CapacitorPart& part, const 
                part.source);
     block.ratingInMillionths(part.capacitance, "capacitance", "µF");
     block.note("the margin at its low tolerance, -" + shortestText(request.capacitorTolerance) + " %");
-    block.rating(part.voltage, "voltage", "V");
+    block.rating(part.voltage, "voltage", unit(PartKey::Voltage));
     block.note("the figure at high mains and no load; the class at least " +
                shortestText(parts::capacitorVoltageMargin) + " % above it");
     block.rating(part.rippleCurrent, "ripple current", "A");
-    block.note("the rating at 120 Hz and 85 °C; the figure at " + block.number(part.rippleFrequency, "Hz") + " and " +
+    block.note("the rating at 120 Hz and 85 °C; the figure at " +
+               block.number(part.rippleFrequency, unit(PartKey::RippleFrequency)) + " and " +
                shortestText(request.ambient) + " °C, multipliers " + shortestText(part.frequencyMultiplier) + " and " +
                shortestText(part.temperatureMultiplier));
-    block.note("life about " + block.number(part.life, "h") + " (an estimate: " + block.number(part.ratedLife, "h") +
-               " at 85 °C, the core at " + block.number(part.coreTemperature, "°C") + ")");
+    block.note("life about " + block.number(part.life, unit(PartKey::Life)) +
+               " (an estimate: " + block.number(part.ratedLife, unit(PartKey::RatedLife)) + " at 85 °C, the core at " +
+               block.number(part.coreTemperature, unit(PartKey::CoreTemperature)) + ")");
 }
 
 void appendRectifier(PartsBlock& block, const parts::RectifierPart& part) {
@@ -93,49 +99,54 @@ void appendRectifier(PartsBlock& block, const parts::RectifierPart& part) {
                    ? "rectifier, one bridge"
                    : "rectifier, " + shortestText(part.count) + (part.count > 1 ? " diodes" : " diode"),
                part.source);
-    block.rating(part.current, "current", "A");
+    block.rating(part.current, "current", unit(PartKey::Current));
     block.note("average forward current; the class at least " + shortestText(parts::rectifierCurrentFactor) +
                " times the figure");
-    block.rating(part.voltage, "voltage", "V");
+    block.rating(part.voltage, "voltage", unit(PartKey::Voltage));
     block.note("repetitive reverse voltage; the class at least " + shortestText(parts::rectifierVoltageFactor) +
                " times the peak at high mains");
-    block.rating(part.surgeCurrent, "surge current", "A");
-    block.rating(part.i2t, "I²t", "A²s");
-    block.note("dissipation " + block.number(part.partDissipation, "W") +
-               (part.diodesPerPart > 1 ? " (" + block.number(part.diodeDissipation, "W") + " a diode)" : "") +
+    block.rating(part.surgeCurrent, "surge current", unit(PartKey::SurgeCurrent));
+    block.rating(part.i2t, "I²t", unit(PartKey::I2t));
+    block.note("dissipation " + block.number(part.partDissipation, unit(PartKey::Dissipation)) +
+               (part.diodesPerPart > 1
+                    ? " (" + block.number(part.diodeDissipation, unit(PartKey::DiodeDissipation)) + " a diode)"
+                    : "") +
                (part.heatsink ? ": wants a heatsink, above " : ": no heatsink up to ") +
-               block.number(parts::heatsinkAbove, "W"));
+               block.number(parts::heatsinkAbove, unit(PartKey::Dissipation)));
 }
 
 void appendTransformer(PartsBlock& block, const parts::TransformerPart& part) {
     block.part(part.halves > 1 ? "transformer, centre-tapped secondary" : "transformer", part.source);
-    block.rating(part.power, "power", "VA");
-    block.rating(part.voltage, part.halves > 1 ? "voltage (each half)" : "voltage", "V");
+    block.rating(part.power, "power", unit(PartKey::Power));
+    block.rating(part.voltage, part.halves > 1 ? "voltage (each half)" : "voltage", unit(PartKey::Voltage));
     const bool standard = part.source.line == 0 && !part.source.given;
     block.note(
         std::string(standard ? "at full load, to order; the size's regulation " : "at full load; its regulation ") +
-        roundedText(part.regulation, 4) + " % gives " + block.number(part.noLoadVoltage, "V") + " open circuit");
-    block.rating(part.current, part.halves > 1 ? "current (each half)" : "current", "A");
+        roundedText(part.regulation, 4) + " % gives " + block.number(part.noLoadVoltage, unit(PartKey::NoLoadVoltage)) +
+        " open circuit");
+    block.rating(part.current, part.halves > 1 ? "current (each half)" : "current", unit(PartKey::Current));
 }
 
 void appendFuse(PartsBlock& block, const parts::FusePart& part, std::string_view winding) {
     block.part(std::string(winding) + " fuse, slow-blow (IEC 60127)");
-    block.rating(part.current, "current", "A");
+    block.rating(part.current, "current", unit(PartKey::Current));
     block.note("at least " + shortestText(parts::fuseFactor) + " times the figure");
 }
 
 void appendInrush(PartsBlock& block, const parts::InrushPart& part) {
     block.part("inrush limiter");
     if (part.addedResistance > 0) {
-        block.note("a series resistance or cold NTC of at least " + block.number(part.addedResistance, "Ω") +
-                   " beside the loop's " + block.number(part.designResistance, "Ω"));
+        block.note("a series resistance or cold NTC of at least " +
+                   block.number(part.addedResistance, unit(PartKey::Resistance)) + " beside the loop's " +
+                   block.number(part.designResistance, unit(PartKey::TotalResistance)));
     } else {
-        block.note("none needed: the loop's " + block.number(part.designResistance, "Ω") + " is above the " +
-                   block.number(part.loopResistance, "Ω") + " that keeps the switch-on current under " +
-                   block.number(part.surgeRating, "A"));
+        block.note("none needed: the loop's " + block.number(part.designResistance, unit(PartKey::TotalResistance)) +
+                   " is above the " + block.number(part.loopResistance, unit(PartKey::LoopResistance)) +
+                   " that keeps the switch-on current under " +
+                   block.number(part.surgeRating, unit(PartKey::SurgeCurrent)));
     }
-    block.note("peak " + block.number(part.peakVoltage, "V") + " at high mains; energy to absorb " +
-               block.number(part.energy, "J"));
+    block.note("peak " + block.number(part.peakVoltage, unit(PartKey::PeakVoltage)) +
+               " at high mains; energy to absorb " + block.number(part.energy, unit(PartKey::Energy)));
 }
 
 }  // namespace
