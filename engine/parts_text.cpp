@@ -1,5 +1,7 @@
 #include "engine/parts_text.hpp"
 
+#include <algorithm>
+
 #include "engine/figures.hpp"
 #include "engine/parts_record.hpp"
 #include "engine/rounded_number.hpp"
@@ -14,6 +16,13 @@ namespace {
 
 // The unit of a part's figure as its records give it.
 std::string_view unit(PartKey id) { return partFigure(id).unit; }
+
+// A rating's label, its key in words: "ripple_current", ripple current.
+std::string label(PartKey id) {
+    std::string text(partFigure(id).key);
+    std::replace(text.begin(), text.end(), '_', ' ');
+    return text;
+}
 
 std::string padded(std::string text, std::size_t width) {
     std::size_t characters = 0;  // UTF-8: µ, Ω, ², ° take two bytes each
@@ -56,6 +65,8 @@ public:
     void rating(const parts::Rating& rating, std::string_view label, std::string_view unit) {
         this->rating(label, rating.value, rating.figure, rating.margin, unit);
     }
+    // A rating under its key in words, in its unit.
+    void rating(const parts::Rating& rating, PartKey id) { this->rating(rating, label(id), unit(id)); }
     // A rating shown in millionths of its unit (µF), as the design's capacitance is.
     void ratingInMillionths(const parts::Rating& rating, std::string_view label, std::string_view unit) {
         const auto millionths = [](Single value) { return checkedSingle(Extended{value} * 1e6L); };
@@ -79,12 +90,12 @@ void appendCapacitor(PartsBlock& block, const parts::CapacitorPart& part, const 
     block.part(std::string("capacitor") + (part.count > 1 ? " (each of 2)" : "") +
                    (part.source.line == 0 ? ", " + seriesName(request.capacitorSeries) + " series" : ""),
                part.source);
-    block.ratingInMillionths(part.capacitance, "capacitance", "µF");
+    block.ratingInMillionths(part.capacitance, label(PartKey::Capacitance), "µF");
     block.note("the margin at its low tolerance, -" + shortestText(request.capacitorTolerance) + " %");
-    block.rating(part.voltage, "voltage", unit(PartKey::Voltage));
+    block.rating(part.voltage, PartKey::Voltage);
     block.note("the figure at high mains and no load; the class at least " +
                shortestText(parts::capacitorVoltageMargin) + " % above it");
-    block.rating(part.rippleCurrent, "ripple current", "A");
+    block.rating(part.rippleCurrent, label(PartKey::RippleCurrent), "A");
     block.note("the rating at 120 Hz and 85 °C; the figure at " +
                block.number(part.rippleFrequency, unit(PartKey::RippleFrequency)) + " and " +
                shortestText(request.ambient) + " °C, multipliers " + shortestText(part.frequencyMultiplier) + " and " +
@@ -99,13 +110,13 @@ void appendRectifier(PartsBlock& block, const parts::RectifierPart& part) {
                    ? "rectifier, one bridge"
                    : "rectifier, " + shortestText(part.count) + (part.count > 1 ? " diodes" : " diode"),
                part.source);
-    block.rating(part.current, "current", unit(PartKey::Current));
+    block.rating(part.current, PartKey::Current);
     block.note("average forward current; the class at least " + shortestText(parts::rectifierCurrentFactor) +
                " times the figure");
-    block.rating(part.voltage, "voltage", unit(PartKey::Voltage));
+    block.rating(part.voltage, PartKey::Voltage);
     block.note("repetitive reverse voltage; the class at least " + shortestText(parts::rectifierVoltageFactor) +
                " times the peak at high mains");
-    block.rating(part.surgeCurrent, "surge current", unit(PartKey::SurgeCurrent));
+    block.rating(part.surgeCurrent, PartKey::SurgeCurrent);
     block.rating(part.i2t, "I²t", unit(PartKey::I2t));
     block.note("dissipation " + block.number(part.partDissipation, unit(PartKey::Dissipation)) +
                (part.diodesPerPart > 1
@@ -117,19 +128,21 @@ void appendRectifier(PartsBlock& block, const parts::RectifierPart& part) {
 
 void appendTransformer(PartsBlock& block, const parts::TransformerPart& part) {
     block.part(part.halves > 1 ? "transformer, centre-tapped secondary" : "transformer", part.source);
-    block.rating(part.power, "power", unit(PartKey::Power));
-    block.rating(part.voltage, part.halves > 1 ? "voltage (each half)" : "voltage", unit(PartKey::Voltage));
+    block.rating(part.power, PartKey::Power);
+    block.rating(part.voltage, label(PartKey::Voltage) + (part.halves > 1 ? " (each half)" : ""),
+                 unit(PartKey::Voltage));
     const bool standard = part.source.line == 0 && !part.source.given;
     block.note(
         std::string(standard ? "at full load, to order; the size's regulation " : "at full load; its regulation ") +
         roundedText(part.regulation, 4) + " % gives " + block.number(part.noLoadVoltage, unit(PartKey::NoLoadVoltage)) +
         " open circuit");
-    block.rating(part.current, part.halves > 1 ? "current (each half)" : "current", unit(PartKey::Current));
+    block.rating(part.current, label(PartKey::Current) + (part.halves > 1 ? " (each half)" : ""),
+                 unit(PartKey::Current));
 }
 
 void appendFuse(PartsBlock& block, const parts::FusePart& part, std::string_view winding) {
     block.part(std::string(winding) + " fuse, slow-blow (IEC 60127)");
-    block.rating(part.current, "current", unit(PartKey::Current));
+    block.rating(part.current, PartKey::Current);
     block.note("at least " + shortestText(parts::fuseFactor) + " times the figure");
 }
 
