@@ -4,6 +4,7 @@
 #include "engine/json_text.hpp"
 #include "engine/shortest_number.hpp"
 #include "engine/study_figure_rows.hpp"
+#include "engine/study_keys.hpp"
 
 namespace rectifier::engine {
 
@@ -45,11 +46,11 @@ StudyNode spreadsOf(const study::Spreads& spreads) {
         const study::Spread& s = spreads[k];
         const bool normal = s.distribution == study::Distribution::Normal;
         object.emplace_back(study::parameterKeys[k],
-                            StudyNode{StudyObject{{"low", node(s.low)},
-                                                  {"centre", node(s.centre)},
-                                                  {"high", node(s.high)},
-                                                  {"unit", node(study::parameterUnits[k])},
-                                                  {"distribution", node(normal ? "normal" : "uniform")}}});
+                            StudyNode{StudyObject{{study_keys::low, node(s.low)},
+                                                  {study_keys::centre, node(s.centre)},
+                                                  {study_keys::high, node(s.high)},
+                                                  {study_keys::unit, node(study::parameterUnits[k])},
+                                                  {study_keys::distribution, node(normal ? study_keys::normal : study_keys::uniform)}}});
     }
     return {object};
 }
@@ -57,9 +58,9 @@ StudyNode spreadsOf(const study::Spreads& spreads) {
 StudyObject figureHeading(std::size_t f) {
     const bool highest = study::figureWorst[f] == study::Worst::Highest;
     const auto figure = static_cast<study::Figure>(f);
-    return {{"figure", node(studyFigureKey(figure))},
-            {"unit", node(std::string_view(studyFigureUnit(figure)))},
-            {"worst", node(highest ? "highest" : "lowest")}};
+    return {{study_keys::figure, node(studyFigureKey(figure))},
+            {study_keys::unit, node(std::string_view(studyFigureUnit(figure)))},
+            {study_keys::worst, node(highest ? study_keys::highest : study_keys::lowest)}};
 }
 
 StudyNode cornersOf(const StudyResult& result) {
@@ -67,10 +68,10 @@ StudyNode cornersOf(const StudyResult& result) {
     for (const study::WorstCorner& corner : result.corners) {
         const std::size_t f = study::indexOf(corner.figure);
         StudyObject object = figureHeading(f);
-        object.emplace_back("nominal", result.nominal ? node((*result.nominal)[f]) : StudyNode{});
-        object.emplace_back("value", node(corner.worst.value));
-        object.emplace_back("corners_evaluated", node(std::uint64_t{corner.cornersEvaluated}));
-        object.emplace_back("corner", parametersOf(corner.worst.deviation));
+        object.emplace_back(study_keys::nominal, result.nominal ? node((*result.nominal)[f]) : StudyNode{});
+        object.emplace_back(study_keys::value, node(corner.worst.value));
+        object.emplace_back(study_keys::cornersEvaluated, node(std::uint64_t{corner.cornersEvaluated}));
+        object.emplace_back(study_keys::corner, parametersOf(corner.worst.deviation));
         corners.push_back({object});
     }
     return {corners};
@@ -78,55 +79,55 @@ StudyNode cornersOf(const StudyResult& result) {
 
 StudyNode sampleOf(const std::optional<study::Sample>& sample) {
     if (!sample) return {};
-    return {StudyObject{{"sample", node(sample->index)}, {"parameters", parametersOf(sample->deviation)}}};
+    return {StudyObject{{study_keys::sample, node(sample->index)}, {study_keys::parameters, parametersOf(sample->deviation)}}};
 }
 
 StudyNode figureStatisticsOf(std::size_t f, const study::FigureStatistics& statistics) {
     const study::FigureSummary summary = study::summaryOf(statistics);
     StudyObject object = figureHeading(f);
-    object.emplace_back("count", node(summary.count));
+    object.emplace_back(study_keys::count, node(summary.count));
     const bool any = summary.count > 0;
     const auto figure = [any](Single value) { return any ? node(value) : StudyNode{}; };
-    object.emplace_back("min", figure(summary.minimum));
-    object.emplace_back("max", figure(summary.maximum));
-    object.emplace_back("mean", figure(summary.mean));
-    object.emplace_back("standard_deviation", figure(summary.standardDeviation));
+    object.emplace_back(study_keys::minimum, figure(summary.minimum));
+    object.emplace_back(study_keys::maximum, figure(summary.maximum));
+    object.emplace_back(study_keys::mean, figure(summary.mean));
+    object.emplace_back(study_keys::standardDeviation, figure(summary.standardDeviation));
     for (std::size_t p = 0; p < study::percentileLevels.size(); ++p) {
-        object.emplace_back("p" + std::to_string(study::percentileLevels[p]), figure(summary.percentiles[p]));
+        object.emplace_back(study_keys::percentile(p), figure(summary.percentiles[p]));
     }
     if (summary.worst) {
-        StudyObject worst{{"value", node(summary.worst->value)},
-                          {"sample", node(summary.worst->sample.index)},
-                          {"parameters", parametersOf(summary.worst->sample.deviation)}};
-        object.emplace_back("worst_sample", StudyNode{worst});
+        StudyObject worst{{study_keys::value, node(summary.worst->value)},
+                          {study_keys::sample, node(summary.worst->sample.index)},
+                          {study_keys::parameters, parametersOf(summary.worst->sample.deviation)}};
+        object.emplace_back(study_keys::worstSample, StudyNode{worst});
     } else {
-        object.emplace_back("worst_sample", StudyNode{});
+        object.emplace_back(study_keys::worstSample, StudyNode{});
     }
     return {object};
 }
 
 StudyNode monteCarloOf(const StudyResult& result) {
     const study::PartialStatistics& statistics = *result.monteCarlo;
-    StudyObject object{{"samples", node(statistics.sampleCount)},
-                       {"seed", node(result.seed)},
-                       {"simulated", node(result.simulated ? "yes" : "no")},
-                       {"failures", node(statistics.failures)},
-                       {"first_failure", sampleOf(statistics.firstFailure)}};
+    StudyObject object{{study_keys::samples, node(statistics.sampleCount)},
+                       {study_keys::seed, node(result.seed)},
+                       {study_keys::simulated, node(result.simulated ? study_keys::yes : study_keys::no)},
+                       {study_keys::failures, node(statistics.failures)},
+                       {study_keys::firstFailure, sampleOf(statistics.firstFailure)}};
     StudyList figures;
     for (const study::Figure figure : result.figures) {
         const std::size_t f = study::indexOf(figure);
         figures.push_back(figureStatisticsOf(f, statistics.figures[f]));
     }
-    object.emplace_back("figures", StudyNode{figures});
+    object.emplace_back(study_keys::figures, StudyNode{figures});
     StudyList limits;
     for (std::size_t l = 0; l < result.limits.size(); ++l) {
         const std::uint64_t within = statistics.withinLimit[l];
         const Single yield =
             static_cast<Single>(static_cast<double>(within) / static_cast<double>(statistics.sampleCount));
         limits.push_back({StudyObject{
-            {"limit", node(limitText(result.limits[l]))}, {"within", node(within)}, {"yield", node(yield)}}});
+            {study_keys::limit, node(limitText(result.limits[l]))}, {study_keys::within, node(within)}, {study_keys::yield, node(yield)}}});
     }
-    object.emplace_back("limits", StudyNode{limits});
+    object.emplace_back(study_keys::limits, StudyNode{limits});
     return {object};
 }
 
@@ -170,14 +171,14 @@ std::string limitText(const study::Limit& limit) {
 }
 
 StudyNode studyRecord(const StudyResult& result) {
-    StudyObject object{{"design", designOf(result.designCase)}};
+    StudyObject object{{study_keys::design, designOf(result.designCase)}};
     if (result.error.empty()) {
-        object.emplace_back("spreads", spreadsOf(result.spreads));
-        object.emplace_back("corners", cornersOf(result));
-        if (result.monteCarlo) object.emplace_back("monte_carlo", monteCarloOf(result));
-        object.emplace_back("error", StudyNode{});
+        object.emplace_back(study_keys::spreads, spreadsOf(result.spreads));
+        object.emplace_back(study_keys::corners, cornersOf(result));
+        if (result.monteCarlo) object.emplace_back(study_keys::monteCarlo, monteCarloOf(result));
+        object.emplace_back(study_keys::error, StudyNode{});
     } else {
-        object.emplace_back("error", node(std::string_view(result.error)));
+        object.emplace_back(study_keys::error, node(std::string_view(result.error)));
     }
     return {object};
 }

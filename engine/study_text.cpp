@@ -7,6 +7,7 @@
 #include "engine/rounded_number.hpp"
 #include "engine/shortest_number.hpp"
 #include "engine/study_figure_rows.hpp"
+#include "engine/study_keys.hpp"
 #include "engine/study_record.hpp"
 #include "engine/study_writers.hpp"
 
@@ -89,14 +90,15 @@ constexpr std::size_t labelWidth = 36;
 constexpr std::size_t numberWidth = 11;
 
 // A number's text right-aligned in its column.
-std::string aligned(const std::string& text) {
-    return std::string(text.size() < numberWidth ? numberWidth - text.size() : 1, ' ') + text;
+std::string aligned(std::string_view text) {
+    return std::string(text.size() < numberWidth ? numberWidth - text.size() : 1, ' ') + std::string(text);
 }
 
 std::string number(Single value, int digits) { return aligned(roundedText(value, digits)); }
 
 void appendCorners(std::string& text, const StudyResult& result, int digits) {
-    text += "\nWorst corners\n" + padded("", labelWidth) + "    nominal      worst  at\n";
+    text += "\nWorst corners\n" + padded("", labelWidth) + aligned(study_keys::nominal) +
+            aligned(study_keys::worst) + "  at\n";
     for (const CornerLine& line : cornerLines(result, digits)) {
         text += padded(line.figure + ", " + line.unit, labelWidth);
         text += line.nominal.empty() ? std::string(numberWidth, ' ') : aligned(line.nominal);
@@ -117,8 +119,10 @@ void appendMonteCarlo(std::string& text, const StudyResult& result, int digits) 
                 parametersText(statistics.firstFailure->deviation, digits, [](std::size_t) { return true; }) + "\n";
     }
     text += padded("", labelWidth);
-    for (const char* heading : {"min", "1 %", "5 %", "50 %", "95 %", "99 %", "max", "mean", "std dev"}) {
-        text += std::string(numberWidth - std::string_view(heading).size(), ' ') + heading;
+    using namespace std::string_view_literals;
+    for (const std::string_view heading : {study_keys::minimum, "1 %"sv, "5 %"sv, "50 %"sv, "95 %"sv, "99 %"sv,
+                                           study_keys::maximum, study_keys::mean, "std dev"sv}) {
+        text += aligned(heading);
     }
     text += "\n";
     for (const study::Figure figure : result.figures) {

@@ -10,6 +10,7 @@
 #include "engine/printable_text.hpp"
 #include "engine/request_error.hpp"
 #include "engine/study_figure_rows.hpp"
+#include "engine/study_keys.hpp"
 #include "engine/study_options.hpp"
 #include "engine/study_record.hpp"
 #include "engine/study_simulation.hpp"
@@ -288,7 +289,7 @@ py::object monteCarlo(const py::args& args, const py::kwargs& given) {
     if (owned) environment.asCaller([&] { pool.attr("shutdown")(); });
     const engine::StudyNode record = engine::studyRecord(study.result);
     for (const auto& [key, node] : std::get<engine::StudyObject>(record.value)) {
-        if (key == "monte_carlo") return objectOf(node);
+        if (key == engine::study_keys::monteCarlo) return objectOf(node);
     }
     return py::none();
 }
