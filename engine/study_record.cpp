@@ -46,11 +46,12 @@ StudyNode spreadsOf(const study::Spreads& spreads) {
         const study::Spread& s = spreads[k];
         const bool normal = s.distribution == study::Distribution::Normal;
         object.emplace_back(study::parameterKeys[k],
-                            StudyNode{StudyObject{{study_keys::low, node(s.low)},
-                                                  {study_keys::centre, node(s.centre)},
-                                                  {study_keys::high, node(s.high)},
-                                                  {study_keys::unit, node(study::parameterUnits[k])},
-                                                  {study_keys::distribution, node(normal ? study_keys::normal : study_keys::uniform)}}});
+                            StudyNode{StudyObject{
+                                {study_keys::low, node(s.low)},
+                                {study_keys::centre, node(s.centre)},
+                                {study_keys::high, node(s.high)},
+                                {study_keys::unit, node(study::parameterUnits[k])},
+                                {study_keys::distribution, node(normal ? study_keys::normal : study_keys::uniform)}}});
     }
     return {object};
 }
@@ -79,7 +80,8 @@ StudyNode cornersOf(const StudyResult& result) {
 
 StudyNode sampleOf(const std::optional<study::Sample>& sample) {
     if (!sample) return {};
-    return {StudyObject{{study_keys::sample, node(sample->index)}, {study_keys::parameters, parametersOf(sample->deviation)}}};
+    return {StudyObject{{study_keys::sample, node(sample->index)},
+                        {study_keys::parameters, parametersOf(sample->deviation)}}};
 }
 
 StudyNode figureStatisticsOf(std::size_t f, const study::FigureStatistics& statistics) {
@@ -124,8 +126,9 @@ StudyNode monteCarloOf(const StudyResult& result) {
         const std::uint64_t within = statistics.withinLimit[l];
         const Single yield =
             static_cast<Single>(static_cast<double>(within) / static_cast<double>(statistics.sampleCount));
-        limits.push_back({StudyObject{
-            {study_keys::limit, node(limitText(result.limits[l]))}, {study_keys::within, node(within)}, {study_keys::yield, node(yield)}}});
+        limits.push_back({StudyObject{{study_keys::limit, node(limitText(result.limits[l]))},
+                                      {study_keys::within, node(within)},
+                                      {study_keys::yield, node(yield)}}});
     }
     object.emplace_back(study_keys::limits, StudyNode{limits});
     return {object};

@@ -30,8 +30,9 @@ struct StudyMember {
     StudyNode second;
 };
 
-// {"design": the inputs, "spreads": each parameter's, "corners": the worst corner of each
-// figure, "monte_carlo": the statistics (with samples), "error": the design's or null}.
+// The study as a record: the design's inputs, each parameter's spread, the worst corner of
+// each figure, with samples the Monte Carlo statistics, and the design's error or null; its
+// keys are study_keys.hpp's.
 StudyNode studyRecord(const StudyResult& result);
 
 // The text of a limit: "trough_voltage>=14.3".

@@ -97,8 +97,8 @@ std::string aligned(std::string_view text) {
 std::string number(Single value, int digits) { return aligned(roundedText(value, digits)); }
 
 void appendCorners(std::string& text, const StudyResult& result, int digits) {
-    text += "\nWorst corners\n" + padded("", labelWidth) + aligned(study_keys::nominal) +
-            aligned(study_keys::worst) + "  at\n";
+    text += "\nWorst corners\n" + padded("", labelWidth) + aligned(study_keys::nominal) + aligned(study_keys::worst) +
+            "  at\n";
     for (const CornerLine& line : cornerLines(result, digits)) {
         text += padded(line.figure + ", " + line.unit, labelWidth);
         text += line.nominal.empty() ? std::string(numberWidth, ' ') : aligned(line.nominal);

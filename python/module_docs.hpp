@@ -2,6 +2,11 @@
 // The docstrings of the module and its functions. The options' own lines are added
 // from the engine's table of options.
 
+#include <string>
+#include <string_view>
+
+#include "engine/study_keys.hpp"
+
 namespace rectifier::python {
 
 inline constexpr const char* moduleDoc =
@@ -72,39 +77,50 @@ inline constexpr const char* simulateDoc =
     "be loaded or the simulation fails; ValueError for a design without results or a\n"
     "part refused. The bench's parts, as keywords:\n";
 
-inline constexpr const char* toleranceDoc =
-    "tolerance(circuit, voltage, current, core, ripple, *, capacitor_tolerance=20,\n"
-    "          resistance_tolerance=10, frequency_tolerance=0, diode_drop_range=None,\n"
-    "          load_range=None, distribution='uniform', limit=(), capacitor_rated_voltage=None,\n"
-    "          capacitor_rated_ripple=None, samples=None, seed=1, ...) -> dict\n"
-    "\n"
-    "The study of `rectifier tolerance -o json`: 'design', 'spreads', 'corners' (the worst\n"
-    "corner of each figure) and, with samples, 'monte_carlo', run in threads of this process.\n"
-    "A tolerance is a number (either side), a text ('-20/+50') or a pair (below, above); a\n"
-    "range a number, a text ('0.6:1.1') or a pair (low, high); distribution a text, a list\n"
-    "of texts or a dict {'capacitance': 'normal'}; limit a text or a list of texts\n"
-    "('trough_voltage>=14.3'); with a regulator (regulator, regulator_output, ...) the\n"
-    "headroom and its dissipation are figures and its minimum input a limit of its own.\n"
-    "simulate=True takes each sample's figures from ngspice (the corners stay the method's).\n"
-    "A refused value raises ValueError with the command line's\n"
-    "message. The design's keywords are design()'s but load. The supply as built, as\n"
-    "`rectifier check` takes it: winding_voltage (V RMS, each half's) and capacitance (uF,\n"
-    "each of two) in place of voltage and ripple, tolerance('bridge', current=1, core='SHL',\n"
-    "winding_voltage=12, capacitance=4700); its resistance by winding_resistance or the\n"
-    "transformer's catalogue data.\n"
-    "\n"
-    "Keywords of the design:\n";
+// The record's parts named as study_keys.hpp spells them.
+inline std::string toleranceDoc() {
+    const auto quoted = [](std::string_view key) { return "'" + std::string(key) + "'"; };
+    return "tolerance(circuit, voltage, current, core, ripple, *, capacitor_tolerance=20,\n"
+           "          resistance_tolerance=10, frequency_tolerance=0, diode_drop_range=None,\n"
+           "          load_range=None, distribution='uniform', limit=(), capacitor_rated_voltage=None,\n"
+           "          capacitor_rated_ripple=None, samples=None, seed=1, ...) -> dict\n"
+           "\n"
+           "The study of `rectifier tolerance -o json`: " +
+           quoted(engine::study_keys::design) + ", " + quoted(engine::study_keys::spreads) + ", " +
+           quoted(engine::study_keys::corners) +
+           " (the worst\n"
+           "corner of each figure) and, with samples, " +
+           quoted(engine::study_keys::monteCarlo) +
+           ", run in threads of this process.\n"
+           "A tolerance is a number (either side), a text ('-20/+50') or a pair (below, above); a\n"
+           "range a number, a text ('0.6:1.1') or a pair (low, high); distribution a text, a list\n"
+           "of texts or a dict {'capacitance': 'normal'}; limit a text or a list of texts\n"
+           "('trough_voltage>=14.3'); with a regulator (regulator, regulator_output, ...) the\n"
+           "headroom and its dissipation are figures and its minimum input a limit of its own.\n"
+           "simulate=True takes each sample's figures from ngspice (the corners stay the method's).\n"
+           "A refused value raises ValueError with the command line's\n"
+           "message. The design's keywords are design()'s but load. The supply as built, as\n"
+           "`rectifier check` takes it: winding_voltage (V RMS, each half's) and capacitance (uF,\n"
+           "each of two) in place of voltage and ripple, tolerance('bridge', current=1, core='SHL',\n"
+           "winding_voltage=12, capacitance=4700); its resistance by winding_resistance or the\n"
+           "transformer's catalogue data.\n"
+           "\n"
+           "Keywords of the design:\n";
+}
 
-inline constexpr const char* monteCarloDoc =
-    "monte_carlo(circuit, voltage, current, core, ripple, *, samples, seed=1, executor=None, ...) -> dict\n"
-    "\n"
-    "The 'monte_carlo' part of tolerance(), its batches of 4096 samples run by `executor`:\n"
-    "any concurrent.futures.Executor (default: a ProcessPoolExecutor of this machine, shut\n"
-    "down after) or a Dask distributed.Client. Each batch is seeded from (seed, its index)\n"
-    "and returns its statistics, not its samples; they are merged in the batches' order, so\n"
-    "the result has the same bits whatever the executor and its workers. The workers must\n"
-    "import this module (on a cluster: the package installed on every machine). With\n"
-    "simulate=True each worker simulates its batch's samples in ngspice, one at a time.";
+inline std::string monteCarloDoc() {
+    return "monte_carlo(circuit, voltage, current, core, ripple, *, samples, seed=1, executor=None, ...) -> dict\n"
+           "\n"
+           "The '" +
+           std::string(engine::study_keys::monteCarlo) +
+           "' part of tolerance(), its batches of 4096 samples run by `executor`:\n"
+           "any concurrent.futures.Executor (default: a ProcessPoolExecutor of this machine, shut\n"
+           "down after) or a Dask distributed.Client. Each batch is seeded from (seed, its index)\n"
+           "and returns its statistics, not its samples; they are merged in the batches' order, so\n"
+           "the result has the same bits whatever the executor and its workers. The workers must\n"
+           "import this module (on a cluster: the package installed on every machine). With\n"
+           "simulate=True each worker simulates its batch's samples in ngspice, one at a time.";
+}
 
 inline constexpr const char* monteCarloSamplesDoc =
     "monte_carlo_samples(circuit, voltage, current, core, ripple, *, samples, seed=1, first=0,\n"

@@ -347,8 +347,8 @@ py::dict monteCarloSamples(const py::args& args, const py::kwargs& given) {
 
 void defineStudyCalls(py::module_& module) {
     const std::string keywords = keywordHelp();
-    module.def("tolerance", &tolerance, (std::string(toleranceDoc) + keywords).c_str());
-    module.def("monte_carlo", &monteCarlo, monteCarloDoc);
+    module.def("tolerance", &tolerance, (toleranceDoc() + keywords).c_str());
+    module.def("monte_carlo", &monteCarlo, monteCarloDoc().c_str());
     module.def("monte_carlo_samples", &monteCarloSamples, monteCarloSamplesDoc);
     module.def("_batch_statistics", &monteCarloBatch, py::arg("args"), py::arg("kwargs"), py::arg("batch"),
                "_batch_statistics(args, kwargs, batch) -> bytes\n\nOne batch of monte_carlo(*args, **kwargs), "
