@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,63 @@ TEST(ToleranceCommand, CsvRowsOfEachKind) {
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "monte_carlo"), 9);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "failures"), 1);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "limit"), 1);
+}
+
+std::vector<std::string> csvLines(const std::string& csv) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        lines.push_back(csv.substr(at, end - at));
+    }
+    return lines;
+}
+
+void collectKeys(const nlohmann::json& value, std::set<std::string>& keys) {
+    if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            keys.insert(key);
+            collectKeys(member, keys);
+        }
+    } else if (value.is_array()) {
+        for (const auto& element : value) collectKeys(element, keys);
+    }
+}
+
+// The CSV speaks the JSON record's words: each heading but the first, and each kind of
+// row, is a key of the record of the same study.
+TEST(ToleranceCommand, CsvHeadingsAndKindsAreTheJsonKeys) {
+    std::vector<std::string> options = monteCarlo;
+    options.insert(options.end(), {"-o", "json"});
+    const CommandRun json = runCommand(study(options));
+    options.back() = "csv";
+    const CommandRun csv = runCommand(study(options));
+    ASSERT_EQ(json.status, 0) << json.errors;
+    ASSERT_EQ(csv.status, 0) << csv.errors;
+    std::set<std::string> keys;
+    collectKeys(nlohmann::json::parse(json.output), keys);
+    const std::vector<std::string> lines = csvLines(csv.output);
+    ASSERT_GT(lines.size(), 1u);
+    std::vector<std::string> words;
+    for (std::size_t at = 0, comma = 0; comma != std::string::npos; at = comma + 1) {
+        comma = lines[0].find(',', at);
+        words.push_back(lines[0].substr(at, comma == std::string::npos ? comma : comma - at));
+    }
+    EXPECT_EQ(words.front(), "record");
+    for (std::size_t k = 1; k < lines.size(); ++k) words.push_back(lines[k].substr(0, lines[k].find(',')));
+    for (std::size_t w = 1; w < words.size(); ++w) EXPECT_TRUE(keys.contains(words[w])) << words[w];
+}
+
+TEST(ToleranceCommand, TextTablesHeadings) {
+    std::vector<std::string> options = monteCarlo;
+    options.insert(options.end(), {"-o", "text"});
+    const CommandRun run = runCommand(study(options));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string margin(36, ' ');
+    EXPECT_NE(run.output.find("\n" + margin + "    nominal      worst  at\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\n" + margin +
+                              "        min        1 %        5 %       50 %       95 %       99 %        max"
+                              "       mean    std dev\n"),
+              std::string::npos)
+        << run.output;
 }
 
 TEST(ToleranceCommand, TheCornersAloneWithoutSamples) {
