@@ -17,7 +17,7 @@ namespace {
 // The unit of a part's figure as its records give it.
 std::string_view unit(PartKey id) { return partFigure(id).unit; }
 
-// A rating's label, its key in words: "ripple_current", ripple current.
+// A rating's label, its key in words: an underscore a space.
 std::string label(PartKey id) {
     std::string text(partFigure(id).key);
     std::replace(text.begin(), text.end(), '_', ' ');
