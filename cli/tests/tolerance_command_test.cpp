@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/tests/command_run.hpp"
+#include "engine/figures.hpp"
 #include "simulation/simulator.hpp"
 
 namespace rectifier::cli {
@@ -77,6 +78,37 @@ TEST(ToleranceCommand, JsonRecords) {
     EXPECT_GT(mc["limits"][0]["within"].get<int>(), 0);
     EXPECT_LT(mc["limits"][0]["within"].get<int>(), 9000);
     EXPECT_TRUE(record["error"].is_null());
+}
+
+// The study's record of its design names each input as the design's record does: every
+// key is a figure of the table, and each value given is the one `design` or `check` gives.
+TEST(ToleranceCommand, TheDesignPartNamesTheTablesKeys) {
+    const std::vector<std::string> supply = {"-c", "bridge", "-I", "1", "-k", "SHL", "--regulator", "7812"};
+    for (const auto& [command, given] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"design", {"-U", "12", "-p", "5"}}, {"check", {"--winding-voltage", "13", "-C", "4700"}}}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> options = supply;
+        options.insert(options.end(), given.begin(), given.end());
+        options.insert(options.end(), {"-o", "json"});
+        std::vector<std::string> studied = {"tolerance"}, computed = {command};
+        studied.insert(studied.end(), options.begin(), options.end());
+        computed.insert(computed.end(), options.begin(), options.end());
+        const CommandRun study = runCommand(studied), design = runCommand(computed);
+        ASSERT_EQ(study.status, 0) << study.errors;
+        ASSERT_EQ(design.status, 0) << design.errors;
+        const auto part = nlohmann::json::parse(study.output)["design"];
+        const auto record = nlohmann::json::parse(design.output)[0];
+        std::set<std::string> keys;
+        for (const auto& figures : {engine::inputFigures(), engine::designFigures()}) {
+            for (const engine::Figure& figure : figures) keys.emplace(figure.key);
+        }
+        for (const auto& [key, value] : part.items()) {
+            EXPECT_TRUE(keys.contains(key)) << key;
+            if (!value.is_null()) {
+                EXPECT_EQ(value, record[key]) << key;
+            }
+        }
+    }
 }
 
 TEST(ToleranceCommand, CsvRowsOfEachKind) {
