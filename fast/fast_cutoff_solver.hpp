@@ -20,9 +20,7 @@ public:
             found = kept->stop;
             return true;
         }
-        const std::optional<CutoffSolution> solution = tree_.solveByPasses(paramA);
-        if (solution) found = *solution;
-        return solution.has_value();
+        return solvedByPasses(paramA, found);
     }
     Extended cosineOf(Single radians) override { return cosines_.cosineOf(radians); }
     // A kept stop's cosine is kept beside it.
@@ -32,7 +30,7 @@ public:
             cosine = kept->cosine;
             return true;
         }
-        if (!findCutoff(paramA, found)) return false;
+        if (!solvedByPasses(paramA, found)) return false;
         cosine = cosines_.cosineOf(found.radians);
         return true;
     }
@@ -47,6 +45,13 @@ public:
     void compute(FormulaRun& formulas) override;
 
 private:
+    // A miss of the kept runs: the tree's passes find it, once looked up.
+    bool solvedByPasses(Single paramA, CutoffSolution& found) {
+        const std::optional<CutoffSolution> solution = tree_.solveByPasses(paramA);
+        if (solution) found = *solution;
+        return solution.has_value();
+    }
+
     SolverTree tree_;
     CosineCache cosines_;
     FunctionMemo functions_;
