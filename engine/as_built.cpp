@@ -27,8 +27,7 @@ BenchParts asBuiltBench(const BenchParts& given, const parts::PartsList& list) {
     }
     bench.capacitorTolerance = 0;
     if (list.transformer && list.transformer->source.line != 0) {
-        bench.transformerSource =
-            list.transformer->source.name + ", catalogue line " + std::to_string(list.transformer->source.line);
+        bench.transformerSource = parts::catalogueLineOf(list.transformer->source);
     }
     return bench;
 }

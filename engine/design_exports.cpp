@@ -112,8 +112,7 @@ void drawCatalogueTransformer(const ComputedDesign& design, SimulationCase& draw
     drawn.result.windingVoltage = transformer.noLoadVoltage;
     drawn.result.windingResistance = static_cast<Single>(
         (static_cast<double>(transformer.noLoadVoltage) - transformer.voltage.value) / transformer.current.value);
-    drawn.parts.transformerSource =
-        transformer.source.name + ", catalogue line " + std::to_string(transformer.source.line);
+    drawn.parts.transformerSource = parts::catalogueLineOf(transformer.source);
 }
 
 }  // namespace

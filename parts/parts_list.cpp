@@ -242,6 +242,10 @@ InrushPart inrushOf(const DesignResult& result, const PartRatings& ratings, cons
 
 }  // namespace
 
+std::string catalogueLineOf(const PartSource& source) {
+    return source.name + ", catalogue line " + std::to_string(source.line);
+}
+
 void coverRippleCurrent(CapacitorPart& part, Single rippleCurrent, Single ambient) {
     if (part.source.line != 0) return;
     const Single rating = rippleRatingFor(rippleCurrent, part.rippleFrequency, ambient);

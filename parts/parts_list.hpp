@@ -46,6 +46,10 @@ struct PartSource {
     bool given = false;  // the part of the data given (its name "given")
 };
 
+// "name, catalogue line 7": where a part of the user's catalogue came from, as the
+// netlist notes it.
+std::string catalogueLineOf(const PartSource& source);
+
 // A rating of the chosen part beside the design's figure it was chosen from.
 struct Rating {
     Single value = 0;
