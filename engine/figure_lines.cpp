@@ -17,10 +17,6 @@ namespace {
 // An input or an assumption, as exactly as it was given: 12, 0.35, 1e-05.
 std::string given(Single value) { return shortestText(value); }
 
-std::string numberText(Single value, TextDigits rule, int digits) {
-    return rule == TextDigits::Exact ? given(value) : roundedText(value, digits);
-}
-
 // The figures that text shows on lines of their own, in the order of their lines.
 std::vector<const Figure*> textLineFigures() {
     std::vector<const Figure*> lined;
@@ -43,7 +39,7 @@ std::pair<std::string, std::string> shownFigure(const Figure& figure, double val
             unit = "µ" + unit;
         }
     }
-    return {numberText(shown, figure.digits, digits), unit};
+    return {shownNumber(shown, figure.digits, digits), unit};
 }
 
 std::string withUnit(const std::pair<std::string, std::string>& shown) {
@@ -124,9 +120,13 @@ std::vector<std::string> loadCells(const LoadRow& row, int digits) {
         const FigureReading reading = column.read(row);
         const auto* value = std::get_if<double>(&reading);
         cells.push_back(value == nullptr ? std::string(column.missingText)
-                                         : numberText(static_cast<Single>(*value), column.digits, digits));
+                                         : shownNumber(static_cast<Single>(*value), column.digits, digits));
     }
     return cells;
+}
+
+std::string shownNumber(Single value, TextDigits rule, int digits) {
+    return rule == TextDigits::Exact ? given(value) : roundedText(value, digits);
 }
 
 }  // namespace rectifier::engine

@@ -20,6 +20,9 @@ std::string designHeadingStart(const DesignCase& designCase);
 // The assumptions' line: "50 Hz supply, 0.7 V diode drop, 1.4 T flux density, mains 10 % either side".
 std::string assumptionsText(const DesignConstants& constants);
 
+// A figure's number as text shows it: exactly as given, or to `digits` significant digits.
+std::string shownNumber(Single value, TextDigits rule, int digits);
+
 struct FigureLine {
     std::string_view key;  // the figure's key, or "assumptions" or the error's key
     FigureGroup group;     // the group of its figure; the assumptions and the error: Design

@@ -42,10 +42,6 @@ unsigned inputsNamedBy(std::string_view pattern) {
     return rest.find('{') == std::string::npos ? names : namesEvery;
 }
 
-std::string numberText(Single value, TextDigits rule, int digits) {
-    return rule == TextDigits::Exact ? shortestText(value) : roundedText(value, digits);
-}
-
 }  // namespace
 
 void appendPadded(std::string& out, std::string_view text, std::size_t width, std::size_t leastBlanks) {
@@ -160,7 +156,7 @@ void TextFigureLines::appendFigures(std::string& text, const ComputedDesign& des
                 }
             }
             value_ += numbers_.textOf(
-                n, shown, [&](std::string& out, Single v) { out += numberText(v, figure.digits, digits_); });
+                n, shown, [&](std::string& out, Single v) { out += shownNumber(v, figure.digits, digits_); });
             const std::string& unit = lineFor(line, c, inputs).unit;
             if (millionths || !unit.empty()) {
                 value_ += millionths ? " µ" : " ";
@@ -214,7 +210,7 @@ void TextFigureLines::appendLoadRow(std::string& text, const LoadRow& row) {
         cells[k] = value == nullptr
                        ? column.missingText
                        : loadNumbers_.textOf(k, static_cast<Single>(*value), [&](std::string& out, Single v) {
-                             out += numberText(v, column.digits, digits_);
+                             out += shownNumber(v, column.digits, digits_);
                          });
     }
     appendLoadRow(text, std::span<const std::string_view>(cells).first(columns.size()));
