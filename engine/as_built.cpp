@@ -1,5 +1,6 @@
 #include "engine/as_built.hpp"
 
+#include "engine/parts_record.hpp"
 #include "engine/rounded_number.hpp"
 #include "parts/capacitor_rules.hpp"
 #include "simulation/bench_models.hpp"
@@ -136,6 +137,12 @@ std::vector<std::string> asBuiltWarnings(const ComputedDesign& design) {
                 "A");
     }
     if (built.simulated) appendBenchWarnings(warnings, design);
+    return warnings;
+}
+
+std::vector<std::string> partsAndAsBuiltWarnings(const ComputedDesign& design) {
+    std::vector<std::string> warnings = partsWarnings(*design.parts);
+    for (std::string& warning : asBuiltWarnings(design)) warnings.push_back(std::move(warning));
     return warnings;
 }
 

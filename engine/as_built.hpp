@@ -33,4 +33,7 @@ const CatalogueDiode& benchDiodeFor(Single current, Single diodesPerPart);
 // above the permitted one.
 std::vector<std::string> asBuiltWarnings(const ComputedDesign& design);
 
+// The parts list's warnings, then its supply's as built: the parts warnings of the records.
+std::vector<std::string> partsAndAsBuiltWarnings(const ComputedDesign& design);
+
 }  // namespace rectifier::engine

@@ -57,8 +57,7 @@ DesignRecord designRecordBesideFigures(const ComputedDesign& design, bool simula
     if (design.parts) {
         record.parts.emplace();
         for (PartRecord& part : partRecords(*design.parts)) record.parts->push_back(std::move(part.fields));
-        record.partsWarnings = partsWarnings(*design.parts);
-        for (std::string& warning : asBuiltWarnings(design)) record.partsWarnings->push_back(std::move(warning));
+        record.partsWarnings = partsAndAsBuiltWarnings(design);
         // Its simulated figures with the design's: the bench of its parts.
         if (design.asBuilt) record.asBuilt = designRecordWithoutLoad(*design.asBuilt, simulated).fields;
     }

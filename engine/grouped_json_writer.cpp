@@ -138,8 +138,7 @@ void appendParts(std::string& text, const ComputedDesign& design, int digits) {
         text += "]}";
     }
     text += "],\"partsWarnings\":";
-    std::vector<std::string> warnings = partsWarnings(*design.parts);
-    for (std::string& warning : asBuiltWarnings(design)) warnings.push_back(std::move(warning));
+    const std::vector<std::string> warnings = partsAndAsBuiltWarnings(design);
     appendStrings(text, warnings);
     if (design.asBuilt) {
         std::vector<FigureLine> lines = deliveredLines(*design.asBuilt, digits);

@@ -161,7 +161,7 @@ std::vector<std::string> partsWarnings(const parts::PartsList& list) {
               std::pair{&given.current, PartKey::Current}}) {
             if (!(rating->margin < 0)) continue;
             const std::string_view name = key(id);
-            const std::string unit = " " + std::string(partFigure(id).unit);
+            const std::string unit = unitOf(name);
             warnings.push_back("transformer: the given part's " + std::string(name) + " of " +
                                roundedText(rating->value, 4) + unit + " is below its figure of " +
                                roundedText(rating->figure, 4) + unit);
