@@ -118,15 +118,13 @@ public:
         forEachLoadRow(design, [&](const LoadRow& row) {
             bool firstOfRow = true;
             std::size_t column = 0;
-            for (std::size_t k = 0; k < readings_.size(); ++k) {
-                const Figure& figure = designFigures()[k];
-                if (!recordHas(figure, simulated_, refined_)) continue;
-                if (figure.group == FigureGroup::Input) {
+            for (; column < recorded_.size(); ++column) {
+                const std::size_t k = recorded_[column];
+                if (designFigures()[k].group == FigureGroup::Input) {
                     appendValue(rows, readings_[k], firstOfRow, texts_, column);
                 } else {
                     appendValue(rows, {}, firstOfRow);
                 }
-                ++column;
             }
             for (const LoadFigure& figure : loadFigures())
                 appendValue(rows, figure.read(row), firstOfRow, texts_, column++);
