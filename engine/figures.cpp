@@ -494,13 +494,17 @@ void readDesignFigures(const ComputedDesign& design, DesignReadings& readings) {
     readEach(design, readings.data(), std::make_index_sequence<figures.size()>());
 }
 
-std::vector<const Figure*> asBuiltTableFigures() {
-    std::vector<const Figure*> rows;
-    for (const Figure& figure : figures) {
-        if (figure.asBuiltLine != 0) rows.push_back(&figure);
-    }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Figure* a, const Figure* b) { return a->asBuiltLine < b->asBuiltLine; });
+std::span<const Figure* const> asBuiltTableFigures() {
+    // Sorted once: the text writes this table for every design with a parts list.
+    static const std::vector<const Figure*> rows = [] {
+        std::vector<const Figure*> lined;
+        for (const Figure& figure : figures) {
+            if (figure.asBuiltLine != 0) lined.push_back(&figure);
+        }
+        std::stable_sort(lined.begin(), lined.end(),
+                         [](const Figure* a, const Figure* b) { return a->asBuiltLine < b->asBuiltLine; });
+        return lined;
+    }();
     return rows;
 }
 

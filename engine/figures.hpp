@@ -123,7 +123,7 @@ using DesignReadings = std::vector<FigureReading>;
 // next, it is allocated once.
 void readDesignFigures(const ComputedDesign& design, DesignReadings& readings);
 // The figures of text's table of the supply as built, in its order (asBuiltLine).
-std::vector<const Figure*> asBuiltTableFigures();
+std::span<const Figure* const> asBuiltTableFigures();
 // The inputs, the first of them, which identify a design.
 std::span<const Figure> inputFigures();
 // The figures of a load point, in their order.
