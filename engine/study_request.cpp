@@ -201,10 +201,9 @@ StudyRequest readStudyRequest(const RequestInput& designOptions, const StudyInpu
     const std::optional<RegulatorNeeds>& regulator = request.design.regulators.front();
     for (const std::string& item : itemsOf(options.limits)) {
         const study::Limit limit = limitOf(item);
-        const bool studied = limit.figure == study::Figure::Headroom               ? regulator.has_value()
-                             : limit.figure == study::Figure::RegulatorDissipation ? regulator && regulator->output
-                                                                                   : true;
-        if (!studied) refuse("--limit", item, "needs the regulator's output and its dropout or minimum input");
+        if (!study::isStudied(regulator, limit.figure)) {
+            refuse("--limit", item, "needs the regulator's output and its dropout or minimum input");
+        }
         request.limits.push_back(limit);
     }
     if (!options.samples.empty()) {

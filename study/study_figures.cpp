@@ -95,13 +95,15 @@ DeviatedSupply deviatedSupply(const BuiltSupply& supply, const Deviation& deviat
     return deviated;
 }
 
-bool isStudied(const BuiltSupply& supply, Figure figure) {
+bool isStudied(const std::optional<RegulatorNeeds>& regulator, Figure figure) {
     switch (figure) {
-        case Figure::Headroom: return supply.regulator.has_value();
-        case Figure::RegulatorDissipation: return supply.regulator && supply.regulator->output;
+        case Figure::Headroom: return regulator.has_value();
+        case Figure::RegulatorDissipation: return regulator && regulator->output;
         default: return true;
     }
 }
+
+bool isStudied(const BuiltSupply& supply, Figure figure) { return isStudied(supply.regulator, figure); }
 
 std::vector<Figure> studiedFigures(const BuiltSupply& supply) {
     std::vector<Figure> figures;

@@ -66,6 +66,8 @@ struct BuiltSupply {
 // Whether the study of `supply` has `figure`: the regulator's need a regulator, its
 // dissipation its output too. A figure not studied is 0 in FigureValues.
 bool isStudied(const BuiltSupply& supply, Figure figure);
+// The same for a supply after `regulator`, or none.
+bool isStudied(const std::optional<RegulatorNeeds>& regulator, Figure figure);
 
 // The figures studied, in their order.
 std::vector<Figure> studiedFigures(const BuiltSupply& supply);
