@@ -24,8 +24,7 @@
 // what an empty field stands for, where that is no value (a figure estimated from the
 // design); `commands`: the commands that take it, where not both; `needs`: the field
 // without whose value it is hidden; `section`: the heading it and the fields after it
-// stand under; `study`: a field of the worst corners' alone; `file`: a file chosen, its
-// text the value (kept out of the address).
+// stand under; `file`: a file chosen, its text the value (kept out of the address).
 const designOptions = [
   { name: 'command', label: 'Compute', value: 'design', sample: 'design', single: true, choices: [
     ['design', 'A design: the parts for U0 and the ripple'], ['check', 'A check: what the parts I have give']] },
@@ -84,12 +83,12 @@ const designOptions = [
     section: 'Tolerances: the worst corners',
     hint: 'either side, or low and high as -20/+50; the parts list keeps the low side, as does the netlist' },
   { name: 'resistance-tolerance', label: 'Winding resistance tolerance', unit: '%', placeholder: '10', sample: '10',
-    study: true, hint: 'either side, or -10/+20' },
-  { name: 'frequency-tolerance', label: 'Frequency tolerance', unit: '%', placeholder: '0', sample: '0', study: true,
+    hint: 'either side, or -10/+20' },
+  { name: 'frequency-tolerance', label: 'Frequency tolerance', unit: '%', placeholder: '0', sample: '0',
     hint: 'either side, or -2/+2' },
   { name: 'diode-drop-range', label: 'Diode forward voltage range', unit: 'V', placeholder: 'the value above',
-    study: true, hint: 'low:high, for example 0.6:1.1, 0.05 to 5' },
-  { name: 'load-range', label: 'Load current range', unit: 'A', placeholder: 'I0', study: true,
+    hint: 'low:high, for example 0.6:1.1, 0.05 to 5' },
+  { name: 'load-range', label: 'Load current range', unit: 'A', placeholder: 'I0',
     hint: 'low:high, 0.1 to 1.5 times I0' },
 ];
 
@@ -394,7 +393,7 @@ async function compute() {
 }
 
 // The worst corners of the one design (or check) of `given`: { record }, or { refusal } at the
-// field of a refused tolerance, or { unplaced } for a refusal of no field.
+// field of a refused tolerance, or { text } for a refusal of no field.
 async function cornersOf(given) {
   try {
     return { record: JSON.parse((await engine.call(given, 'corners')).output) };
