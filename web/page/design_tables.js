@@ -70,6 +70,8 @@ function copyButton(what, text) {
 const heading = (text, id, level = 'h3') => element(level, text, { id });
 
 const isWarning = (figure) => figure.key === 'warnings';
+// The warning lines of a record's groups.
+const warningsOf = (record) => record.groups.flatMap((g) => g.figures.filter(isWarning).map((f) => f.text));
 const idOf = (text) => text.toLowerCase().replace(/[^a-z0-9]+/g, '-');
 
 // A list of warnings under its heading, or nothing where there are none.
@@ -85,8 +87,7 @@ function warningParts(warnings, id, title) {
 // built, a place for the worst corners and the load table.
 function designParts(record) {
   const parts = [heading(record.heading, 'design-heading', 'h2')];
-  parts.push(...warningParts(record.groups.flatMap((g) => g.figures.filter(isWarning).map((f) => f.text)), 'warnings',
-                             'Warnings'));
+  parts.push(...warningParts(warningsOf(record), 'warnings', 'Warnings'));
   const groups = orderedGroups(record).map((g) => ({ ...g, figures: g.figures.filter((f) => !isWarning(f)) }));
   for (const group of groups) {
     const id = `figures-${idOf(group.heading)}`;
@@ -138,7 +139,7 @@ function asBuiltParts(record) {
       if (f.number && mine && mine.unit === f.unit) rows.push({ label: mine.label, unit: f.unit, design: mine.number, built: f.number });
     }
   }
-  const warnings = record.asBuilt.groups.flatMap((g) => g.figures.filter(isWarning).map((f) => f.text));
+  const warnings = warningsOf(record.asBuilt);
   const body = rows.map((r) => [r.unit ? `${r.label}, ${r.unit}` : r.label, r.design, r.built]);
   const head = ['figure', 'design', 'as built'];
   return [heading('As built', 'as-built-heading'),
