@@ -157,6 +157,18 @@ std::optional<RectifierPart> chooseRectifier(const DesignInput& input, const Des
     return part;
 }
 
+// A transformer of catalogue data, its ratings beside the design's figures.
+TransformerPart ratedTransformer(const CatalogueTransformer& row, const DesignResult& result,
+                                 const PartRatings& ratings, TransformerPart part) {
+    const TransformerRatings rated = ratingsOf(row, part.halves);
+    part.power = ratingOf(rated.power, ratings.secondaryPower);
+    part.voltage = ratingOf(row.voltage, fullLoadVoltageOf(result.windingVoltage, rated.regulation));
+    part.current = ratingOf(rated.ratedCurrent, result.windingCurrent);
+    part.regulation = rated.regulation;
+    part.noLoadVoltage = rated.noLoadVoltage;
+    return part;
+}
+
 std::optional<TransformerPart> catalogueTransformer(std::span<const CatalogueTransformer> rows,
                                                     const DesignResult& result, const PartRatings& ratings,
                                                     TransformerPart part, std::vector<Shortfall>& shortfalls) {
@@ -166,14 +178,8 @@ std::optional<TransformerPart> catalogueTransformer(std::span<const CatalogueTra
         return std::nullopt;
     }
     const CatalogueTransformer& row = *std::get<const CatalogueTransformer*>(chosen);
-    const TransformerRatings rated = ratingsOf(row, part.halves);
     part.source = sourceOf(row);
-    part.power = ratingOf(rated.power, ratings.secondaryPower);
-    part.voltage = ratingOf(row.voltage, fullLoadVoltageOf(result.windingVoltage, rated.regulation));
-    part.current = ratingOf(rated.ratedCurrent, result.windingCurrent);
-    part.regulation = rated.regulation;
-    part.noLoadVoltage = rated.noLoadVoltage;
-    return part;
+    return ratedTransformer(row, result, ratings, part);
 }
 
 // The transformer of the data given, its ratings beside the design's figures: a margin
@@ -182,14 +188,14 @@ TransformerPart givenTransformer(const GivenTransformer& data, const DesignResul
                                  TransformerPart part) {
     const CatalogueWinding& given = data.winding;
     part.source = {.name = "given", .line = 0, .given = true};
-    part.regulation = data.regulation ? *data.regulation
-                                      : checkedSingle((Extended{given.noLoadVoltage} / given.ratedVoltage - 1) * 100);
-    part.power = ratingOf(checkedSingle((Extended{part.halves} * given.ratedVoltage) * given.ratedCurrent),
-                          ratings.secondaryPower);
-    part.voltage = ratingOf(given.ratedVoltage, fullLoadVoltageOf(result.windingVoltage, part.regulation));
-    part.current = ratingOf(given.ratedCurrent, result.windingCurrent);
-    part.noLoadVoltage = given.noLoadVoltage;
-    return part;
+    const CatalogueTransformer row{.name = part.source.name,
+                                   .line = 0,
+                                   .voltage = given.ratedVoltage,
+                                   .current = given.ratedCurrent,
+                                   .power = std::nullopt,
+                                   .noLoadVoltage = given.noLoadVoltage,
+                                   .regulation = data.regulation};
+    return ratedTransformer(row, result, ratings, part);
 }
 
 std::optional<TransformerPart> chooseTransformer(const DesignInput& input, const DesignResult& result,
